@@ -1,0 +1,18 @@
+#pragma once
+// Subcommands of traject-cli. Each returns the process exit code.
+#include <string>
+#include <vector>
+
+namespace traject::cli {
+
+inline constexpr int SortieOk = 0;
+inline constexpr int SortieFichier = 1;   // a file that cannot be read or written
+inline constexpr int SortieUsage = 2;     // bad arguments
+inline constexpr int SortieSansCouleur = 3;
+
+int CommandeTrace(const std::vector<std::string>& args);
+
+// Usage of every subcommand, for --help and for errors.
+const char* TexteAide();
+
+}  // namespace traject::cli

@@ -1,0 +1,68 @@
+// traject-cli: the digitizing engine without a window, for scripts and batch
+// work.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "commandes.h"
+
+namespace traject::cli {
+
+const char* TexteAide() {
+  return R"(Utilisation :
+  traject-cli trace IMAGE X Y [--test] [--listing FICHIER]
+  traject-cli --help
+
+trace   Numérise la trajectoire qui passe par le pixel (X, Y) de l'image IMAGE
+        ou à côté, comme un clic dans la fenêtre de traject.
+        IMAGE : bitmap Windows (.bmp) de 1, 4, 8, 16, 24 ou 32 bits, compressé
+        ou non ; PNG et PPM sont aussi lus. L'image est convertie en 24 bits.
+        La couleur suivie est la première couleur non noire du carré 3 x 3
+        autour de (X, Y), lu colonne par colonne depuis l'ouest (NO, O, SO,
+        N, Mi, S, NE, E, SE).
+        Écrit sur la sortie standard un objet JSON :
+          colour        couleur suivie, entier 0x00BBGGRR
+          points        les points enregistrés, paires [x, y] dans l'ordre
+          nb_points     leur nombre
+          e1, e2        les deux extrémités [x, y] (-1 si non trouvée)
+          point_debut   indice du premier point mesuré
+          surface, perimetre  les deux mesures
+          labels        texte des étiquettes de la fenêtre après la
+                        numérisation (labNBPoints, labXE1, labYE1, labXE2,
+                        labYE2, LblPoint0, LblPointN, LblSurface,
+                        LblPerimetre, labInfos), avec "." comme séparateur
+          messages      avec --test, chaque message du mode test, dans l'ordre
+          listing       toutes les lignes du listing, en-têtes compris
+          elapsed_us    durée de la numérisation seule, en microsecondes
+  --test              mode test : relève les messages de diagnostic
+  --listing FICHIER   écrit le listing comme "Trajectoire.txt"
+                      (Windows-1252, CR LF après chaque ligne)
+
+Codes de sortie :
+  0  une numérisation a été faite
+  1  fichier illisible comme image, ou listing impossible à écrire
+     (message en français sur la sortie d'erreur)
+  2  arguments incorrects (utilisation sur la sortie d'erreur)
+  3  aucune couleur autour du point : {"colour": null}
+)";
+}
+
+}  // namespace traject::cli
+
+int main(int argc, char** argv) {
+  using namespace traject::cli;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    std::cerr << TexteAide();
+    return SortieUsage;
+  }
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "aide") {
+    std::cout << TexteAide();
+    return SortieOk;
+  }
+  const std::string commande = args[0];
+  args.erase(args.begin());
+  if (commande == "trace") return CommandeTrace(args);
+  std::cerr << "traject-cli : commande inconnue " << commande << "\n\n" << TexteAide();
+  return SortieUsage;
+}

@@ -1,0 +1,67 @@
+#include "mesures.h"
+
+#include <cmath>
+#include <charconv>
+#include <string>
+
+namespace traject {
+
+namespace {
+
+// The squared length in 32-bit integers, its root in extended precision,
+// kept as a double: the jump test and the perimeter use that same value.
+double LongueurPas(const TPoint& a, const TPoint& b) {
+  const int64_t dx = static_cast<int64_t>(a.x) - b.x;
+  const int64_t dy = static_cast<int64_t>(a.y) - b.y;
+  // Wraps like the 32-bit sum it stands for, without the undefined overflow.
+  const auto carre = static_cast<int32_t>(static_cast<uint32_t>(dx * dx + dy * dy));
+  return static_cast<double>(std::sqrt(static_cast<long double>(carre)));
+}
+
+}  // namespace
+
+void Surface(const TTraj& Traj, int32_t NbPoints, int32_t& PointDebut, long double& ValSurface) {
+  ValSurface = 0;
+  PointDebut = 0;
+  if (NbPoints > static_cast<int32_t>(Traj.size())) NbPoints = static_cast<int32_t>(Traj.size());
+  if (NbPoints >= 2) {
+    for (int32_t i = 0; i <= NbPoints - 2; ++i) {
+      if (LongueurPas(Traj[i], Traj[i + 1]) < 3.0) break;
+      ++PointDebut;
+    }
+  }
+  if (NbPoints - PointDebut <= 0) return;
+  long double total = 0;
+  for (int32_t i = PointDebut; i <= NbPoints - 2; ++i) {
+    const int64_t dx = static_cast<int64_t>(Traj[i + 1].x) - Traj[i].x;
+    const int64_t sy = static_cast<int64_t>(Traj[i + 1].y) + Traj[i].y;
+    total += static_cast<long double>(dx) * static_cast<long double>(sy) / 2;
+  }
+  const TPoint& p0 = Traj[PointDebut];
+  const TPoint& pn = Traj[NbPoints - 1];
+  total += static_cast<long double>(static_cast<int64_t>(p0.x) - pn.x) *
+           static_cast<long double>(static_cast<int64_t>(p0.y) + pn.y) / 2;
+  ValSurface = std::fabs(total);
+}
+
+void Perimetre2(const TTraj& Traj, int32_t NbPoints, int32_t PointDebut, long double& ValPerimetre) {
+  ValPerimetre = 0;
+  if (NbPoints > static_cast<int32_t>(Traj.size())) NbPoints = static_cast<int32_t>(Traj.size());
+  if (NbPoints - PointDebut <= 0 || PointDebut < 0) return;
+  long double total = 0;
+  for (int32_t i = PointDebut; i <= NbPoints - 2; ++i) total += LongueurPas(Traj[i], Traj[i + 1]);
+  ValPerimetre = total;
+}
+
+std::string FormateMesure(long double valeur, char separateur) {
+  // to_chars ignores the C locale, which Qt sets from the environment.
+  char tampon[512];
+  const auto fin = std::to_chars(tampon, tampon + sizeof tampon, valeur, std::chars_format::fixed, 2).ptr;
+  std::string r(tampon, fin);
+  for (char& ch : r)
+    if (ch == '.') ch = separateur;
+  if (r.size() < 8) r.insert(0, 8 - r.size(), ' ');
+  return r;
+}
+
+}  // namespace traject

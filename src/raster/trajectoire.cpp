@@ -1,0 +1,120 @@
+#include "trajectoire.h"
+
+namespace traject {
+
+namespace {
+
+// Decimal, minus sign when negative, no padding.
+char* EcritEntier(char* p, int32_t v) {
+  uint32_t u = static_cast<uint32_t>(v);
+  if (v < 0) {
+    *p++ = '-';
+    u = 0u - u;
+  }
+  char chiffres[10];
+  int n = 0;
+  do {
+    chiffres[n++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  while (n > 0) *p++ = chiffres[--n];
+  return p;
+}
+
+}  // namespace
+
+void TListing::Efface() {
+  Texte_.clear();
+  Debuts_.clear();
+}
+
+void TListing::Ajoute(std::string_view ligne) {
+  Debuts_.push_back(Texte_.size());
+  Texte_.append(ligne);
+  Texte_.push_back('\n');
+}
+
+void TListing::AjoutePoint(int32_t numero, int32_t x, int32_t y) {
+  char tampon[40];  // three numbers of at most 11 characters, 4 blanks, '\n'
+  char* p = EcritEntier(tampon, numero);
+  *p++ = ' ';
+  *p++ = ' ';
+  p = EcritEntier(p, x);
+  *p++ = ' ';
+  *p++ = ' ';
+  p = EcritEntier(p, y);
+  *p++ = '\n';
+  Debuts_.push_back(Texte_.size());
+  Texte_.append(tampon, static_cast<std::size_t>(p - tampon));
+}
+
+std::string_view TListing::Ligne(std::size_t i) const {
+  const std::size_t debut = Debuts_[i];
+  const std::size_t fin = (i + 1 < Debuts_.size() ? Debuts_[i + 1] : Texte_.size()) - 1;
+  return std::string_view(Texte_).substr(debut, fin - debut);
+}
+
+std::vector<std::string> TListing::Lignes() const {
+  std::vector<std::string> r;
+  r.reserve(NbLignes());
+  for (std::size_t i = 0; i < NbLignes(); ++i) r.emplace_back(Ligne(i));
+  return r;
+}
+
+std::string TListing::TexteWindows1252() const {
+  std::string r = VersWindows1252(Texte_);
+  std::string avecCrLf;
+  avecCrLf.reserve(r.size() + Debuts_.size());
+  for (char c : r) {
+    if (c == '\n') avecCrLf.push_back('\r');
+    avecCrLf.push_back(c);
+  }
+  return avecCrLf;
+}
+
+std::string VersWindows1252(std::string_view s) {
+  // Code points of 0x80..0x9F in Windows-1252; 0 where the code is unused.
+  static constexpr char16_t Haut[32] = {
+      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  std::string r;
+  r.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    char32_t cp;
+    std::size_t n;
+    if (c < 0x80) {
+      cp = c;
+      n = 1;
+    } else if ((c & 0xE0) == 0xC0 && i + 1 < s.size()) {
+      cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
+      n = 2;
+    } else if ((c & 0xF0) == 0xE0 && i + 2 < s.size()) {
+      cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6) |
+           (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
+      n = 3;
+    } else {
+      cp = U'?';
+      n = (c & 0xF8) == 0xF0 ? 4 : 1;
+    }
+    i += n;
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+      r.push_back(static_cast<char>(cp));
+      continue;
+    }
+    char sortie = '?';
+    for (int k = 0; k < 32; ++k)
+      if (Haut[k] != 0 && Haut[k] == cp) sortie = static_cast<char>(0x80 + k);
+    r.push_back(sortie);
+  }
+  return r;
+}
+
+void TTrajectoire::PrepareListing() {
+  Listing.Efface();
+  Listing.Ajoute(EnteteListing1);
+  Listing.Ajoute(EnteteListing2);
+}
+
+}  // namespace traject

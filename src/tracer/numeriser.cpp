@@ -1,0 +1,142 @@
+// The frame: recentring, the two passes, the common step and the end of the
+// run. Pass 1 walks to an extremity (or once around) without recording;
+// pass 2 walks back recording every pixel.
+#include <string>
+
+#include "traceur.h"
+
+namespace traject {
+
+namespace {
+
+uint32_t Directions(TDirection prec, TDirection suiv, TDirection ante) {
+  return static_cast<uint32_t>(prec) | (static_cast<uint32_t>(suiv) << 8) | (static_cast<uint32_t>(ante) << 16);
+}
+
+}  // namespace
+
+bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
+  TCourse c{Bmp};
+
+  // Recentring on the first marked cell, column by column from the west.
+  LitMire(Bmp, xClic, yClic, CouleurTraj, Mire);
+  c.xCour = xClic;
+  c.yCour = yClic;
+  if (!Mire.Cellule[cMi]) {
+    int32_t dx = 1, dy = 1;
+    for (int i = 0; i < 9; ++i) {
+      if (Mire.Cellule[i]) {
+        dx = i / 3 - 1;
+        dy = i % 3 - 1;
+        break;
+      }
+    }
+    c.xCour += dx;
+    c.yCour += dy;
+    Rapports_.Info("Mire recentrée sur traj en x=" + std::to_string(c.xCour) + " y=" + std::to_string(c.yCour));
+  }
+  LitMire(Bmp, c.xCour, c.yCour, CouleurTraj, Mire);
+  c.xDepart = c.xCour;
+  c.yDepart = c.yCour;
+
+  xE1 = yE1 = xE2 = yE2 = -1;
+  DirPrec = Station;
+  c.Largeur = Bmp.Largeur;
+  c.Hauteur = Bmp.Hauteur;
+
+  for (c.Passe = 1; c.Passe <= 2; ++c.Passe) {
+    EtatsVus_.Vide();
+    EtatsVus_.Insere(c.xCour, c.yCour, Directions(DirPrec, DirSuiv, DirAnte));
+    while (Mire.Cellule[cMi]) {
+      if (c.Passe == 2) Trajectoire_.AjoutePoint(c.xCour, c.yCour, c.DernierIndex);
+
+      bool finDePasse = false;
+      switch (Mire.S) {
+        case 2: finDePasse = Traite2(c); break;
+        case 3: Traite3(c); break;
+        case 4: Traite4(c); break;
+        case 5: Traite5(c); break;
+        case 6: Traite6(c); break;
+        default: break;  // 1, 7, 8, 9: on in the same direction
+      }
+      if (finDePasse) break;
+
+      // Common step.
+      if (c.CasNonResolu) break;
+      DirAnte = DirPrec;
+      Deplace(DirSuiv, c.xCour, c.yCour, DirPrec);
+      LitMire(Bmp, c.xCour, c.yCour, CouleurTraj, Mire);
+      if (c.xCour == c.xDepart && c.yCour == c.yDepart) {
+        if (c.Passe == 2 && !c.ExtremiteAtteinte) {
+          xE1 = c.xCour;
+          yE1 = c.yCour;
+          Rapports_.Info("Traj en circuit fermé");
+        }
+        if (!c.ExtremiteAtteinte) break;
+      }
+      if (Mire.S == 2) break;
+      // A loop of plain continuations cannot be entered from outside it, so
+      // every endless loop holds a pixel of another count: watching those
+      // states alone keeps the plain walk free of any cost.
+      if (Mire.S != 3 && !EtatsVus_.Insere(c.xCour, c.yCour, Directions(DirPrec, DirSuiv, DirAnte))) break;
+    }
+  }
+
+  xE2 = c.xCour;
+  yE2 = c.yCour;
+  if (!c.CasNonResolu) Trajectoire_.AjoutePoint(xE2, yE2, c.DernierIndex);
+  Trajectoire_.NbPoints = c.DernierIndex + 1;
+  Rapports_.PositionneMire(c.xCour, c.yCour);
+  Rapports_.Etiquette(TEtiquette::labNBPoints, "Nb Points : " + std::to_string(Trajectoire_.NbPoints));
+  Rapports_.Etiquette(TEtiquette::labXE1, "xExt1 = " + std::to_string(xE1));
+  Rapports_.Etiquette(TEtiquette::labYE1, "yExt1 = " + std::to_string(yE1));
+  Rapports_.Etiquette(TEtiquette::labXE2, "xExt2 = " + std::to_string(xE2));
+  Rapports_.Etiquette(TEtiquette::labYE2, "yExt2 = " + std::to_string(yE2));
+  return true;
+}
+
+// One marked neighbour: an extremity. Only met in the first iteration of a
+// pass, since landing on such a pixel ends the pass.
+bool TTraceur::Traite2(TCourse& c) {
+  const int32_t x = c.xCour, y = c.yCour, L = c.Largeur, H = c.Hauteur;
+  const auto m = [&](TCellule k) { return Mire.Cellule[k] != 0; };
+  TDirection bord = Station;
+  bool bordGauche = false;
+  if (x == 0 && y > 0 && y < H - 1 && m(cE)) {
+    bord = Est;
+    bordGauche = true;
+  } else if (x == L - 1 && y > 0 && y < H - 1 && m(cO)) {
+    bord = Ouest;
+  } else if (x > 0 && x < L - 1 && y == 0 && m(cS)) {
+    bord = Sud;
+  } else if (x > 0 && x < L - 1 && y == H - 1 && m(cN)) {
+    bord = Nord;
+  } else if (x == 0 && y == 0 && m(cSE)) {
+    bord = SudEst;
+  } else if (x == L - 1 && y == 0 && m(cSO)) {
+    bord = SudOuest;
+  } else if (x == 0 && y == H - 1 && m(cNE)) {
+    bord = NordEst;
+  } else if (x == L - 1 && y == H - 1 && m(cNO)) {
+    bord = NordOuest;
+  }
+
+  if (c.Passe == 1) {
+    if (bord != Station) {
+      if (bordGauche) Message("Deb/bord gauche");
+      DirSuiv = bord;
+      return true;
+    }
+    for (uint8_t d = 1; d <= 8; ++d)
+      if (Mire.Cellule[CelluleDeDirection[d]]) DirSuiv = static_cast<TDirection>(d);
+    DirPrec = DirSuiv;
+    return false;
+  }
+  DirSuiv = bord != Station ? bord : Oppose(DirPrec);
+  c.ExtremiteAtteinte = true;
+  xE1 = x;
+  yE1 = y;
+  return false;
+}
+
+}  // namespace traject

@@ -1,0 +1,57 @@
+// Two marked neighbours: a plain continuation.
+#include <array>
+
+#include "traceur.h"
+
+namespace traject {
+
+namespace {
+
+struct TPaire {
+  TDirection A, B;
+  TDirection Station;  // way out from a standing start
+};
+
+// Written as the table of pairs: cells named by their directions.
+constexpr TPaire Paires[28] = {
+    {NordOuest, Ouest, NordOuest}, {Ouest, SudOuest, SudOuest}, {SudOuest, Nord, SudOuest}, {Nord, Sud, Nord},
+    {NordOuest, SudOuest, NordOuest}, {Ouest, Nord, Nord}, {SudOuest, Sud, SudOuest}, {Nord, NordEst, NordEst},
+    {NordOuest, Nord, NordOuest}, {Ouest, Sud, Ouest}, {SudOuest, NordEst, NordEst}, {Nord, Est, Est},
+    {NordOuest, Sud, NordOuest}, {Ouest, NordEst, NordEst}, {SudOuest, Est, SudOuest}, {Nord, SudEst, SudEst},
+    {NordOuest, NordEst, NordEst}, {Ouest, Est, Est}, {SudOuest, SudEst, SudEst}, {Sud, NordEst, NordEst},
+    {NordOuest, Est, Est}, {Ouest, SudEst, SudEst}, {Sud, Est, Sud}, {Sud, SudEst, SudEst},
+    {NordOuest, SudEst, NordOuest}, {NordEst, Est, NordEst}, {NordEst, SudEst, SudEst}, {Est, SudEst, SudEst},
+};
+
+constexpr uint8_t Garde = 0xFF;  // DirSuiv unchanged
+
+// Suite[mask][DirPrec]: the next direction, or Garde.
+constexpr auto ConstruitSuite() {
+  std::array<std::array<uint8_t, 9>, 256> t{};
+  for (auto& ligne : t) ligne.fill(Garde);
+  for (const TPaire& p : Paires) {
+    auto& ligne = t[Bit(p.A) | Bit(p.B)];
+    const bool droite = Oppose(p.A) == p.B;
+    ligne[Station] = p.Station;
+    for (uint8_t prec = 1; prec <= 8; ++prec) {
+      if (droite)
+        ligne[prec] = prec;
+      else if (prec == Oppose(p.A))
+        ligne[prec] = p.B;
+      else if (prec == Oppose(p.B))
+        ligne[prec] = p.A;
+    }
+  }
+  return t;
+}
+
+constexpr auto Suite = ConstruitSuite();
+
+}  // namespace
+
+void TTraceur::Traite3(TCourse&) {
+  const uint8_t d = Suite[Masque(Mire)][DirPrec];
+  if (d != Garde) DirSuiv = static_cast<TDirection>(d);
+}
+
+}  // namespace traject

@@ -1,0 +1,74 @@
+#pragma once
+// Numeriser: follows a one-pixel curve of CouleurTraj from a clicked pixel and
+// records it from one end to the other, or once around a closed curve.
+//
+// The tracer object lives as long as the window: DirSuiv and DirAnte carry
+// over from one run to the next. One handler per count of marked cells; the
+// dense ones live in files of their own.
+#include <cstdint>
+#include <string_view>
+
+#include "../raster/couleur.h"
+#include "../raster/directions.h"
+#include "../raster/image.h"
+#include "../raster/pixels.h"
+#include "../raster/rapports.h"
+#include "../raster/trajectoire.h"
+#include "etats_vus.h"
+
+namespace traject {
+
+// Run state, local to one call of Numeriser and shared by the handlers.
+struct TCourse {
+  const TVueImage& Bmp;
+  int32_t Passe = 1;
+  int32_t xCour = 0, yCour = 0;
+  int32_t xDepart = 0, yDepart = 0;
+  int32_t Largeur = 0, Hauteur = 0;
+  int32_t DernierIndex = -1;
+  bool ExtremiteAtteinte = false;
+  bool CasNonResolu = false;
+};
+
+class TTraceur {
+ public:
+  TTraceur(TTrajectoire& trajectoire, TRapports& rapports)
+      : Trajectoire_(trajectoire), Rapports_(rapports) {}
+
+  // Always returns true: the run always completes.
+  bool Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic);
+
+  TCouleur CouleurTraj = clJaune;
+  TMire Mire;
+  TDirection DirPrec = Station;
+  TDirection DirSuiv = Station;
+  TDirection DirAnte = Station;
+  int32_t xE1 = 0, yE1 = 0, xE2 = 0, yE2 = 0;
+
+ private:
+  // Each handler may set DirSuiv; only Traite2 may end a pass by returning
+  // true, without the common step.
+  bool Traite2(TCourse& c);
+  void Traite3(TCourse& c);
+  void Traite4(TCourse& c);
+  void Traite5(TCourse& c);
+  void Traite6(TCourse& c);
+
+  // Shared by the handlers.
+  bool Marque(const TCourse& c, int32_t dx, int32_t dy) const {
+    return EstCouleurTraj(c.Bmp, c.xCour + dx, c.yCour + dy, CouleurTraj);
+  }
+  // Recording happens in the second pass only.
+  void Enregistre(TCourse& c, int32_t x, int32_t y) {
+    if (c.Passe == 2) Trajectoire_.AjoutePoint(x, y, c.DernierIndex);
+  }
+  bool ModeTest() const { return Rapports_.ModeTest(); }
+  void Message(std::string_view texte) { MessageTest(Rapports_, texte); }
+  void Dump(const TCourse& c) { AfficheMireTest(Rapports_, Mire, c.xCour, c.yCour); }
+
+  TTrajectoire& Trajectoire_;
+  TRapports& Rapports_;
+  TEtatsVus EtatsVus_;
+};
+
+}  // namespace traject
