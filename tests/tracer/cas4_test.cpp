@@ -1,38 +1,8 @@
 // Four marked cells: steps, T-junctions, forks, right-angle tips, clusters.
-#include <string>
-#include <variant>
-#include <vector>
-
 #include "cas_commun.h"
 
 namespace traject::test {
 namespace {
-
-struct TDump {
-  int32_t x, y;
-};
-
-// One walk over a picture drawn in ASCII art: the exact list, and the exact
-// messages, where a TDump stands for the dump of that pixel.
-struct TCasAscii {
-  const char* Nom;
-  std::vector<std::string> Image;
-  TPoint Clic;
-  std::vector<TPoint> Points;
-  std::vector<std::variant<std::string, TDump>> Messages;
-};
-
-void Verifie(const TCasAscii& cas) {
-  SCOPED_TRACE(cas.Nom);
-  TBancCas b;
-  const TImage24 img = ImageAscii(cas.Image);
-  EXPECT_EQ(b.Numerise(img, cas.Clic.x, cas.Clic.y), cas.Points);
-  std::vector<std::string> attendus;
-  for (const auto& m : cas.Messages)
-    attendus.push_back(std::holds_alternative<std::string>(m) ? std::get<std::string>(m)
-                                                               : DumpDe(img, std::get<TDump>(m).x, std::get<TDump>(m).y));
-  EXPECT_EQ(b.r.Messages, attendus);
-}
 
 const std::vector<std::string> Marche = {
     ".........",
@@ -132,7 +102,7 @@ TEST(Cas4, Walks) {
       {"a cluster keeps the direction and is reported", Amas, {0, 2}, Segment({0, 2}, {4, 2}),
        {std::string("Deb/bord gauche"), std::string("Mire.S=4 : cas non fait"), TDump{3, 2}}},
   };
-  for (const auto& c : cas) Verifie(c);
+  for (const auto& c : cas) Verifie(c.Nom, ImageAscii(c.Image), c.Clic, c.Points, c.Messages);
 }
 
 TEST(Cas4, StoppedInPassOneLeavesTheFirstExtremityUnset) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "common/image_ascii.h"
@@ -63,6 +64,37 @@ inline std::string DumpDe(const TImage24& img, int32_t x, int32_t y) {
   LitMire(img.Vue(), x, y, clJaune, m);
   return TexteMireTest(m, x, y);
 }
+
+// Expected messages: a text, or the dump of a pixel.
+struct TDump {
+  int32_t x, y;
+};
+using TMessages = std::vector<std::variant<std::string, TDump>>;
+
+// One run on a picture: the exact list and the exact test-mode messages.
+inline void Verifie(const char* nom, const TImage24& img, TPoint clic, const std::vector<TPoint>& points,
+                    const TMessages& messages) {
+  SCOPED_TRACE(nom);
+  TBancCas b;
+  EXPECT_EQ(b.Numerise(img, clic.x, clic.y), points);
+  std::vector<std::string> attendus;
+  for (const auto& m : messages) {
+    if (const auto* t = std::get_if<std::string>(&m))
+      attendus.push_back(*t);
+    else
+      attendus.push_back(DumpDe(img, std::get<TDump>(m).x, std::get<TDump>(m).y));
+  }
+  EXPECT_EQ(b.r.Messages, attendus);
+}
+
+// A walk over a picture in ASCII art.
+struct TCasAscii {
+  const char* Nom;
+  std::vector<std::string> Image;
+  TPoint Clic;
+  std::vector<TPoint> Points;
+  TMessages Messages;
+};
 
 // The eight symmetries of an n x n square: 0 is the identity, 1 to 3 the
 // mirrors and the half turn, 4 to 7 the transposes and the quarter turns.
