@@ -72,10 +72,12 @@ struct TDump {
 using TMessages = std::vector<std::variant<std::string, TDump>>;
 
 // One run on a picture: the exact list and the exact test-mode messages.
+// DirSuiv is what the run before left, Station for the first run.
 inline void Verifie(const char* nom, const TImage24& img, TPoint clic, const std::vector<TPoint>& points,
-                    const TMessages& messages) {
+                    const TMessages& messages, TDirection dirSuivAvant = Station) {
   SCOPED_TRACE(nom);
   TBancCas b;
+  b.traceur.DirSuiv = dirSuivAvant;
   EXPECT_EQ(b.Numerise(img, clic.x, clic.y), points);
   std::vector<std::string> attendus;
   for (const auto& m : messages) {
