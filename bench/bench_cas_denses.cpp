@@ -47,7 +47,8 @@ void Polyligne(TImage24& img, const std::vector<TPointDessin>& p) {
 TImage24 ChaineDeCroisements() {
   TImage24 img(360, 60);
   const int32_t Y = 30, d = 14, e = 8;
-  std::vector<TPointDessin> p = {{30, Y}, {30 + d, Y - d}, {30 + 2 * d, Y}, {30 + d, Y + d}, {30 + d - e, Y + d - e}};
+  std::vector<TPointDessin> p = {
+      {30, Y}, {30 + d, Y - d}, {30 + 2 * d, Y}, {30 + d, Y + d}, {30 + d - e, Y + d - e}};
   const int32_t pas = 2 * (p[4].x - p[0].x);
   for (int j = 5; j <= 97; ++j) {
     const int32_t y = j % 4 == 1 ? Y - d : j % 4 == 2 ? Y : j % 4 == 3 ? Y + d : p[j - 4].y;
@@ -94,8 +95,8 @@ void Trace(benchmark::State& state, const TImage24& img, int32_t x, int32_t y) {
     benchmark::DoNotOptimize(t.Traj.data());
   }
   state.counters["points"] = nbPoints;
-  state.counters["par_point"] =
-      benchmark::Counter(nbPoints, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["par_point"] = benchmark::Counter(
+      nbPoints, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_ChaineDeCroisements(benchmark::State& state) {

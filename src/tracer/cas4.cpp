@@ -11,9 +11,8 @@ namespace {
 
 using namespace regles;
 
-constexpr std::size_t NbRangees4 =
-    std::size(Chemins) + std::size(Fourches) + 2 * std::size(Coins) + std::size(Tes) + std::size(PointesDroites) +
-    std::size(Amas);
+constexpr std::size_t NbRangees4 = std::size(Chemins) + std::size(Fourches) + 2 * std::size(Coins) +
+                                   std::size(Tes) + std::size(PointesDroites) + std::size(Amas);
 
 constexpr TRangee DeEperon(const TEperon& b) {
   TRangee r{};

@@ -29,7 +29,8 @@ TPoint Parcourt(TDirection Sens, const TVueImage& Bmp, TCouleur c, int32_t x, in
       while (y < Bmp.Hauteur - 1 && EstCouleurTraj(Bmp, x, y, c)) ++y;
       --y;
       break;
-    default: break;
+    default:
+      break;
   }
   return {x, y};
 }
@@ -53,7 +54,7 @@ struct TDepart {
   int8_t dx, dy;
 };
 constexpr TDepart Departs[] = {
-    {Ouest, Nord, -1, +1}, {Ouest, Sud, -1, -1}, {Est, Nord, +1, +1}, {Est, Sud, +1, -1},
+    {Ouest, Nord, -1, +1}, {Ouest, Sud, -1, -1}, {Est, Nord, +1, +1},   {Est, Sud, +1, -1},
     {Sud, Ouest, +1, +1},  {Sud, Est, -1, +1},   {Nord, Ouest, +1, -1}, {Nord, Est, -1, -1},
 };
 

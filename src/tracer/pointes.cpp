@@ -15,7 +15,8 @@ void TTraceur::TraitePointe(TCourse& c, const TPointe& p, bool six) {
     return;
   }
   TPoint Pointe1, Pointe2;
-  if (!DetectePointe(p.Sens, p.Cote, c.Bmp, CouleurTraj, c.xCour + p.dx0, c.yCour + p.dy0, Pointe1, Pointe2)) {
+  if (!DetectePointe(p.Sens, p.Cote, c.Bmp, CouleurTraj, c.xCour + p.dx0, c.yCour + p.dy0, Pointe1,
+                     Pointe2)) {
     Message(p.Echec);
     return;
   }

@@ -15,8 +15,8 @@
 namespace traject::regles {
 
 // Cells named by the direction that leads to them from the centre.
-inline constexpr TDirection NO = NordOuest, N = Nord, NE = NordEst, O = Ouest, E = Est, SO = SudOuest, S = Sud,
-                            SE = SudEst;
+inline constexpr TDirection NO = NordOuest, N = Nord, NE = NordEst, O = Ouest, E = Est, SO = SudOuest,
+                            S = Sud, SE = SudEst;
 
 template <class... T>
 constexpr TMasque Cel(T... cellules) {
@@ -31,9 +31,9 @@ constexpr int NbCellules(TMasque m) {
 
 // An entry: a direction 1..8 sets DirSuiv; the others keep it.
 using TEntree = uint8_t;
-inline constexpr TEntree Garde = 9;   // keep, silently
-inline constexpr TEntree Msg = 10;    // keep, and show the row's message in test mode
-inline constexpr TEntree Arret = 11;  // stop the trace (CasNonResolu)
+inline constexpr TEntree Garde = 9;       // keep, silently
+inline constexpr TEntree Msg = 10;        // keep, and show the row's message in test mode
+inline constexpr TEntree Arret = 11;      // stop the trace (CasNonResolu)
 using TEntrees = std::array<TEntree, 9>;  // by DirPrec: Station, Nord ... NordEst
 
 constexpr TEntrees Partout(TEntree e) {
@@ -54,7 +54,9 @@ struct TCondition {
 inline constexpr TCondition Sinon{};
 constexpr TCondition SiVide(TDirection d) { return {false, 0, 0, d, true}; }
 constexpr TCondition SiPasVide(TDirection d) { return {false, 0, 0, d, false}; }
-constexpr TCondition SiMarque(int8_t dx, int8_t dy, TDirection vide = Station) { return {true, dx, dy, vide, true}; }
+constexpr TCondition SiMarque(int8_t dx, int8_t dy, TDirection vide = Station) {
+  return {true, dx, dy, vide, true};
+}
 
 // What follows the message of a row.
 enum TAjout : uint8_t { SansAjout = 0, AvecNom = 1, AvecDump = 2 };  // NomDirection(DirPrec); the Mire dump
@@ -71,7 +73,8 @@ struct TRangee {
   uint8_t Ajout = SansAjout;
 };
 
-constexpr TRangee Rangee(TMasque cellules, TEntrees e, std::string_view message = {}, uint8_t ajout = SansAjout) {
+constexpr TRangee Rangee(TMasque cellules, TEntrees e, std::string_view message = {},
+                         uint8_t ajout = SansAjout) {
   return {cellules, Sinon, false, 0, 0, e, message, ajout};
 }
 constexpr TRangee Branche(TMasque cellules, TCondition condition, TEntrees e, std::string_view message = {},

@@ -70,7 +70,8 @@ TEST(CasAleatoires, EveryRunEndsWithinThePictureAndItsWalk) {
   for (int essai = 0; essai < 4000; ++essai) {
     const TImage24 img = ImageAleatoire(alea);
     const int32_t l = img.Largeur(), h = img.Hauteur();
-    const int32_t x = static_cast<int32_t>(alea() % (l + 2)) - 1, y = static_cast<int32_t>(alea() % (h + 2)) - 1;
+    const int32_t x = static_cast<int32_t>(alea() % (l + 2)) - 1,
+                  y = static_cast<int32_t>(alea() % (h + 2)) - 1;
     SCOPED_TRACE(testing::Message() << "essai " << essai << " clic " << x << "," << y);
 
     int32_t marques = 0;
@@ -89,13 +90,15 @@ TEST(CasAleatoires, EveryRunEndsWithinThePictureAndItsWalk) {
       ASSERT_TRUE(img.Vue().Contient(points[i].x, points[i].y)) << "point " << i;
     // The last point may be the unmarked pixel a step led onto, or a click
     // beside the picture moved one pixel further when nothing is near it.
-    ASSERT_TRUE(points.back().x >= -1 && points.back().x <= l + 1 && points.back().y >= -1 && points.back().y <= h + 1);
+    ASSERT_TRUE(points.back().x >= -1 && points.back().x <= l + 1 && points.back().y >= -1 &&
+                points.back().y <= h + 1);
 
     const TImageEncadree cadre(img);
     encadre.t.NumeroPoint = 0;
     encadre.r.Messages.clear();
     ASSERT_TRUE(encadre.traceur.Numeriser(cadre.Vue, x, y));
-    const std::vector<TPoint> pointsCadre(encadre.t.Traj.begin(), encadre.t.Traj.begin() + encadre.t.NbPoints);
+    const std::vector<TPoint> pointsCadre(encadre.t.Traj.begin(),
+                                          encadre.t.Traj.begin() + encadre.t.NbPoints);
     ASSERT_EQ(pointsCadre, points);
     ASSERT_EQ(encadre.r.Messages, serre.r.Messages);
     ASSERT_EQ(encadre.E1(), serre.E1());

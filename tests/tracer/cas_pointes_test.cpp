@@ -26,11 +26,16 @@ std::string Succes(const std::string& lettre, bool six) {
 }
 
 TEST(Pointes, CleanFoldInEveryOrientationFromBothEnds) {
-  const std::vector<TPoint> depuisLaDiagonale =
-      Chaine({Segment({36, 4}, {31, 9}), {{30, 10}}, Segment({30, 10}, {10, 10}), {{9, 11}}, Segment({9, 11}, {40, 11})});
-  const std::vector<TPoint> depuisLeBas =
-      Chaine({Segment({40, 11}, {30, 11}), Segment({30, 11}, {9, 11}), {{9, 11}}, Segment({10, 10}, {30, 10}),
-              Segment({31, 9}, {36, 4})});
+  const std::vector<TPoint> depuisLaDiagonale = Chaine({Segment({36, 4}, {31, 9}),
+                                                        {{30, 10}},
+                                                        Segment({30, 10}, {10, 10}),
+                                                        {{9, 11}},
+                                                        Segment({9, 11}, {40, 11})});
+  const std::vector<TPoint> depuisLeBas = Chaine({Segment({40, 11}, {30, 11}),
+                                                  Segment({30, 11}, {9, 11}),
+                                                  {{9, 11}},
+                                                  Segment({10, 10}, {30, 10}),
+                                                  Segment({31, 9}, {36, 4})});
   ASSERT_EQ(depuisLaDiagonale.size(), 61u);
   ASSERT_EQ(depuisLeBas.size(), 61u);
   for (int o = 0; o < 8; ++o) {
@@ -58,21 +63,41 @@ TEST(Pointes, Walks) {
     TMessages Messages;
   };
   const std::vector<TCas> cas = {
-      {"an overhang of three is recorded out and back", Pli(7), {40, 11},
-       Chaine({Segment({36, 4}, {31, 9}), {{30, 10}}, Segment({30, 10}, {10, 10}), Segment({9, 11}, {7, 11}),
+      {"an overhang of three is recorded out and back",
+       Pli(7),
+       {40, 11},
+       Chaine({Segment({36, 4}, {31, 9}),
+               {{30, 10}},
+               Segment({30, 10}, {10, 10}),
+               Segment({9, 11}, {7, 11}),
                Segment({7, 11}, {40, 11})}),
        {std::string("CUnePointue A "), std::string("CUnePointue A ")}},
-      {"an exit that is not diagonal walks off the curve", pliNord, {40, 11}, {{31, 9}},
+      {"an exit that is not diagonal walks off the curve",
+       pliNord,
+       {40, 11},
+       {{31, 9}},
        {std::string("CUnePointue A ")}},
-      {"the six-cell set met along the short side keeps the direction", Pli(), {20, 10}, {{31, 10}},
+      {"the six-cell set met along the short side keeps the direction",
+       Pli(),
+       {20, 10},
+       {{31, 10}},
        {std::string("angle imprévu 6.5")}},
-      {"a fold whose far end branches is not a tip", pliBranche, {40, 11},
+      {"a fold whose far end branches is not a tip",
+       pliBranche,
+       {40, 11},
        Chaine({{{8, 12}}, Segment({9, 11}, {40, 11})}),
        {std::string("angle imprévu 26"), std::string("angle imprévu 27"), std::string("angle imprévu 27"),
         std::string("angle imprévu 26")}},
-      {"a closed curve through a fold goes once around", PliFerme(), {40, 4},
-       Chaine({Segment({40, 4}, {44, 4}), Segment({44, 5}, {44, 11}), Segment({43, 11}, {30, 11}),
-               Segment({30, 11}, {9, 11}), {{9, 11}}, Segment({10, 10}, {30, 10}), Segment({31, 9}, {36, 4}),
+      {"a closed curve through a fold goes once around",
+       PliFerme(),
+       {40, 4},
+       Chaine({Segment({40, 4}, {44, 4}),
+               Segment({44, 5}, {44, 11}),
+               Segment({43, 11}, {30, 11}),
+               Segment({30, 11}, {9, 11}),
+               {{9, 11}},
+               Segment({10, 10}, {30, 10}),
+               Segment({31, 9}, {36, 4}),
                Segment({37, 4}, {40, 4})}),
        {std::string("CUnePointue A "), std::string("CUnePointue A ")}},
   };
@@ -84,7 +109,8 @@ TEST(Pointes, RecordedPointsFormAChain) {
   const auto points = b.Numerise(Dessine(Cote, Cote, Pli(7)), 36, 4);
   ASSERT_EQ(points.size(), 65u);
   for (std::size_t i = 1; i < points.size(); ++i)
-    EXPECT_LE(std::max(std::abs(points[i].x - points[i - 1].x), std::abs(points[i].y - points[i - 1].y)), 1) << i;
+    EXPECT_LE(std::max(std::abs(points[i].x - points[i - 1].x), std::abs(points[i].y - points[i - 1].y)), 1)
+        << i;
 }
 
 // Clicked on a pixel that the tip case records without walking, the walk
