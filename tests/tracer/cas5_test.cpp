@@ -12,6 +12,11 @@ TImage24 Croisement45() {
   return Dessine(21, 21, Chaine({Segment({3, 10}, {17, 10}), Segment({4, 4}, {16, 16})}));
 }
 
+// Its mirror: the crossing pixel holds O, SO, NE, E.
+TImage24 Croisement45Miroir() {
+  return Dessine(21, 21, Chaine({Segment({3, 10}, {17, 10}), Segment({16, 4}, {4, 16})}));
+}
+
 // A steep stroke climbing one column every two rows crosses row 10 at x 11, 12.
 const std::vector<TPoint> Raide = {{9, 16}, {9, 15}, {10, 14}, {10, 13}, {11, 12}, {11, 11}, {12, 10},
                                    {12, 9}, {13, 8}, {13, 7},  {14, 6},  {14, 5},  {15, 4},  {15, 3}};
@@ -68,6 +73,7 @@ TEST(Cas5, Walks) {
        {std::string("T3.3"), TDump{9, 10}, std::string("T1.3"), TDump{11, 10}, std::string("T1.3"),
         TDump{11, 10}, std::string("T3.3"), TDump{9, 10}}},
       {"and to the diagonal", Croisement45(), {4, 4}, Segment({16, 16}, {4, 4}), {}},
+      {"and to the other diagonal", Croisement45Miroir(), {16, 4}, Segment({4, 16}, {16, 4}), {}},
       {"a steep crossing keeps to the horizontal stroke both ways",
        CroisementRaide(),
        {3, 10},
@@ -116,6 +122,23 @@ TEST(Cas5, Walks) {
        {std::string("T3.3"), TDump{4, 10}}},
   };
   for (const auto& c : cas) Verifie(c.Nom, c.Image, c.Clic, c.Points, c.Messages);
+}
+
+// Turned or mirrored, the west wall becomes the north, south or east wall,
+// whose first or second branch (or, for the east wall, column x + 2) turns
+// the walk onto the diagonal in the same way.
+TEST(Cas5, WallTurnsOntoItsDiagonalInEveryOrientation) {
+  const int32_t n = 16;
+  const auto attendu = Chaine({Segment({15, 5}, {10, 5}), Segment({9, 6}, {6, 9})});
+  for (int o = 0; o < 8; ++o) {
+    SCOPED_TRACE(o);
+    TBancCas b;
+    const TPoint depart = Oriente(TPoint{15, 5}, o, n);  // on a border: pass 1 ends at once
+    EXPECT_EQ(b.Numerise(Dessine(n, n, Oriente(MurOuest(), o, n)), depart.x, depart.y),
+              Oriente(attendu, o, n));
+    EXPECT_EQ(b.r.Messages,
+              depart.x == 0 ? std::vector<std::string>{"Deb/bord gauche"} : std::vector<std::string>{});
+  }
 }
 
 TEST(Cas5, StopKeepsTheUnresolvedPixelAsLastExtremityWithoutRepeatingIt) {
