@@ -78,8 +78,9 @@ int CommandeDemo(const std::vector<std::string>& args) {
   const QString chemin = QString::fromStdString(positions[1]);
   QString raison;
   if (!SauveBmp24(image, chemin, raison)) {
-    std::cerr << QStringLiteral("Impossible d'écrire le fichier « %1 » : %2.").arg(chemin, raison).toStdString()
-              << "\n";
+    std::cerr
+        << QStringLiteral("Impossible d'écrire le fichier « %1 » : %2.").arg(chemin, raison).toStdString()
+        << "\n";
     return SortieFichier;
   }
   return SortieOk;

@@ -117,19 +117,35 @@ TCroisement GeometrieCroisement(int X, int Y, double angle) {
 }
 
 std::vector<QPoint> PointsParade(int x0, int B) {
-  return {QPoint(x0, B),           QPoint(x0 - 1, B - 1),    QPoint(x0, B - 2),        QPoint(x0 + 100, B - 5),
-          QPoint(x0 + 200, B - 2), QPoint(x0 + 202, B),      QPoint(x0 + 302, B + 23), QPoint(x0 + 402, B + 20),
-          QPoint(x0 + 403, B + 19), QPoint(x0 + 402, B + 18), QPoint(x0 + 302, B + 5),  QPoint(x0 + 202, B - 2),
-          QPoint(x0 + 200, B),     QPoint(x0 + 100, B + 3),  QPoint(x0, B)};
+  return {QPoint(x0, B),
+          QPoint(x0 - 1, B - 1),
+          QPoint(x0, B - 2),
+          QPoint(x0 + 100, B - 5),
+          QPoint(x0 + 200, B - 2),
+          QPoint(x0 + 202, B),
+          QPoint(x0 + 302, B + 23),
+          QPoint(x0 + 402, B + 20),
+          QPoint(x0 + 403, B + 19),
+          QPoint(x0 + 402, B + 18),
+          QPoint(x0 + 302, B + 5),
+          QPoint(x0 + 202, B - 2),
+          QPoint(x0 + 200, B),
+          QPoint(x0 + 100, B + 3),
+          QPoint(x0, B)};
 }
 
 QPoint CentreCourbe(TCourbe c, int B) {
   switch (c) {
-    case TCourbe::RoseTrois: return QPoint(70, B + 73);
-    case TCourbe::RoseQuatre: return QPoint(170, B + 63);
-    case TCourbe::Coeur: return QPoint(270, B + 63);
-    case TCourbe::Lentille: return QPoint(370, B + 83);
-    case TCourbe::Fleur: return QPoint(530, B + 133);
+    case TCourbe::RoseTrois:
+      return QPoint(70, B + 73);
+    case TCourbe::RoseQuatre:
+      return QPoint(170, B + 63);
+    case TCourbe::Coeur:
+      return QPoint(270, B + 63);
+    case TCourbe::Lentille:
+      return QPoint(370, B + 83);
+    case TCourbe::Fleur:
+      return QPoint(530, B + 133);
   }
   return {};
 }

@@ -116,8 +116,9 @@ void DessinePointesDAngles(TCanevas& c, std::vector<TPointe>* pointes) {
 
   X = 30;
   c.CouleurPolice(clJaune);
-  c.Texte(30, R + 255,
-          QStringLiteral("Pointes effilées < 60° : Ok si un des bords est sur une verticale ou une horizontale"));
+  c.Texte(
+      30, R + 255,
+      QStringLiteral("Pointes effilées < 60° : Ok si un des bords est sur une verticale ou une horizontale"));
   c.Texte(30, R + 285,
           QStringLiteral("Parade pour le cas de vivazoverare avec angles ou croisements non déjà résolus : "
                          "Prévoir"));

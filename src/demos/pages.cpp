@@ -1,7 +1,7 @@
 // The welcome screen and the examples page.
-#include <cmath>
-
 #include "pages.h"
+
+#include <cmath>
 
 namespace traject::demos {
 
@@ -28,7 +28,8 @@ void EnTete(TCanevas& c, bool uneLigne) {
             QStringLiteral(" qui ne doit laisser subsister aucun point de couleur identique à celle du tracé "
                            "initial de la trajectoire."));
   } else {
-    c.Texte(360, 80 + 3 * s, QStringLiteral(" qui ne doit laisser subsister aucun point de couleur identique"));
+    c.Texte(360, 80 + 3 * s,
+            QStringLiteral(" qui ne doit laisser subsister aucun point de couleur identique"));
     c.Texte(30, 80 + 4 * s, QStringLiteral("à celle du tracé initial de la trajectoire."));
   }
 }

@@ -50,10 +50,11 @@ class CliDemo : public ::testing::Test {
 };
 
 TEST_F(CliDemo, EcritLaPageQueDessineLaFenetre) {
-  const std::vector<std::pair<const char*, void (*)(TCanevas&)>> pages = {{"accueil", DessineAccueil},
-                                                                        {"exemples", DessineExemples},
-                                                                        {"pointes", DessinePointesDAngles},
-                                                                        {"croisements", DessineCroisements}};
+  const std::vector<std::pair<const char*, void (*)(TCanevas&)>> pages = {
+      {"accueil", DessineAccueil},
+      {"exemples", DessineExemples},
+      {"pointes", DessinePointesDAngles},
+      {"croisements", DessineCroisements}};
   for (const auto& [nom, dessine] : pages) {
     SCOPED_TRACE(nom);
     const std::string fichier = Chemin("page.bmp");

@@ -1,9 +1,10 @@
 // The coordinates of the demonstration figures, read as numbers.
+#include "demos/geometrie.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "demos/geometrie.h"
 #include "demos/pages.h"
 #include "demos/rasterisation.h"
 #include "outils.h"
@@ -208,14 +209,14 @@ TEST(Courbes, FermeesAvecLeursPointesEtLeursCentres) {
   const auto fleur = PointsCourbe(TCourbe::Fleur, B);
   for (int t : {45, 135, 225, 315}) EXPECT_EQ(fleur[static_cast<std::size_t>(t)], QPoint(530, B + 133)) << t;
   EXPECT_EQ(fleur[0], QPoint(610, B + 133));  // radius 80 at the dent of a leaf
-  EXPECT_EQ(fleur[15], QPoint(530 + Arrondi(90 * std::cos(Radians(15))), B + 133 + Arrondi(90 * std::sin(Radians(15)))));
+  EXPECT_EQ(fleur[15],
+            QPoint(530 + Arrondi(90 * std::cos(Radians(15))), B + 133 + Arrondi(90 * std::sin(Radians(15)))));
   // All petals of both roses meet at their centres.
   const auto rose3 = PointsCourbe(TCourbe::RoseTrois, B), rose4 = PointsCourbe(TCourbe::RoseQuatre, B);
   for (int t : {0, 60, 120, 180}) EXPECT_EQ(rose3[static_cast<std::size_t>(t)], QPoint(70, B + 73)) << t;
   for (int t : {0, 90, 180, 270}) EXPECT_EQ(rose4[static_cast<std::size_t>(t)], QPoint(170, B + 63)) << t;
   // The three-petal rose's second half retraces the first.
-  for (std::size_t t = 0; t <= 180; ++t)
-    EXPECT_LE((rose3[t + 180] - rose3[t]).manhattanLength(), 1) << t;
+  for (std::size_t t = 0; t <= 180; ++t) EXPECT_LE((rose3[t + 180] - rose3[t]).manhattanLength(), 1) << t;
 }
 
 }  // namespace

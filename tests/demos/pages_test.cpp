@@ -1,10 +1,11 @@
 // The pages as pictures: what ends up in the pixels, texts included.
+#include "demos/pages.h"
+
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
 #include <QFontMetrics>
 
-#include "demos/pages.h"
 #include "demos/rasterisation.h"
 #include "outils.h"
 
@@ -95,7 +96,8 @@ TEST(Accueil, TitreEtInstructionsAuxPositionsEtCouleurs) {
   EXPECT_TRUE(PixelsDeCouleur(image, clJaune, 0, 30, 130, 50).empty());
   // Five instruction lines s apart; the fourth in three pieces and colours.
   for (int ligne = 0; ligne < 3; ++ligne)
-    EXPECT_FALSE(PixelsDeCouleur(image, clJaune, 30, 80 + ligne * s, 400, 80 + ligne * s + s - 4).empty()) << ligne;
+    EXPECT_FALSE(PixelsDeCouleur(image, clJaune, 30, 80 + ligne * s, 400, 80 + ligne * s + s - 4).empty())
+        << ligne;
   const int y4 = 80 + 3 * s, y5 = 80 + 4 * s;
   EXPECT_FALSE(PixelsDeCouleur(image, clBleuClair, 30, y4, 205, y4 + s - 4).empty());
   EXPECT_FALSE(PixelsDeCouleur(image, clVertCitron, 205, y4, 360, y4 + s - 4).empty());
@@ -114,7 +116,8 @@ TEST(Exemples, FiguresEnJauneAuxPixelsDesPrimitives) {
   EXPECT_EQ(CouleurEn(image, 180, 190), clNoir);
   EXPECT_EQ(CouleurEn(image, 179, 190), clJaune);
   // B: exactly the outline, black inside.
-  EXPECT_EQ(PixelsDeCouleur(image, clJaune, 195, 195, 305, 245), test::Ensemble(PixelsEllipse(200, 200, 300, 240)));
+  EXPECT_EQ(PixelsDeCouleur(image, clJaune, 195, 195, 305, 245),
+            test::Ensemble(PixelsEllipse(200, 200, 300, 240)));
   // C and E are closed: every corner is drawn, E with fourfold symmetry.
   for (const QPoint& p : PointsFigureC()) EXPECT_EQ(CouleurEn(image, p.x(), p.y()), clJaune);
   const TEnsemble e = PixelsDeCouleur(image, clJaune, 551, 191, 610, 250);
@@ -141,7 +144,8 @@ TEST(Exemples, FiguresEnJauneAuxPixelsDesPrimitives) {
 
 // Every pixel of a line that no later text covers must survive on the page.
 void AttendLigne(const QImage& image, QPoint a, QPoint b, TCouleur c) {
-  for (const QPoint& p : PixelsLigne(a, b)) EXPECT_EQ(CouleurEn(image, p.x(), p.y()), c) << p.x() << "," << p.y();
+  for (const QPoint& p : PixelsLigne(a, b))
+    EXPECT_EQ(CouleurEn(image, p.x(), p.y()), c) << p.x() << "," << p.y();
 }
 
 TEST(Croisements, SegmentsIntactsSousLesEtiquettes) {
@@ -198,7 +202,8 @@ TEST(Pointes, FiguresEnJauneSaufLaPointeA130) {
     AttendLigne(image, t.P1, t.P2, k);
     EXPECT_EQ(CouleurEn(image, t.P2.x(), t.P2.y()), clNoir);  // the tip's last point is left out
   }
-  EXPECT_EQ(PixelsDeCouleur(image, clBleuClair, 0, pointes[23].Y - 50, 80, pointes[23].Y + 20).size() > 50, true);
+  EXPECT_EQ(PixelsDeCouleur(image, clBleuClair, 0, pointes[23].Y - 50, 80, pointes[23].Y + 20).size() > 50,
+            true);
   const int s = Pas(), R = 20 + 3 * s + 45;
   for (const QPoint& q : PointsParade(31, R + 320 + s)) EXPECT_EQ(CouleurEn(image, q.x(), q.y()), clJaune);
 }

@@ -1,5 +1,7 @@
 // The thin primitives: which pixels a line, an ellipse and a Bézier curve
 // cover, and the shape of the wide pen.
+#include "demos/rasterisation.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 
 #include "demos/canevas.h"
 #include "demos/pages.h"
-#include "demos/rasterisation.h"
 #include "outils.h"
 
 namespace traject::demos {
@@ -33,7 +34,8 @@ TEST(Ligne, PixelsDeLignesCourtes) {
       {{0, 0}, {0, -1}, {{0, 0}}},
   };
   for (const auto& c : cas)
-    EXPECT_EQ(PixelsLigne(c.a, c.b), c.pixels) << c.a.x() << "," << c.a.y() << " -> " << c.b.x() << "," << c.b.y();
+    EXPECT_EQ(PixelsLigne(c.a, c.b), c.pixels)
+        << c.a.x() << "," << c.a.y() << " -> " << c.b.x() << "," << c.b.y();
 }
 
 TEST(Ligne, MinceConnexeSansSonBoutEtLaMemeDansLesDeuxSens) {
@@ -54,7 +56,8 @@ TEST(Ligne, MinceConnexeSansSonBoutEtLaMemeDansLesDeuxSens) {
     // Each pixel is the nearest to the exact line in its column or row.
     const bool xMajeur = std::abs(b.x() - a.x()) >= std::abs(b.y() - a.y());
     for (const QPoint& p : l) {
-      const double t = xMajeur ? double(p.x() - a.x()) / (b.x() - a.x()) : double(p.y() - a.y()) / (b.y() - a.y());
+      const double t =
+          xMajeur ? double(p.x() - a.x()) / (b.x() - a.x()) : double(p.y() - a.y()) / (b.y() - a.y());
       const double exact = xMajeur ? a.y() + t * (b.y() - a.y()) : a.x() + t * (b.x() - a.x());
       ASSERT_LE(std::abs((xMajeur ? p.y() : p.x()) - exact), 0.5 + 1e-9);
     }
@@ -114,7 +117,8 @@ TEST(Ligne, LeStyloLargeEstUnDisqueDeSixPixels) {
     }
   // A stroke is as wide as the pen all along.
   c.LigneVers(11, 20);
-  for (int y = 13; y < 20; ++y) EXPECT_EQ(test::PixelsDeCouleur(image, clNoir, 0, y, 30, y + 1).size(), 6u) << y;
+  for (int y = 13; y < 20; ++y)
+    EXPECT_EQ(test::PixelsDeCouleur(image, clNoir, 0, y, 30, y + 1).size(), 6u) << y;
 }
 
 struct CasEllipse {
@@ -122,8 +126,8 @@ struct CasEllipse {
 };
 
 TEST(Ellipse, ContourFermeMinceSymetriqueDansSaBoite) {
-  const std::vector<CasEllipse> cas = {
-      {200, 200, 300, 240}, {0, 0, 11, 7}, {0, 0, 10, 10}, {5, 5, 60, 90}, {0, 0, 6, 5}, {-3, -4, 30, 8}};
+  const std::vector<CasEllipse> cas = {{200, 200, 300, 240}, {0, 0, 11, 7}, {0, 0, 10, 10},
+                                       {5, 5, 60, 90},       {0, 0, 6, 5},  {-3, -4, 30, 8}};
   for (const auto& e : cas) {
     SCOPED_TRACE(testing::Message() << e.x1 << "," << e.y1 << " " << e.x2 << "," << e.y2);
     const auto contour = PixelsEllipse(e.x1, e.y1, e.x2, e.y2);
@@ -181,14 +185,17 @@ TEST(Bezier, DuPremierPointJusquAvantLeDernierMinceEtConnexe) {
     EXPECT_TRUE(Voisins8(l.back(), b.p3));
     EXPECT_EQ(std::count(l.begin(), l.end(), b.p3), 0);
     for (std::size_t i = 1; i < l.size(); ++i) ASSERT_TRUE(Voisins8(l[i - 1], l[i])) << i;
-    for (std::size_t i = 2; i < l.size(); ++i) ASSERT_FALSE(Voisins8(l[i - 2], l[i]) || l[i - 2] == l[i]) << i;
+    for (std::size_t i = 2; i < l.size(); ++i)
+      ASSERT_FALSE(Voisins8(l[i - 2], l[i]) || l[i - 2] == l[i]) << i;
     // Close to the curve: within a pixel of one of its points.
     for (const QPoint& p : l) {
       double meilleur = 1e9;
       for (int k = 0; k <= 2000; ++k) {
         const double t = k / 2000.0, u = 1 - t;
-        const double x = u * u * u * b.p0.x() + 3 * u * u * t * b.p1.x() + 3 * u * t * t * b.p2.x() + t * t * t * b.p3.x();
-        const double y = u * u * u * b.p0.y() + 3 * u * u * t * b.p1.y() + 3 * u * t * t * b.p2.y() + t * t * t * b.p3.y();
+        const double x =
+            u * u * u * b.p0.x() + 3 * u * u * t * b.p1.x() + 3 * u * t * t * b.p2.x() + t * t * t * b.p3.x();
+        const double y =
+            u * u * u * b.p0.y() + 3 * u * u * t * b.p1.y() + 3 * u * t * t * b.p2.y() + t * t * t * b.p3.y();
         meilleur = std::min(meilleur, std::hypot(x - p.x(), y - p.y()));
       }
       EXPECT_LE(meilleur, 1.0) << p.x() << "," << p.y();
