@@ -34,7 +34,10 @@ class TCanevas {
   void Pixel(int x, int y, TCouleur c);  // ignored outside the picture
   void DeplaceVers(int x, int y);
   void LigneVers(int x, int y);  // end pixel left out; the pen moves there
-  // Neither uses nor moves the pen position.
+  // Neither uses nor moves the pen position. The Bézier curve is sampled
+  // finely enough that each step moves less than a pixel, the samples are
+  // joined by lines and the chain is thinned (see PixelsBezier); its end
+  // pixel is left out like a line's.
   void Polyligne(std::span<const QPoint> points);
   void Bezier(QPoint debut, QPoint controle1, QPoint controle2, QPoint fin);
   // Inscribed in the rectangle (x1, y1)-(x2, y2), right and bottom excluded:
