@@ -109,6 +109,12 @@ TEST(Accueil, TitreEtInstructionsAuxPositionsEtCouleurs) {
   EXPECT_EQ(PixelsDeCouleur(image, clNoir, 0, y5 + s, 1240, 700).size(), 1240u * (700 - y5 - s));
 }
 
+// Every pixel of a line that no later text covers must survive on the page.
+void AttendLigne(const QImage& image, QPoint a, QPoint b, TCouleur c) {
+  for (const QPoint& p : PixelsLigne(a, b))
+    EXPECT_EQ(CouleurEn(image, p.x(), p.y()), c) << p.x() << "," << p.y();
+}
+
 TEST(Exemples, FiguresEnJauneAuxPixelsDesPrimitives) {
   const QImage image = Page(DessineExemples);
   // A starts at (30, 240) and its last point (180, 190) is left out.
@@ -136,16 +142,21 @@ TEST(Exemples, FiguresEnJauneAuxPixelsDesPrimitives) {
   EXPECT_EQ(CouleurEn(image, 50, 377), clJaune);
   EXPECT_EQ(CouleurEn(image, 332, 371), clNoir);
   EXPECT_EQ(CouleurEn(image, 331, 372), clJaune);
+  // No text covers a pixel of the polylines.
+  auto attendChaine = [&](const std::vector<QPoint>& points) {
+    for (std::size_t i = 1; i < points.size(); ++i) AttendLigne(image, points[i - 1], points[i], clJaune);
+  };
+  std::vector<QPoint> a = PointsFigureA(), g = PointsFigureG();
+  a.insert(a.begin(), QPoint(30, 240));
+  g.insert(g.begin(), QPoint(0, 385));
+  const auto rectangle = PointsFigureC();
+  for (const auto& chaine :
+       {a, std::vector<QPoint>(rectangle.begin(), rectangle.end()), PointsFigureE(), PointsFigureF(), g})
+    attendChaine(chaine);
   // The two notes in lime, none on the figures.
   EXPECT_FALSE(PixelsDeCouleur(image, clVertCitron, 30, 335, 700, 350).empty());
   EXPECT_FALSE(PixelsDeCouleur(image, clVertCitron, 342, 377, 600, 392).empty());
   EXPECT_TRUE(PixelsDeCouleur(image, clVertCitron, 0, 180, 1240, 330).empty());
-}
-
-// Every pixel of a line that no later text covers must survive on the page.
-void AttendLigne(const QImage& image, QPoint a, QPoint b, TCouleur c) {
-  for (const QPoint& p : PixelsLigne(a, b))
-    EXPECT_EQ(CouleurEn(image, p.x(), p.y()), c) << p.x() << "," << p.y();
 }
 
 TEST(Croisements, SegmentsIntactsSousLesEtiquettes) {
