@@ -111,8 +111,15 @@ void TCanevas::RemplitRectangle(int x1, int y1, int x2, int y2) {
   y1 = std::max(y1, 0);
   x2 = std::min(x2, Image_.width());
   y2 = std::min(y2, Image_.height());
-  for (int y = y1; y < y2; ++y)
-    for (int x = x1; x < x2; ++x) Pixel(x, y, Pinceau_);
+  const uchar b = Bleu(Pinceau_), v = Vert(Pinceau_), r = Rouge(Pinceau_);
+  for (int y = y1; y < y2; ++y) {
+    uchar* p = Image_.scanLine(y) + 3 * x1;
+    for (int x = x1; x < x2; ++x, p += 3) {
+      p[0] = b;
+      p[1] = v;
+      p[2] = r;
+    }
+  }
 }
 
 void TCanevas::Texte(int x, int y, const QString& texte) {
