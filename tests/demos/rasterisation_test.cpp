@@ -209,5 +209,18 @@ TEST(Amincit, RetireRepetitionsRetoursEtCoins) {
   EXPECT_EQ(AmincitChaine(chaine), attendu);
 }
 
+
+TEST(Rectangle, DroiteEtBasExclusCoupeAuxBordsDeLImage) {
+  QImage image = ImageNoire(10, 10, 10, 10);
+  TCanevas c(image);
+  c.CouleurPinceau(clBleuClair);
+  c.RemplitRectangle(-5, -5, 3, 2);
+  c.RemplitRectangle(8, 7, 20, 20);
+  c.RemplitRectangle(5, 5, 4, 9);  // empty
+  const TEnsemble attendu = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1},
+                             {8, 7}, {9, 7}, {8, 8}, {9, 8}, {8, 9}, {9, 9}};
+  EXPECT_EQ(test::PixelsDeCouleur(image, clBleuClair, 0, 0, 10, 10), attendu);
+}
+
 }  // namespace
 }  // namespace traject::demos
