@@ -69,12 +69,12 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
           case 6: Traite6(c); break;
           default: break;  // 1, 7, 8, 9: on in the same direction
         }
-        x = c.xCour, y = c.yCour, prec = DirPrec, suiv = DirSuiv;
+        x = c.xCour, y = c.yCour, prec = DirPrec, suiv = DirSuiv, ante = DirAnte;
         if (finDePasse) break;
-        if (c.CasNonResolu) break;
       }
 
       // Common step.
+      if (c.CasNonResolu) break;
       ante = prec;
       Deplace(suiv, x, y, prec);
       masque = LitMire(Bmp, x, y, CouleurTraj, Mire);
