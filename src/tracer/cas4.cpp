@@ -77,7 +77,7 @@ constexpr TIndex Index4 = ConstruitIndex4();
 
 void TTraceur::Traite4(TCourse& c) {
   // All 56 sets of three neighbours have a rule.
-  AppliqueRangees(c, Index4[Masque(Mire)].Rangees);
+  AppliqueRangees(c, Index4[MasqueMire].Rangees);
 }
 
 }  // namespace traject

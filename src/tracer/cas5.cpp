@@ -30,7 +30,7 @@ constexpr TIndex Index5 = ConstruitIndex5();
 }  // namespace
 
 void TTraceur::Traite5(TCourse& c) {
-  const TRegle& r = Index5[Masque(Mire)];
+  const TRegle& r = Index5[MasqueMire];
   if (r.Rangees) {
     AppliqueRangees(c, r.Rangees);
   } else if (r.Ante) {

@@ -22,7 +22,7 @@ constexpr TIndex Index6 = ConstruitIndex6();
 }  // namespace
 
 void TTraceur::Traite6(TCourse& c) {
-  const TRegle& r = Index6[Masque(Mire)];
+  const TRegle& r = Index6[MasqueMire];
   if (r.Rangees) {
     AppliqueRangees(c, r.Rangees);
   } else if (r.Pointe) {

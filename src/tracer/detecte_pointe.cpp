@@ -71,8 +71,7 @@ bool DetectePointe(TDirection Sens, TDirection Cote, const TVueImage& Bmp, TCoul
 
   const TPoint f = Parcourt(Sens, Bmp, CouleurTraj, x0, y0);
   TMire m;
-  LitMire(Bmp, f.x, f.y, CouleurTraj, m);
-  const TMasque masque = Masque(m);
+  const TMasque masque = LitMire(Bmp, f.x, f.y, CouleurTraj, m);
   if (m.S != 5 || (masque != pli->Groupe1 && masque != pli->Groupe2)) return false;
   Pointe1 = f;
 
