@@ -113,6 +113,14 @@ TEST(Pointes, RecordedPointsFormAChain) {
         << i;
 }
 
+TEST(Pointes, ClosedCurveClickedOutsideTheFoldComesBackToItsStart) {
+  TBancCas b;
+  b.Numerise(Dessine(Cote, Cote, PliFerme()), 40, 4);
+  EXPECT_EQ(b.r.TexteInfo, "Traj en circuit fermé");
+  EXPECT_EQ(b.E1(), (TPoint{40, 4}));
+  EXPECT_EQ(b.E2(), (TPoint{40, 4}));
+}
+
 // Clicked on a pixel that the tip case records without walking, the walk
 // never meets its start again: only the bound on repeated walk states ends it.
 TEST(Pointes, ClosedCurveClickedInsideTheFoldEndsWithinAFewLaps) {
