@@ -17,6 +17,12 @@ TImage24 Croisement45Miroir() {
   return Dessine(21, 21, Chaine({Segment({3, 10}, {17, 10}), Segment({16, 4}, {4, 16})}));
 }
 
+// Two diagonals crossing between pixels: a block of four, each pixel on a
+// diagonal with both cells beside one end marked.
+TImage24 DiagonalesCroisees() {
+  return Dessine(16, 16, Chaine({Segment({3, 3}, {12, 12}), Segment({12, 3}, {3, 12})}));
+}
+
 // A steep stroke climbing one column every two rows crosses row 10 at x 11, 12.
 const std::vector<TPoint> Raide = {{9, 16}, {9, 15}, {10, 14}, {10, 13}, {11, 12}, {11, 11}, {12, 10},
                                    {12, 9}, {13, 8}, {13, 7},  {14, 6},  {14, 5},  {15, 4},  {15, 3}};
@@ -74,6 +80,12 @@ TEST(Cas5, Walks) {
         TDump{11, 10}, std::string("T3.3"), TDump{9, 10}}},
       {"and to the diagonal", Croisement45(), {4, 4}, Segment({16, 16}, {4, 4}), {}},
       {"and to the other diagonal", Croisement45Miroir(), {16, 4}, Segment({4, 16}, {16, 4}), {}},
+      {"diagonals crossing between pixels are each followed straight",
+       DiagonalesCroisees(),
+       {3, 3},
+       Segment({12, 12}, {3, 3}),
+       {}},
+      {"the other one too", DiagonalesCroisees(), {12, 3}, Segment({3, 12}, {12, 3}), {}},
       {"a steep crossing keeps to the horizontal stroke both ways",
        CroisementRaide(),
        {3, 10},
