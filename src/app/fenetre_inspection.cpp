@@ -34,9 +34,11 @@ void TF_Contour::Image1MouseMove(Qt::MouseButtons boutons, int X, int Y) {
 }
 
 void TF_Contour::Inspecte(int X, int Y) {
+  // The distance to the control's right and bottom edges decides the side,
+  // both measured in the control's own coordinates, as the cursor is.
   const int L = Image1->x(), T = Image1->y(), W = Image1->width(), H = Image1->height();
-  const int gauche = L + W < X + 80 ? L + X - 40 : L + X + 20;
-  const int haut = T + H < Y + 30 ? T + Y - 30 : T + Y;
+  const int gauche = W < X + 80 ? L + X - 40 : L + X + 20;
+  const int haut = H < Y + 30 ? T + Y - 30 : T + Y;
 
   CouleurSouris = 0;
   LitMireCouleurs(VueDe(Image1->Image()), X, Y, MireCouleurs);

@@ -3,9 +3,12 @@
 // shown, pictures written as BMP files and loaded through the real dialog,
 // and the mouse moves of a user.
 #include <QApplication>
+#include <QCheckBox>
+#include <QToolButton>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +18,7 @@
 #include "app/controle_image.h"
 #include "app/fenetre.h"
 #include "app/messages.h"
+#include "imageio/fichier_image.h"
 
 namespace traject::test {
 
@@ -92,10 +96,29 @@ inline void ChargeParDialogue(TF_Contour& f, const QString& chemin) {
       d->reject();
       return;
     }
-    d->selectFile(chemin);
-    QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+    // As a user types it: the name in the dialog's line, then Return.
+    auto* nom = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!nom) return d->reject();
+    nom->setText(chemin);
+    QTest::keyClick(nom, Qt::Key_Return);
   });
   QTest::mouseClick(f.btnChargerBMP, Qt::LeftButton);
+}
+
+// Writes the picture as a BMP in the folder and loads it as a user would.
+inline bool ChargeImageTest(TF_Contour& f, const QImage& image, const QString& dossier,
+                            const QString& nom = QStringLiteral("essai.bmp")) {
+  const QString chemin = dossier + QLatin1Char('/') + nom;
+  QString raison;
+  if (!SauveBmp24(image, chemin, raison)) return false;
+  ChargeParDialogue(f, chemin);
+  return f.BmpTravail == &f.Image1->Image() && f.Image1->Image() == image;
+}
+
+// Keys as the window system delivers them: to the window, then the focus.
+inline void Touche(TF_Contour& f, Qt::Key touche) { QTest::keyClick(f.windowHandle(), touche); }
+inline void Tape(TF_Contour& f, const char* texte) {
+  for (const char* c = texte; *c; ++c) QTest::keyClick(f.windowHandle(), *c);
 }
 
 // A 24-bit picture from ASCII art: '.' black, 'Y' yellow, 'R' red, 'G' an
