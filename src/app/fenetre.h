@@ -192,6 +192,10 @@ class TF_Contour : public QWidget {
   QPointer<QProcess> EditeurNotePad_;
 };
 
+// The slow-down's delay in milliseconds read from its box, within 0 to 1000
+// whatever was typed, so no text can make the window hang.
+int32_t DelaiRalenti(const QString& texte);
+
 // The listing's file, in the current folder.
 extern const QString NomFichierListing;
 

@@ -56,11 +56,16 @@ inline TCouleur CouleurTravail(const TF_Contour& f, int x, int y) {
   return RVB(p[2], p[1], p[0]);
 }
 
-// The user's gestures on the picture control.
-inline void Survole(TF_Contour& f, int x, int y) { QTest::mouseMove(f.Image1, QPoint(x, y)); }
+// The user's gestures on the picture control. QTest moves the real cursor,
+// so a move to where it already is would not reach the window: come from
+// the next pixel.
+inline void Survole(TF_Contour& f, int x, int y) {
+  QTest::mouseMove(f.Image1, QPoint(x + 1, y));
+  QTest::mouseMove(f.Image1, QPoint(x, y));
+}
 
 inline void Clique(TF_Contour& f, int x, int y) {
-  QTest::mouseMove(f.Image1, QPoint(x, y));
+  Survole(f, x, y);
   QTest::mousePress(f.Image1, Qt::LeftButton, {}, QPoint(x, y));
   QTest::mouseRelease(f.Image1, Qt::LeftButton, {}, QPoint(x, y));
 }
