@@ -1,14 +1,14 @@
 #include "pixels.h"
 
+
 namespace traject {
 
-void LitMire(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur CouleurTraj, TMire& m) {
+TMasque LitMireBord(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur CouleurTraj, TMire& m) {
   m = TMire{};
   const int32_t h = Bmp.Hauteur;
   const int32_t w = Bmp.Largeur;
+  if (static_cast<uint32_t>(CouleurTraj) > 0xFFFFFFu) return 0;
   const uint8_t b = Bleu(CouleurTraj), v = Vert(CouleurTraj), r = Rouge(CouleurTraj);
-  // A colour with bits above 0xFFFFFF (or -1) is never in a picture.
-  if (static_cast<uint32_t>(CouleurTraj) > 0xFFFFFFu) return;
   uint8_t s = 0;
   for (int32_t dy = -1; dy <= 1; ++dy) {
     const int32_t yy = y + dy;
@@ -24,6 +24,7 @@ void LitMire(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur CouleurTraj, T
     }
   }
   m.S = s;
+  return Masque(m);
 }
 
 void LitMireCouleurs(const TVueImage& Bmp, int32_t x, int32_t y, TMireCouleurs& m) {

@@ -2,6 +2,7 @@
 // The point list of a run and its text listing.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,7 @@ class TListing {
   void Ajoute(std::string_view ligne);
   void AjoutePoint(int32_t numero, int32_t x, int32_t y);
 
-  std::size_t NbLignes() const { return Debuts_.size(); }
+  std::size_t NbLignes() const { return NbLignes_; }
   std::string_view Ligne(std::size_t i) const;
   std::vector<std::string> Lignes() const;
 
@@ -33,8 +34,17 @@ class TListing {
   std::string TexteWindows1252() const;
 
  private:
-  std::string Texte_;               // lines, each ended by '\n'
-  std::vector<std::size_t> Debuts_;  // offset of each line in Texte_
+  char* Reserve(std::size_t n);  // room for n more bytes at the end
+
+  // Lines, each ended by '\n', written in place: a point costs no small
+  // copy and no allocation but the buffer's doubling.
+  std::unique_ptr<char[]> Texte_;
+  std::size_t Taille_ = 0, Capacite_ = 0;
+  std::size_t NbLignes_ = 0;
+  // Offset of each line, built on the first random access: a run only
+  // appends, and files are written in one go.
+  mutable std::vector<std::size_t> Debuts_;
+  void IndexeLignes() const;
 };
 
 // UTF-8 to Windows-1252; a character without a code there becomes '?'.
