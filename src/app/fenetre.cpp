@@ -58,6 +58,9 @@ QLabel* Etiquette(QWidget* parent, int x, int y, int l, int h, const QString& te
   auto* e = Place(new QLabel(texte, parent), x, y, l, h);
   if (police) e->setFont(*police);
   if (!bulle.isEmpty()) e->setToolTip(bulle);
+  // Labels size themselves to their caption: the fonts standing in for the
+  // Windows faces are a little wider.
+  e->adjustSize();
   return e;
 }
 

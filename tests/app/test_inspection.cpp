@@ -127,7 +127,7 @@ class TestInspection : public QObject {
     const QRect avant = f_->labCoor->geometry();
     TPeintures peintures;
     f_->Image1->installEventFilter(&peintures);
-    Survole(*f_, 152, 81);
+    QTest::mouseMove(f_->Image1, QPoint(152, 81));
     QTest::qWait(20);
     f_->Image1->removeEventFilter(&peintures);
     const QRect libelle = avant.united(f_->labCoor->geometry()).translated(-f_->Image1->pos());
