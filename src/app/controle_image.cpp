@@ -1,8 +1,8 @@
 #include "controle_image.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <cmath>
 
 namespace traject::app {

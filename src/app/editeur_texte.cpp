@@ -12,8 +12,9 @@ namespace traject::app {
 namespace {
 
 // Graphical editors tried when the desktop names none, in this order.
-constexpr const char* EditeursCourants[] = {"gnome-text-editor", "gedit", "kate",      "kwrite", "mousepad",
-                                            "pluma",             "xed",   "featherpad", "leafpad", "geany"};
+constexpr const char* EditeursCourants[] = {"gnome-text-editor", "gedit", "kate", "kwrite",
+                                            "mousepad",          "pluma", "xed",  "featherpad",
+                                            "leafpad",           "geany"};
 
 QString Variable(const char* nom, const QString& defaut) {
   const QString v = qEnvironmentVariable(nom);
@@ -40,7 +41,8 @@ QStringList ListesMimeapps() {
   dossiers << Dossiers("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
   dossiers << DossiersApplications();
   QStringList bureaux;
-  for (const QString& b : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+  for (const QString& b :
+       qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts))
     bureaux << b.toLower();
   QStringList r;
   for (const QString& d : dossiers) {
@@ -87,11 +89,16 @@ QString Desechappe(const QString& v) {
       continue;
     }
     const QChar c = v[++i];
-    if (c == QLatin1Char('s')) r += QLatin1Char(' ');
-    else if (c == QLatin1Char('n')) r += QLatin1Char('\n');
-    else if (c == QLatin1Char('t')) r += QLatin1Char('\t');
-    else if (c == QLatin1Char('r')) r += QLatin1Char('\r');
-    else r += c;
+    if (c == QLatin1Char('s'))
+      r += QLatin1Char(' ');
+    else if (c == QLatin1Char('n'))
+      r += QLatin1Char('\n');
+    else if (c == QLatin1Char('t'))
+      r += QLatin1Char('\t');
+    else if (c == QLatin1Char('r'))
+      r += QLatin1Char('\r');
+    else
+      r += c;
   }
   return r;
 }
@@ -105,9 +112,12 @@ QStringList Decoupe(const QString& exec) {
   for (qsizetype i = 0; i < exec.size(); ++i) {
     const QChar c = exec[i];
     if (guillemets) {
-      if (c == QLatin1Char('\\') && i + 1 < exec.size()) courant += exec[++i];
-      else if (c == QLatin1Char('"')) guillemets = false;
-      else courant += c;
+      if (c == QLatin1Char('\\') && i + 1 < exec.size())
+        courant += exec[++i];
+      else if (c == QLatin1Char('"'))
+        guillemets = false;
+      else
+        courant += c;
     } else if (c == QLatin1Char('"')) {
       guillemets = enCours = true;
     } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
@@ -169,7 +179,8 @@ std::optional<TCommande> CommandeExec(const QString& exec, const QString& fichie
 
 std::optional<TCommande> TrouveEditeur(const QString& fichier) {
   for (const QString& liste : ListesMimeapps()) {
-    const QString valeur = Cle(LitGroupe(liste, QStringLiteral("Default Applications")), QStringLiteral("text/plain"));
+    const QString valeur =
+        Cle(LitGroupe(liste, QStringLiteral("Default Applications")), QStringLiteral("text/plain"));
     for (const QString& id : valeur.split(QLatin1Char(';'), Qt::SkipEmptyParts))
       if (auto c = CommandeEntree(id.trimmed(), fichier)) return c;
   }

@@ -53,8 +53,8 @@ T* Place(T* w, int x, int y, int l, int h) {
   return w;
 }
 
-QLabel* Etiquette(QWidget* parent, int x, int y, int l, int h, const QString& texte, const QFont* police = nullptr,
-                  const QString& bulle = {}) {
+QLabel* Etiquette(QWidget* parent, int x, int y, int l, int h, const QString& texte,
+                  const QFont* police = nullptr, const QString& bulle = {}) {
   auto* e = Place(new QLabel(texte, parent), x, y, l, h);
   if (police) e->setFont(*police);
   if (!bulle.isEmpty()) e->setToolTip(bulle);
@@ -72,7 +72,8 @@ QToolButton* BoutonRapide(QWidget* parent, int x, int y, int l, int h, const QSt
   return b;
 }
 
-QFrame* Panneau(QWidget* parent, int x, int y, int l, int h, QFrame::Shadow relief, const QString& bulle = {}) {
+QFrame* Panneau(QWidget* parent, int x, int y, int l, int h, QFrame::Shadow relief,
+                const QString& bulle = {}) {
   auto* p = Place(new QFrame(parent), x, y, l, h);
   p->setFrameStyle(QFrame::Panel | relief);
   p->setLineWidth(1);
@@ -121,7 +122,8 @@ void TF_Contour::CreeControles() {
   PopupCasLimites = new QMenu(this);
   PointesDAngles = PopupCasLimites->addAction(QStringLiteral("Pointes d'angles"));
   Croisements = PopupCasLimites->addAction(QStringLiteral("Croisements"));
-  connect(PointesDAngles, &QAction::triggered, this, [this] { Protege(this, [&] { PointesDAnglesClick(); }); });
+  connect(PointesDAngles, &QAction::triggered, this,
+          [this] { Protege(this, [&] { PointesDAnglesClick(); }); });
   connect(Croisements, &QAction::triggered, this, [this] { Protege(this, [&] { CroisementsClick(); }); });
 
   btnChargerBMP = BoutonRapide(Panel1, 8, 8, 93, 20, QStringLiteral("Charger BMP"));
@@ -131,7 +133,8 @@ void TF_Contour::CreeControles() {
   btnCas->setContextMenuPolicy(Qt::CustomContextMenu);
   BtnSauve = BoutonRapide(Panel1, 8, 77, 93, 20, QStringLiteral("Afficher trajectoire"));
   BtnSauve->setToolTip(QStringLiteral("Click = souris-Droite"));
-  connect(btnChargerBMP, &QToolButton::clicked, this, [this] { Protege(this, [&] { btnChargerBMPClick(); }); });
+  connect(btnChargerBMP, &QToolButton::clicked, this,
+          [this] { Protege(this, [&] { btnChargerBMPClick(); }); });
   connect(btnExemples, &QToolButton::clicked, this, [this] { Protege(this, [&] { btnExemplesClick(); }); });
   connect(btnCas, &QToolButton::clicked, this, [this] { Protege(this, [&] { btnCasClick(); }); });
   connect(btnCas, &QWidget::customContextMenuRequested, this,
@@ -153,8 +156,9 @@ void TF_Contour::CreeControles() {
 
   plTraject = Panneau(Panel1, 8, 247, 93, 226, QFrame::Sunken, QStringLiteral("Trajectoire"));
   plMire = Panneau(Panel1, 8, 487, 93, 56, QFrame::Sunken, QStringLiteral("Mire"));
-  PanelRalenti = Panneau(Panel1, 8, 552, 93, 61, QFrame::Sunken,
-                         QStringLiteral("Affichage ralenti pour vérif visuelle de la bonne continuté de la numérisation"));
+  PanelRalenti = Panneau(
+      Panel1, 8, 552, 93, 61, QFrame::Sunken,
+      QStringLiteral("Affichage ralenti pour vérif visuelle de la bonne continuté de la numérisation"));
 
   const QString nombre = QStringLiteral("Nombre de points de la trajectoire");
   const QString ext1 = QStringLiteral("1ère extrémité de la trajectoire");
@@ -198,7 +202,8 @@ void TF_Contour::CreeControles() {
   Label5 = Etiquette(PanelRalenti, 6, 4, 77, 11, QStringLiteral("Tracé de contrôle :"), &petite);
   CheckBoxRalenti = Place(new QCheckBox(QStringLiteral("Ralenti"), PanelRalenti), 8, 20, 53, 13);
   CheckBoxRalenti->setFont(petite);
-  connect(CheckBoxRalenti, &QCheckBox::clicked, this, [this] { Protege(this, [&] { CheckBoxRalentiClick(); }); });
+  connect(CheckBoxRalenti, &QCheckBox::clicked, this,
+          [this] { Protege(this, [&] { CheckBoxRalentiClick(); }); });
   EditRalenti = Place(new QLineEdit(QStringLiteral("1"), PanelRalenti), 8, 36, 31, 19);
   EditRalenti->setFont(petite);
   UpDownRalenti = Place(new THautBas(PanelRalenti, EditRalenti, 1, 1000, 1), 39, 36, 12, 19);
@@ -223,7 +228,9 @@ void TF_Contour::Aligne() {
   BtnQuitter->move(l - MargeDroiteQuitter, BtnQuitter->y());
 }
 
-void TF_Contour::resizeEvent(QResizeEvent*) { Aligne(); }
+void TF_Contour::resizeEvent(QResizeEvent*) {
+  Protege(this, [&] { Aligne(); });
+}
 
 void TF_Contour::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
@@ -294,7 +301,9 @@ void TF_Contour::Info(const QString& texte) {
   labInfos->repaint();
 }
 
-TF_Contour::~TF_Contour() { Protege(this, [&] { FormDestroy(); }); }
+TF_Contour::~TF_Contour() {
+  Protege(this, [&] { FormDestroy(); });
+}
 
 bool TRapportsFenetre::ModeTest() const { return F_.ModeTest; }
 
@@ -311,11 +320,21 @@ void TRapportsFenetre::PositionneMire(int32_t x, int32_t y) { F_.PositionneMire(
 void TRapportsFenetre::Etiquette(TEtiquette e, std::string_view texte) {
   QLabel* l = nullptr;
   switch (e) {
-    case TEtiquette::labNBPoints: l = F_.labNBPoints; break;
-    case TEtiquette::labXE1: l = F_.labXE1; break;
-    case TEtiquette::labYE1: l = F_.labYE1; break;
-    case TEtiquette::labXE2: l = F_.labXE2; break;
-    case TEtiquette::labYE2: l = F_.labYE2; break;
+    case TEtiquette::labNBPoints:
+      l = F_.labNBPoints;
+      break;
+    case TEtiquette::labXE1:
+      l = F_.labXE1;
+      break;
+    case TEtiquette::labYE1:
+      l = F_.labYE1;
+      break;
+    case TEtiquette::labXE2:
+      l = F_.labXE2;
+      break;
+    case TEtiquette::labYE2:
+      l = F_.labYE2;
+      break;
   }
   if (!l) return;
   l->setText(QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size())));

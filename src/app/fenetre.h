@@ -9,10 +9,10 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "demos/canevas.h"
 #include "raster/pixels.h"
 #include "raster/rapports.h"
 #include "raster/trajectoire.h"
-#include "demos/canevas.h"
 #include "tracer/traceur.h"
 
 class QCheckBox;

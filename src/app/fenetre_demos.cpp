@@ -18,7 +18,9 @@ constexpr int HauteurPanel2 = 51;
 
 }  // namespace
 
-QString CheminImageDemo() { return QCoreApplication::applicationDirPath() + QStringLiteral("/TrajExemples.bmp"); }
+QString CheminImageDemo() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/TrajExemples.bmp");
+}
 
 // The window's screen position and client size once maximized: window
 // systems apply the state later, so the screen's free area stands in for it.
@@ -26,7 +28,8 @@ QRect TF_Contour::PlaceMaximisee() const {
   if (!(windowState() & Qt::WindowMaximized) || !screen() || !windowHandle()) return QRect(pos(), size());
   const QMargins cadre = windowHandle()->frameMargins();
   const QRect libre = screen()->availableGeometry();
-  return QRect(libre.topLeft(), libre.size() - QSize(cadre.left() + cadre.right(), cadre.top() + cadre.bottom()));
+  return QRect(libre.topLeft(),
+               libre.size() - QSize(cadre.left() + cadre.right(), cadre.top() + cadre.bottom()));
 }
 
 demos::TCanevas TF_Contour::PrepareImageNoire() {

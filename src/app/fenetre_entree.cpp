@@ -40,7 +40,8 @@ void TF_Contour::InstalleAffichee() {
   if (affichee.format() != QImage::Format_BGR888) affichee.convertTo(QImage::Format_BGR888);
   BmpTravail = &affichee;
   ImageDemo_ = QImage();  // a working picture of its own is released
-  Trajectoire.FixeCapacite(2 * (static_cast<std::size_t>(affichee.width()) + static_cast<std::size_t>(affichee.height())));
+  Trajectoire.FixeCapacite(
+      2 * (static_cast<std::size_t>(affichee.width()) + static_cast<std::size_t>(affichee.height())));
   Trajectoire.NbPoints = 0;
   RazLabel();
 }
@@ -61,7 +62,8 @@ void TF_Contour::TraitStylo(int X, int Y) {
   canevas.DeplaceVers(PositionStylo_.x(), PositionStylo_.y());
   canevas.LigneVers(X, Y);
   // Only the segment's box, widened by the pen, is repainted.
-  const QRect boite = QRect(PositionStylo_, QPoint(X, Y)).normalized().adjusted(-epaisseur, -epaisseur, epaisseur, epaisseur);
+  const QRect boite =
+      QRect(PositionStylo_, QPoint(X, Y)).normalized().adjusted(-epaisseur, -epaisseur, epaisseur, epaisseur);
   PositionStylo_ = QPoint(X, Y);
   Image1->update(boite);
 }

@@ -42,8 +42,10 @@ void TF_Contour::BtnSauveClick() {
   }
   const std::string texte = Trajectoire.Listing.TexteWindows1252();
   QString raison;
-  if (!EcritFichier(NomFichierListing, QByteArray(texte.data(), static_cast<qsizetype>(texte.size())), raison)) {
-    Erreur(this, QStringLiteral("Impossible d'écrire le fichier « %1 » : %2.").arg(NomFichierListing, raison));
+  if (!EcritFichier(NomFichierListing, QByteArray(texte.data(), static_cast<qsizetype>(texte.size())),
+                    raison)) {
+    Erreur(this,
+           QStringLiteral("Impossible d'écrire le fichier « %1 » : %2.").arg(NomFichierListing, raison));
     return;
   }
   ProcessusNotePad = LanceNotePad(NomFichierListing);
@@ -74,7 +76,8 @@ int64_t TF_Contour::LanceNotePad(const QString& FileName) {
 bool TF_Contour::FermeNotePad(int64_t processus) {
   // Through the handle only: Qt keeps the child unreaped while it is held,
   // so this can reach no other program that was given the same number.
-  if (!EditeurNotePad_ || EditeurNotePad_->state() != QProcess::Running || EditeurNotePad_->processId() != processus)
+  if (!EditeurNotePad_ || EditeurNotePad_->state() != QProcess::Running ||
+      EditeurNotePad_->processId() != processus)
     return false;
   EditeurNotePad_->terminate();
   return true;

@@ -18,9 +18,7 @@ namespace {
 
 QColor VersQColor(TCouleur c) { return QColor(Rouge(c), Vert(c), Bleu(c)); }
 
-int32_t Borne32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
+int32_t Borne32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
@@ -88,11 +86,20 @@ void TF_Contour::FormKeyUp(int touche) {
   int64_t x = ValeurTexte(editX->text());
   int64_t y = ValeurTexte(editY->text());
   switch (touche) {
-    case Qt::Key_Left: --x; break;
-    case Qt::Key_Up: --y; break;
-    case Qt::Key_Right: ++x; break;
-    case Qt::Key_Down: ++y; break;
-    default: break;
+    case Qt::Key_Left:
+      --x;
+      break;
+    case Qt::Key_Up:
+      --y;
+      break;
+    case Qt::Key_Right:
+      ++x;
+      break;
+    case Qt::Key_Down:
+      ++y;
+      break;
+    default:
+      break;
   }
   PositionneMire(Borne32(x), Borne32(y));
 }

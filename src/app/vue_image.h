@@ -8,7 +8,8 @@ namespace traject::app {
 
 inline TVueImage VueDe(const QImage& image) {
   if (image.isNull() || image.format() != QImage::Format_BGR888) return {};
-  return {image.constBits(), image.width(), image.height(), static_cast<std::ptrdiff_t>(image.bytesPerLine())};
+  return {image.constBits(), image.width(), image.height(),
+          static_cast<std::ptrdiff_t>(image.bytesPerLine())};
 }
 
 }  // namespace traject::app

@@ -4,7 +4,6 @@
 // and the mouse moves of a user.
 #include <QApplication>
 #include <QCheckBox>
-#include <QToolButton>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -12,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <memory>
 #include <vector>
 
@@ -137,9 +137,12 @@ inline QImage ImageDe(std::initializer_list<const char*> lignes, int largeur = 0
   for (const char* l : lignes) {
     for (int x = 0; l[x]; ++x) {
       QColor c = Qt::black;
-      if (l[x] == 'Y') c = QColor(255, 255, 0);
-      else if (l[x] == 'R') c = QColor(255, 0, 0);
-      else if (l[x] == 'G') c = QColor(10, 20, 30);
+      if (l[x] == 'Y')
+        c = QColor(255, 255, 0);
+      else if (l[x] == 'R')
+        c = QColor(255, 0, 0);
+      else if (l[x] == 'G')
+        c = QColor(10, 20, 30);
       img.setPixelColor(x, y, c);
     }
     ++y;

@@ -1,6 +1,7 @@
 // Start, the layout, the toggles, the popup menu, quitting, the messages.
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -30,10 +31,15 @@ class TestDemarrage : public QObject {
     QCOMPARE(f->labInfos->text(), QStringLiteral("*"));
     QCOMPARE(f->labChrono->text(), QStringLiteral("Chrono"));
     QCOMPARE(f->labCoor->text(), QString());
-    const std::pair<QLabel*, const char*> libelles[] = {
-        {f->labNBPoints, "Nb Points : "}, {f->labXE1, "xE1 : "},           {f->labYE1, "yE1 : "},
-        {f->labXE2, "xE2 : "},            {f->labYE2, "yE2 : "},           {f->LblPoint0, "Point : "},
-        {f->LblPointN, "à : "},           {f->LblPerimetre, "Périmètre : "}, {f->LblSurface, "Surface : "}};
+    const std::pair<QLabel*, const char*> libelles[] = {{f->labNBPoints, "Nb Points : "},
+                                                        {f->labXE1, "xE1 : "},
+                                                        {f->labYE1, "yE1 : "},
+                                                        {f->labXE2, "xE2 : "},
+                                                        {f->labYE2, "yE2 : "},
+                                                        {f->LblPoint0, "Point : "},
+                                                        {f->LblPointN, "à : "},
+                                                        {f->LblPerimetre, "Périmètre : "},
+                                                        {f->LblSurface, "Surface : "}};
     for (const auto& [l, t] : libelles) QCOMPARE(l->text(), QString::fromUtf8(t));
     QVERIFY(!f->EditRalenti->isEnabled());
     QCOMPARE(f->EditRalenti->text(), QStringLiteral("1"));
@@ -84,7 +90,8 @@ class TestDemarrage : public QObject {
     QTest::addColumn<QString>("bulle");
     QTest::addColumn<QString>("police");
     auto f = Fenetre();
-    auto ligne = [&](const char* nom, QWidget* c, QWidget* p, QRect r, const char* bulle, const char* police) {
+    auto ligne = [&](const char* nom, QWidget* c, QWidget* p, QRect r, const char* bulle,
+                     const char* police) {
       QTest::newRow(nom) << c << p << r << QString::fromUtf8(bulle) << QString::fromUtf8(police);
     };
     ligne("btnCas", f->btnCas, f->Panel1, {8, 53, 93, 20}, "Click = souris-Droite", "MS Sans Serif");
@@ -92,7 +99,8 @@ class TestDemarrage : public QObject {
     ligne("Btn_Gomme", f->Btn_Gomme, f->Panel1, {72, 151, 23, 22}, "", "MS Sans Serif");
     ligne("PanelRalenti", f->PanelRalenti, f->Panel1, {8, 552, 93, 61},
           "Affichage ralenti pour vérif visuelle de la bonne continuté de la numérisation", "MS Sans Serif");
-    ligne("labXE2", f->labXE2, f->plTraject, {6, 66, 0, 0}, "2ème extrémité de la trajectoire", "Small Fonts");
+    ligne("labXE2", f->labXE2, f->plTraject, {6, 66, 0, 0}, "2ème extrémité de la trajectoire",
+          "Small Fonts");
     ligne("Label6", f->Label6, f->plTraject, {5, 102, 0, 0}, "", "MS Sans Serif bold");
     ligne("plSE", f->plSE, f->plMire, {30, 37, 10, 10}, "", "MS Sans Serif");
     ligne("editY", f->editY, f->plMire, {55, 34, 29, 19}, "", "Small Fonts");
@@ -189,6 +197,26 @@ class TestDemarrage : public QObject {
     QImage sauvee(app::CheminImageDemo());
     QVERIFY(!sauvee.isNull());
     QCOMPARE(sauvee.convertToFormat(QImage::Format_BGR888), *f->BmpTravail);
+  }
+
+  // A save that fails names the file and the reason; the page is still shown.
+  void sauvegardeDeLaPageImpossible() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const QString chemin = app::CheminImageDemo();
+    QFile::remove(chemin);
+    QVERIFY(QDir().mkdir(chemin));
+    Trace(*f, {QPoint(10, 10), QPoint(40, 10)});
+    TBoitesCapturees boites;
+    QTest::mouseClick(f->btnExemples, Qt::LeftButton);
+    QDir().rmdir(chemin);
+    QCOMPARE(boites.Boites.size(), std::size_t(1));
+    QCOMPARE(boites.Boites[0].Titre, QStringLiteral("Erreur"));
+    QVERIFY2(boites.Boites[0].Texte.contains(chemin), qPrintable(boites.Boites[0].Texte));
+    QVERIFY(f->BmpTravail != &f->Image1->Image());
+    QCOMPARE(f->Image1->Image(), *f->BmpTravail);
+    QCOMPARE(f->Trajectoire.NbPoints, 0);
+    QCOMPARE(f->labNBPoints->text(), QStringLiteral("Nb Points : "));
   }
 
   void quitter() {

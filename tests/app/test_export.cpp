@@ -49,8 +49,7 @@ class TestExport : public QObject {
   // The pids of the stand-in editors started so far.
   QList<int64_t> Editeurs() const {
     QList<int64_t> r;
-    for (const QString& n : QDir(journal_).entryList({QStringLiteral("args.*")}))
-      r << n.mid(5).toLongLong();
+    for (const QString& n : QDir(journal_).entryList({QStringLiteral("args.*")})) r << n.mid(5).toLongLong();
     return r;
   }
 
@@ -100,8 +99,10 @@ class TestExport : public QObject {
       if (Vivant(pid)) ::kill(static_cast<pid_t>(pid), SIGKILL);
     QDir::setCurrent(dossierInitial_);
     qputenv("PATH", pathInitial_);
-    for (const char* v : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS"}) qunsetenv(v);
-    QFile::setPermissions(racine_->path() + QStringLiteral("/travail"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const char* v : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
+      qunsetenv(v);
+    QFile::setPermissions(racine_->path() + QStringLiteral("/travail"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     racine_.reset();
   }
 
@@ -221,10 +222,13 @@ class TestExport : public QObject {
   void fichierNonInscriptible_data() {
     QTest::addColumn<QString>("cas");
     QTest::addColumn<QString>("raison");
-    QTest::newRow("un dossier porte le nom") << "dossier" << "c'est un dossier";
-    QTest::newRow("disque plein") << "plein" << "plus de place sur le disque";
+    QTest::newRow("un dossier porte le nom") << "dossier"
+                                             << "c'est un dossier";
+    QTest::newRow("disque plein") << "plein"
+                                  << "plus de place sur le disque";
     if (::geteuid() != 0)  // root writes anywhere
-      QTest::newRow("dossier en lecture seule") << "lecture seule" << "permission refusée";
+      QTest::newRow("dossier en lecture seule") << "lecture seule"
+                                                << "permission refusée";
   }
   void fichierNonInscriptible() {
     QFETCH(QString, cas);
@@ -235,7 +239,8 @@ class TestExport : public QObject {
     const int64_t avant = f_->ProcessusNotePad;
     QVERIFY(QFile::remove(QStringLiteral("Trajectoire.txt")));
     if (cas == QStringLiteral("dossier")) QVERIFY(QDir().mkdir(QStringLiteral("Trajectoire.txt")));
-    if (cas == QStringLiteral("plein")) QVERIFY(QFile::link(QStringLiteral("/dev/full"), QStringLiteral("Trajectoire.txt")));
+    if (cas == QStringLiteral("plein"))
+      QVERIFY(QFile::link(QStringLiteral("/dev/full"), QStringLiteral("Trajectoire.txt")));
     if (cas == QStringLiteral("lecture seule"))
       QVERIFY(QFile::setPermissions(QDir::currentPath(), QFile::ReadOwner | QFile::ExeOwner));
     const auto lignes = f_->Trajectoire.Listing.Lignes();
@@ -244,7 +249,8 @@ class TestExport : public QObject {
     QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
     QCOMPARE(boites.Boites.size(), std::size_t(1));
     QCOMPARE(boites.Boites[0].Titre, QStringLiteral("Erreur"));
-    QVERIFY2(boites.Boites[0].Texte.contains(QStringLiteral("Trajectoire.txt")) && boites.Boites[0].Texte.contains(raison),
+    QVERIFY2(boites.Boites[0].Texte.contains(QStringLiteral("Trajectoire.txt")) &&
+                 boites.Boites[0].Texte.contains(raison),
              qPrintable(boites.Boites[0].Texte));
     QTest::qWait(100);
     QCOMPARE(Editeurs().size(), 1);
@@ -265,19 +271,21 @@ class TestExport : public QObject {
           "[Desktop Entry]\nType=Application\nExec=vi %f\nTerminal=true\n");
     Ecrit(r + QStringLiteral("/xdg/XDG_DATA_HOME/applications/essai.desktop"),
           "[Desktop Entry]\nType=Application\nName=Essai\n"
-          "Exec=\"" + bin_.toUtf8() + "/editeur essai\" --titre \"un \\\\\"mot\\\\\"\" %f %i 100%%\n");
+          "Exec=\"" +
+              bin_.toUtf8() + "/editeur essai\" --titre \"un \\\\\"mot\\\\\"\" %f %i 100%%\n");
     Course25();
     QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
     QTRY_COMPARE(Editeurs().size(), 1);
     QTRY_COMPARE(Arguments(Editeurs().first()),
-                 QStringList({QStringLiteral("--titre"), QStringLiteral("un \"mot\""), QStringLiteral("Trajectoire.txt"),
-                              QStringLiteral("100%")}));
+                 QStringList({QStringLiteral("--titre"), QStringLiteral("un \"mot\""),
+                              QStringLiteral("Trajectoire.txt"), QStringLiteral("100%")}));
   }
 
   void champsDeLaLigneExec_data() {
     QTest::addColumn<QString>("exec");
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("sans champ: le fichier à la fin") << "gnome-text-editor --new" << QStringList{"--new", "a b.txt"};
+    QTest::newRow("sans champ: le fichier à la fin")
+        << "gnome-text-editor --new" << QStringList{"--new", "a b.txt"};
     QTest::newRow("%F") << "gnome-text-editor %F" << QStringList{"a b.txt"};
     QTest::newRow("%U donne une URL") << "gnome-text-editor %U" << QStringList{"URL"};
     QTest::newRow("%c et %k omis") << "gnome-text-editor %c %k %f" << QStringList{"a b.txt"};

@@ -70,7 +70,8 @@ class TestInspection : public QObject {
     QTest::newRow("noir") << QPoint(20, 20) << 0 << "x=20\ny=20\nclBlack";
     QTest::newRow("jaune dans la cellule E") << QPoint(49, 50) << clJaune << "x=49\ny=50\nclYellow";
     QTest::newRow("rouge en NO avant le centre") << QPoint(60, 50) << 0x000000FF << "x=60\ny=50\nclRed";
-    QTest::newRow("couleur sans nom") << QPoint(100, 60) << RVB(10, 20, 30) << "x=100\ny=60\nR=10\nG=20\nB=30";
+    QTest::newRow("couleur sans nom")
+        << QPoint(100, 60) << RVB(10, 20, 30) << "x=100\ny=60\nR=10\nG=20\nB=30";
   }
   void couleurSousLeCurseur() {
     QFETCH(QPoint, curseur);
@@ -132,7 +133,10 @@ class TestInspection : public QObject {
     f_->Image1->removeEventFilter(&peintures);
     const QRect libelle = avant.united(f_->labCoor->geometry()).translated(-f_->Image1->pos());
     QVERIFY(!peintures.Zones.isEmpty());
-    for (const QRect& r : peintures.Zones) QVERIFY2(libelle.contains(r), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+    for (const QRect& r : peintures.Zones)
+      QVERIFY2(
+          libelle.contains(r),
+          qPrintable(QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
   }
 
   // Only backspace, "-", "." and digits reach the boxes; every key release
@@ -141,11 +145,21 @@ class TestInspection : public QObject {
     QTest::addColumn<QString>("depart");
     QTest::addColumn<QString>("tape");
     QTest::addColumn<QString>("resultat");
-    QTest::newRow("lettre") << "12" << "x" << "12";
-    QTest::newRow("blanc") << "12" << " " << "12";
-    QTest::newRow("chiffre") << "12" << "9" << "912";
-    QTest::newRow("moins") << "5" << "-" << "-5";
-    QTest::newRow("point") << "12" << "." << "0";
+    QTest::newRow("lettre") << "12"
+                            << "x"
+                            << "12";
+    QTest::newRow("blanc") << "12"
+                           << " "
+                           << "12";
+    QTest::newRow("chiffre") << "12"
+                             << "9"
+                             << "912";
+    QTest::newRow("moins") << "5"
+                           << "-"
+                           << "-5";
+    QTest::newRow("point") << "12"
+                           << "."
+                           << "0";
   }
   void filtreDesCaracteres() {
     QFETCH(QString, depart);
@@ -194,15 +208,18 @@ class TestInspection : public QObject {
     QFETCH(bool, focusDansEditX);
     QFETCH(int, touche);
     QFETCH(QPoint, resultat);
-    if (focusDansEditX) f_->editX->setFocus();
-    else f_->btnChargerBMP->window()->setFocus();
+    if (focusDansEditX)
+      f_->editX->setFocus();
+    else
+      f_->btnChargerBMP->window()->setFocus();
     f_->PositionneMire(5, 0);
     Touche(*f_, static_cast<Qt::Key>(touche));
     QCOMPARE(f_->editX->text(), QString::number(resultat.x()));
     QCOMPARE(f_->editY->text(), QString::number(resultat.y()));
     if (resultat.y() == -1) {
       // Centre above the picture: the top rows are black, the bottom row shows row 0.
-      for (QFrame* c : {f_->plNO, f_->plN, f_->plNE, f_->plO, f_->plMi, f_->plE}) QCOMPARE(CouleurDe(c, QPalette::Window), clNoir);
+      for (QFrame* c : {f_->plNO, f_->plN, f_->plNE, f_->plO, f_->plMi, f_->plE})
+        QCOMPARE(CouleurDe(c, QPalette::Window), clNoir);
       QCOMPARE(CouleurDe(f_->plS, QPalette::Window), clJaune);
     }
   }
@@ -210,7 +227,8 @@ class TestInspection : public QObject {
   void afficheMireAuCoin() {
     f_->editX->setText(QStringLiteral("0"));
     f_->editY->setText(QStringLiteral("0"));
-    for (QFrame* c : {f_->plNO, f_->plO, f_->plSO, f_->plN, f_->plNE}) QCOMPARE(CouleurDe(c, QPalette::Window), clNoir);
+    for (QFrame* c : {f_->plNO, f_->plO, f_->plSO, f_->plN, f_->plNE})
+      QCOMPARE(CouleurDe(c, QPalette::Window), clNoir);
   }
 
   // The key c lists the nine colours around the cursor in test mode.

@@ -91,7 +91,9 @@ class TestNumerisation : public QObject {
     QVERIFY(QRegularExpression(QStringLiteral("^mis : \\d+ ms$")).match(f->labChrono->text()).hasMatch());
     QCOMPARE(static_cast<double>(f->ValSurface), 800.0);
     QCOMPARE(f->LblSurface->text(), QStringLiteral("Surface :   800,00"));
-    QVERIFY(QRegularExpression(QStringLiteral("^Périmètre : \\s*\\d+,\\d\\d$")).match(f->LblPerimetre->text()).hasMatch());
+    QVERIFY(QRegularExpression(QStringLiteral("^Périmètre : \\s*\\d+,\\d\\d$"))
+                .match(f->LblPerimetre->text())
+                .hasMatch());
     QCOMPARE(f->Trajectoire.Listing.NbLignes(), std::size_t(83));
     QCOMPARE(f->Trajectoire.Listing.Ligne(0), std::string_view("Trajectoire :"));
     QCOMPARE(f->Trajectoire.Listing.Ligne(1), std::string_view("n\u00B0  X   Y"));
@@ -287,7 +289,8 @@ class TestNumerisation : public QObject {
     QCOMPARE(boites.Boites.size(), std::size_t(0));
     QTest::mouseClick(f->ChkTest, Qt::LeftButton);
     Clique(*f, 0, 450);
-    QVERIFY2(boites.Textes().contains(QStringLiteral("Deb/bord gauche")), qPrintable(boites.Textes().join('|')));
+    QVERIFY2(boites.Textes().contains(QStringLiteral("Deb/bord gauche")),
+             qPrintable(boites.Textes().join('|')));
     QCOMPARE(f->Trajectoire.NbPoints, 50);
   }
 
