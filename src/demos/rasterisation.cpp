@@ -117,7 +117,8 @@ std::vector<QPoint> PixelsEllipse(int x1, int y1, int x2, int y2) {
   for (const auto& [tx, ty] : tour)
     r.emplace_back(static_cast<int>((tx + x1 + x2) / 2), static_cast<int>((ty + y1 + y2) / 2));
   // A closed loop stays thin: drop any pixel whose two neighbours touch.
-  bool change = true;
+  // Two pixels wide, the outline is the whole ellipse and stays as it is.
+  bool change = A > 1 && B > 1;
   while (change && r.size() > 4) {
     change = false;
     for (std::size_t i = 0; i < r.size() && r.size() > 4; ++i) {

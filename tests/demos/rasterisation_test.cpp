@@ -150,6 +150,14 @@ TEST(Ellipse, ContourFermeMinceSymetriqueDansSaBoite) {
   }
 }
 
+TEST(Ellipse, BoitesEtroites) {
+  EXPECT_EQ(Ensemble(PixelsEllipse(0, 0, 3, 3)), (TEnsemble{{1, 0}, {2, 1}, {1, 2}, {0, 1}}));
+  EXPECT_EQ(Ensemble(PixelsEllipse(0, 0, 2, 4)),
+            (TEnsemble{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}}));
+  EXPECT_EQ(Ensemble(PixelsEllipse(5, 5, 9, 6)), (TEnsemble{{5, 5}, {6, 5}, {7, 5}, {8, 5}}));
+  EXPECT_TRUE(PixelsEllipse(5, 5, 5, 9).empty());
+}
+
 TEST(Ellipse, ContourAuStyloInterieurAuPinceau) {
   QImage image = ImageNoire(40, 30, 40, 30);
   TCanevas c(image);
@@ -208,7 +216,6 @@ TEST(Amincit, RetireRepetitionsRetoursEtCoins) {
   const std::vector<QPoint> attendu = {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 2}};
   EXPECT_EQ(AmincitChaine(chaine), attendu);
 }
-
 
 TEST(Rectangle, DroiteEtBasExclusCoupeAuxBordsDeLImage) {
   QImage image = ImageNoire(10, 10, 10, 10);
