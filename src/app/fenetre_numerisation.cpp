@@ -34,7 +34,7 @@ QString Mesure(const char* libelle, long double valeur) {
 
 void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) {
   FinDessin();
-  if (NumerisationEnCours || CouleurSouris == 0) return;
+  if (NumerisationEnCours || CouleurSouris == 0 || !BmpTravail) return;
   Traceur.CouleurTraj = CouleurSouris;
   Traceur.xE1 = X;
   Traceur.yE1 = Y;

@@ -133,6 +133,22 @@ class TestNumerisation : public QObject {
     QCOMPARE(f->LblSurface->text(), QStringLiteral("Surface : "));
   }
 
+  // A stroke begun on a curve: its release first installs the drawing, then
+  // runs with the colour found before the stroke, from the release point.
+  void releveApresUnTraitCommenceSurUneCourbe() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    Trace(*f, {QPoint(20, 500), QPoint(121, 500)});
+    Survole(*f, 80, 500);
+    QCOMPARE(f->CouleurSouris, clJaune);
+    Trace(*f, {QPoint(120, 500), QPoint(141, 500)});  // on from the curve's end
+    QCOMPARE(f->BmpTravail, &f->Image1->Image());
+    QCOMPARE(f->Traceur.CouleurTraj, clJaune);
+    QCOMPARE(f->Trajectoire.NbPoints, 121);  // the curve and the stroke: x 20 to 140
+    QCOMPARE(f->labNBPoints->text(), QStringLiteral("Nb Points : 121"));
+    QCOMPARE(CouleurTravail(*f, 140, 500), clVertCitron);
+  }
+
   void gommeCoupeLaCourbe() {
     auto f = FenetreMontree();
     QVERIFY(f);
