@@ -1,6 +1,8 @@
 // The controls, start and end, the small handlers and the reports.
 #include "fenetre.h"
 
+#include <QScreen>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -250,6 +252,9 @@ void TF_Contour::FormShow() {
     labCoor->setPalette(p);
   }
   FixeTexte(labInfos, QStringLiteral("*"));
+  // Without a window manager (a kiosk, Xvfb) nobody applies the state:
+  // cover the screen's free area ourselves first.
+  if (screen()) setGeometry(screen()->availableGeometry());
   setWindowState(windowState() | Qt::WindowMaximized);
   ApercuClavier();
   EditRalenti->setEnabled(false);
