@@ -8,7 +8,7 @@
 #define MARGE_SPIRALE 300
 #endif
 #include "raster/pixels.h"
-#include "spirale.h"
+#include "common/spirale.h"
 #include "tracer/traceur.h"
 
 namespace traject {

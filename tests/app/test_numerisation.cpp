@@ -3,8 +3,10 @@
 #include <QLocale>
 #include <QPaintEvent>
 #include <QRegularExpression>
+#include <cstring>
 
 #include "app/demarrage.h"
+#include "common/spirale.h"
 #include "fenetre_test.h"
 
 using namespace traject;
@@ -352,6 +354,31 @@ class TestNumerisation : public QObject {
     QTest::mouseRelease(f->Image1, Qt::LeftButton, {}, QPoint(100, 380));
     QCOMPARE(f->Trajectoire.NbPoints, 81);
     QVERIFY(peintures.Nombre >= 81);
+    f->Image1->removeEventFilter(&peintures);
+  }
+
+  // A curve of a million points: the control trace is painted in one go,
+  // once the handler has returned.
+  void millionDePointsEnUnePeinture() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const auto spirale = bench::Spirale(2048, 300);
+    QImage image(2048, 2048, QImage::Format_BGR888);
+    std::memcpy(image.bits(), spirale.Image.Vue().Octets, std::size_t(2048) * 2048 * 3);
+    QVERIFY(ChargeImageTest(*f, image, dossier_.path(), QStringLiteral("spirale.bmp")));
+    const TPoint bout = spirale.Points.front();
+    Survole(*f, bout.x, bout.y);
+    QTest::qWait(20);
+    TPeintures peintures;
+    f->Image1->installEventFilter(&peintures);
+    QTest::mousePress(f->Image1, Qt::LeftButton, {}, QPoint(bout.x, bout.y));
+    QTest::mouseRelease(f->Image1, Qt::LeftButton, {}, QPoint(bout.x, bout.y));
+    QCOMPARE(f->Trajectoire.NbPoints, static_cast<int32_t>(spirale.Points.size()));
+    QCOMPARE(peintures.Nombre, 0);
+    QTRY_COMPARE(peintures.Nombre, 1);
+    QTest::qWait(50);
+    QCOMPARE(peintures.Nombre, 1);
+    QCOMPARE(CouleurTravail(*f, bout.x, bout.y), clVertCitron);
     f->Image1->removeEventFilter(&peintures);
   }
 };
