@@ -29,16 +29,8 @@ void DessineCroisements(TCanevas& c, std::vector<TCroisement>* croisements) {
     releve.push_back(DessineCroisement(c, X, Y, jaune, angle));
   };
 
-  c.CouleurPinceau(clNoir);
   int X = 30, Y = 20;
-  const int s = PasDeLigne(c);
-  c.CouleurPolice(clJaune);
-  c.Texte(30, 20, QStringLiteral("Limites : Jaune = cas résolus "));
-  c.CouleurPolice(clBleuClair);
-  c.Texte(200, 20, QStringLiteral("Bleu-clair = cas à développer si besoin est"));
-  c.Police(QStringLiteral("Small Fonts"), 7, true);
-  c.CouleurPolice(clVertCitron);
-  c.Texte(30, 20 + s, QStringLiteral("(cas intermédiaires non représentés)"));
+  const int s = EnTeteCasLimites(c, QStringLiteral("(cas intermédiaires non représentés)"));
   c.CouleurPolice(clJaune);
   c.Texte(30, 80, QStringLiteral("Croisements :"));
 

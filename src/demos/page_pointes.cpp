@@ -57,18 +57,9 @@ void DessinePointesDAngles(TCanevas& c, std::vector<TPointe>* pointes) {
     releve.push_back(DessinePointeOrientee(c, X, Y, jaune, 60, orientation));
   };
 
-  c.CouleurPinceau(clNoir);
   int X = 30, Y = 20;
-  const int s = PasDeLigne(c);
-  c.CouleurPolice(clJaune);
-  c.Texte(30, 20, QStringLiteral("Limites : Jaune = cas résolus "));
-  c.CouleurPolice(clBleuClair);
-  c.Texte(200, 20, QStringLiteral("Bleu-clair = cas à développer si besoin est"));
-  c.Police(QStringLiteral("Small Fonts"), 7, true);
-  c.CouleurPolice(clVertCitron);
-  c.Texte(30, 20 + s,
-          QStringLiteral("(Cas intermédiaires non représentés. Cliquer sur un bord d'angle sauf sur "
-                         "l'extrémité des pointes )"));
+  const int s = EnTeteCasLimites(c, QStringLiteral("(Cas intermédiaires non représentés. Cliquer sur un bord "
+                                                   "d'angle sauf sur l'extrémité des pointes )"));
   c.CouleurPolice(clJaune);
   c.Texte(30, 20 + 3 * s, QStringLiteral("Pointes d'angles :"));
 

@@ -50,6 +50,19 @@ int PasDeLigne(TCanevas& c) {
   return c.HauteurTexte(QStringLiteral("C")) + 4;
 }
 
+int EnTeteCasLimites(TCanevas& c, const QString& note) {
+  c.CouleurPinceau(clNoir);
+  const int s = PasDeLigne(c);
+  c.CouleurPolice(clJaune);
+  c.Texte(30, 20, QStringLiteral("Limites : Jaune = cas résolus "));
+  c.CouleurPolice(clBleuClair);
+  c.Texte(200, 20, QStringLiteral("Bleu-clair = cas à développer si besoin est"));
+  c.Police(QStringLiteral("Small Fonts"), 7, true);
+  c.CouleurPolice(clVertCitron);
+  c.Texte(30, 20 + s, note);
+  return s;
+}
+
 void DessineAccueil(TCanevas& c) {
   c.CouleurPinceau(clNoir);
   EnTete(c, false);

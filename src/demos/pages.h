@@ -24,6 +24,11 @@ void DessineCroisements(TCanevas& c);     // crossings and closed curves
 // bold, plus 4. Leaves that font selected.
 int PasDeLigne(TCanevas& c);
 
+// The head of both limit-case pages: what yellow and aqua mean, then the
+// page's note in lime, in bold Small Fonts (which stays selected). Returns
+// the line step s.
+int EnTeteCasLimites(TCanevas& c, const QString& note);
+
 // The figure routines the limit-case pages are made of. Each draws its
 // figure with its label and moves X on; they return what they drew.
 TPointe DessinePointe(TCanevas& c, int& X, int Y, bool Jaune, double Angle);

@@ -1,15 +1,15 @@
 #include "pixels.h"
 
-
 namespace traject {
 
-TMasque LitMireBord(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur CouleurTraj, TMire& m) {
-  m = TMire{};
+namespace {
+
+// Visits the cells of the square around (x, y) that lie inside the picture,
+// with their index and their first byte; width and height are read once.
+template <class F>
+void PourLesCellules(const TVueImage& Bmp, int32_t x, int32_t y, F&& f) {
   const int32_t h = Bmp.Hauteur;
   const int32_t w = Bmp.Largeur;
-  if (static_cast<uint32_t>(CouleurTraj) > 0xFFFFFFu) return 0;
-  const uint8_t b = Bleu(CouleurTraj), v = Vert(CouleurTraj), r = Rouge(CouleurTraj);
-  uint8_t s = 0;
   for (int32_t dy = -1; dy <= 1; ++dy) {
     const int32_t yy = y + dy;
     if (yy < 0 || yy > h - 1) continue;
@@ -17,31 +17,28 @@ TMasque LitMireBord(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur Couleur
     for (int32_t dx = -1; dx <= 1; ++dx) {
       const int32_t xx = x + dx;
       if (xx < 0 || xx > w - 1) continue;
-      const uint8_t* p = ligne + 3 * static_cast<std::ptrdiff_t>(xx);
-      const uint8_t marque = (p[0] == b) & (p[1] == v) & (p[2] == r);
-      m.Cellule[(dx + 1) * 3 + (dy + 1)] = marque;
-      s = static_cast<uint8_t>(s + marque);
+      f((dx + 1) * 3 + (dy + 1), ligne + 3 * static_cast<std::ptrdiff_t>(xx));
     }
   }
-  m.S = s;
+}
+
+}  // namespace
+
+TMasque LitMireBord(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur CouleurTraj, TMire& m) {
+  m = TMire{};
+  if (static_cast<uint32_t>(CouleurTraj) > 0xFFFFFFu) return 0;
+  const uint8_t b = Bleu(CouleurTraj), v = Vert(CouleurTraj), r = Rouge(CouleurTraj);
+  PourLesCellules(Bmp, x, y, [&](int i, const uint8_t* p) {
+    const uint8_t marque = (p[0] == b) & (p[1] == v) & (p[2] == r);
+    m.Cellule[i] = marque;
+    m.S = static_cast<uint8_t>(m.S + marque);
+  });
   return Masque(m);
 }
 
 void LitMireCouleurs(const TVueImage& Bmp, int32_t x, int32_t y, TMireCouleurs& m) {
   m = TMireCouleurs{};
-  const int32_t h = Bmp.Hauteur;
-  const int32_t w = Bmp.Largeur;
-  for (int32_t dy = -1; dy <= 1; ++dy) {
-    const int32_t yy = y + dy;
-    if (yy < 0 || yy > h - 1) continue;
-    const uint8_t* ligne = Bmp.Ligne(yy);
-    for (int32_t dx = -1; dx <= 1; ++dx) {
-      const int32_t xx = x + dx;
-      if (xx < 0 || xx > w - 1) continue;
-      const uint8_t* p = ligne + 3 * static_cast<std::ptrdiff_t>(xx);
-      m.Cellule[(dx + 1) * 3 + (dy + 1)] = p[2] | (p[1] << 8) | (p[0] << 16);
-    }
-  }
+  PourLesCellules(Bmp, x, y, [&](int i, const uint8_t* p) { m.Cellule[i] = p[2] | (p[1] << 8) | (p[0] << 16); });
 }
 
 namespace {

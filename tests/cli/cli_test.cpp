@@ -1,57 +1,30 @@
 // traject-cli as a script sees it: arguments in, JSON, files and exit codes out.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <QImage>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "common/image_ascii.h"
+#include "common/processus.h"
 #include "common/lecture_seule.h"
 #include "imageio/fichier_image.h"
 
 namespace traject {
 namespace {
 
+using test::LitFichier;
+
+// What traject-cli says, run from the test's folder.
 struct Sortie {
   int code = -1;
   std::string out, err;
 };
 
-std::string Guillemets(const std::string& s) {
-  std::string r = "'";
-  for (char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return r + "'";
-}
-
 Sortie Lance(const std::vector<std::string>& args, const std::string& dossier) {
-  std::string cmd = Guillemets(TRAJECT_CLI);
-  for (const auto& a : args) cmd += " " + Guillemets(a);
-  const std::string fichierErr = dossier + "/stderr.txt";
-  cmd += " 2>" + Guillemets(fichierErr);
-  Sortie s;
-  FILE* p = popen(cmd.c_str(), "r");
-  char tampon[4096];
-  std::size_t n;
-  while ((n = fread(tampon, 1, sizeof tampon, p)) > 0) s.out.append(tampon, n);
-  const int statut = pclose(p);
-  s.code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
-  std::ifstream e(fichierErr);
-  std::stringstream ss;
-  ss << e.rdbuf();
-  s.err = ss.str();
-  return s;
-}
-
-std::string LitFichier(const std::string& chemin) {
-  std::ifstream f(chemin, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
+  const test::TSortie s = test::Lance(TRAJECT_CLI, args, dossier);
+  return {s.Code, s.Sortie, s.Erreur};
 }
 
 class Cli : public ::testing::Test {

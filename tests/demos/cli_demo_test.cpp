@@ -1,7 +1,6 @@
 // traject-cli demo as a script sees it: a page in, a 24-bit BMP and an exit
 // code out.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/processus.h"
 #include "demos/pages.h"
 #include "imageio/fichier_image.h"
 #include "outils.h"
@@ -17,35 +17,18 @@
 namespace traject::demos {
 namespace {
 
-struct Sortie {
-  int code = -1;
-  std::string err;
-};
-
-std::string Guillemets(const std::string& s) {
-  std::string r = "'";
-  for (char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return r + "'";
-}
-
 class CliDemo : public ::testing::Test {
  protected:
   QTemporaryDir dossier_;
   std::string Chemin(const char* nom) const { return dossier_.path().toStdString() + "/" + nom; }
 
+  struct Sortie {
+    int code = -1;
+    std::string err;
+  };
   Sortie Lance(const std::vector<std::string>& args) const {
-    std::string cmd = Guillemets(TRAJECT_CLI);
-    for (const auto& a : args) cmd += " " + Guillemets(a);
-    const std::string fichierErr = Chemin("stderr.txt");
-    cmd += " 2>" + Guillemets(fichierErr) + " >/dev/null";
-    Sortie s;
-    const int statut = std::system(cmd.c_str());
-    s.code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
-    std::ifstream e(fichierErr);
-    std::stringstream ss;
-    ss << e.rdbuf();
-    s.err = ss.str();
-    return s;
+    const test::TSortie s = test::Lance(TRAJECT_CLI, args, dossier_.path().toStdString());
+    return {s.Code, s.Erreur};
   }
 };
 

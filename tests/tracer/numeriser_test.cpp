@@ -3,40 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "common/image_ascii.h"
-#include "tracer/traceur.h"
+#include "cas_commun.h"
 
 namespace traject {
 namespace {
 
 using test::ImageAscii;
 
-// One tracer living across runs, as in the window.
-struct Banc {
-  TTrajectoire t;
-  TRapportsEnregistres r;
-  TTraceur traceur{t, r};
+// One tracer living across runs, as in the window, in test mode.
+using Banc = test::TBancCas;
 
-  std::vector<TPoint> Numerise(const TImage24& img, int32_t x, int32_t y) {
-    t.NumeroPoint = 0;
-    t.PrepareListing();
-    r.Messages.clear();
-    EXPECT_TRUE(traceur.Numeriser(img.Vue(), x, y));
-    return {t.Traj.begin(), t.Traj.begin() + t.NbPoints};
-  }
-  TPoint E1() const { return {traceur.xE1, traceur.yE1}; }
-  TPoint E2() const { return {traceur.xE2, traceur.yE2}; }
-};
-
-std::vector<TPoint> Ligne(TPoint de, TPoint a) {
-  std::vector<TPoint> v;
-  const int dx = (a.x > de.x) - (a.x < de.x), dy = (a.y > de.y) - (a.y < de.y);
-  for (TPoint p = de;; p = {p.x + dx, p.y + dy}) {
-    v.push_back(p);
-    if (p == a) break;
-  }
-  return v;
-}
+std::vector<TPoint> Ligne(TPoint de, TPoint a) { return test::Segment(de, a); }
 
 const std::initializer_list<std::string_view> SegmentHorizontal = {
     "..........",
@@ -96,7 +73,6 @@ TEST(Numeriser, StaircaseOfDiagonalSteps) {
 
 TEST(Numeriser, EndOnTheLeftBorderStartsTheListThere) {
   Banc b;
-  b.r.Test = true;
   const auto img = ImageAscii({"......", "####..", "......"});
   EXPECT_EQ(b.Numerise(img, 0, 1), Ligne({0, 1}, {3, 1}));
   EXPECT_EQ(b.r.Messages, std::vector<std::string>{"Deb/bord gauche"});
@@ -106,7 +82,6 @@ TEST(Numeriser, EndOnTheLeftBorderStartsTheListThere) {
 
 TEST(Numeriser, EndInACornerStartsTheListThere) {
   Banc b;
-  b.r.Test = true;
   const auto img = ImageAscii({"....", ".#..", "..#.", "...#"});
   const std::vector<TPoint> attendu{{3, 3}, {2, 2}, {1, 1}};
   EXPECT_EQ(b.Numerise(img, 3, 3), attendu);
