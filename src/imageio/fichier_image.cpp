@@ -1,17 +1,19 @@
 #include "fichier_image.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSaveFile>
+#include <algorithm>
 #include <cstring>
+#include <new>
+
+#include "controle_format.h"
 
 namespace traject {
 
 namespace {
-
-uint32_t Lit32(const uchar* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t Lit16(const uchar* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 QString RaisonFichier(QFileDevice::FileError e, const QString& chemin) {
   switch (e) {
@@ -25,69 +27,6 @@ QString RaisonFichier(QFileDevice::FileError e, const QString& chemin) {
   }
 }
 
-// Checks what a BMP header promises against the bytes there are.
-bool VerifieBmp(const QByteArray& tete, qint64 tailleFichier, QString& raison) {
-  const auto* p = reinterpret_cast<const uchar*>(tete.constData());
-  if (tete.size() < 26) {
-    raison = QStringLiteral("en-tête BMP tronqué");
-    return false;
-  }
-  const uint32_t debutPixels = Lit32(p + 10);
-  const uint32_t tailleEntete = Lit32(p + 14);
-  int64_t largeur, hauteur;
-  uint16_t bits;
-  uint32_t compression = 0;
-  if (tailleEntete == 12) {
-    largeur = Lit16(p + 18);
-    hauteur = static_cast<int16_t>(Lit16(p + 20));
-    bits = Lit16(p + 24);
-  } else if (tailleEntete >= 40) {
-    if (tete.size() < 14 + 40) {
-      raison = QStringLiteral("en-tête BMP tronqué");
-      return false;
-    }
-    largeur = static_cast<int32_t>(Lit32(p + 18));
-    hauteur = static_cast<int32_t>(Lit32(p + 22));
-    bits = Lit16(p + 28);
-    compression = Lit32(p + 30);
-  } else {
-    raison = QStringLiteral("en-tête BMP inconnu (%1 octets)").arg(tailleEntete);
-    return false;
-  }
-  if (largeur <= 0 || hauteur == 0 || hauteur == INT32_MIN) {
-    raison = QStringLiteral("dimensions invalides (%1 x %2)").arg(largeur).arg(hauteur);
-    return false;
-  }
-  if (hauteur < 0) hauteur = -hauteur;
-  if (largeur * hauteur > LimitePixels) {
-    raison = QStringLiteral("image trop grande (%1 x %2 pixels, limite %3 pixels)")
-                 .arg(largeur)
-                 .arg(hauteur)
-                 .arg(LimitePixels);
-    return false;
-  }
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-    raison = QStringLiteral("profondeur de couleur non prise en charge (%1 bits)").arg(bits);
-    return false;
-  }
-  if (debutPixels >= tailleFichier) {
-    raison = QStringLiteral("données de pixels absentes (début annoncé après la fin du fichier)");
-    return false;
-  }
-  const bool rle = compression == 1 || compression == 2;
-  if (!rle) {
-    const int64_t octetsLigne = ((largeur * bits + 31) / 32) * 4;
-    const int64_t attendu = int64_t{debutPixels} + octetsLigne * hauteur;
-    if (attendu > tailleFichier) {
-      raison = QStringLiteral("données de pixels tronquées (%1 octets attendus, %2 présents)")
-                   .arg(attendu)
-                   .arg(tailleFichier);
-      return false;
-    }
-  }
-  return true;
-}
-
 QString RaisonLecteur(const QImageReader& lecteur) {
   switch (lecteur.error()) {
     case QImageReader::FileNotFoundError: return QStringLiteral("fichier introuvable");
@@ -98,16 +37,107 @@ QString RaisonLecteur(const QImageReader& lecteur) {
   }
 }
 
+// Qt's readers warn in English on stderr; the reason we give replaces that.
+void IgnoreMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+QString NomFormat(TFormatImage f) {
+  switch (f) {
+    case TFormatImage::Bmp: return QStringLiteral("bitmap Windows");
+    case TFormatImage::Png: return QStringLiteral("image PNG");
+    case TFormatImage::Pnm: return QStringLiteral("image PNM");
+    default: return QString();
+  }
+}
+
 }  // namespace
 
-bool ChargeImage(const QString& chemin, QImage& image, QString& raison) {
+bool ChargeImageMemoire(QByteArrayView octets, bool extensionBmp, QImage& image, QString& raison,
+                        int64_t limitePixels) {
+  if (octets.isEmpty()) {
+    raison = QStringLiteral("fichier vide");
+    return false;
+  }
+  const TFormatImage format = DetecteFormat(octets);
+  if (extensionBmp && format != TFormatImage::Bmp) {
+    raison = format == TFormatImage::Inconnu
+                 ? QStringLiteral("le nom finit par .bmp mais le contenu n'est pas un bitmap Windows")
+                 : QStringLiteral("le nom finit par .bmp mais le contenu est une %1, pas un bitmap Windows")
+                       .arg(NomFormat(format));
+    return false;
+  }
+  const QByteArray brut = QByteArray::fromRawData(octets.data(), octets.size());
+  QBuffer tampon;
+  tampon.setData(brut);
+  tampon.open(QIODevice::ReadOnly);
+  const char* nomQt = nullptr;
+  bool admis = false;
+  switch (format) {
+    case TFormatImage::Bmp:
+      nomQt = "bmp";
+      admis = ControleBmp(octets, limitePixels, raison);
+      break;
+    case TFormatImage::Png:
+      nomQt = "png";
+      admis = ControlePng(octets, limitePixels, raison);
+      break;
+    case TFormatImage::Pnm:
+      nomQt = "ppm";
+      admis = ControlePnm(octets, limitePixels, raison);
+      break;
+    case TFormatImage::Inconnu: {
+      const QtMessageHandler ancien = qInstallMessageHandler(IgnoreMessage);
+      const QByteArray autre = QImageReader::imageFormat(&tampon);
+      qInstallMessageHandler(ancien);
+      raison = autre.isEmpty() ? QStringLiteral("ce n'est pas une image (contenu non reconnu)")
+                               : QStringLiteral("format « %1 » non pris en charge (formats lus : BMP, PNG, PBM, PGM, PPM)")
+                                     .arg(QString::fromLatin1(autre));
+      return false;
+    }
+  }
+  if (!admis) return false;
+
+  QImageReader lecteur(&tampon, nomQt);
+  lecteur.setDecideFormatFromContent(false);
+  // In MiB; room for Qt's 64-bit formats of 16-bit samples.
+  lecteur.setAllocationLimit(static_cast<int>(std::max<int64_t>(1, (limitePixels * 8) >> 20)));
+  const QtMessageHandler ancien = qInstallMessageHandler(IgnoreMessage);
+  QImage lue = lecteur.read();
+  qInstallMessageHandler(ancien);
+  if (lue.isNull()) {
+    raison = RaisonLecteur(lecteur);
+    return false;
+  }
+  if (int64_t{lue.width()} * lue.height() > limitePixels) {
+    raison = QStringLiteral("image trop grande (%1 x %2 pixels)").arg(lue.width()).arg(lue.height());
+    return false;
+  }
+  QImage convertie = lue.convertToFormat(QImage::Format_BGR888);
+  if (convertie.isNull()) {
+    raison = QStringLiteral("mémoire insuffisante pour convertir l'image");
+    return false;
+  }
+  image = std::move(convertie);
+  return true;
+}
+
+bool ChargeImage(const QString& chemin, QImage& image, QString& raison, int64_t limitePixels) {
   const QFileInfo info(chemin);
   if (!info.exists()) {
-    raison = QStringLiteral("fichier introuvable");
+    raison = info.isSymLink() ? QStringLiteral("lien symbolique vers un fichier introuvable")
+                              : QStringLiteral("fichier introuvable");
     return false;
   }
   if (info.isDir()) {
     raison = QStringLiteral("c'est un dossier, pas un fichier");
+    return false;
+  }
+  // A pipe or a device would block or never end.
+  if (!info.isFile()) {
+    raison = QStringLiteral("ce n'est pas un fichier ordinaire");
+    return false;
+  }
+  if (!info.isReadable()) {
+    raison = QStringLiteral("lecture interdite (droits du fichier)");
     return false;
   }
   QFile fichier(chemin);
@@ -120,27 +150,28 @@ bool ChargeImage(const QString& chemin, QImage& image, QString& raison) {
     raison = QStringLiteral("fichier vide");
     return false;
   }
-  const QByteArray tete = fichier.peek(14 + 124);
-  if (tete.startsWith("BM") && !VerifieBmp(tete, taille, raison)) return false;
-
-  QImageReader lecteur(&fichier);
-  lecteur.setAllocationLimit(static_cast<int>((LimitePixels * 4) >> 20));  // in MiB, for Qt's 32-bit buffers
-  QImage lue = lecteur.read();
-  if (lue.isNull()) {
-    raison = RaisonLecteur(lecteur);
+  // No picture within the limit needs more bytes than this.
+  const int64_t tailleMaximale = limitePixels * 8 + (int64_t{1} << 20);
+  if (taille > tailleMaximale) {
+    const QByteArray tete = fichier.read(16);
+    raison = DetecteFormat(tete) == TFormatImage::Inconnu
+                 ? QStringLiteral("ce n'est pas une image (contenu non reconnu)")
+                 : QStringLiteral("fichier trop volumineux (%1 octets, limite %2)").arg(taille).arg(tailleMaximale);
     return false;
   }
-  if (int64_t{lue.width()} * lue.height() > LimitePixels) {
-    raison = QStringLiteral("image trop grande (%1 x %2 pixels)").arg(lue.width()).arg(lue.height());
+  QByteArray octets;
+  try {
+    octets = fichier.readAll();
+  } catch (const std::bad_alloc&) {
+    raison = QStringLiteral("mémoire insuffisante pour lire le fichier");
     return false;
   }
-  QImage convertie = lue.convertToFormat(QImage::Format_BGR888);
-  if (convertie.isNull()) {
-    raison = QStringLiteral("mémoire insuffisante pour convertir l'image");
+  if (octets.size() != taille) {
+    raison = QStringLiteral("erreur de lecture (fichier modifié pendant la lecture ?)");
     return false;
   }
-  image = std::move(convertie);
-  return true;
+  const bool extensionBmp = info.suffix().compare(QStringLiteral("bmp"), Qt::CaseInsensitive) == 0;
+  return ChargeImageMemoire(octets, extensionBmp, image, raison, limitePixels);
 }
 
 bool SauveBmp24(const QImage& source, const QString& chemin, QString& raison) {
