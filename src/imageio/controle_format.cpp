@@ -1,5 +1,6 @@
 #include "controle_format.h"
 
+#include <array>
 #include <cstring>
 
 namespace traject {
@@ -10,6 +11,23 @@ namespace {
 uint32_t Lit32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t Lit16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t Lit32Gros(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
+
+// CRC-32 of PNG chunks; checked here so that libpng, which prints its
+// errors in English straight to stderr, sees no corrupt chunk.
+uint32_t Crc32(const uint8_t* p, int64_t n) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  uint32_t c = 0xFFFFFFFFu;
+  for (int64_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
 
 bool Refuse(QString& raison, const QString& texte) {
   raison = texte;
@@ -230,6 +248,9 @@ bool ControlePng(QByteArrayView octets, int64_t limitePixels, QString& raison) {
     if (longueur > 0x7FFFFFFFu) return Refuse(raison, QStringLiteral("bloc PNG de longueur invalide"));
     if (i + 12 + int64_t{longueur} > taille) return Refuse(raison, tronque);
     const uint8_t* type = p + i + 4;
+    if (Crc32(type, 4 + int64_t{longueur}) != Lit32Gros(type + 4 + longueur))
+      return Refuse(raison, QStringLiteral("données PNG corrompues (somme de contrôle du bloc %1 fausse)")
+                                .arg(QString::fromLatin1(reinterpret_cast<const char*>(type), 4)));
     if (std::memcmp(type, "IDAT", 4) == 0) donnees = true;
     if (std::memcmp(type, "IEND", 4) == 0) break;
     i += 12 + int64_t{longueur};

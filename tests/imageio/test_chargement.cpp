@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -308,6 +309,13 @@ const std::vector<TCasCasse>& CasCasses() {
          return o;
        },
        "image trop grande"},
+      {"png_somme_de_controle", "crc.png",
+       [] {
+         QByteArray o = Png(PetiteImage());
+         o[o.indexOf("IDAT") + 6] ^= 0x10;
+         return o;
+       },
+       "somme de contrôle du bloc IDAT fausse"},
       {"ppm_tronque", "tronque.ppm", [] { return QByteArray("P6\n4 4\n255\n") + QByteArray(40, '\x7F'); },
        "données de pixels tronquées (59 octets attendus, 51 présents)"},
       {"ppm_texte_tronque", "tronque2.ppm", [] { return QByteArray("P3\n2 2\n255\n1 2 3 4 5 6 7\n"); },
@@ -374,6 +382,7 @@ TEST_P(FichierCasse, LaCommandeSortAvecLeCode1EtLeMessage) {
   EXPECT_NE(erreur.find("Impossible d'ouvrir le fichier « " + chemin_.toStdString() + " »"), std::string::npos)
       << erreur;
   EXPECT_NE(erreur.find(GetParam().Raison), std::string::npos) << erreur;
+  EXPECT_EQ(std::count(erreur.begin(), erreur.end(), '\n'), 1) << "one French line, no library chatter: " << erreur;
   EXPECT_TRUE(cli.readAllStandardOutput().isEmpty());
 }
 
