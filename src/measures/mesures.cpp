@@ -8,13 +8,13 @@ namespace traject {
 
 namespace {
 
-// The squared length in 32-bit integers, its root in extended precision,
-// kept as a double: the jump test and the perimeter use that same value.
+// The squared length in integers, its root in extended precision, kept as a
+// double: the jump test and the perimeter use that same value. 64 bits, so a
+// step longer than 46340 pixels cannot overflow into a wrong length.
 double LongueurPas(const TPoint& a, const TPoint& b) {
   const int64_t dx = static_cast<int64_t>(a.x) - b.x;
   const int64_t dy = static_cast<int64_t>(a.y) - b.y;
-  // Wraps like the 32-bit sum it stands for, without the undefined overflow.
-  const auto carre = static_cast<int32_t>(static_cast<uint32_t>(dx * dx + dy * dy));
+  const auto carre = static_cast<uint64_t>(dx * dx) + static_cast<uint64_t>(dy * dy);
   return static_cast<double>(std::sqrt(static_cast<long double>(carre)));
 }
 

@@ -45,7 +45,8 @@ inline bool EstCouleurTraj(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur 
   return CouleurPixel(Bmp, x, y) == CouleurTraj;
 }
 
-void LitMire(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur CouleurTraj, TMire& m);
+// Fills m and returns the set of marked neighbours (the Masque of m).
+TMasque LitMire(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur CouleurTraj, TMire& m);
 void LitMireCouleurs(const TVueImage& Bmp, int32_t x, int32_t y, TMireCouleurs& m);
 
 bool VideAuNord(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur CouleurTraj);

@@ -1,42 +1,71 @@
 #include "trajectoire.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace traject {
 
 namespace {
 
-// Decimal, minus sign when negative, no padding.
+// Decimal, minus sign when negative, no padding; two digits per division.
 char* EcritEntier(char* p, int32_t v) {
+  static constexpr char Paires[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   uint32_t u = static_cast<uint32_t>(v);
   if (v < 0) {
     *p++ = '-';
     u = 0u - u;
   }
-  char chiffres[10];
-  int n = 0;
-  do {
-    chiffres[n++] = static_cast<char>('0' + u % 10);
-    u /= 10;
-  } while (u != 0);
-  while (n > 0) *p++ = chiffres[--n];
+  int n = 1;  // digits, so they can be written from the end in place
+  for (uint32_t t = u; t >= 10; t /= 10) ++n;
+  char* q = p + n;
+  while (u >= 100) {
+    const uint32_t k = (u % 100) * 2;
+    u /= 100;
+    *--q = Paires[k + 1];
+    *--q = Paires[k];
+  }
+  if (u >= 10) {
+    *--q = Paires[u * 2 + 1];
+    *--q = Paires[u * 2];
+  } else {
+    *--q = static_cast<char>('0' + u);
+  }
+  p += n;
   return p;
 }
 
 }  // namespace
 
 void TListing::Efface() {
-  Texte_.clear();
+  Taille_ = 0;
   Debuts_.clear();
 }
 
+char* TListing::Reserve(std::size_t n) {
+  if (Capacite_ - Taille_ < n) {
+    const std::size_t capacite = std::max(Capacite_ * 2, Taille_ + n + 4096);
+    auto texte = std::make_unique_for_overwrite<char[]>(capacite);
+    if (Taille_ != 0) std::memcpy(texte.get(), Texte_.get(), Taille_);
+    Texte_ = std::move(texte);
+    Capacite_ = capacite;
+  }
+  return Texte_.get() + Taille_;
+}
+
 void TListing::Ajoute(std::string_view ligne) {
-  Debuts_.push_back(Texte_.size());
-  Texte_.append(ligne);
-  Texte_.push_back('\n');
+  char* p = Reserve(ligne.size() + 1);
+  if (!ligne.empty()) std::memcpy(p, ligne.data(), ligne.size());
+  p[ligne.size()] = '\n';
+  Debuts_.push_back(Taille_);
+  Taille_ += ligne.size() + 1;
 }
 
 void TListing::AjoutePoint(int32_t numero, int32_t x, int32_t y) {
-  char tampon[40];  // three numbers of at most 11 characters, 4 blanks, '\n'
-  char* p = EcritEntier(tampon, numero);
+  char* const debut = Reserve(40);  // three numbers of at most 11 characters, 4 blanks, '\n'
+  char* p = EcritEntier(debut, numero);
   *p++ = ' ';
   *p++ = ' ';
   p = EcritEntier(p, x);
@@ -44,14 +73,14 @@ void TListing::AjoutePoint(int32_t numero, int32_t x, int32_t y) {
   *p++ = ' ';
   p = EcritEntier(p, y);
   *p++ = '\n';
-  Debuts_.push_back(Texte_.size());
-  Texte_.append(tampon, static_cast<std::size_t>(p - tampon));
+  Debuts_.push_back(Taille_);
+  Taille_ += static_cast<std::size_t>(p - debut);
 }
 
 std::string_view TListing::Ligne(std::size_t i) const {
   const std::size_t debut = Debuts_[i];
-  const std::size_t fin = (i + 1 < Debuts_.size() ? Debuts_[i + 1] : Texte_.size()) - 1;
-  return std::string_view(Texte_).substr(debut, fin - debut);
+  const std::size_t fin = (i + 1 < Debuts_.size() ? Debuts_[i + 1] : Taille_) - 1;
+  return {Texte_.get() + debut, fin - debut};
 }
 
 std::vector<std::string> TListing::Lignes() const {
@@ -62,7 +91,7 @@ std::vector<std::string> TListing::Lignes() const {
 }
 
 std::string TListing::TexteWindows1252() const {
-  std::string r = VersWindows1252(Texte_);
+  std::string r = VersWindows1252(std::string_view(Texte_.get(), Taille_));
   std::string avecCrLf;
   avecCrLf.reserve(r.size() + Debuts_.size());
   for (char c : r) {

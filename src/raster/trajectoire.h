@@ -2,6 +2,7 @@
 // The point list of a run and its text listing.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +34,13 @@ class TListing {
   std::string TexteWindows1252() const;
 
  private:
-  std::string Texte_;               // lines, each ended by '\n'
-  std::vector<std::size_t> Debuts_;  // offset of each line in Texte_
+  char* Reserve(std::size_t n);  // room for n more bytes at the end
+
+  // Lines, each ended by '\n', written in place: a point costs no small
+  // copy and no allocation but the buffer's doubling.
+  std::unique_ptr<char[]> Texte_;
+  std::size_t Taille_ = 0, Capacite_ = 0;
+  std::vector<std::size_t> Debuts_;  // offset of each line
 };
 
 // UTF-8 to Windows-1252; a character without a code there becomes '?'.

@@ -3,6 +3,7 @@
 // pass 2 walks back recording every pixel.
 #include <string>
 
+#include "continuation.h"
 #include "traceur.h"
 
 namespace traject {
@@ -19,7 +20,7 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
   TCourse c{Bmp};
 
   // Recentring on the first marked cell, column by column from the west.
-  LitMire(Bmp, xClic, yClic, CouleurTraj, Mire);
+  MasqueMire = LitMire(Bmp, xClic, yClic, CouleurTraj, Mire);
   c.xCour = xClic;
   c.yCour = yClic;
   if (!Mire.Cellule[cMi]) {
@@ -35,7 +36,7 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
     c.yCour += dy;
     Rapports_.Info("Mire recentrée sur traj en x=" + std::to_string(c.xCour) + " y=" + std::to_string(c.yCour));
   }
-  LitMire(Bmp, c.xCour, c.yCour, CouleurTraj, Mire);
+  MasqueMire = LitMire(Bmp, c.xCour, c.yCour, CouleurTraj, Mire);
   c.xDepart = c.xCour;
   c.yDepart = c.yCour;
 
@@ -47,29 +48,40 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
   for (c.Passe = 1; c.Passe <= 2; ++c.Passe) {
     EtatsVus_.Vide();
     EtatsVus_.Insere(c.xCour, c.yCour, Directions(DirPrec, DirSuiv, DirAnte));
+    // The walk keeps its state in locals, so plain continuations, the bulk
+    // of any curve, run in registers; the other handlers see it through c
+    // and the members, written back before and read again after them.
+    int32_t x = c.xCour, y = c.yCour;
+    TDirection prec = DirPrec, suiv = DirSuiv, ante = DirAnte;
+    TMasque masque = MasqueMire;
     while (Mire.Cellule[cMi]) {
-      if (c.Passe == 2) Trajectoire_.AjoutePoint(c.xCour, c.yCour, c.DernierIndex);
+      if (c.Passe == 2) Trajectoire_.AjoutePoint(x, y, c.DernierIndex);
 
-      bool finDePasse = false;
-      switch (Mire.S) {
-        case 2: finDePasse = Traite2(c); break;
-        case 3: Traite3(c); break;
-        case 4: Traite4(c); break;
-        case 5: Traite5(c); break;
-        case 6: Traite6(c); break;
-        default: break;  // 1, 7, 8, 9: on in the same direction
+      if (Mire.S == 3) {
+        suiv = Continuation(masque, prec, suiv);
+      } else {
+        c.xCour = x, c.yCour = y, DirPrec = prec, DirSuiv = suiv, DirAnte = ante, MasqueMire = masque;
+        bool finDePasse = false;
+        switch (Mire.S) {
+          case 2: finDePasse = Traite2(c); break;
+          case 4: Traite4(c); break;
+          case 5: Traite5(c); break;
+          case 6: Traite6(c); break;
+          default: break;  // 1, 7, 8, 9: on in the same direction
+        }
+        x = c.xCour, y = c.yCour, prec = DirPrec, suiv = DirSuiv, ante = DirAnte;
+        if (finDePasse) break;
       }
-      if (finDePasse) break;
 
       // Common step.
       if (c.CasNonResolu) break;
-      DirAnte = DirPrec;
-      Deplace(DirSuiv, c.xCour, c.yCour, DirPrec);
-      LitMire(Bmp, c.xCour, c.yCour, CouleurTraj, Mire);
-      if (c.xCour == c.xDepart && c.yCour == c.yDepart) {
+      ante = prec;
+      Deplace(suiv, x, y, prec);
+      masque = LitMire(Bmp, x, y, CouleurTraj, Mire);
+      if (x == c.xDepart && y == c.yDepart) {
         if (c.Passe == 2 && !c.ExtremiteAtteinte) {
-          xE1 = c.xCour;
-          yE1 = c.yCour;
+          xE1 = x;
+          yE1 = y;
           Rapports_.Info("Traj en circuit fermé");
         }
         if (!c.ExtremiteAtteinte) break;
@@ -78,8 +90,9 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
       // A loop of plain continuations cannot be entered from outside it, so
       // every endless loop holds a pixel of another count: watching those
       // states alone keeps the plain walk free of any cost.
-      if (Mire.S != 3 && !EtatsVus_.Insere(c.xCour, c.yCour, Directions(DirPrec, DirSuiv, DirAnte))) break;
+      if (Mire.S != 3 && !EtatsVus_.Insere(x, y, Directions(prec, suiv, ante))) break;
     }
+    c.xCour = x, c.yCour = y, DirPrec = prec, DirSuiv = suiv, DirAnte = ante, MasqueMire = masque;
   }
 
   xE2 = c.xCour;

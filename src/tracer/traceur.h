@@ -40,6 +40,7 @@ class TTraceur {
 
   TCouleur CouleurTraj = clJaune;
   TMire Mire;
+  TMasque MasqueMire = 0;  // marked neighbours of Mire, read with it
   TDirection DirPrec = Station;
   TDirection DirSuiv = Station;
   TDirection DirAnte = Station;
@@ -47,9 +48,9 @@ class TTraceur {
 
  private:
   // Each handler may set DirSuiv; only Traite2 may end a pass by returning
-  // true, without the common step.
+  // true, without the common step. Plain continuations (three marked
+  // cells) are run inline by the frame (continuation.h).
   bool Traite2(TCourse& c);
-  void Traite3(TCourse& c);
   void Traite4(TCourse& c);
   void Traite5(TCourse& c);
   void Traite6(TCourse& c);

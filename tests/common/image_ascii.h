@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/impression.h"
 #include "raster/image.h"
 
 namespace traject::test {

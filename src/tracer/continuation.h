@@ -1,11 +1,14 @@
-// Two marked neighbours: a plain continuation.
+#pragma once
+// Two marked neighbours: a plain continuation. Inline, since the frame's
+// loop runs it for nearly every pixel of a curve.
 #include <array>
 
-#include "traceur.h"
+#include "../raster/directions.h"
+#include "../raster/pixels.h"
 
 namespace traject {
 
-namespace {
+namespace continuation {
 
 struct TPaire {
   TDirection A, B;
@@ -13,7 +16,7 @@ struct TPaire {
 };
 
 // Written as the table of pairs: cells named by their directions.
-constexpr TPaire Paires[28] = {
+inline constexpr TPaire Paires[28] = {
     {NordOuest, Ouest, NordOuest}, {Ouest, SudOuest, SudOuest}, {SudOuest, Nord, SudOuest}, {Nord, Sud, Nord},
     {NordOuest, SudOuest, NordOuest}, {Ouest, Nord, Nord}, {SudOuest, Sud, SudOuest}, {Nord, NordEst, NordEst},
     {NordOuest, Nord, NordOuest}, {Ouest, Sud, Ouest}, {SudOuest, NordEst, NordEst}, {Nord, Est, Est},
@@ -23,9 +26,11 @@ constexpr TPaire Paires[28] = {
     {NordOuest, SudEst, NordOuest}, {NordEst, Est, NordEst}, {NordEst, SudEst, SudEst}, {Est, SudEst, SudEst},
 };
 
-constexpr uint8_t Garde = 0xFF;  // DirSuiv unchanged
+inline constexpr uint8_t Garde = 0xFF;  // DirSuiv unchanged
 
 // Suite[mask][DirPrec]: the next direction, or Garde.
+// A straight pair goes on in the direction of the last move; a bent pair
+// turns from the cell arrived from to the other one; anything else keeps.
 constexpr auto ConstruitSuite() {
   std::array<std::array<uint8_t, 9>, 256> t{};
   for (auto& ligne : t) ligne.fill(Garde);
@@ -45,13 +50,13 @@ constexpr auto ConstruitSuite() {
   return t;
 }
 
-constexpr auto Suite = ConstruitSuite();
+inline constexpr auto Suite = ConstruitSuite();
 
-}  // namespace
+}  // namespace continuation
 
-void TTraceur::Traite3(TCourse&) {
-  const uint8_t d = Suite[Masque(Mire)][DirPrec];
-  if (d != Garde) DirSuiv = static_cast<TDirection>(d);
+inline TDirection Continuation(TMasque masque, TDirection DirPrec, TDirection DirSuiv) {
+  const uint8_t d = continuation::Suite[masque][DirPrec];
+  return d != continuation::Garde ? static_cast<TDirection>(d) : DirSuiv;
 }
 
 }  // namespace traject

@@ -1,0 +1,98 @@
+// Numeriser with its recording and listing on a long spiral, beside the
+// practical limit: a bare walk reading the 3 x 3 neighbourhood and appending
+// each point.
+#include <benchmark/benchmark.h>
+
+#ifndef TAILLE_SPIRALE
+#define TAILLE_SPIRALE 2048
+#define MARGE_SPIRALE 300
+#endif
+#include "raster/pixels.h"
+#include "spirale.h"
+#include "tracer/traceur.h"
+
+namespace traject {
+namespace {
+
+const bench::TSpirale& LaSpirale() {
+  static const bench::TSpirale s = bench::Spirale(TAILLE_SPIRALE, MARGE_SPIRALE);
+  return s;
+}
+
+// Time per recorded point, in nanoseconds.
+benchmark::Counter NsParPoint(int64_t points) {
+  return benchmark::Counter(static_cast<double>(points) / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+class TSilence : public TRapports {
+ public:
+  bool ModeTest() const override { return false; }
+  void MontreMessage(std::string_view) override {}
+  void Info(std::string_view) override {}
+  void PositionneMire(int32_t, int32_t) override {}
+  void Etiquette(TEtiquette, std::string_view) override {}
+};
+
+void Numerise(benchmark::State& state, bool depuisLeBout) {
+  const auto& s = LaSpirale();
+  const TPoint clic = depuisLeBout ? s.Points.front() : s.Points[s.Points.size() / 2];
+  TTrajectoire t;
+  TSilence r;
+  TTraceur traceur(t, r);
+  traceur.CouleurTraj = clJaune;
+  int64_t points = 0;
+  for (auto _ : state) {
+    t.FixeCapacite(2 * (2048 + 2048));
+    t.NumeroPoint = 0;
+    t.PrepareListing();
+    traceur.Numeriser(s.Image.Vue(), clic.x, clic.y);
+    benchmark::DoNotOptimize(t.Traj.data());
+    points += t.NbPoints;
+  }
+  if (t.NbPoints != static_cast<int32_t>(s.Points.size())) state.SkipWithError("the spiral was not followed whole");
+  state.counters["points"] = t.NbPoints;
+  state.counters["ns_par_point"] = NsParPoint(points);
+}
+
+void BM_Numeriser_ClicAuBout(benchmark::State& state) { Numerise(state, true); }
+void BM_Numeriser_ClicAuMilieu(benchmark::State& state) { Numerise(state, false); }
+
+// The practical limit: one walk, one neighbourhood read and one append per
+// point, nothing else.
+void BM_MarcheMinimale(benchmark::State& state) {
+  const auto& s = LaSpirale();
+  const TVueImage v = s.Image.Vue();
+  std::vector<TPoint> traj;
+  int64_t points = 0;
+  for (auto _ : state) {
+    traj.clear();
+    int32_t x = s.Points.front().x, y = s.Points.front().y;
+    uint8_t venue = 0;  // the cell we came from
+    for (;;) {
+      traj.push_back({x, y});
+      TMire m;
+      LitMire(v, x, y, clJaune, m);
+      uint8_t suivante = 0;
+      for (uint8_t d = 1; d <= 8; ++d)
+        if (m.Cellule[CelluleDeDirection[d]] && d != venue) suivante = d;
+      if (suivante == 0) break;
+      x += DxDirection[suivante];
+      y += DyDirection[suivante];
+      venue = Oppose(suivante);
+    }
+    benchmark::DoNotOptimize(traj.data());
+    points += static_cast<int64_t>(traj.size());
+  }
+  if (traj.size() != s.Points.size()) state.SkipWithError("the bare walk lost its way");
+  state.counters["points"] = static_cast<double>(traj.size());
+  state.counters["ns_par_point"] = NsParPoint(points);
+}
+
+BENCHMARK(BM_MarcheMinimale)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Numeriser_ClicAuBout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Numeriser_ClicAuMilieu)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace traject
+
+BENCHMARK_MAIN();

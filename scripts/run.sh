@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets everything up, builds, and starts the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+if [ -x build/src/app/traject ]; then
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "Aucun affichage (DISPLAY) : la fenêtre ne peut pas s'ouvrir ici." >&2
+    exit 1
+  fi
+  exec build/src/app/traject
+fi
+exec build/src/cli/traject-cli --help

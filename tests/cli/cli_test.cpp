@@ -1,0 +1,208 @@
+// traject-cli as a script sees it: arguments in, JSON, files and exit codes out.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "common/image_ascii.h"
+#include "imageio/fichier_image.h"
+
+namespace traject {
+namespace {
+
+struct Sortie {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string Guillemets(const std::string& s) {
+  std::string r = "'";
+  for (char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return r + "'";
+}
+
+Sortie Lance(const std::vector<std::string>& args, const std::string& dossier) {
+  std::string cmd = Guillemets(TRAJECT_CLI);
+  for (const auto& a : args) cmd += " " + Guillemets(a);
+  const std::string fichierErr = dossier + "/stderr.txt";
+  cmd += " 2>" + Guillemets(fichierErr);
+  Sortie s;
+  FILE* p = popen(cmd.c_str(), "r");
+  char tampon[4096];
+  std::size_t n;
+  while ((n = fread(tampon, 1, sizeof tampon, p)) > 0) s.out.append(tampon, n);
+  const int statut = pclose(p);
+  s.code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+  std::ifstream e(fichierErr);
+  std::stringstream ss;
+  ss << e.rdbuf();
+  s.err = ss.str();
+  return s;
+}
+
+std::string LitFichier(const std::string& chemin) {
+  std::ifstream f(chemin, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  QTemporaryDir dossier_;
+  std::string Dossier() const { return dossier_.path().toStdString(); }
+
+  // Writes an ASCII-art picture as a 24-bit BMP and returns its path.
+  std::string Ecrit(const std::string& nom, std::initializer_list<std::string_view> lignes) {
+    const TImage24 img = test::ImageAscii(lignes);
+    QImage q(img.Largeur(), img.Hauteur(), QImage::Format_BGR888);
+    for (int y = 0; y < img.Hauteur(); ++y)
+      for (int x = 0; x < img.Largeur(); ++x) {
+        const TCouleur c = img.Pixel(x, y);
+        q.setPixel(x, y, qRgb(Rouge(c), Vert(c), Bleu(c)));
+      }
+    const std::string chemin = Dossier() + "/" + nom;
+    QString raison;
+    EXPECT_TRUE(SauveBmp24(q, QString::fromStdString(chemin), raison)) << raison.toStdString();
+    return chemin;
+  }
+};
+
+TEST_F(Cli, TraceReportsTheRunAsOneJsonObject) {
+  const std::string image = Ecrit("segment.bmp", {"........", ".#####..", "........"});
+  const Sortie s = Lance({"trace", image, "3", "1"}, Dossier());
+  ASSERT_EQ(s.code, 0) << s.err;
+  const auto j = nlohmann::json::parse(s.out);
+  EXPECT_EQ(j["colour"], 0x0000FFFF);
+  EXPECT_EQ(j["nb_points"], 5);
+  EXPECT_EQ(j["points"], nlohmann::json::parse("[[5,1],[4,1],[3,1],[2,1],[1,1]]"));
+  EXPECT_EQ(j["e1"], nlohmann::json::parse("[5,1]"));
+  EXPECT_EQ(j["e2"], nlohmann::json::parse("[1,1]"));
+  EXPECT_EQ(j["point_debut"], 0);
+  EXPECT_EQ(j["surface"], 0.0);
+  EXPECT_EQ(j["perimetre"], 4.0);
+  const auto& l = j["labels"];
+  EXPECT_EQ(l["labNBPoints"], "Nb Points : 5");
+  EXPECT_EQ(l["labXE1"], "xExt1 = 5");
+  EXPECT_EQ(l["labYE1"], "yExt1 = 1");
+  EXPECT_EQ(l["labXE2"], "xExt2 = 1");
+  EXPECT_EQ(l["labYE2"], "yExt2 = 1");
+  EXPECT_EQ(l["LblPoint0"], "Point : 0");
+  EXPECT_EQ(l["LblPointN"], "à : 4");
+  EXPECT_EQ(l["LblSurface"], "Surface :     0.00");
+  EXPECT_EQ(l["LblPerimetre"], "Périmètre :     4.00");
+  EXPECT_EQ(l["labInfos"], "*");
+  EXPECT_EQ(j["messages"], nlohmann::json::array());
+  ASSERT_EQ(j["listing"].size(), 7u);
+  EXPECT_EQ(j["listing"][1], "n°  X   Y");
+  EXPECT_EQ(j["listing"][6], "4  1  1");
+  EXPECT_TRUE(j["elapsed_us"].is_number_integer());
+}
+
+TEST_F(Cli, ColourIsTheFirstNonBlackCellAndRecentringIsReported) {
+  // Click below the red pixel's column: red in NO comes before yellow.
+  const std::string image = Ecrit("deux.bmp", {"R....", ".###.", "....."});
+  Sortie s = Lance({"trace", image, "1", "1"}, Dossier());
+  ASSERT_EQ(s.code, 0) << s.err;
+  auto j = nlohmann::json::parse(s.out);
+  EXPECT_EQ(j["colour"], 0x000000FF);
+  EXPECT_EQ(j["nb_points"], 2);  // the red pixel alone, twice
+  s = Lance({"trace", image, "3", "2"}, Dossier());
+  j = nlohmann::json::parse(s.out);
+  EXPECT_EQ(j["colour"], 0x0000FFFF);
+  EXPECT_EQ(j["labels"]["labInfos"], "Mire recentrée sur traj en x=2 y=1");
+}
+
+TEST_F(Cli, TestModeListsTheMessages) {
+  const std::string image = Ecrit("bord.bmp", {".....", "###..", "....."});
+  const Sortie s = Lance({"trace", "--test", image, "0", "1"}, Dossier());
+  ASSERT_EQ(s.code, 0) << s.err;
+  EXPECT_EQ(nlohmann::json::parse(s.out)["messages"], nlohmann::json::parse(R"(["Deb/bord gauche"])"));
+}
+
+TEST_F(Cli, ListingFileIsWindows1252WithCrLf) {
+  const std::string image = Ecrit("l.bmp", {"...", ".#.", ".#.", "..."});
+  const std::string listing = Dossier() + "/Trajectoire.txt";
+  { std::ofstream(listing) << "old content that must go away entirely\n"; }
+  const Sortie s = Lance({"trace", image, "1", "1", "--listing", listing}, Dossier());
+  ASSERT_EQ(s.code, 0) << s.err;
+  EXPECT_EQ(LitFichier(listing), std::string("Trajectoire :\r\nn\xB0  X   Y\r\n0  1  2\r\n1  1  1\r\n"));  // clicked on the top end: listed from the far end
+}
+
+TEST_F(Cli, PaletteBitmapsReadAsTheirColours) {
+  QImage q(6, 3, QImage::Format_Indexed8);
+  q.setColorTable({qRgb(0, 0, 0), qRgb(10, 20, 30)});
+  q.fill(0);
+  for (int x = 1; x < 5; ++x) q.setPixel(x, 1, 1);
+  const std::string chemin = Dossier() + "/palette.bmp";
+  ASSERT_TRUE(q.save(QString::fromStdString(chemin), "BMP"));
+  const Sortie s = Lance({"trace", chemin, "2", "1"}, Dossier());
+  ASSERT_EQ(s.code, 0) << s.err;
+  const auto j = nlohmann::json::parse(s.out);
+  EXPECT_EQ(j["colour"], 10 + 256 * 20 + 65536 * 30);
+  EXPECT_EQ(j["nb_points"], 4);
+}
+
+TEST_F(Cli, NoColourAtThePoint) {
+  const std::string image = Ecrit("noir.bmp", {"....", "....", "...#"});
+  const Sortie s = Lance({"trace", image, "0", "0"}, Dossier());
+  EXPECT_EQ(s.code, 3);
+  EXPECT_EQ(nlohmann::json::parse(s.out), nlohmann::json::parse(R"({"colour": null})"));
+  // Clicks outside the picture are no error either.
+  EXPECT_EQ(Lance({"trace", image, "-50", "9999"}, Dossier()).code, 3);
+}
+
+TEST_F(Cli, BadArgumentsGiveTheUsage) {
+  const std::string image = Ecrit("x.bmp", {"#"});
+  const std::vector<std::vector<std::string>> cas = {
+      {},
+      {"trace"},
+      {"trace", image, "1"},
+      {"trace", image, "1", "deux"},
+      {"trace", image, "1", "2", "--inconnue"},
+      {"trace", image, "1", "2", "--listing"},
+      {"dessine"},
+  };
+  for (const auto& args : cas) {
+    const Sortie s = Lance(args, Dossier());
+    EXPECT_EQ(s.code, 2) << args.size();
+    EXPECT_NE(s.err.find("Utilisation"), std::string::npos);
+    EXPECT_TRUE(s.out.empty());
+  }
+  const Sortie aide = Lance({"--help"}, Dossier());
+  EXPECT_EQ(aide.code, 0);
+  EXPECT_NE(aide.out.find("Codes de sortie"), std::string::npos);
+}
+
+TEST_F(Cli, UnreadableFilesExitOneNamingTheFile) {
+  const std::string bon = Ecrit("bon.bmp", {"....", ".##.", "...."});
+  const std::string contenu = LitFichier(bon);
+  const std::string tronque = Dossier() + "/tronque.bmp";
+  { std::ofstream(tronque, std::ios::binary) << contenu.substr(0, contenu.size() - 10); }
+  const std::string vide = Dossier() + "/vide.bmp";
+  { std::ofstream(vide, std::ios::binary); }
+  const std::string texte = Dossier() + "/texte.bmp";
+  { std::ofstream(texte) << "ceci n'est pas une image\n"; }
+  for (const std::string& f : {tronque, vide, texte, Dossier() + "/absent.bmp", Dossier()}) {
+    const Sortie s = Lance({"trace", f, "1", "1"}, Dossier());
+    EXPECT_EQ(s.code, 1) << f;
+    EXPECT_NE(s.err.find(f), std::string::npos) << s.err;
+    EXPECT_NE(s.err.find("Impossible d'ouvrir"), std::string::npos) << s.err;
+    EXPECT_TRUE(s.out.empty());
+  }
+}
+
+TEST_F(Cli, UnwritableListingIsAFileError) {
+  const std::string image = Ecrit("y.bmp", {"##"});
+  const Sortie s = Lance({"trace", image, "0", "0", "--listing", Dossier() + "/absent/dossier/T.txt"}, Dossier());
+  EXPECT_EQ(s.code, 1);
+  EXPECT_NE(s.err.find("Impossible d'écrire"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace traject

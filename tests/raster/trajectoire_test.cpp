@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "raster/rapports.h"
+#include "raster/trajectoire.h"
+
+namespace traject {
+namespace {
+
+TEST(AjoutePoint, GrowsByAThousandOnlyWhenFull) {
+  TTrajectoire t;
+  int32_t index = -1;
+  t.AjoutePoint(7, 8, index);
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(t.Traj.size(), 1000u);
+  EXPECT_EQ(t.Traj[0], (TPoint{7, 8}));
+
+  TTrajectoire u;
+  u.FixeCapacite(10);
+  index = 8;  // two below the length: the last entry, no growth
+  u.AjoutePoint(1, 2, index);
+  EXPECT_EQ(index, 9);
+  EXPECT_EQ(u.Traj.size(), 10u);
+  u.AjoutePoint(3, 4, index);
+  EXPECT_EQ(u.Traj.size(), 1010u);
+  EXPECT_EQ(u.Traj[10], (TPoint{3, 4}));
+}
+
+TEST(FixeCapacite, KeepsOldEntriesAndZeroesNewOnes) {
+  TTrajectoire t;
+  int32_t index = -1;
+  t.AjoutePoint(5, 6, index);
+  t.FixeCapacite(3);
+  t.FixeCapacite(2000);
+  EXPECT_EQ(t.Traj[0], (TPoint{5, 6}));
+  EXPECT_EQ(t.Traj[1500], (TPoint{0, 0}));
+}
+
+TEST(Listing, HeadersThenOneLinePerPointNumberedFromNumeroPoint) {
+  TTrajectoire t;
+  t.PrepareListing();
+  t.NumeroPoint = 0;
+  int32_t index = -1;
+  t.AjoutePoint(120, 45, index);
+  for (int i = 1; i < 7; ++i) t.AjoutePoint(i, i, index);
+  t.AjoutePoint(-1, 33, index);
+  t.AjoutePoint(-2147483647 - 1, 2147483647, index);
+  ASSERT_EQ(t.Listing.NbLignes(), 11u);
+  EXPECT_EQ(t.Listing.Ligne(0), "Trajectoire :");
+  EXPECT_EQ(t.Listing.Ligne(1), "n\u00B0  X   Y");
+  EXPECT_EQ(t.Listing.Ligne(2), "0  120  45");
+  EXPECT_EQ(t.Listing.Ligne(9), "7  -1  33");
+  EXPECT_EQ(t.Listing.Ligne(10), "8  -2147483648  2147483647");
+  EXPECT_EQ(t.NumeroPoint, 9);
+  t.PrepareListing();
+  EXPECT_EQ(t.Listing.NbLignes(), 2u);
+}
+
+TEST(Listing, FileBytesAreWindows1252WithCrLf) {
+  TTrajectoire t;
+  t.PrepareListing();
+  int32_t index = -1;
+  t.AjoutePoint(3, 4, index);
+  const std::string attendu = std::string("Trajectoire :\r\nn") + '\xB0' + "  X   Y\r\n0  3  4\r\n";
+  EXPECT_EQ(t.Listing.TexteWindows1252(), attendu);
+}
+
+TEST(VersWindows1252, LatinOneAndTheExtraCodes) {
+  EXPECT_EQ(VersWindows1252("é à ç"), "\xE9 \xE0 \xE7");
+  EXPECT_EQ(VersWindows1252("€ œ"), "\x80 \x9C");
+  EXPECT_EQ(VersWindows1252("日"), "?");
+}
+
+TEST(AfficheMireTest, SixLinesShownOnlyInTestMode) {
+  TMire m;
+  m.Cellule[cO] = m.Cellule[cMi] = m.Cellule[cE] = 1;
+  m.S = 3;
+  TRapportsEnregistres r;
+  AfficheMireTest(r, m, 10, 20);
+  MessageTest(r, "x");
+  EXPECT_TRUE(r.Messages.empty());
+  r.Test = true;
+  AfficheMireTest(r, m, 10, 20);
+  ASSERT_EQ(r.Messages.size(), 1u);
+  EXPECT_EQ(r.Messages[0], "x=10\r\ny=20\r\n000\r\n111\r\n000\r\nS=3");
+}
+
+}  // namespace
+}  // namespace traject
