@@ -39,6 +39,16 @@ QString RaisonLecteur(const QImageReader& lecteur) {
 
 // Qt's readers warn in English on stderr; the reason we give replaces that.
 void IgnoreMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+class TSilenceQt {
+ public:
+  TSilenceQt() : Ancien_(qInstallMessageHandler(IgnoreMessage)) {}
+  ~TSilenceQt() { qInstallMessageHandler(Ancien_); }
+  TSilenceQt(const TSilenceQt&) = delete;
+  TSilenceQt& operator=(const TSilenceQt&) = delete;
+
+ private:
+  QtMessageHandler Ancien_;
+};
 
 QString NomFormat(TFormatImage f) {
   switch (f) {
@@ -85,9 +95,8 @@ bool ChargeImageMemoire(QByteArrayView octets, bool extensionBmp, QImage& image,
       admis = ControlePnm(octets, limitePixels, raison);
       break;
     case TFormatImage::Inconnu: {
-      const QtMessageHandler ancien = qInstallMessageHandler(IgnoreMessage);
+      const TSilenceQt silence;
       const QByteArray autre = QImageReader::imageFormat(&tampon);
-      qInstallMessageHandler(ancien);
       raison = autre.isEmpty() ? QStringLiteral("ce n'est pas une image (contenu non reconnu)")
                                : QStringLiteral("format « %1 » non pris en charge (formats lus : BMP, PNG, PBM, PGM, PPM)")
                                      .arg(QString::fromLatin1(autre));
@@ -100,9 +109,8 @@ bool ChargeImageMemoire(QByteArrayView octets, bool extensionBmp, QImage& image,
   lecteur.setDecideFormatFromContent(false);
   // In MiB; room for Qt's 64-bit formats of 16-bit samples.
   lecteur.setAllocationLimit(static_cast<int>(std::max<int64_t>(1, (limitePixels * 8) >> 20)));
-  const QtMessageHandler ancien = qInstallMessageHandler(IgnoreMessage);
+  const TSilenceQt silence;
   QImage lue = lecteur.read();
-  qInstallMessageHandler(ancien);
   if (lue.isNull()) {
     raison = RaisonLecteur(lecteur);
     return false;
