@@ -68,11 +68,9 @@ bool ChargeImageMemoire(QByteArrayView octets, bool extensionBmp, QImage& image,
     return false;
   }
   const TFormatImage format = DetecteFormat(octets);
-  if (extensionBmp && format != TFormatImage::Bmp) {
-    raison = format == TFormatImage::Inconnu
-                 ? QStringLiteral("le nom finit par .bmp mais le contenu n'est pas un bitmap Windows")
-                 : QStringLiteral("le nom finit par .bmp mais le contenu est une %1, pas un bitmap Windows")
-                       .arg(NomFormat(format));
+  if (extensionBmp && format != TFormatImage::Bmp && format != TFormatImage::Inconnu) {
+    raison = QStringLiteral("le nom finit par .bmp mais le contenu est une %1, pas un bitmap Windows")
+                 .arg(NomFormat(format));
     return false;
   }
   const QByteArray brut = QByteArray::fromRawData(octets.data(), octets.size());
