@@ -17,8 +17,8 @@ namespace {
 // Small, so that a forged header cannot spend the run allocating.
 constexpr int64_t LimiteFuzz = int64_t{1} << 18;
 
-void Trace(const traject::TVueImage& bmp, traject::TTraceur& traceur, traject::TTrajectoire& t,
-           int32_t x, int32_t y) {
+void Trace(const traject::TVueImage& bmp, traject::TTraceur& traceur, traject::TTrajectoire& t, int32_t x,
+           int32_t y) {
   using namespace traject;
   TMireCouleurs autour;
   LitMireCouleurs(bmp, x, y, autour);

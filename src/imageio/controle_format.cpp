@@ -55,7 +55,8 @@ bool MasquesAdmis(const uint32_t masques[3], int bits, QString& raison) {
   uint32_t vus = 0;
   for (int i = 0; i < 3; ++i) {
     uint32_t m = masques[i];
-    if (bits == 16 && (m >> 16) != 0) return Refuse(raison, QStringLiteral("masque de couleur hors du pixel"));
+    if (bits == 16 && (m >> 16) != 0)
+      return Refuse(raison, QStringLiteral("masque de couleur hors du pixel"));
     if ((m & vus) != 0) return Refuse(raison, QStringLiteral("masques de couleur qui se chevauchent"));
     vus |= m;
     if (m == 0) continue;
@@ -78,7 +79,8 @@ bool ControleRle(QByteArrayView donnees, int bits, int64_t largeur, int64_t haut
   while (true) {
     if (i + 2 > n) {
       if (y >= hauteur) return true;  // every row written, end marker left out
-      return Refuse(raison, QStringLiteral("données RLE tronquées (ligne %1 sur %2)").arg(y + 1).arg(hauteur));
+      return Refuse(raison,
+                    QStringLiteral("données RLE tronquées (ligne %1 sur %2)").arg(y + 1).arg(hauteur));
     }
     const uint8_t compte = p[i], valeur = p[i + 1];
     i += 2;
@@ -109,7 +111,9 @@ bool ControleRle(QByteArrayView donnees, int bits, int64_t largeur, int64_t haut
       if (y >= hauteur) return Refuse(raison, depasseImage);
       if (x + valeur > largeur) return Refuse(raison, depasseLigne.arg(y + 1));
       const int64_t octets = bits == 8 ? valeur : (valeur + 1) / 2;
-      if (i + octets > n) return Refuse(raison, QStringLiteral("données RLE tronquées (ligne %1 sur %2)").arg(y + 1).arg(hauteur));
+      if (i + octets > n)
+        return Refuse(raison,
+                      QStringLiteral("données RLE tronquées (ligne %1 sur %2)").arg(y + 1).arg(hauteur));
       for (int k = 0; k < valeur; ++k) {
         const uint32_t c = bits == 8 ? p[i + k] : (k % 2 == 0 ? p[i + k / 2] >> 4 : p[i + k / 2] & 15u);
         if (!indiceValide(c)) return Refuse(raison, IndiceHorsPalette(c, nbCouleurs));
@@ -155,8 +159,8 @@ bool ControleBmp(QByteArrayView octets, int64_t limitePixels, QString& raison) {
   if (taille < 18) return Refuse(raison, tronque);
   const uint32_t debutPixels = Lit32(p + 10);
   const uint32_t tailleEntete = Lit32(p + 14);
-  if (tailleEntete != 12 && tailleEntete != 40 && tailleEntete != 52 && tailleEntete != 56 && tailleEntete != 108 &&
-      tailleEntete != 124)
+  if (tailleEntete != 12 && tailleEntete != 40 && tailleEntete != 52 && tailleEntete != 56 &&
+      tailleEntete != 108 && tailleEntete != 124)
     return Refuse(raison, QStringLiteral("en-tête BMP de taille inconnue (%1 octets)").arg(tailleEntete));
   if (14 + int64_t{tailleEntete} > taille) return Refuse(raison, tronque);
 
@@ -177,7 +181,8 @@ bool ControleBmp(QByteArrayView octets, int64_t limitePixels, QString& raison) {
     compression = Lit32(p + 30);
     couleursUtilisees = Lit32(p + 46);
   }
-  if (plans != 1) return Refuse(raison, QStringLiteral("en-tête BMP invalide (%1 plans au lieu de 1)").arg(plans));
+  if (plans != 1)
+    return Refuse(raison, QStringLiteral("en-tête BMP invalide (%1 plans au lieu de 1)").arg(plans));
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
     return Refuse(raison, QStringLiteral("profondeur de couleur non prise en charge (%1 bits)").arg(bits));
   const bool rle = compression == 1 || compression == 2;
@@ -185,8 +190,9 @@ bool ControleBmp(QByteArrayView octets, int64_t limitePixels, QString& raison) {
                                  (compression == 2 && bits == 4) ||
                                  (compression == 3 && (bits == 16 || bits == 32));
   if (!compressionAdmise)
-    return Refuse(raison,
-                  QStringLiteral("compression BMP non prise en charge (type %1 sur %2 bits)").arg(compression).arg(bits));
+    return Refuse(raison, QStringLiteral("compression BMP non prise en charge (type %1 sur %2 bits)")
+                              .arg(compression)
+                              .arg(bits));
   const bool deHautEnBas = hauteur < 0;
   if (deHautEnBas) hauteur = -hauteur;
   if (rle && deHautEnBas)
@@ -196,7 +202,8 @@ bool ControleBmp(QByteArrayView octets, int64_t limitePixels, QString& raison) {
   if (compression == 3) {
     // Masks follow a 40-byte header, or lie inside a longer one.
     if (tailleEntete == 40) finEntetes += 12;
-    if (finEntetes > taille) return Refuse(raison, QStringLiteral("masques de couleur absents (fichier tronqué)"));
+    if (finEntetes > taille)
+      return Refuse(raison, QStringLiteral("masques de couleur absents (fichier tronqué)"));
     const uint32_t masques[3] = {Lit32(p + 54), Lit32(p + 58), Lit32(p + 62)};
     if (!MasquesAdmis(masques, bits, raison)) return false;
   }
@@ -205,28 +212,31 @@ bool ControleBmp(QByteArrayView octets, int64_t limitePixels, QString& raison) {
   if (bits <= 8) {
     const uint32_t maximum = 1u << bits;
     if (couleursUtilisees > maximum)
-      return Refuse(raison, QStringLiteral("palette de %1 couleurs pour %2 bits par pixel")
-                                .arg(couleursUtilisees)
-                                .arg(bits));
+      return Refuse(
+          raison,
+          QStringLiteral("palette de %1 couleurs pour %2 bits par pixel").arg(couleursUtilisees).arg(bits));
     nbCouleurs = couleursUtilisees != 0 ? couleursUtilisees : maximum;
     const int64_t finPalette = finEntetes + int64_t{nbCouleurs} * (tailleEntete == 12 ? 3 : 4);
     if (finPalette > taille) return Refuse(raison, QStringLiteral("palette tronquée"));
     finEntetes = finPalette;
   }
   if (debutPixels < finEntetes)
-    return Refuse(raison, QStringLiteral("début des pixels annoncé à l'intérieur de l'en-tête (octet %1)").arg(debutPixels));
+    return Refuse(
+        raison,
+        QStringLiteral("début des pixels annoncé à l'intérieur de l'en-tête (octet %1)").arg(debutPixels));
   if (debutPixels >= taille)
-    return Refuse(raison, QStringLiteral("données de pixels absentes (début annoncé après la fin du fichier)"));
+    return Refuse(raison,
+                  QStringLiteral("données de pixels absentes (début annoncé après la fin du fichier)"));
 
-  if (rle)
-    return ControleRle(octets.sliced(debutPixels), bits, largeur, hauteur, nbCouleurs, raison);
+  if (rle) return ControleRle(octets.sliced(debutPixels), bits, largeur, hauteur, nbCouleurs, raison);
   const int64_t octetsLigne = ((largeur * bits + 31) / 32) * 4;
   const int64_t attendu = int64_t{debutPixels} + octetsLigne * hauteur;
   if (attendu > taille)
     return Refuse(raison, QStringLiteral("données de pixels tronquées (%1 octets attendus, %2 présents)")
                               .arg(attendu)
                               .arg(taille));
-  if (bits <= 8) return ControleIndices(p + debutPixels, bits, largeur, hauteur, octetsLigne, nbCouleurs, raison);
+  if (bits <= 8)
+    return ControleIndices(p + debutPixels, bits, largeur, hauteur, octetsLigne, nbCouleurs, raison);
   return true;
 }
 
@@ -266,7 +276,9 @@ bool ControlePnm(QByteArrayView octets, int64_t limitePixels, QString& raison) {
   const bool binaire = sorte >= '4';
   const bool bitmap = sorte == '1' || sorte == '4';
   int64_t i = 2;
-  auto blanc = [](uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+  auto blanc = [](uint8_t c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+  };
   auto sauteBlancs = [&] {
     while (i < taille) {
       if (p[i] == '#') {
@@ -314,7 +326,8 @@ bool ControlePnm(QByteArrayView octets, int64_t limitePixels, QString& raison) {
   while (vus < attendus) {
     sauteBlancs();
     if (i >= taille) break;
-    if (p[i] < '0' || p[i] > '9') return Refuse(raison, QStringLiteral("caractère inattendu dans les pixels PNM"));
+    if (p[i] < '0' || p[i] > '9')
+      return Refuse(raison, QStringLiteral("caractère inattendu dans les pixels PNM"));
     while (i < taille && p[i] >= '0' && p[i] <= '9') ++i;
     ++vus;
   }

@@ -17,23 +17,34 @@ namespace {
 
 QString RaisonFichier(QFileDevice::FileError e, const QString& chemin) {
   switch (e) {
-    case QFileDevice::PermissionsError: return QStringLiteral("permission refusée");
+    case QFileDevice::PermissionsError:
+      return QStringLiteral("permission refusée");
     case QFileDevice::OpenError:
-      return QFileInfo::exists(chemin) ? QStringLiteral("ouverture impossible") : QStringLiteral("fichier introuvable");
-    case QFileDevice::ReadError: return QStringLiteral("erreur de lecture");
-    case QFileDevice::WriteError: return QStringLiteral("erreur d'écriture (disque plein ?)");
-    case QFileDevice::ResourceError: return QStringLiteral("ressources insuffisantes (disque plein ?)");
-    default: return QStringLiteral("erreur d'accès au fichier");
+      return QFileInfo::exists(chemin) ? QStringLiteral("ouverture impossible")
+                                       : QStringLiteral("fichier introuvable");
+    case QFileDevice::ReadError:
+      return QStringLiteral("erreur de lecture");
+    case QFileDevice::WriteError:
+      return QStringLiteral("erreur d'écriture (disque plein ?)");
+    case QFileDevice::ResourceError:
+      return QStringLiteral("ressources insuffisantes (disque plein ?)");
+    default:
+      return QStringLiteral("erreur d'accès au fichier");
   }
 }
 
 QString RaisonLecteur(const QImageReader& lecteur) {
   switch (lecteur.error()) {
-    case QImageReader::FileNotFoundError: return QStringLiteral("fichier introuvable");
-    case QImageReader::DeviceError: return QStringLiteral("lecture impossible");
-    case QImageReader::UnsupportedFormatError: return QStringLiteral("ce n'est pas une image d'un format reconnu");
-    case QImageReader::InvalidDataError: return QStringLiteral("données d'image invalides ou trop volumineuses");
-    default: return QStringLiteral("image illisible");
+    case QImageReader::FileNotFoundError:
+      return QStringLiteral("fichier introuvable");
+    case QImageReader::DeviceError:
+      return QStringLiteral("lecture impossible");
+    case QImageReader::UnsupportedFormatError:
+      return QStringLiteral("ce n'est pas une image d'un format reconnu");
+    case QImageReader::InvalidDataError:
+      return QStringLiteral("données d'image invalides ou trop volumineuses");
+    default:
+      return QStringLiteral("image illisible");
   }
 }
 
@@ -52,10 +63,14 @@ class TSilenceQt {
 
 QString NomFormat(TFormatImage f) {
   switch (f) {
-    case TFormatImage::Bmp: return QStringLiteral("bitmap Windows");
-    case TFormatImage::Png: return QStringLiteral("image PNG");
-    case TFormatImage::Pnm: return QStringLiteral("image PNM");
-    default: return QString();
+    case TFormatImage::Bmp:
+      return QStringLiteral("bitmap Windows");
+    case TFormatImage::Png:
+      return QStringLiteral("image PNG");
+    case TFormatImage::Pnm:
+      return QStringLiteral("image PNM");
+    default:
+      return QString();
   }
 }
 
@@ -95,9 +110,11 @@ bool ChargeImageMemoire(QByteArrayView octets, bool extensionBmp, QImage& image,
     case TFormatImage::Inconnu: {
       const TSilenceQt silence;
       const QByteArray autre = QImageReader::imageFormat(&tampon);
-      raison = autre.isEmpty() ? QStringLiteral("ce n'est pas une image (contenu non reconnu)")
-                               : QStringLiteral("format « %1 » non pris en charge (formats lus : BMP, PNG, PBM, PGM, PPM)")
-                                     .arg(QString::fromLatin1(autre));
+      raison =
+          autre.isEmpty()
+              ? QStringLiteral("ce n'est pas une image (contenu non reconnu)")
+              : QStringLiteral("format « %1 » non pris en charge (formats lus : BMP, PNG, PBM, PGM, PPM)")
+                    .arg(QString::fromLatin1(autre));
       return false;
     }
   }
@@ -162,7 +179,9 @@ bool ChargeImage(const QString& chemin, QImage& image, QString& raison, int64_t 
     const QByteArray tete = fichier.read(16);
     raison = DetecteFormat(tete) == TFormatImage::Inconnu
                  ? QStringLiteral("ce n'est pas une image (contenu non reconnu)")
-                 : QStringLiteral("fichier trop volumineux (%1 octets, limite %2)").arg(taille).arg(tailleMaximale);
+                 : QStringLiteral("fichier trop volumineux (%1 octets, limite %2)")
+                       .arg(taille)
+                       .arg(tailleMaximale);
     return false;
   }
   QByteArray octets;
@@ -181,7 +200,8 @@ bool ChargeImage(const QString& chemin, QImage& image, QString& raison, int64_t 
 }
 
 bool SauveBmp24(const QImage& source, const QString& chemin, QString& raison) {
-  const QImage img = source.format() == QImage::Format_BGR888 ? source : source.convertToFormat(QImage::Format_BGR888);
+  const QImage img =
+      source.format() == QImage::Format_BGR888 ? source : source.convertToFormat(QImage::Format_BGR888);
   const int w = img.width(), h = img.height();
   const int octetsLigne = ((w * 24 + 31) / 32) * 4;
   const int64_t tailleImage = int64_t{octetsLigne} * h;

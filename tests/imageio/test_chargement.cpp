@@ -96,71 +96,102 @@ INSTANTIATE_TEST_SUITE_P(
         TCasValide{"bmp24_de_haut_en_bas",
                    [] { return Octets({.Largeur = 3, .Hauteur = -2, .Pixels = Lignes24PetiteImage(true)}); },
                    PixelsPetiteImage},
-        TCasValide{"bmp24_entete_v5",
-                   [] {
-                     return Octets({.TailleEntete = 124, .Largeur = 3, .Hauteur = 2,
-                                    .Pixels = Lignes24PetiteImage(false)});
-                   },
-                   PixelsPetiteImage},
+        TCasValide{
+            "bmp24_entete_v5",
+            [] {
+              return Octets(
+                  {.TailleEntete = 124, .Largeur = 3, .Hauteur = 2, .Pixels = Lignes24PetiteImage(false)});
+            },
+            PixelsPetiteImage},
         TCasValide{"bmp32",
                    [] {
-                     return Octets({.Largeur = 2, .Hauteur = 1, .Bits = 32,
+                     return Octets({.Largeur = 2,
+                                    .Hauteur = 1,
+                                    .Bits = 32,
                                     .Pixels = OctetsBruts({0, 0, 255, 0, 255, 255, 0, 0})});
                    },
                    {{Rouge, 0x00FFFF}}},
-        TCasValide{"bmp16_555",
-                   [] {
-                     return Octets({.Largeur = 2, .Hauteur = 1, .Bits = 16, .Pixels = OctetsBruts({0, 0x7C, 0, 0})});
-                   },
-                   {{0xF80000, Noir}}},
+        TCasValide{
+            "bmp16_555",
+            [] {
+              return Octets({.Largeur = 2, .Hauteur = 1, .Bits = 16, .Pixels = OctetsBruts({0, 0x7C, 0, 0})});
+            },
+            {{0xF80000, Noir}}},
         TCasValide{"bmp16_565_masques",
                    [] {
-                     return Octets({.Largeur = 2, .Hauteur = 1, .Bits = 16, .Compression = 3,
+                     return Octets({.Largeur = 2,
+                                    .Hauteur = 1,
+                                    .Bits = 16,
+                                    .Compression = 3,
                                     .Masques = {0xF800, 0x07E0, 0x001F},
                                     .Pixels = OctetsBruts({0xE0, 0x07, 0x1F, 0})});
                    },
                    {{0x00FC00, 0x0000F8}}},
         TCasValide{"bmp8_palette_courte",
                    [] {
-                     return Octets({.Largeur = 3, .Hauteur = 1, .Bits = 8, .Palette = Palette3,
+                     return Octets({.Largeur = 3,
+                                    .Hauteur = 1,
+                                    .Bits = 8,
+                                    .Palette = Palette3,
                                     .Pixels = OctetsBruts({2, 1, 0, 0})});
                    },
                    {{Vert, Rouge, Noir}}},
         TCasValide{"bmp8_os2",
                    [] {
-                     return Octets({.TailleEntete = 12, .Largeur = 3, .Hauteur = 1, .Bits = 8,
+                     return Octets({.TailleEntete = 12,
+                                    .Largeur = 3,
+                                    .Hauteur = 1,
+                                    .Bits = 8,
                                     .Palette = std::vector<QRgb>(256, Bleu),
                                     .Pixels = OctetsBruts({0, 0, 0, 0})});
                    },
                    {{Bleu, Bleu, Bleu}}},
         TCasValide{"bmp4",
                    [] {
-                     return Octets({.Largeur = 3, .Hauteur = 1, .Bits = 4, .Palette = Palette3,
+                     return Octets({.Largeur = 3,
+                                    .Hauteur = 1,
+                                    .Bits = 4,
+                                    .Palette = Palette3,
                                     .Pixels = OctetsBruts({0x12, 0x00, 0, 0})});
                    },
                    {{Rouge, Vert, Noir}}},
         TCasValide{"bmp1_sur_deux_octets",
                    [] {
-                     return Octets({.Largeur = 10, .Hauteur = 1, .Bits = 1, .Palette = {Noir, Blanc},
+                     return Octets({.Largeur = 10,
+                                    .Hauteur = 1,
+                                    .Bits = 1,
+                                    .Palette = {Noir, Blanc},
                                     .Pixels = OctetsBruts({0x81, 0x40, 0, 0})});
                    },
                    {{Blanc, Noir, Noir, Noir, Noir, Noir, Noir, Blanc, Noir, Blanc}}},
         // A run, an end of line, a move, a literal of odd length, the end.
         TCasValide{"rle8",
                    [] {
-                     return Octets({.Largeur = 4, .Hauteur = 2, .Bits = 8, .Compression = 1, .Palette = Palette3,
+                     return Octets({.Largeur = 4,
+                                    .Hauteur = 2,
+                                    .Bits = 8,
+                                    .Compression = 1,
+                                    .Palette = Palette3,
                                     .Pixels = OctetsBruts({4, 1, 0, 0, 0, 2, 1, 0, 0, 3, 2, 1, 2, 0, 0, 1})});
                    },
                    {{Noir, Vert, Rouge, Vert}, {Rouge, Rouge, Rouge, Rouge}}},
         TCasValide{"rle8_sans_marque_de_fin",
                    [] {
-                     return Octets({.Largeur = 2, .Hauteur = 2, .Bits = 8, .Compression = 1, .Palette = Palette3,
+                     return Octets({.Largeur = 2,
+                                    .Hauteur = 2,
+                                    .Bits = 8,
+                                    .Compression = 1,
+                                    .Palette = Palette3,
                                     .Pixels = OctetsBruts({2, 1, 0, 0, 2, 2, 0, 0})});
                    },
                    {{Vert, Vert}, {Rouge, Rouge}}},
         TCasValide{"rle4",
                    [] {
-                     return Octets({.Largeur = 5, .Hauteur = 1, .Bits = 4, .Compression = 2, .Palette = Palette3,
+                     return Octets({.Largeur = 5,
+                                    .Hauteur = 1,
+                                    .Bits = 4,
+                                    .Compression = 2,
+                                    .Palette = Palette3,
                                     .Pixels = OctetsBruts({2, 0x12, 0, 3, 0x21, 0x20, 0, 1})});
                    },
                    {{Rouge, Vert, Vert, Rouge, Vert}}},
@@ -177,11 +208,11 @@ INSTANTIATE_TEST_SUITE_P(
 // Bitmaps from another encoder than ours, at each depth it writes.
 TEST(LectureValide, BitmapsEcritsParQt) {
   const QImage source = PetiteImage();
-  for (QImage::Format f : {QImage::Format_Mono, QImage::Format_Indexed8, QImage::Format_RGB888,
-                           QImage::Format_ARGB32}) {
+  for (QImage::Format f :
+       {QImage::Format_Mono, QImage::Format_Indexed8, QImage::Format_RGB888, QImage::Format_ARGB32}) {
     SCOPED_TRACE(f);
-    const QImage ecrite = f == QImage::Format_Mono ? source.convertToFormat(f, Qt::ThresholdDither)
-                                                   : source.convertToFormat(f);
+    const QImage ecrite =
+        f == QImage::Format_Mono ? source.convertToFormat(f, Qt::ThresholdDither) : source.convertToFormat(f);
     QByteArray o;
     QBuffer b(&o);
     b.open(QIODevice::WriteOnly);
@@ -216,7 +247,9 @@ struct TCasCasse {
 };
 void PrintTo(const TCasCasse& c, std::ostream* os) { *os << c.Nom; }
 
-QByteArray Bmp24Valide() { return Octets({.Largeur = 3, .Hauteur = 2, .Pixels = Lignes24PetiteImage(false)}); }
+QByteArray Bmp24Valide() {
+  return Octets({.Largeur = 3, .Hauteur = 2, .Pixels = Lignes24PetiteImage(false)});
+}
 
 QByteArray AvecChamp32(QByteArray o, int position, uint32_t valeur) {
   for (int i = 0; i < 4; ++i) o[position + i] = static_cast<char>((valeur >> (8 * i)) & 0xFF);
@@ -234,13 +267,19 @@ const std::vector<TCasCasse>& CasCasses() {
       {"entete_image_tronque", "court2.bmp", [] { return Bmp24Valide().left(30); }, "en-tête BMP tronqué"},
       {"entete_inconnu", "entete.bmp", [] { return AvecChamp32(Bmp24Valide(), 14, 20); },
        "en-tête BMP de taille inconnue"},
-      {"pixels_tronques", "tronque.bmp", [] { return Bmp24Valide().chopped(5); }, "données de pixels tronquées"},
-      {"largeur_nulle", "l0.bmp", [] { return AvecChamp32(Bmp24Valide(), 18, 0); }, "dimensions invalides (0 x 2)"},
+      {"pixels_tronques", "tronque.bmp", [] { return Bmp24Valide().chopped(5); },
+       "données de pixels tronquées"},
+      {"largeur_nulle", "l0.bmp", [] { return AvecChamp32(Bmp24Valide(), 18, 0); },
+       "dimensions invalides (0 x 2)"},
       {"largeur_negative", "lneg.bmp", [] { return AvecChamp32(Bmp24Valide(), 18, uint32_t(-3)); },
        "dimensions invalides (-3 x 2)"},
-      {"hauteur_nulle", "h0.bmp", [] { return AvecChamp32(Bmp24Valide(), 22, 0); }, "dimensions invalides (3 x 0)"},
+      {"hauteur_nulle", "h0.bmp", [] { return AvecChamp32(Bmp24Valide(), 22, 0); },
+       "dimensions invalides (3 x 0)"},
       {"hauteur_enorme", "geant.bmp", [] { return AvecChamp32(Bmp24Valide(), 22, 0x7FFFFFFF); },
        "image trop grande (3 x 2147483647 pixels"},
+      // Negative heights are top-down rows; the most negative one has no opposite.
+      {"hauteur_negative_minimale", "hmin.bmp", [] { return AvecChamp32(Bmp24Valide(), 22, 0x80000000u); },
+       "image trop grande (3 x 2147483648 pixels"},
       {"debut_pixels_apres_la_fin", "loin.bmp", [] { return AvecChamp32(Bmp24Valide(), 10, 100000); },
        "données de pixels absentes"},
       {"debut_pixels_dans_l_entete", "dedans.bmp", [] { return AvecChamp32(Bmp24Valide(), 10, 20); },
@@ -248,11 +287,13 @@ const std::vector<TCasCasse>& CasCasses() {
       {"plans", "plans.bmp", [] { return Octets({.Plans = 2, .Pixels = QByteArray(4, '\0')}); }, "2 plans"},
       {"profondeur_inconnue", "7bits.bmp", [] { return Octets({.Bits = 7, .Pixels = QByteArray(4, '\0')}); },
        "profondeur de couleur non prise en charge (7 bits)"},
-      {"compression_jpeg", "jpeg.bmp", [] { return Octets({.Compression = 4, .Pixels = QByteArray(4, '\0')}); },
+      {"compression_jpeg", "jpeg.bmp",
+       [] { return Octets({.Compression = 4, .Pixels = QByteArray(4, '\0')}); },
        "compression BMP non prise en charge"},
       {"masque_de_32_bits", "masque.bmp",
        [] {
-         return Octets({.Bits = 32, .Compression = 3, .Masques = {0xFFFFFFFF, 0, 0}, .Pixels = QByteArray(4, '\0')});
+         return Octets(
+             {.Bits = 32, .Compression = 3, .Masques = {0xFFFFFFFF, 0, 0}, .Pixels = QByteArray(4, '\0')});
        },
        "masque de couleur de plus de 8 bits"},
       {"masques_absents", "sansmasque.bmp",
@@ -262,33 +303,62 @@ const std::vector<TCasCasse>& CasCasses() {
        [] { return Octets({.Bits = 8, .Palette = Palette3, .Pixels = QByteArray(4, '\0')}).left(60); },
        "palette tronquée"},
       {"palette_trop_grande", "palette2.bmp",
-       [] { return Octets({.Bits = 4, .Palette = std::vector<QRgb>(17, Rouge), .Pixels = QByteArray(4, '\0')}); },
+       [] {
+         return Octets({.Bits = 4, .Palette = std::vector<QRgb>(17, Rouge), .Pixels = QByteArray(4, '\0')});
+       },
        "palette de 17 couleurs pour 4 bits"},
       {"indice_hors_palette", "indice.bmp",
-       [] { return Octets({.Largeur = 3, .Bits = 8, .Palette = Palette3, .Pixels = OctetsBruts({0, 1, 7, 0})}); },
+       [] {
+         return Octets({.Largeur = 3, .Bits = 8, .Palette = Palette3, .Pixels = OctetsBruts({0, 1, 7, 0})});
+       },
        "indice de couleur 7 hors de la palette (3 couleurs)"},
       {"indice_hors_palette_4_bits", "indice4.bmp",
-       [] { return Octets({.Largeur = 2, .Bits = 4, .Palette = Palette3, .Pixels = OctetsBruts({0x09, 0, 0, 0})}); },
+       [] {
+         return Octets(
+             {.Largeur = 2, .Bits = 4, .Palette = Palette3, .Pixels = OctetsBruts({0x09, 0, 0, 0})});
+       },
        "indice de couleur 9 hors de la palette"},
-      {"rle8_indice_hors_palette", "rleindice.bmp", [] { return Octets(Rle8(OctetsBruts({4, 5, 0, 1}))); },
+      {"rle8_indice_hors_palette", "rleindice.bmp",
+       [] {
+         return Octets(Rle8(OctetsBruts({4, 5, 0, 1})));
+       },
        "indice de couleur 5 hors de la palette"},
-      {"rle8_suite_hors_ligne", "rle1.bmp", [] { return Octets(Rle8(OctetsBruts({3, 1, 2, 1, 0, 1}))); },
+      {"rle8_suite_hors_ligne", "rle1.bmp",
+       [] {
+         return Octets(Rle8(OctetsBruts({3, 1, 2, 1, 0, 1})));
+       },
        "données RLE qui dépassent leur ligne (ligne 1)"},
       {"rle8_litteral_hors_ligne", "rle2.bmp",
-       [] { return Octets(Rle8(OctetsBruts({4, 1, 0, 0, 0, 5, 1, 1, 1, 1, 1, 0, 0, 1}))); },
+       [] {
+         return Octets(Rle8(OctetsBruts({4, 1, 0, 0, 0, 5, 1, 1, 1, 1, 1, 0, 0, 1})));
+       },
        "données RLE qui dépassent leur ligne (ligne 2)"},
       {"rle8_hors_image", "rle3.bmp",
-       [] { return Octets(Rle8(OctetsBruts({4, 1, 0, 0, 4, 1, 0, 0, 4, 1, 0, 1}))); },
+       [] {
+         return Octets(Rle8(OctetsBruts({4, 1, 0, 0, 4, 1, 0, 0, 4, 1, 0, 1})));
+       },
        "données RLE qui dépassent l'image"},
-      {"rle8_deplacement_hors_image", "rle4.bmp", [] { return Octets(Rle8(OctetsBruts({0, 2, 1, 9, 0, 1}))); },
+      {"rle8_deplacement_hors_image", "rle4.bmp",
+       [] {
+         return Octets(Rle8(OctetsBruts({0, 2, 1, 9, 0, 1})));
+       },
        "déplacement RLE hors de l'image"},
-      {"rle8_tronque", "rle5.bmp", [] { return Octets(Rle8(OctetsBruts({4, 1, 0, 0, 2}))); },
+      {"rle8_tronque", "rle5.bmp",
+       [] {
+         return Octets(Rle8(OctetsBruts({4, 1, 0, 0, 2})));
+       },
        "données RLE tronquées (ligne 2 sur 2)"},
-      {"rle8_litteral_tronque", "rle6.bmp", [] { return Octets(Rle8(OctetsBruts({0, 4, 1, 1}))); },
+      {"rle8_litteral_tronque", "rle6.bmp",
+       [] {
+         return Octets(Rle8(OctetsBruts({0, 4, 1, 1})));
+       },
        "données RLE tronquées (ligne 1 sur 2)"},
       {"rle4_suite_hors_ligne", "rle7.bmp",
        [] {
-         return Octets({.Largeur = 3, .Bits = 4, .Compression = 2, .Palette = Palette3,
+         return Octets({.Largeur = 3,
+                        .Bits = 4,
+                        .Compression = 2,
+                        .Palette = Palette3,
                         .Pixels = OctetsBruts({4, 0x11, 0, 1})});
        },
        "données RLE qui dépassent leur ligne"},
@@ -326,7 +396,10 @@ const std::vector<TCasCasse>& CasCasses() {
        "ce n'est pas une image (contenu non reconnu)"},
       {"introuvable", "absent.bmp", {}, "fichier introuvable", [](const QString&) { return true; }},
       {"dossier", "dossier.bmp", {}, "c'est un dossier", [](const QString& c) { return QDir().mkdir(c); }},
-      {"tube", "tube.bmp", {}, "pas un fichier ordinaire",
+      {"tube",
+       "tube.bmp",
+       {},
+       "pas un fichier ordinaire",
        [](const QString& c) { return mkfifo(QFile::encodeName(c).constData(), 0600) == 0; }},
       {"sans_droit_de_lecture", "secret.bmp", Bmp24Valide, "lecture interdite",
        [](const QString& c) { return chmod(QFile::encodeName(c).constData(), 0) == 0; }},
@@ -371,7 +444,8 @@ TEST_P(FichierCasse, ChargeImageRefuseAvecLaRaison) {
 
 TEST_P(FichierCasse, LaCommandeSortAvecLeCode1EtLeMessage) {
   QProcess cli;
-  cli.start(QStringLiteral(TRAJECT_CLI), {QStringLiteral("trace"), chemin_, QStringLiteral("0"), QStringLiteral("0")});
+  cli.start(QStringLiteral(TRAJECT_CLI),
+            {QStringLiteral("trace"), chemin_, QStringLiteral("0"), QStringLiteral("0")});
   ASSERT_TRUE(cli.waitForStarted(5000));
   const bool fini = cli.waitForFinished(5000);  // guard against a hang, not a speed goal
   if (!fini) cli.kill();
@@ -379,10 +453,12 @@ TEST_P(FichierCasse, LaCommandeSortAvecLeCode1EtLeMessage) {
   ASSERT_EQ(cli.exitStatus(), QProcess::NormalExit) << "traject-cli crashed";
   EXPECT_EQ(cli.exitCode(), 1);
   const std::string erreur = QString::fromUtf8(cli.readAllStandardError()).toStdString();
-  EXPECT_NE(erreur.find("Impossible d'ouvrir le fichier « " + chemin_.toStdString() + " »"), std::string::npos)
+  EXPECT_NE(erreur.find("Impossible d'ouvrir le fichier « " + chemin_.toStdString() + " »"),
+            std::string::npos)
       << erreur;
   EXPECT_NE(erreur.find(GetParam().Raison), std::string::npos) << erreur;
-  EXPECT_EQ(std::count(erreur.begin(), erreur.end(), '\n'), 1) << "one French line, no library chatter: " << erreur;
+  EXPECT_EQ(std::count(erreur.begin(), erreur.end(), '\n'), 1)
+      << "one French line, no library chatter: " << erreur;
   EXPECT_TRUE(cli.readAllStandardOutput().isEmpty());
 }
 
@@ -413,7 +489,8 @@ TEST(ChargeImage, LaCommandeSuitUneCouleurDePaletteRle) {
   f.write(Octets(Rle8(OctetsBruts({4, 1, 0, 0, 4, 2, 0, 1}))));
   f.close();
   QProcess cli;
-  cli.start(QStringLiteral(TRAJECT_CLI), {QStringLiteral("trace"), chemin, QStringLiteral("1"), QStringLiteral("0")});
+  cli.start(QStringLiteral(TRAJECT_CLI),
+            {QStringLiteral("trace"), chemin, QStringLiteral("1"), QStringLiteral("0")});
   ASSERT_TRUE(cli.waitForFinished(5000));
   ASSERT_EQ(cli.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
