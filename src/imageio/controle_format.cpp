@@ -49,11 +49,11 @@ QString IndiceHorsPalette(uint32_t indice, uint32_t nbCouleurs) {
   return QStringLiteral("indice de couleur %1 hors de la palette (%2 couleurs)").arg(indice).arg(nbCouleurs);
 }
 
-// Colour masks of BI_BITFIELDS: each a run of at most 8 bits inside the
+// Colour and alpha masks of BI_BITFIELDS: each a run of at most 8 bits inside the
 // pixel, none sharing a bit, as Qt can scale them.
-bool MasquesAdmis(const uint32_t masques[3], int bits, QString& raison) {
+bool MasquesAdmis(const uint32_t masques[4], int bits, QString& raison) {
   uint32_t vus = 0;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 4; ++i) {
     uint32_t m = masques[i];
     if (bits == 16 && (m >> 16) != 0)
       return Refuse(raison, QStringLiteral("masque de couleur hors du pixel"));
@@ -204,7 +204,9 @@ bool ControleBmp(QByteArrayView octets, int64_t limitePixels, QString& raison) {
     if (tailleEntete == 40) finEntetes += 12;
     if (finEntetes > taille)
       return Refuse(raison, QStringLiteral("masques de couleur absents (fichier tronqué)"));
-    const uint32_t masques[3] = {Lit32(p + 54), Lit32(p + 58), Lit32(p + 62)};
+    // Headers of 56 bytes and more carry an alpha mask too.
+    const uint32_t masques[4] = {Lit32(p + 54), Lit32(p + 58), Lit32(p + 62),
+                                 tailleEntete >= 56 ? Lit32(p + 66) : 0};
     if (!MasquesAdmis(masques, bits, raison)) return false;
   }
 

@@ -296,6 +296,15 @@ const std::vector<TCasCasse>& CasCasses() {
              {.Bits = 32, .Compression = 3, .Masques = {0xFFFFFFFF, 0, 0}, .Pixels = QByteArray(4, '\0')});
        },
        "masque de couleur de plus de 8 bits"},
+      {"masque_alpha_sur_les_couleurs", "alpha.bmp",
+       [] {
+         return Octets({.TailleEntete = 108,
+                        .Bits = 32,
+                        .Compression = 3,
+                        .Masques = {0xFF0000, 0xFF00, 0xFF, 0xFFFFFFFF},
+                        .Pixels = QByteArray(4, '\0')});
+       },
+       "masques de couleur qui se chevauchent"},
       {"masques_absents", "sansmasque.bmp",
        [] { return Octets({.Bits = 16, .Compression = 3, .Pixels = QByteArray()}).left(56); },
        "masques de couleur absents"},
