@@ -19,9 +19,9 @@ const bench::TSpirale& LaSpirale() {
   return s;
 }
 
-// Time per recorded point, in nanoseconds.
-benchmark::Counter NsParPoint(int64_t points) {
-  return benchmark::Counter(static_cast<double>(points) / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+// Time per recorded point, in seconds: shown as "79.2n" for 79.2 ns.
+benchmark::Counter TempsParPoint(int64_t points) {
+  return benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 class TSilence : public TRapports {
@@ -51,7 +51,7 @@ void Numerise(benchmark::State& state, bool depuisLeBout) {
   }
   if (t.NbPoints != static_cast<int32_t>(s.Points.size())) state.SkipWithError("the spiral was not followed whole");
   state.counters["points"] = t.NbPoints;
-  state.counters["ns_par_point"] = NsParPoint(points);
+  state.counters["temps_par_point"] = TempsParPoint(points);
 }
 
 void BM_Numeriser_ClicAuBout(benchmark::State& state) { Numerise(state, true); }
@@ -85,7 +85,7 @@ void BM_MarcheMinimale(benchmark::State& state) {
   }
   if (traj.size() != s.Points.size()) state.SkipWithError("the bare walk lost its way");
   state.counters["points"] = static_cast<double>(traj.size());
-  state.counters["ns_par_point"] = NsParPoint(points);
+  state.counters["temps_par_point"] = TempsParPoint(points);
 }
 
 BENCHMARK(BM_MarcheMinimale)->Unit(benchmark::kMillisecond);

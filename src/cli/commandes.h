@@ -11,6 +11,7 @@ inline constexpr int SortieUsage = 2;     // bad arguments
 inline constexpr int SortieSansCouleur = 3;
 
 int CommandeTrace(const std::vector<std::string>& args);
+int CommandeDemo(const std::vector<std::string>& args);
 
 // Usage of every subcommand, for --help and for errors.
 const char* TexteAide();

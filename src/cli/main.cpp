@@ -11,6 +11,7 @@ namespace traject::cli {
 const char* TexteAide() {
   return R"(Utilisation :
   traject-cli trace IMAGE X Y [--test] [--listing FICHIER]
+  traject-cli demo PAGE FICHIER [--size LxH] [--visible LxH]
   traject-cli --help
 
 trace   Numérise la trajectoire qui passe par le pixel (X, Y) de l'image IMAGE
@@ -38,9 +39,17 @@ trace   Numérise la trajectoire qui passe par le pixel (X, Y) de l'image IMAGE
   --listing FICHIER   écrit le listing comme "Trajectoire.txt"
                       (Windows-1252, CR LF après chaque ligne)
 
+demo    Dessine une page de démonstration de traject et l'écrit en bitmap
+        Windows 24 bits dans FICHIER. PAGE : accueil, exemples, pointes ou
+        croisements.
+  --size LxH          taille de l'image (par défaut 1240x700)
+  --visible LxH       partie noire, la zone visible de la fenêtre, depuis
+                      le coin en haut à gauche (par défaut toute l'image) ;
+                      le reste est blanc
+
 Codes de sortie :
-  0  une numérisation a été faite
-  1  fichier illisible comme image, ou listing impossible à écrire
+  0  une numérisation a été faite, ou la page a été écrite
+  1  fichier illisible comme image, listing ou page impossible à écrire
      (message en français sur la sortie d'erreur)
   2  arguments incorrects (utilisation sur la sortie d'erreur)
   3  aucune couleur autour du point : {"colour": null}
@@ -63,6 +72,7 @@ int main(int argc, char** argv) {
   const std::string commande = args[0];
   args.erase(args.begin());
   if (commande == "trace") return CommandeTrace(args);
+  if (commande == "demo") return CommandeDemo(args);
   std::cerr << "traject-cli : commande inconnue " << commande << "\n\n" << TexteAide();
   return SortieUsage;
 }

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QString>
 #include <span>
+#include <vector>
 
 #include "raster/couleur.h"
 
@@ -22,14 +23,21 @@ class TCanevas {
 
   // Drawing state, kept from one operation to the next.
   void CouleurStylo(TCouleur c);
-  void EpaisseurStylo(int pixels);  // 1 by default
+  // 1 by default. A wider pen stamps a round brush of that diameter on
+  // every pixel of the thin line (6 gives a 6 x 6 square with cut corners).
+  void EpaisseurStylo(int pixels);
   void CouleurPinceau(TCouleur c);
-  void Police(const QString& face, int points, bool gras);  // size in points at 96 dpi
+  // Size in points at 96 dpi; no antialiasing, full hinting, no kerning.
+  void Police(const QString& face, int points, bool gras);
   void CouleurPolice(TCouleur c);
 
   void Pixel(int x, int y, TCouleur c);  // ignored outside the picture
   void DeplaceVers(int x, int y);
   void LigneVers(int x, int y);  // end pixel left out; the pen moves there
+  // Neither uses nor moves the pen position. The Bézier curve is sampled
+  // finely enough that each step moves less than a pixel, the samples are
+  // joined by lines and the chain is thinned (see PixelsBezier); its end
+  // pixel is left out like a line's.
   void Polyligne(std::span<const QPoint> points);
   void Bezier(QPoint debut, QPoint controle1, QPoint controle2, QPoint fin);
   // Inscribed in the rectangle (x1, y1)-(x2, y2), right and bottom excluded:
@@ -37,12 +45,33 @@ class TCanevas {
   void Ellipse(int x1, int y1, int x2, int y2);
   void RemplitRectangle(int x1, int y1, int x2, int y2);  // right and bottom excluded
   void Texte(int x, int y, const QString& texte);         // (x, y): top left of the cell
+  // The height of the text's cell, as Texte fills it: the font's ascent
+  // plus descent, whatever the characters.
   int HauteurTexte(const QString& texte) const;
 
+  TCouleur CouleurStylo() const { return Stylo_; }
+  TCouleur CouleurPinceau() const { return Pinceau_; }
+  TCouleur CouleurPolice() const { return CouleurPolice_; }
+  const QFont& Police() const { return Police_; }
+  QPoint Position() const { return Position_; }
+
  private:
+  void PixelStylo(QPoint p);
+  void TraceChaine(const std::vector<QPoint>& pixels);
+  void TraceLigne(QPoint a, QPoint b);
+
   QImage& Image_;
-  // further state is the implementer's
+  TCouleur Stylo_ = clNoir;
+  int Epaisseur_ = 1;
+  TCouleur Pinceau_ = clBlanc;
+  QFont Police_;
+  TCouleur CouleurPolice_ = clNoir;
+  QPoint Position_;
 };
+
+// Resolution given to the pictures the canvas draws on, so that a size in
+// points means the same number of pixels everywhere: 96 dpi.
+inline constexpr int PointsParMetre = 3780;
 
 // Maps the faces the pages ask for ("Arial", "Impact", "MS Sans Serif",
 // "Small Fonts") to installed fonts of similar shape. Call once at start.

@@ -18,8 +18,9 @@ char* EcritEntier(char* p, int32_t v) {
     *p++ = '-';
     u = 0u - u;
   }
-  int n = 1;  // digits, so they can be written from the end in place
-  for (uint32_t t = u; t >= 10; t /= 10) ++n;
+  // Digits first, so they can be written from the end in place.
+  const int n = u < 10 ? 1 : u < 100 ? 2 : u < 1000 ? 3 : u < 10000 ? 4 : u < 100000 ? 5 : u < 1000000 ? 6
+              : u < 10000000 ? 7 : u < 100000000 ? 8 : u < 1000000000 ? 9 : 10;
   char* q = p + n;
   while (u >= 100) {
     const uint32_t k = (u % 100) * 2;
@@ -41,6 +42,7 @@ char* EcritEntier(char* p, int32_t v) {
 
 void TListing::Efface() {
   Taille_ = 0;
+  NbLignes_ = 0;
   Debuts_.clear();
 }
 
@@ -59,8 +61,8 @@ void TListing::Ajoute(std::string_view ligne) {
   char* p = Reserve(ligne.size() + 1);
   if (!ligne.empty()) std::memcpy(p, ligne.data(), ligne.size());
   p[ligne.size()] = '\n';
-  Debuts_.push_back(Taille_);
   Taille_ += ligne.size() + 1;
+  ++NbLignes_;
 }
 
 void TListing::AjoutePoint(int32_t numero, int32_t x, int32_t y) {
@@ -73,11 +75,21 @@ void TListing::AjoutePoint(int32_t numero, int32_t x, int32_t y) {
   *p++ = ' ';
   p = EcritEntier(p, y);
   *p++ = '\n';
-  Debuts_.push_back(Taille_);
   Taille_ += static_cast<std::size_t>(p - debut);
+  ++NbLignes_;
+}
+
+void TListing::IndexeLignes() const {
+  if (Debuts_.size() == NbLignes_) return;
+  Debuts_.clear();
+  Debuts_.reserve(NbLignes_);
+  const char* const texte = Texte_.get();
+  for (const char* p = texte; Debuts_.size() < NbLignes_; p = std::find(p, texte + Taille_, '\n') + 1)
+    Debuts_.push_back(static_cast<std::size_t>(p - texte));
 }
 
 std::string_view TListing::Ligne(std::size_t i) const {
+  IndexeLignes();
   const std::size_t debut = Debuts_[i];
   const std::size_t fin = (i + 1 < Debuts_.size() ? Debuts_[i + 1] : Taille_) - 1;
   return {Texte_.get() + debut, fin - debut};
@@ -93,7 +105,7 @@ std::vector<std::string> TListing::Lignes() const {
 std::string TListing::TexteWindows1252() const {
   std::string r = VersWindows1252(std::string_view(Texte_.get(), Taille_));
   std::string avecCrLf;
-  avecCrLf.reserve(r.size() + Debuts_.size());
+  avecCrLf.reserve(r.size() + NbLignes_);
   for (char c : r) {
     if (c == '\n') avecCrLf.push_back('\r');
     avecCrLf.push_back(c);

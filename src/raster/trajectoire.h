@@ -26,7 +26,7 @@ class TListing {
   void Ajoute(std::string_view ligne);
   void AjoutePoint(int32_t numero, int32_t x, int32_t y);
 
-  std::size_t NbLignes() const { return Debuts_.size(); }
+  std::size_t NbLignes() const { return NbLignes_; }
   std::string_view Ligne(std::size_t i) const;
   std::vector<std::string> Lignes() const;
 
@@ -40,7 +40,11 @@ class TListing {
   // copy and no allocation but the buffer's doubling.
   std::unique_ptr<char[]> Texte_;
   std::size_t Taille_ = 0, Capacite_ = 0;
-  std::vector<std::size_t> Debuts_;  // offset of each line
+  std::size_t NbLignes_ = 0;
+  // Offset of each line, built on the first random access: a run only
+  // appends, and files are written in one go.
+  mutable std::vector<std::size_t> Debuts_;
+  void IndexeLignes() const;
 };
 
 // UTF-8 to Windows-1252; a character without a code there becomes '?'.

@@ -54,6 +54,7 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
     int32_t x = c.xCour, y = c.yCour;
     TDirection prec = DirPrec, suiv = DirSuiv, ante = DirAnte;
     TMasque masque = MasqueMire;
+    int32_t dx = prec <= 8 ? DxDirection[prec] : 0, dy = prec <= 8 ? DyDirection[prec] : 0;  // of prec
     while (Mire.Cellule[cMi]) {
       if (c.Passe == 2) Trajectoire_.AjoutePoint(x, y, c.DernierIndex);
 
@@ -70,13 +71,23 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
           default: break;  // 1, 7, 8, 9: on in the same direction
         }
         x = c.xCour, y = c.yCour, prec = DirPrec, suiv = DirSuiv, ante = DirAnte;
+        dx = prec <= 8 ? DxDirection[prec] : 0, dy = prec <= 8 ? DyDirection[prec] : 0;
         if (finDePasse) break;
       }
 
       // Common step.
       if (c.CasNonResolu) break;
       ante = prec;
-      Deplace(suiv, x, y, prec);
+      // Deplace, with a branch the processor predicts (the same way on,
+      // nearly always), so the next read need not wait for the tables.
+      if (suiv == prec) [[likely]] {
+        x += dx, y += dy;
+      } else {
+        dx = suiv <= 8 ? DxDirection[suiv] : 0;
+        dy = suiv <= 8 ? DyDirection[suiv] : 0;
+        x += dx, y += dy;
+        prec = suiv;
+      }
       masque = LitMire(Bmp, x, y, CouleurTraj, Mire);
       if (x == c.xDepart && y == c.yDepart) {
         if (c.Passe == 2 && !c.ExtremiteAtteinte) {

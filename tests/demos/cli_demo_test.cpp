@@ -1,0 +1,120 @@
+// traject-cli demo as a script sees it: a page in, a 24-bit BMP and an exit
+// code out.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "demos/pages.h"
+#include "imageio/fichier_image.h"
+#include "outils.h"
+
+namespace traject::demos {
+namespace {
+
+struct Sortie {
+  int code = -1;
+  std::string err;
+};
+
+std::string Guillemets(const std::string& s) {
+  std::string r = "'";
+  for (char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return r + "'";
+}
+
+class CliDemo : public ::testing::Test {
+ protected:
+  QTemporaryDir dossier_;
+  std::string Chemin(const char* nom) const { return dossier_.path().toStdString() + "/" + nom; }
+
+  Sortie Lance(const std::vector<std::string>& args) const {
+    std::string cmd = Guillemets(TRAJECT_CLI);
+    for (const auto& a : args) cmd += " " + Guillemets(a);
+    const std::string fichierErr = Chemin("stderr.txt");
+    cmd += " 2>" + Guillemets(fichierErr) + " >/dev/null";
+    Sortie s;
+    const int statut = std::system(cmd.c_str());
+    s.code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+    std::ifstream e(fichierErr);
+    std::stringstream ss;
+    ss << e.rdbuf();
+    s.err = ss.str();
+    return s;
+  }
+};
+
+TEST_F(CliDemo, EcritLaPageQueDessineLaFenetre) {
+  const std::vector<std::pair<const char*, void (*)(TCanevas&)>> pages = {
+      {"accueil", DessineAccueil},
+      {"exemples", DessineExemples},
+      {"pointes", DessinePointesDAngles},
+      {"croisements", DessineCroisements}};
+  for (const auto& [nom, dessine] : pages) {
+    SCOPED_TRACE(nom);
+    const std::string fichier = Chemin("page.bmp");
+    const Sortie s = Lance({"demo", nom, fichier});
+    ASSERT_EQ(s.code, 0) << s.err;
+    QFile f(QString::fromStdString(fichier));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray tete = f.read(30);
+    EXPECT_EQ(tete.left(2), QByteArray("BM"));
+    EXPECT_EQ(static_cast<uchar>(tete[28]), 24);  // bits per pixel
+    QImage lue;
+    QString raison;
+    ASSERT_TRUE(ChargeImage(QString::fromStdString(fichier), lue, raison)) << raison.toStdString();
+    QImage attendue = ImageNoire(1240, 700, 1240, 700);
+    TCanevas c(attendue);
+    dessine(c);
+    ASSERT_EQ(lue.size(), attendue.size());
+    for (int y = 0; y < lue.height(); ++y)
+      ASSERT_EQ(std::memcmp(lue.constScanLine(y), attendue.constScanLine(y), 3 * 1240), 0) << "row " << y;
+  }
+}
+
+TEST_F(CliDemo, TailleEtPartieVisible) {
+  const std::string fichier = Chemin("petite.bmp");
+  ASSERT_EQ(Lance({"demo", "croisements", fichier, "--size", "300x200", "--visible", "250x150"}).code, 0);
+  QImage lue;
+  QString raison;
+  ASSERT_TRUE(ChargeImage(QString::fromStdString(fichier), lue, raison));
+  EXPECT_EQ(lue.size(), QSize(300, 200));
+  EXPECT_EQ(test::CouleurEn(lue, 0, 0), clNoir);
+  EXPECT_EQ(test::CouleurEn(lue, 249, 60), clNoir);
+  EXPECT_EQ(test::CouleurEn(lue, 250, 60), clBlanc);
+  EXPECT_EQ(test::CouleurEn(lue, 10, 150), clBlanc);
+  EXPECT_EQ(test::CouleurEn(lue, 60, 139), clJaune);  // the 90° crossing
+}
+
+TEST_F(CliDemo, ArgumentsIncorrectsEtFichierImpossible) {
+  const std::string f = Chemin("x.bmp");
+  const std::vector<std::vector<std::string>> mauvais = {
+      {"demo"},
+      {"demo", "exemples"},
+      {"demo", "bienvenue", f},
+      {"demo", "exemples", f, "--size"},
+      {"demo", "exemples", f, "--size", "1240x"},
+      {"demo", "exemples", f, "--size", "0x700"},
+      {"demo", "exemples", f, "--size", "12x7x3"},
+      {"demo", "exemples", f, "--visible", "1300x700"},
+      {"demo", "exemples", f, "--couleur", "jaune"},
+      {"demo", "exemples", f, "autre"},
+  };
+  for (const auto& args : mauvais) {
+    const Sortie s = Lance(args);
+    EXPECT_EQ(s.code, 2) << args.size();
+    EXPECT_NE(s.err.find("traject-cli demo"), std::string::npos);  // the usage follows
+  }
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(f)));
+  const Sortie s = Lance({"demo", "accueil", Chemin("absent/x.bmp")});
+  EXPECT_EQ(s.code, 1);
+  EXPECT_NE(s.err.find("Impossible d'écrire le fichier"), std::string::npos) << s.err;
+}
+
+}  // namespace
+}  // namespace traject::demos
