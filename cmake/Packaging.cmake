@@ -24,6 +24,18 @@ endforeach()
 add_custom_target(pages_man ALL DEPENDS ${TRAJECT_PAGES_MAN})
 install(FILES ${TRAJECT_PAGES_MAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+if(TRAJECT_TESTS)
+  if(TARGET traject)
+    set(fenetre ON)
+  else()
+    set(fenetre OFF)
+  endif()
+  add_test(NAME installation
+           COMMAND ${CMAKE_COMMAND} -DCONSTRUCTION=${CMAKE_BINARY_DIR}
+                   -DPREFIXE=${CMAKE_BINARY_DIR}/essai-installation -DFENETRE=${fenetre}
+                   -P ${TRAJECT_PACKAGING}/verifie_installation.cmake)
+endif()
+
 if(NOT TARGET traject)
   message(STATUS "traject: no window target yet, the package holds traject-cli only")
 endif()
