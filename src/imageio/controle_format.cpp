@@ -146,8 +146,9 @@ bool ControleIndices(const uint8_t* pixels, int bits, int64_t largeur, int64_t h
 TFormatImage DetecteFormat(QByteArrayView octets) {
   if (octets.startsWith("BM")) return TFormatImage::Bmp;
   if (octets.startsWith("\x89PNG\r\n\x1a\n")) return TFormatImage::Png;
-  if (octets.size() >= 3 && octets[0] == 'P' && octets[1] >= '1' && octets[1] <= '6' &&
-      std::strchr(" \t\r\n#", octets[2]) != nullptr && octets[2] != '\0')
+  // As Qt does: the two magic characters alone make a PNM, then its header
+  // has to hold.
+  if (octets.size() >= 2 && octets[0] == 'P' && octets[1] >= '1' && octets[1] <= '6')
     return TFormatImage::Pnm;
   return TFormatImage::Inconnu;
 }
@@ -284,7 +285,7 @@ bool ControlePnm(QByteArrayView octets, int64_t limitePixels, QString& raison) {
   auto sauteBlancs = [&] {
     while (i < taille) {
       if (p[i] == '#') {
-        while (i < taille && p[i] != '\n' && p[i] != '\r') ++i;
+        while (i < taille && p[i] != '\n') ++i;  // Qt ends a comment at a line feed only
       } else if (blanc(p[i])) {
         ++i;
       } else {
