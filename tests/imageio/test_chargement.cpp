@@ -395,6 +395,8 @@ const std::vector<TCasCasse>& CasCasses() {
          return o;
        },
        "somme de contrôle du bloc IDAT fausse"},
+      {"pgm_entete_invalide", "entete.pgm", [] { return QByteArray("P5\nlargeur hauteur\n"); },
+       "en-tête PNM tronqué ou invalide"},
       {"ppm_tronque", "tronque.ppm", [] { return QByteArray("P6\n4 4\n255\n") + QByteArray(40, '\x7F'); },
        "données de pixels tronquées (59 octets attendus, 51 présents)"},
       {"ppm_texte_tronque", "tronque2.ppm", [] { return QByteArray("P3\n2 2\n255\n1 2 3 4 5 6 7\n"); },
