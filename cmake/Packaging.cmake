@@ -63,7 +63,7 @@ set(CPACK_STRIP_FILES ON)
 # Libraries come from dpkg-shlibdeps (package dpkg-dev) when it is there; the
 # Qt platform plugin and the fonts are loaded at run time, so no tool sees
 # them: they are named here.
-set(TRAJECT_DEPENDANCES_EXECUTION "qt6-qpa-plugins (>= 6.4), fonts-liberation")
+set(TRAJECT_DEPENDANCES_EXECUTION "qt6-qpa-plugins (>= 6.4), fonts-liberation, fonts-dejavu-core")
 find_program(TRAJECT_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(TRAJECT_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -74,5 +74,7 @@ else()
 endif()
 # Qt's own dialogs in French.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# "Afficher trajectoire" opens the desktop's text editor, or one of these.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-text-editor | gedit | kate | mousepad | pluma | xed | featherpad")
 
 include(CPack)
