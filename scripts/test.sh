@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs every test through ctest.
+# Arguments go to cmake (for instance -DTRAJECT_SANITIZE=ON); TRAJECT_BUILD
+# names the build folder (build by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh "$@"
 # Window tests need no display.
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+# Sanitized builds stop at the first error, leaks included.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+ctest --test-dir "${TRAJECT_BUILD:-build}" --output-on-failure -j "$(nproc)"

@@ -1,10 +1,83 @@
-// Neighbourhoods of 4 marked cells.
+// Four marked cells: each family's table becomes rule rows at compile time,
+// so the walk looks a pattern up in one step and applies one row.
+#include <iterator>
+
+#include "tables4.h"
 #include "traceur.h"
 
 namespace traject {
 
-void TTraceur::Traite4(TCourse&) {
-  // Not resolved yet: on in the direction of the last move.
+namespace {
+
+using namespace regles;
+
+constexpr std::size_t NbRangees4 = std::size(Chemins) + std::size(Fourches) + 2 * std::size(Coins) +
+                                   std::size(Tes) + std::size(PointesDroites) + std::size(Amas);
+
+constexpr TRangee DeEperon(const TEperon& b) {
+  TRangee r{};
+  r.Cellules = b.Cellules;
+  r.Condition = b.Test == Station ? Sinon : SiVide(b.Test);
+  r.Enregistre = b.Enregistre;
+  r.dxEnr = b.dx;
+  r.dyEnr = b.dy;
+  r.Entrees = Partout(Msg);
+  if (b.Station != SansStation) r.Entrees[Station] = b.Station;
+  if (b.Suite1.De != Station) r.Entrees[b.Suite1.De] = b.Suite1.Vers;
+  if (b.Suite2.De != Station) r.Entrees[b.Suite2.De] = b.Suite2.Vers;
+  if (b.Arret != Station) r.Entrees[b.Arret] = Arret;
+  r.Message = b.Message;
+  r.Ajout = b.Ajout;
+  return r;
+}
+
+constexpr std::array<TRangee, NbRangees4> ConstruitRangees4() {
+  std::array<TRangee, NbRangees4> t{};
+  std::size_t i = 0;
+  for (const TChemin& c : Chemins) {
+    TEntrees e = Partout(Garde);
+    e[Station] = c.Station;
+    e[Oppose(c.A)] = c.B;
+    e[Oppose(c.B)] = c.A;
+    t[i++] = Rangee(c.Cellules, e);
+  }
+  for (const TFourche& f : Fourches) {
+    TEntrees e = Partout(Garde);
+    e[Station] = f.Station;
+    e[f.Suite1.De] = f.Suite1.Vers;
+    e[f.Suite2.De] = f.Suite2.Vers;
+    e[f.Arret] = Arret;
+    t[i++] = Rangee(f.Cellules, e);
+  }
+  for (const TCoin& c : Coins) {
+    TEntrees e = Partout(Garde);
+    e[Station] = c.Station;
+    e[c.Suite1.De] = c.Suite1.Vers;
+    e[c.Suite2.De] = c.Suite2.Vers;
+    t[i++] = Branche(c.Cellules, SiVide(c.Test), e);
+    t[i++] = Branche(0, Sinon, Partout(Garde));
+  }
+  for (const TEperon& b : Tes) t[i++] = DeEperon(b);
+  for (const TEperon& b : PointesDroites) t[i++] = DeEperon(b);
+  for (TMasque m : Amas) t[i++] = Rangee(m, Partout(Msg), MessageAmas, AvecDump);
+  return t;
+}
+
+constexpr auto Rangees4 = ConstruitRangees4();
+
+constexpr TIndex ConstruitIndex4() {
+  TIndex index{};
+  IndexeRangees(index, Rangees4, 3);
+  return index;
+}
+
+constexpr TIndex Index4 = ConstruitIndex4();
+
+}  // namespace
+
+void TTraceur::Traite4(TCourse& c) {
+  // All 56 sets of three neighbours have a rule.
+  AppliqueRangees(c, Index4[MasqueMire].Rangees);
 }
 
 }  // namespace traject

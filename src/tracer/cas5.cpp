@@ -1,10 +1,49 @@
-// Neighbourhoods of 5 marked cells.
+// Five marked cells: one lookup over every family of four neighbours; a set
+// that no family names stops the trace on this pixel.
+#include "angles5.h"
+#include "pointes.h"
+#include "tables5.h"
 #include "traceur.h"
 
 namespace traject {
 
-void TTraceur::Traite5(TCourse&) {
-  // Not resolved yet: on in the direction of the last move.
+namespace {
+
+using namespace regles;
+
+constexpr TIndex ConstruitIndex5() {
+  TIndex index{};
+  IndexeRangees(index, Croisements, 4);
+  IndexeRangees(index, DiagonalesFlanquees, 4);
+  IndexeRangees(index, Murs, 4);
+  IndexeRangees(index, VerticalesBordees, 4);
+  IndexeRangees(index, CroisementBiais, 4);
+  Indexe(index, CroisementsBiais, 4);
+  IndexeRangees(index, Angles45, 4);
+  IndexeRangees(index, AnglesImprevus, 4);
+  Indexe(index, Pointes5, 4);
+  return index;
+}
+
+constexpr TIndex Index5 = ConstruitIndex5();
+
+}  // namespace
+
+void TTraceur::Traite5(TCourse& c) {
+  const TRegle& r = Index5[MasqueMire];
+  if (r.Rangees) {
+    AppliqueRangees(c, r.Rangees);
+  } else if (r.Ante) {
+    AppliqueAnte(c, *r.Ante);
+  } else if (r.Pointe) {
+    TraitePointe(c, *r.Pointe, false);
+  } else {
+    Message("autre cas Mire.S=5");
+    Dump(c);
+    xE2 = c.xCour;
+    yE2 = c.yCour;
+    c.CasNonResolu = true;
+  }
 }
 
 }  // namespace traject

@@ -1,10 +1,36 @@
-// Neighbourhoods of 6 marked cells.
+// Six marked cells: strokes two pixels wide and the tips met from their
+// short side. Unlike five cells, an unknown set never stops the walk.
+#include "pointes.h"
+#include "tables6.h"
 #include "traceur.h"
 
 namespace traject {
 
-void TTraceur::Traite6(TCourse&) {
-  // Not resolved yet: on in the direction of the last move.
+namespace {
+
+using namespace regles;
+
+constexpr TIndex ConstruitIndex6() {
+  TIndex index{};
+  IndexeRangees(index, TraitsDoubles, 5);
+  Indexe(index, Pointes6, 5);
+  return index;
+}
+
+constexpr TIndex Index6 = ConstruitIndex6();
+
+}  // namespace
+
+void TTraceur::Traite6(TCourse& c) {
+  const TRegle& r = Index6[MasqueMire];
+  if (r.Rangees) {
+    AppliqueRangees(c, r.Rangees);
+  } else if (r.Pointe) {
+    TraitePointe(c, *r.Pointe, true);
+  } else {
+    Message(MessageAutre6);
+    Dump(c);
+  }
 }
 
 }  // namespace traject

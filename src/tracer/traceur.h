@@ -18,6 +18,13 @@
 
 namespace traject {
 
+namespace regles {
+struct TCondition;
+struct TRangee;
+struct TRegleAnte;
+struct TPointe;
+}  // namespace regles
+
 // Run state, local to one call of Numeriser and shared by the handlers.
 struct TCourse {
   const TVueImage& Bmp;
@@ -66,6 +73,15 @@ class TTraceur {
   bool ModeTest() const { return Rapports_.ModeTest(); }
   void Message(std::string_view texte) { MessageTest(Rapports_, texte); }
   void Dump(const TCourse& c) { AfficheMireTest(Rapports_, Mire, c.xCour, c.yCour); }
+
+  // The case analysis of the dense neighbourhoods, driven by the tables of
+  // regles.h: the first branch of a set whose condition holds applies.
+  void AppliqueRangees(TCourse& c, const regles::TRangee* r);
+  bool Verifie(const TCourse& c, const regles::TCondition& k) const;
+  void AppliqueEntree(TCourse& c, uint8_t entree, std::string_view message, uint8_t ajout);
+  void AppliqueAnte(TCourse& c, const regles::TRegleAnte& r);
+  // A sharp tip in one iteration; with six cells only after the required move.
+  void TraitePointe(TCourse& c, const regles::TPointe& p, bool six);
 
   TTrajectoire& Trajectoire_;
   TRapports& Rapports_;

@@ -1,0 +1,208 @@
+#pragma once
+// TF_Contour, the one window: its controls, the run state its handlers share,
+// and the handlers. Split by concern: fenetre.cpp (controls, start, small
+// handlers), fenetre_entree.cpp (loading, drawing), fenetre_inspection.cpp
+// (cursor and keys), fenetre_numerisation.cpp (the run), fenetre_demos.cpp
+// (demonstration pictures), fenetre_export.cpp (listing and editor).
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+
+#include "demos/canevas.h"
+#include "raster/pixels.h"
+#include "raster/rapports.h"
+#include "raster/trajectoire.h"
+#include "tracer/traceur.h"
+
+class QCheckBox;
+class QFileDialog;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProcess;
+class QPushButton;
+class QToolButton;
+class QAction;
+
+namespace traject::app {
+
+class TControleImage;
+class THautBas;
+class TF_Contour;
+
+// The tracer's reports, shown with the window's widgets.
+class TRapportsFenetre : public TRapports {
+ public:
+  explicit TRapportsFenetre(TF_Contour& f) : F_(f) {}
+  bool ModeTest() const override;
+  void MontreMessage(std::string_view texte) override;
+  void Info(std::string_view texte) override;
+  void PositionneMire(int32_t x, int32_t y) override;
+  void Etiquette(TEtiquette e, std::string_view texte) override;
+
+ private:
+  TF_Contour& F_;
+};
+
+class TF_Contour : public QWidget {
+ public:
+  TF_Contour();
+  ~TF_Contour() override;
+
+  // Controls, named as in the layout table.
+  TControleImage* Image1;
+  QLabel* labCoor;
+  QFrame* Panel1;
+  QFrame* Panel2;
+  QFileDialog* OpenDialog1;
+  QMenu* PopupCasLimites;
+  QAction* PointesDAngles;
+  QAction* Croisements;
+  QToolButton* btnChargerBMP;
+  QToolButton* btnExemples;
+  QToolButton* btnCas;
+  QToolButton* BtnSauve;
+  QLabel* Label7;
+  QToolButton* Btn_Gomme;
+  QLabel* labInfos;
+  QLabel* labChrono;
+  QFrame* plTraject;
+  QFrame* plMire;
+  QFrame* PanelRalenti;
+  QLabel* Label4;
+  QLabel* labNBPoints;
+  QLabel* labXE1;
+  QLabel* labYE1;
+  QLabel* labXE2;
+  QLabel* labYE2;
+  QLabel* Label6;
+  QLabel* LblPoint0;
+  QLabel* LblPointN;
+  QLabel* LblPerimetre;
+  QLabel* LblSurface;
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QFrame* plNO;
+  QFrame* plN;
+  QFrame* plNE;
+  QFrame* plO;
+  QFrame* plMi;
+  QFrame* plE;
+  QFrame* plSO;
+  QFrame* plS;
+  QFrame* plSE;
+  QLineEdit* editX;
+  QLineEdit* editY;
+  QLabel* Label5;
+  QCheckBox* CheckBoxRalenti;
+  QLineEdit* EditRalenti;
+  THautBas* UpDownRalenti;
+  QCheckBox* ChkTest;
+  QPushButton* BtnQuitter;
+
+  // Run state. Traj, NbPoints, NumeroPoint and the listing (Memo1's lines)
+  // are in Trajectoire; CouleurTraj, Mire, DirPrec, DirSuiv, DirAnte and the
+  // extremities in Traceur.
+  TTrajectoire Trajectoire;
+  TRapportsFenetre Rapports{*this};
+  TTraceur Traceur{Trajectoire, Rapports};
+  // The editor last started: its process id, 0 = none or a failed start.
+  int64_t ProcessusNotePad = 0;
+  int32_t PointDebut = 0;
+  long double ValSurface = 0;
+  long double ValPerimetre = 0;
+  bool ModeTest = false;
+  bool DessinModifie = false;
+  bool ModeGomme = false;
+  TMireCouleurs MireCouleurs;
+  TCouleur CouleurControle = clVertCitron;
+  bool NumerisationEnCours = false;
+  TCouleur CouleurSouris = 0;
+  // The displayed picture itself after a load or a drawing, else
+  // &ImageDemo: never owned through this pointer.
+  QImage* BmpTravail = nullptr;
+
+  // Handlers and methods.
+  void FormShow();
+  void FormDestroy();
+  void RazLabel();
+  void btnCasClick();
+  void btnCasClicDroit(const QPoint& ou);
+  void BtnQuitterClick();
+  void ChkTestClick();
+  void Btn_GommeClick();
+  void CheckBoxRalentiClick();
+
+  void btnChargerBMPClick();
+  void Image1MouseDown(Qt::MouseButton bouton, Qt::MouseButtons boutons, int X, int Y);
+  void Image1MouseMove(Qt::MouseButtons boutons, int X, int Y);
+  void Image1MouseUp(Qt::MouseButton bouton, Qt::MouseButtons boutons, int X, int Y);
+
+  void FormKeyPress(QChar touche);
+  void FormKeyUp(int touche);
+  bool editXKeyPress(QChar touche);  // true: the character is kept
+  void editXChange();
+  void editYChange();
+  void AfficheMire(int32_t x, int32_t y);
+  void PositionneMire(int32_t x, int32_t y);
+  void MessageTest(const QString& texte);
+  void Info(const QString& texte);
+
+  void TraceControle(TControleImage* image, const TTraj& points, TCouleur couleur);
+
+  void EcranNoir();
+  demos::TCanevas PrepareImageNoire();
+  void SauveImageDemo();
+  void InstalleImage();
+  void btnExemplesClick();
+  void PointesDAnglesClick();
+  void CroisementsClick();
+
+  void BtnSauveClick();
+  int64_t LanceNotePad(const QString& FileName);
+  bool FermeNotePad(int64_t processus);
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* objet, QEvent* e) override;
+
+ private:
+  void CreeControles();
+  void Aligne();
+  void FixeTexte(QLabel* l, const QString& texte);
+  void InstalleAffichee();
+  void TraitStylo(int X, int Y);
+  void FinDessin();
+  void Inspecte(int X, int Y);
+  QRect PlaceMaximisee() const;
+  void ApercuClavier();
+
+  bool Montree_ = false;
+  // BmpTravail when it is a picture of its own (after a demonstration page).
+  QImage ImageDemo_;
+  QFrame* Cellules_[9] = {};
+  TCouleur CouleursCellules_[9] = {};
+  QPoint PositionStylo_;
+  bool StyloGomme_ = false;
+  // The editor last started, kept to ask it to quit; null when none.
+  QPointer<QProcess> EditeurNotePad_;
+};
+
+// The slow-down's delay in milliseconds read from its box, within 0 to 1000
+// whatever was typed, so no text can make the window hang.
+int32_t DelaiRalenti(const QString& texte);
+
+// The listing's file, in the current folder.
+extern const QString NomFichierListing;
+
+// Where the demonstration pictures are saved: beside the executable.
+QString CheminImageDemo();
+
+// The one global of the program: the main window, set by main.
+inline TF_Contour* F_Contour = nullptr;
+
+}  // namespace traject::app

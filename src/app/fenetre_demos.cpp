@@ -1,0 +1,90 @@
+// The welcome screen and the steps the demonstration pictures share.
+#include <QCoreApplication>
+#include <QScreen>
+#include <QWindow>
+
+#include "controle_image.h"
+#include "demos/pages.h"
+#include "fenetre.h"
+#include "imageio/fichier_image.h"
+#include "messages.h"
+
+namespace traject::app {
+
+namespace {
+
+constexpr int LargeurPanel1 = 109;
+constexpr int HauteurPanel2 = 51;
+
+}  // namespace
+
+QString CheminImageDemo() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/TrajExemples.bmp");
+}
+
+// The window's screen position and client size once maximized: window
+// systems apply the state later, so the screen's free area stands in for it.
+QRect TF_Contour::PlaceMaximisee() const {
+  if (!(windowState() & Qt::WindowMaximized) || !screen() || !windowHandle()) return QRect(pos(), size());
+  const QMargins cadre = windowHandle()->frameMargins();
+  const QRect libre = screen()->availableGeometry();
+  return QRect(libre.topLeft(),
+               libre.size() - QSize(cadre.left() + cadre.right(), cadre.top() + cadre.bottom()));
+}
+
+demos::TCanevas TF_Contour::PrepareImageNoire() {
+  const QRect place = PlaceMaximisee();
+  const QSize client = place.size();
+  const int Wi = std::max(0, client.width() - LargeurPanel1);
+  const int Hi = std::max(0, client.height() - HauteurPanel2);
+  // As the window's position enters the size, a window moved right or down
+  // could leave part of the control uncovered: never less than the control.
+  const int W = std::max({client.width() - place.x(), Wi, 1});
+  const int H = std::max({client.height() - place.y(), Hi, 1});
+  ImageDemo_ = demos::ImageNoire(W, H, Wi, Hi);
+  BmpTravail = &ImageDemo_;
+  Trajectoire.FixeCapacite(4 * (static_cast<std::size_t>(W) + static_cast<std::size_t>(H)));
+  return demos::TCanevas(ImageDemo_);
+}
+
+void TF_Contour::InstalleImage() {
+  Image1->FixeImage(ImageDemo_);  // a copy: the control trace stays out of BmpTravail
+  Trajectoire.NbPoints = 0;
+  RazLabel();
+}
+
+void TF_Contour::SauveImageDemo() {
+  const QString chemin = CheminImageDemo();
+  QString raison;
+  if (!SauveBmp24(*BmpTravail, chemin, raison))
+    Erreur(this, QStringLiteral("Impossible de créer le fichier « %1 » : %2.").arg(chemin, raison));
+}
+
+void TF_Contour::EcranNoir() {
+  demos::TCanevas canevas = PrepareImageNoire();
+  demos::DessineAccueil(canevas);
+  InstalleImage();
+}
+
+void TF_Contour::btnExemplesClick() {
+  demos::TCanevas canevas = PrepareImageNoire();
+  demos::DessineExemples(canevas);
+  SauveImageDemo();
+  InstalleImage();
+}
+
+void TF_Contour::PointesDAnglesClick() {
+  demos::TCanevas canevas = PrepareImageNoire();
+  demos::DessinePointesDAngles(canevas);
+  SauveImageDemo();
+  InstalleImage();
+}
+
+void TF_Contour::CroisementsClick() {
+  demos::TCanevas canevas = PrepareImageNoire();
+  demos::DessineCroisements(canevas);
+  SauveImageDemo();
+  InstalleImage();
+}
+
+}  // namespace traject::app

@@ -1,0 +1,150 @@
+// Cursor inspection, the nine-cell panel and the keyboard.
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWindow>
+#include <algorithm>
+
+#include "controle_image.h"
+#include "fenetre.h"
+#include "messages.h"
+#include "texte_couleur.h"
+#include "vue_image.h"
+
+namespace traject::app {
+
+namespace {
+
+QColor VersQColor(TCouleur c) { return QColor(Rouge(c), Vert(c), Bleu(c)); }
+
+int32_t Borne32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+}  // namespace
+
+void TF_Contour::Image1MouseMove(Qt::MouseButtons boutons, int X, int Y) {
+  if (boutons & Qt::RightButton) {
+    TraitStylo(X, Y);
+    return;
+  }
+  if (NumerisationEnCours) return;
+  Inspecte(X, Y);
+}
+
+void TF_Contour::Inspecte(int X, int Y) {
+  // The distance to the control's right and bottom edges decides the side,
+  // both measured in the control's own coordinates, as the cursor is.
+  const int L = Image1->x(), T = Image1->y(), W = Image1->width(), H = Image1->height();
+  const int gauche = W < X + 80 ? L + X - 40 : L + X + 20;
+  const int haut = H < Y + 30 ? T + Y - 30 : T + Y;
+
+  CouleurSouris = 0;
+  LitMireCouleurs(VueDe(Image1->Image()), X, Y, MireCouleurs);
+  CouleurSouris = PremiereCouleur(MireCouleurs);
+
+  const QColor teinte = VersQColor(CouleurSouris != 0 ? CouleurSouris : clBleuClair);
+  if (labCoor->palette().color(QPalette::WindowText) != teinte) {
+    QPalette p = labCoor->palette();
+    p.setColor(QPalette::WindowText, teinte);
+    labCoor->setPalette(p);
+  }
+  labCoor->setText(QStringLiteral("x=%1\ny=%2\n").arg(X).arg(Y) + TexteCouleur(CouleurSouris));
+  labCoor->adjustSize();
+  labCoor->move(gauche, haut);
+  labCoor->repaint();
+  PositionneMire(X, Y);
+}
+
+void TF_Contour::AfficheMire(int32_t x, int32_t y) {
+  TMireCouleurs m;
+  LitMireCouleurs(VueDe(Image1->Image()), x, y, m);
+  for (int i = 0; i < 9; ++i) {
+    if (CouleursCellules_[i] == m.Cellule[i]) continue;  // an unchanged cell is not repainted
+    CouleursCellules_[i] = m.Cellule[i];
+    QPalette p = Cellules_[i]->palette();
+    p.setColor(QPalette::Window, VersQColor(m.Cellule[i]));
+    Cellules_[i]->setPalette(p);
+  }
+}
+
+void TF_Contour::PositionneMire(int32_t x, int32_t y) {
+  editX->setText(QString::number(x));
+  editY->setText(QString::number(y));
+  AfficheMire(x, y);
+}
+
+void TF_Contour::editXChange() { AfficheMire(ValeurTexte(editX->text()), ValeurTexte(editY->text())); }
+
+void TF_Contour::editYChange() { AfficheMire(ValeurTexte(editX->text()), ValeurTexte(editY->text())); }
+
+bool TF_Contour::editXKeyPress(QChar touche) {
+  const char16_t c = touche.unicode();
+  return c == 8 || c == u'-' || c == u'.' || (c >= u'0' && c <= u'9');
+}
+
+void TF_Contour::FormKeyUp(int touche) {
+  int64_t x = ValeurTexte(editX->text());
+  int64_t y = ValeurTexte(editY->text());
+  switch (touche) {
+    case Qt::Key_Left:
+      --x;
+      break;
+    case Qt::Key_Up:
+      --y;
+      break;
+    case Qt::Key_Right:
+      ++x;
+      break;
+    case Qt::Key_Down:
+      ++y;
+      break;
+    default:
+      break;
+  }
+  PositionneMire(Borne32(x), Borne32(y));
+}
+
+void TF_Contour::FormKeyPress(QChar touche) {
+  if (touche != u'c') return;
+  const QPoint p = Image1->mapFromGlobal(QCursor::pos());
+  LitMireCouleurs(VueDe(Image1->Image()), p.x(), p.y(), MireCouleurs);
+  for (int co = -1; co <= 1; ++co)
+    for (int li = -1; li <= 1; ++li)
+      MessageTest(QStringLiteral("mireCL \nco=%1\nli=%2\n").arg(co).arg(li) +
+                  TexteCouleur(MireCouleurs.Cellule[(co + 1) * 3 + (li + 1)]));
+}
+
+// Key preview: the window's own QWindow sees every key before the widget
+// that has the focus, exactly once.
+void TF_Contour::ApercuClavier() {
+  if (QWindow* w = windowHandle()) w->installEventFilter(this);
+}
+
+bool TF_Contour::eventFilter(QObject* objet, QEvent* e) {
+  const QEvent::Type type = e->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return QWidget::eventFilter(objet, e);
+  auto* touche = static_cast<QKeyEvent*>(e);
+  if (objet == windowHandle()) {
+    if (type == QEvent::KeyPress && touche->text().size() == 1) {
+      const QChar c = touche->text().front();
+      Protege(this, [&] { FormKeyPress(c); });
+    } else if (type == QEvent::KeyRelease && !touche->isAutoRepeat()) {
+      Protege(this, [&] { FormKeyUp(touche->key()); });
+    }
+    return false;
+  }
+  // The character filter of the three edit boxes. Keys without a character
+  // (arrows, Delete) and Tab are not characters and pass.
+  if (type == QEvent::KeyPress && (objet == editX || objet == editY || objet == EditRalenti)) {
+    const QString t = touche->text();
+    if (t.isEmpty() || t == QStringLiteral("\t")) return false;
+    bool garde = true;
+    Protege(this, [&] {
+      for (QChar ch : t) garde = garde && editXKeyPress(ch);
+    });
+    return !garde;
+  }
+  return QWidget::eventFilter(objet, e);
+}
+
+}  // namespace traject::app

@@ -1,0 +1,99 @@
+// The digitization run started by a mouse release.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QThread>
+#include <algorithm>
+#include <chrono>
+
+#include "controle_image.h"
+#include "fenetre.h"
+#include "measures/mesures.h"
+#include "texte_couleur.h"
+#include "vue_image.h"
+
+namespace traject::app {
+
+namespace {
+
+// The system's millisecond tick count, which wraps at 2^32.
+uint32_t CompteurMs() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+QString Mesure(const char* libelle, long double valeur) {
+  // The measures come with a point; the user's locale decides the separator.
+  QString t = QString::fromStdString(FormateMesure(valeur, '.'));
+  t.replace(QLatin1Char('.'), QLocale().decimalPoint());
+  return QString::fromUtf8(libelle) + t;
+}
+
+}  // namespace
+
+void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) {
+  FinDessin();
+  if (NumerisationEnCours || CouleurSouris == 0 || !BmpTravail) return;
+  Traceur.CouleurTraj = CouleurSouris;
+  Traceur.xE1 = X;
+  Traceur.yE1 = Y;
+  NumerisationEnCours = true;
+  // Whatever ends the run, the inspection and the next run are free again.
+  struct TFin {
+    bool& Drapeau;
+    ~TFin() { Drapeau = false; }
+  } fin{NumerisationEnCours};
+
+  const uint32_t t0 = CompteurMs();
+  Trajectoire.NumeroPoint = 0;
+  Trajectoire.PrepareListing();
+  Traceur.Numeriser(VueDe(*BmpTravail), Traceur.xE1, Traceur.yE1);
+  TraceControle(Image1, Trajectoire.Traj, CouleurControle);
+  const uint32_t duree = CompteurMs() - t0;
+  FixeTexte(labChrono, QStringLiteral("mis : %1 ms").arg(duree));
+
+  PointDebut = 0;
+  ValSurface = 0;
+  Surface(Trajectoire.Traj, Trajectoire.NbPoints, PointDebut, ValSurface);
+  Perimetre2(Trajectoire.Traj, Trajectoire.NbPoints, PointDebut, ValPerimetre);
+  FixeTexte(LblPoint0, QStringLiteral("Point : %1").arg(PointDebut));
+  FixeTexte(LblPointN, QStringLiteral("à : %1").arg(static_cast<int64_t>(Trajectoire.NbPoints) - 1));
+  FixeTexte(LblSurface, Mesure("Surface : ", ValSurface));
+  FixeTexte(LblPerimetre, Mesure("Périmètre : ", ValPerimetre));
+}
+
+int32_t DelaiRalenti(const QString& texte) { return std::clamp(ValeurTexte(texte), 0, 1000); }
+
+void TF_Contour::TraceControle(TControleImage* image, const TTraj& points, TCouleur couleur) {
+  QImage& affichee = image->Image();
+  const int32_t n = std::min<int64_t>(Trajectoire.NbPoints, static_cast<int64_t>(points.size()));
+  if (n <= 0 || affichee.isNull()) return;
+  const bool ralenti = CheckBoxRalenti->isChecked();
+  const int32_t delai = ralenti ? DelaiRalenti(EditRalenti->text()) : 0;
+  uchar* octets = affichee.bits();  // detaches from BmpTravail when it is a picture of its own
+  const qsizetype parLigne = affichee.bytesPerLine();
+  const int w = affichee.width(), h = affichee.height();
+  int xMin = w, yMin = h, xMax = -1, yMax = -1;
+  for (int32_t i = 0; i < n; ++i) {
+    const int x = points[i].x, y = points[i].y;
+    if (x < 0 || y < 0 || x >= w || y >= h) continue;
+    uchar* p = octets + parLigne * y + 3 * x;
+    p[0] = Bleu(couleur);
+    p[1] = Vert(couleur);
+    p[2] = Rouge(couleur);
+    if (ralenti) {
+      image->repaint(x, y, 1, 1);
+      if (delai > 0) QThread::msleep(static_cast<unsigned long>(delai));
+    } else {
+      xMin = std::min(xMin, x);
+      yMin = std::min(yMin, y);
+      xMax = std::max(xMax, x);
+      yMax = std::max(yMax, y);
+    }
+  }
+  // Without the slow-down, one repaint once the handler has returned.
+  if (xMax >= 0) image->update(QRect(QPoint(xMin, yMin), QPoint(xMax, yMax)));
+}
+
+}  // namespace traject::app

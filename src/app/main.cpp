@@ -1,0 +1,15 @@
+#include <QApplication>
+
+#include "demarrage.h"
+#include "fenetre.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  traject::app::PrepareApplication(app);
+  traject::app::TF_Contour fenetre;
+  traject::app::F_Contour = &fenetre;
+  fenetre.show();
+  const int code = QApplication::exec();
+  traject::app::F_Contour = nullptr;
+  return code;
+}

@@ -1,0 +1,49 @@
+#include "messages.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <cstdio>
+#include <exception>
+#include <new>
+
+namespace traject::app {
+
+void MontreBoite(QWidget* parent, TTypeBoite type, const QString& texte) {
+  QString t = texte;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  const QString titre = type == TTypeBoite::Avertissement ? QStringLiteral("Avertissement")
+                        : type == TTypeBoite::Erreur      ? QStringLiteral("Erreur")
+                                                          : QCoreApplication::applicationName();
+  if (CaptureBoites) {
+    CaptureBoites(TBoite{type, titre, t});
+    return;
+  }
+  const QMessageBox::Icon icone = type == TTypeBoite::Avertissement ? QMessageBox::Warning
+                                  : type == TTypeBoite::Erreur      ? QMessageBox::Critical
+                                                                    : QMessageBox::NoIcon;
+  QMessageBox boite(icone, titre, t, QMessageBox::NoButton, parent);
+  boite.setTextFormat(Qt::PlainText);
+  boite.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  boite.exec();
+}
+
+void MontreExceptionCourante(QWidget* parent) noexcept {
+  try {
+    QString texte;
+    try {
+      throw;
+    } catch (const std::bad_alloc&) {
+      texte = QStringLiteral("Mémoire insuffisante.");
+    } catch (const std::exception& e) {
+      texte = QString::fromUtf8(e.what());
+    } catch (...) {
+      texte = QStringLiteral("Erreur inattendue.");
+    }
+    Erreur(parent, texte);
+  } catch (...) {
+    // Not even a box could be shown: the terminal is all that is left.
+    std::fputs("traject : erreur non affichable\n", stderr);
+  }
+}
+
+}  // namespace traject::app

@@ -1,0 +1,47 @@
+#pragma once
+// Every message box of the window goes through here: the typed boxes
+// ("Avertissement", "Erreur"), the plain test-mode box and the error box of a
+// failed handler. Tests capture them through CaptureBoites instead of
+// blocking on a modal box.
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace traject::app {
+
+enum class TTypeBoite { Information, Avertissement, Erreur };
+
+struct TBoite {
+  TTypeBoite Type;
+  QString Titre;
+  QString Texte;
+};
+
+// When set, boxes are handed to it and nothing is shown.
+inline std::function<void(const TBoite&)> CaptureBoites;
+
+// A modal box with one button "OK". Line breaks may be "\r\n".
+void MontreBoite(QWidget* parent, TTypeBoite type, const QString& texte);
+
+inline void Avertissement(QWidget* parent, const QString& texte) {
+  MontreBoite(parent, TTypeBoite::Avertissement, texte);
+}
+inline void Erreur(QWidget* parent, const QString& texte) { MontreBoite(parent, TTypeBoite::Erreur, texte); }
+
+// Shows the exception being handled in the error box; never throws.
+void MontreExceptionCourante(QWidget* parent) noexcept;
+
+// Runs a handler body; an exception ends only that body and is shown in the
+// error box. Nothing may leave a Qt slot or event handler.
+template <class F>
+void Protege(QWidget* parent, F&& corps) noexcept {
+  try {
+    corps();
+  } catch (...) {
+    MontreExceptionCourante(parent);
+  }
+}
+
+}  // namespace traject::app

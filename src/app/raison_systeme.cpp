@@ -1,0 +1,77 @@
+#include "raison_systeme.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+
+namespace traject::app {
+
+QString RaisonSysteme(int erreur) {
+  switch (erreur) {
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("permission refusée");
+    case EROFS:
+      return QStringLiteral("système de fichiers en lecture seule");
+    case ENOSPC:
+      return QStringLiteral("plus de place sur le disque");
+    case EDQUOT:
+      return QStringLiteral("quota de disque dépassé");
+    case ENOENT:
+      return QStringLiteral("dossier introuvable");
+    case ENOTDIR:
+      return QStringLiteral("un élément du chemin n'est pas un dossier");
+    case EISDIR:
+      return QStringLiteral("c'est un dossier");
+    case ETXTBSY:
+    case EBUSY:
+      return QStringLiteral("fichier occupé par un autre programme");
+    case EIO:
+      return QStringLiteral("erreur d'entrée-sortie");
+    case ENAMETOOLONG:
+      return QStringLiteral("nom de fichier trop long");
+    case EMFILE:
+    case ENFILE:
+      return QStringLiteral("trop de fichiers ouverts");
+    case EFBIG:
+      return QStringLiteral("fichier trop grand");
+    case ELOOP:
+      return QStringLiteral("trop de liens symboliques");
+    default:
+      return QStringLiteral("erreur système %1 (%2)")
+          .arg(erreur)
+          .arg(QString::fromLocal8Bit(std::strerror(erreur)));
+  }
+}
+
+bool EcritFichier(const QString& chemin, const QByteArray& octets, QString& raison) {
+  const QByteArray nom = QFile::encodeName(chemin);
+  const int fd = ::open(nom.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    raison = RaisonSysteme(errno);
+    return false;
+  }
+  const char* p = octets.constData();
+  qsizetype reste = octets.size();
+  while (reste > 0) {
+    const ssize_t n = ::write(fd, p, static_cast<size_t>(reste));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      raison = RaisonSysteme(errno);
+      ::close(fd);
+      return false;
+    }
+    p += n;
+    reste -= n;
+  }
+  if (::close(fd) != 0) {  // a full disk may show only here (network file systems)
+    raison = RaisonSysteme(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace traject::app

@@ -1,0 +1,15 @@
+#pragma once
+// The system's reason for a failed file operation, in French: the C library
+// speaks the locale's language, which on most systems here is not French.
+#include <QByteArray>
+#include <QString>
+
+namespace traject::app {
+
+QString RaisonSysteme(int erreur);
+
+// Creates or replaces the file with exactly these bytes. On failure returns
+// false and sets raison.
+bool EcritFichier(const QString& chemin, const QByteArray& octets, QString& raison);
+
+}  // namespace traject::app

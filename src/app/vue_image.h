@@ -1,0 +1,15 @@
+#pragma once
+// The engine's view of a QImage in Format_BGR888, read without detaching.
+#include <QImage>
+
+#include "raster/image.h"
+
+namespace traject::app {
+
+inline TVueImage VueDe(const QImage& image) {
+  if (image.isNull() || image.format() != QImage::Format_BGR888) return {};
+  return {image.constBits(), image.width(), image.height(),
+          static_cast<std::ptrdiff_t>(image.bytesPerLine())};
+}
+
+}  // namespace traject::app

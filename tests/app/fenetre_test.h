@@ -1,0 +1,153 @@
+#pragma once
+// What the window tests share: a shown window, boxes captured instead of
+// shown, pictures written as BMP files and loaded through the real dialog,
+// and the mouse moves of a user.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+#include <vector>
+
+#include "app/controle_image.h"
+#include "app/fenetre.h"
+#include "app/messages.h"
+#include "imageio/fichier_image.h"
+
+namespace traject::test {
+
+using app::TF_Contour;
+
+// Every box the window asked for, in order.
+struct TBoitesCapturees {
+  std::vector<app::TBoite> Boites;
+  TBoitesCapturees() {
+    app::CaptureBoites = [this](const app::TBoite& b) { Boites.push_back(b); };
+  }
+  ~TBoitesCapturees() { app::CaptureBoites = nullptr; }
+  QStringList Textes() const {
+    QStringList r;
+    for (const auto& b : Boites) r << b.Texte;
+    return r;
+  }
+};
+
+inline std::unique_ptr<TF_Contour> FenetreMontree() {
+  auto f = std::make_unique<TF_Contour>();
+  f->show();
+  if (!QTest::qWaitForWindowExposed(f.get())) return nullptr;
+  return f;
+}
+
+inline TCouleur CouleurAffichee(const TF_Contour& f, int x, int y) {
+  const QImage& i = f.Image1->Image();
+  const uchar* p = i.constScanLine(y) + 3 * x;
+  return RVB(p[2], p[1], p[0]);
+}
+
+inline TCouleur CouleurTravail(const TF_Contour& f, int x, int y) {
+  const uchar* p = f.BmpTravail->constScanLine(y) + 3 * x;
+  return RVB(p[2], p[1], p[0]);
+}
+
+// The user's gestures on the picture control. QTest moves the real cursor,
+// so a move to where it already is would not reach the window: come from
+// the next pixel.
+inline void Survole(TF_Contour& f, int x, int y) {
+  QTest::mouseMove(f.Image1, QPoint(x + 1, y));
+  QTest::mouseMove(f.Image1, QPoint(x, y));
+}
+
+inline void Clique(TF_Contour& f, int x, int y) {
+  Survole(f, x, y);
+  QTest::mousePress(f.Image1, Qt::LeftButton, {}, QPoint(x, y));
+  QTest::mouseRelease(f.Image1, Qt::LeftButton, {}, QPoint(x, y));
+}
+
+// A stroke with the right button through the given points.
+inline void Trace(TF_Contour& f, std::initializer_list<QPoint> points) {
+  auto it = points.begin();
+  QTest::mousePress(f.Image1, Qt::RightButton, {}, *it);
+  for (++it; it != points.end(); ++it) QTest::mouseMove(f.Image1, *it);
+  QTest::mouseRelease(f.Image1, Qt::RightButton, {}, *(points.end() - 1));
+}
+
+// Runs quand once the next modal dialog is open, from inside its loop.
+inline void QuandModal(std::function<void(QWidget*)> quand) {
+  auto* minuterie = new QTimer(qApp);
+  minuterie->setInterval(10);
+  QObject::connect(minuterie, &QTimer::timeout, minuterie, [minuterie, quand] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible()) return;
+    minuterie->stop();
+    minuterie->deleteLater();
+    quand(w);
+  });
+  minuterie->start();
+}
+
+// Picks the file in the real open dialog, or cancels it when chemin is empty.
+inline void ChargeParDialogue(TF_Contour& f, const QString& chemin) {
+  QuandModal([chemin](QWidget* w) {
+    auto* d = qobject_cast<QFileDialog*>(w);
+    if (!d) return;
+    if (chemin.isEmpty()) {
+      d->reject();
+      return;
+    }
+    // As a user types it: the name in the dialog's line, then Return.
+    auto* nom = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!nom) return d->reject();
+    nom->setText(chemin);
+    QTest::keyClick(nom, Qt::Key_Return);
+  });
+  QTest::mouseClick(f.btnChargerBMP, Qt::LeftButton);
+}
+
+// Writes the picture as a BMP in the folder and loads it as a user would.
+inline bool ChargeImageTest(TF_Contour& f, const QImage& image, const QString& dossier,
+                            const QString& nom = QStringLiteral("essai.bmp")) {
+  const QString chemin = dossier + QLatin1Char('/') + nom;
+  QString raison;
+  if (!SauveBmp24(image, chemin, raison)) return false;
+  ChargeParDialogue(f, chemin);
+  return f.BmpTravail == &f.Image1->Image() && f.Image1->Image() == image;
+}
+
+// Keys as the window system delivers them: to the window, then the focus.
+inline void Touche(TF_Contour& f, Qt::Key touche) { QTest::keyClick(f.windowHandle(), touche); }
+inline void Tape(TF_Contour& f, const char* texte) {
+  for (const char* c = texte; *c; ++c) QTest::keyClick(f.windowHandle(), *c);
+}
+
+// A 24-bit picture from ASCII art: '.' black, 'Y' yellow, 'R' red, 'G' an
+// odd grey-blue (10, 20, 30).
+inline QImage ImageDe(std::initializer_list<const char*> lignes, int largeur = 0, int hauteur = 0) {
+  int w = largeur, h = std::max<int>(hauteur, static_cast<int>(lignes.size()));
+  for (const char* l : lignes) w = std::max<int>(w, static_cast<int>(strlen(l)));
+  QImage img(w, h, QImage::Format_BGR888);
+  img.fill(Qt::black);
+  int y = 0;
+  for (const char* l : lignes) {
+    for (int x = 0; l[x]; ++x) {
+      QColor c = Qt::black;
+      if (l[x] == 'Y')
+        c = QColor(255, 255, 0);
+      else if (l[x] == 'R')
+        c = QColor(255, 0, 0);
+      else if (l[x] == 'G')
+        c = QColor(10, 20, 30);
+      img.setPixelColor(x, y, c);
+    }
+    ++y;
+  }
+  return img;
+}
+
+}  // namespace traject::test

@@ -1,0 +1,273 @@
+// Start, the layout, the toggles, the popup menu, quitting, the messages.
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWindow>
+#include <stdexcept>
+
+#include "app/demarrage.h"
+#include "app/haut_bas.h"
+#include "fenetre_test.h"
+
+using namespace traject;
+using namespace traject::test;
+
+class TestDemarrage : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { app::PrepareApplication(*qApp); }
+
+  void etatAuDemarrage() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    QCOMPARE(f->windowTitle(), QStringLiteral("F_Contour"));
+    QVERIFY(f->windowState() & Qt::WindowMaximized);
+    QCOMPARE(f->labInfos->text(), QStringLiteral("*"));
+    QCOMPARE(f->labChrono->text(), QStringLiteral("Chrono"));
+    QCOMPARE(f->labCoor->text(), QString());
+    const std::pair<QLabel*, const char*> libelles[] = {{f->labNBPoints, "Nb Points : "},
+                                                        {f->labXE1, "xE1 : "},
+                                                        {f->labYE1, "yE1 : "},
+                                                        {f->labXE2, "xE2 : "},
+                                                        {f->labYE2, "yE2 : "},
+                                                        {f->LblPoint0, "Point : "},
+                                                        {f->LblPointN, "à : "},
+                                                        {f->LblPerimetre, "Périmètre : "},
+                                                        {f->LblSurface, "Surface : "}};
+    for (const auto& [l, t] : libelles) QCOMPARE(l->text(), QString::fromUtf8(t));
+    QVERIFY(!f->EditRalenti->isEnabled());
+    QCOMPARE(f->EditRalenti->text(), QStringLiteral("1"));
+    QVERIFY(!f->ChkTest->isChecked());
+    QVERIFY(!f->CheckBoxRalenti->isChecked());
+    QCOMPARE(f->editX->text(), QStringLiteral("0"));
+    QCOMPARE(f->editY->text(), QStringLiteral("0"));
+    QCOMPARE(f->Traceur.CouleurTraj, clJaune);
+    QCOMPARE(f->CouleurControle, clVertCitron);
+    QCOMPARE(f->Trajectoire.NbPoints, 0);
+    QCOMPARE(f->ProcessusNotePad, int64_t{0});
+
+    // The welcome screen is a working picture of its own; the display holds a copy.
+    QVERIFY(f->BmpTravail != &f->Image1->Image());
+    const QImage& travail = *f->BmpTravail;
+    QCOMPARE(f->Image1->Image(), travail);
+    QCOMPARE(f->Trajectoire.Traj.size(), std::size_t(4 * (travail.width() + travail.height())));
+    // Black over the control's extent, white beyond it.
+    const int Wi = f->Image1->width(), Hi = f->Image1->height();
+    QVERIFY(travail.width() >= Wi && travail.height() >= Hi);
+    QCOMPARE(CouleurTravail(*f, Wi - 1, Hi - 1), clNoir);
+    if (travail.width() > Wi) QCOMPARE(CouleurTravail(*f, Wi, 0), clBlanc);
+    if (travail.height() > Hi) QCOMPARE(CouleurTravail(*f, 0, Hi), clBlanc);
+  }
+
+  // The three outer controls share the client area; Quitter keeps its
+  // distance from the right edge.
+  void alignementAuRedimensionnement() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    for (const QSize taille : {QSize(700, 500), QSize(1000, 650)}) {
+      f->setWindowState(Qt::WindowNoState);
+      f->resize(taille);
+      QTRY_COMPARE(f->size(), taille);
+      QCOMPARE(f->Panel1->geometry(), QRect(0, 0, 109, taille.height() - 51));
+      QCOMPARE(f->Panel2->geometry(), QRect(0, taille.height() - 51, taille.width(), 51));
+      QCOMPARE(f->Image1->geometry(), QRect(109, 0, taille.width() - 109, taille.height() - 51));
+      QCOMPARE(f->Panel2->width() - f->BtnQuitter->x(), 1228 - 1096);
+      QCOMPARE(f->BtnQuitter->y(), 16);
+    }
+  }
+
+  // A sample of the layout table: parent, place, caption, hint and font.
+  void controles_data() {
+    QTest::addColumn<QWidget*>("controle");
+    QTest::addColumn<QWidget*>("parent");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("bulle");
+    QTest::addColumn<QString>("police");
+    auto f = Fenetre();
+    auto ligne = [&](const char* nom, QWidget* c, QWidget* p, QRect r, const char* bulle,
+                     const char* police) {
+      QTest::newRow(nom) << c << p << r << QString::fromUtf8(bulle) << QString::fromUtf8(police);
+    };
+    ligne("btnCas", f->btnCas, f->Panel1, {8, 53, 93, 20}, "Click = souris-Droite", "MS Sans Serif");
+    ligne("BtnSauve", f->BtnSauve, f->Panel1, {8, 77, 93, 20}, "Click = souris-Droite", "MS Sans Serif");
+    ligne("Btn_Gomme", f->Btn_Gomme, f->Panel1, {72, 151, 23, 22}, "", "MS Sans Serif");
+    ligne("PanelRalenti", f->PanelRalenti, f->Panel1, {8, 552, 93, 61},
+          "Affichage ralenti pour vérif visuelle de la bonne continuté de la numérisation", "MS Sans Serif");
+    ligne("labXE2", f->labXE2, f->plTraject, {6, 66, 0, 0}, "2ème extrémité de la trajectoire",
+          "Small Fonts");
+    ligne("Label6", f->Label6, f->plTraject, {5, 102, 0, 0}, "", "MS Sans Serif bold");
+    ligne("plSE", f->plSE, f->plMire, {30, 37, 10, 10}, "", "MS Sans Serif");
+    ligne("editY", f->editY, f->plMire, {55, 34, 29, 19}, "", "Small Fonts");
+    ligne("UpDownRalenti", f->UpDownRalenti, f->PanelRalenti, {39, 36, 12, 19}, "", "MS Sans Serif");
+    ligne("ChkTest", f->ChkTest, f->Panel2, {16, 16, 97, 17}, "", "MS Sans Serif");
+    Fenetres_.push_back(std::move(f));
+  }
+  void controles() {
+    QFETCH(QWidget*, controle);
+    QFETCH(QWidget*, parent);
+    QFETCH(QRect, place);
+    QFETCH(QString, bulle);
+    QFETCH(QString, police);
+    QCOMPARE(controle->parentWidget(), parent);
+    QCOMPARE(controle->pos(), place.topLeft());
+    if (!place.size().isNull()) QCOMPARE(controle->size(), place.size());  // labels size to their text
+    QCOMPARE(controle->toolTip(), bulle);
+    const QFont fonte = controle->font();
+    QCOMPARE(fonte.family() + (fonte.bold() ? QStringLiteral(" bold") : QString()), police);
+    QCOMPARE(fonte.pixelSize(), police.startsWith(QStringLiteral("Small")) ? 9 : 11);
+  }
+
+  void bascules() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    QTest::mouseClick(f->CheckBoxRalenti, Qt::LeftButton);
+    QVERIFY(f->CheckBoxRalenti->isChecked());
+    QVERIFY(f->EditRalenti->isEnabled());
+    f->EditRalenti->setText(QStringLiteral("7"));
+    QTest::mouseClick(f->CheckBoxRalenti, Qt::LeftButton);
+    QVERIFY(!f->EditRalenti->isEnabled());
+    QCOMPARE(f->EditRalenti->text(), QStringLiteral("7"));
+
+    // The spinner stays usable and writes its position, within 1 to 1000.
+    QTest::mouseClick(f->UpDownRalenti->BoutonHaut(), Qt::LeftButton);
+    QCOMPARE(f->EditRalenti->text(), QStringLiteral("8"));
+    f->EditRalenti->setText(QStringLiteral("1"));
+    QTest::mouseClick(f->UpDownRalenti->BoutonBas(), Qt::LeftButton);
+    QCOMPARE(f->EditRalenti->text(), QStringLiteral("1"));
+
+    QTest::mouseClick(f->Btn_Gomme, Qt::LeftButton);
+    QVERIFY(f->Btn_Gomme->isChecked());
+    QVERIFY(f->ModeGomme);
+    QTest::mouseClick(f->Btn_Gomme, Qt::LeftButton);
+    QVERIFY(!f->Btn_Gomme->isChecked());
+    QVERIFY(!f->ModeGomme);
+    QVERIFY(!f->Btn_Gomme->icon().isNull());
+    QCOMPARE(f->Btn_Gomme->icon().pixmap(16, 16).size(), QSize(16, 16));
+
+    QTest::mouseClick(f->ChkTest, Qt::LeftButton);
+    QVERIFY(f->ModeTest);
+    QTest::mouseClick(f->ChkTest, Qt::LeftButton);
+    QVERIFY(!f->ModeTest);
+  }
+
+  void menuCasLimites() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const QList<QAction*> commandes = f->PopupCasLimites->actions();
+    QCOMPARE(commandes.size(), 2);
+    QCOMPARE(commandes[0]->text(), QStringLiteral("Pointes d'angles"));
+    QCOMPARE(commandes[1]->text(), QStringLiteral("Croisements"));
+
+    QTest::mouseClick(f->btnCas, Qt::LeftButton);
+    QTRY_VERIFY(f->PopupCasLimites->isVisible());
+    QCOMPARE(f->PopupCasLimites->pos(), f->btnCas->mapToGlobal(QPoint(0, 0)));
+    f->PopupCasLimites->hide();
+
+    // A right click, as the window system delivers it, opens it at the mouse.
+    const QPoint ici = f->btnCas->mapTo(f.get(), QPoint(30, 7));
+    QTest::mouseClick(f->windowHandle(), Qt::RightButton, {}, ici);
+    QTRY_VERIFY(f->PopupCasLimites->isVisible());
+    QCOMPARE(f->PopupCasLimites->pos(), f->mapToGlobal(ici));
+    f->PopupCasLimites->hide();
+  }
+
+  // Each command draws its page, saves it beside the program and installs it.
+  void pagesDeCasLimites_data() {
+    QTest::addColumn<int>("commande");
+    QTest::newRow("Pointes d'angles") << 0;
+    QTest::newRow("Croisements") << 1;
+  }
+  void pagesDeCasLimites() {
+    QFETCH(int, commande);
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    QFile::remove(app::CheminImageDemo());
+    Trace(*f, {QPoint(10, 10), QPoint(40, 10)});  // a drawn picture first
+    QCOMPARE(f->BmpTravail, &f->Image1->Image());
+    f->PopupCasLimites->actions()[commande]->trigger();
+    QVERIFY(f->BmpTravail != &f->Image1->Image());
+    QCOMPARE(f->Image1->Image(), *f->BmpTravail);
+    QCOMPARE(f->Trajectoire.NbPoints, 0);
+    QImage sauvee(app::CheminImageDemo());
+    QVERIFY(!sauvee.isNull());
+    QCOMPARE(sauvee.convertToFormat(QImage::Format_BGR888), *f->BmpTravail);
+  }
+
+  // A save that fails names the file and the reason; the page is still shown.
+  void sauvegardeDeLaPageImpossible() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const QString chemin = app::CheminImageDemo();
+    QFile::remove(chemin);
+    QVERIFY(QDir().mkdir(chemin));
+    Trace(*f, {QPoint(10, 10), QPoint(40, 10)});
+    TBoitesCapturees boites;
+    QTest::mouseClick(f->btnExemples, Qt::LeftButton);
+    QDir().rmdir(chemin);
+    QCOMPARE(boites.Boites.size(), std::size_t(1));
+    QCOMPARE(boites.Boites[0].Titre, QStringLiteral("Erreur"));
+    QVERIFY2(boites.Boites[0].Texte.contains(chemin), qPrintable(boites.Boites[0].Texte));
+    QVERIFY(f->BmpTravail != &f->Image1->Image());
+    QCOMPARE(f->Image1->Image(), *f->BmpTravail);
+    QCOMPARE(f->Trajectoire.NbPoints, 0);
+    QCOMPARE(f->labNBPoints->text(), QStringLiteral("Nb Points : "));
+  }
+
+  void quitter() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    QTest::mouseClick(f->BtnQuitter, Qt::LeftButton);
+    QVERIFY(!f->isVisible());
+    QCOMPARE(f->ProcessusNotePad, int64_t{0});  // no editor to close
+  }
+
+  // An exception in a handler ends that handler only, shown once.
+  void exceptionDansUnGestionnaire() {
+    TBoitesCapturees boites;
+    bool suite = false;
+    app::Protege(nullptr, [] { throw std::runtime_error("Échec simulé"); });
+    suite = true;
+    QVERIFY(suite);
+    QCOMPARE(boites.Boites.size(), std::size_t(1));
+    QCOMPARE(boites.Boites[0].Titre, QStringLiteral("Erreur"));
+    QCOMPARE(boites.Boites[0].Texte, QStringLiteral("Échec simulé"));
+  }
+
+  // The real typed box: caption, icon and its one button "OK".
+  void boiteTypee() {
+    QString titre, bouton;
+    QMessageBox::Icon icone = QMessageBox::NoIcon;
+    int boutons = 0;
+    QuandModal([&](QWidget* w) {
+      auto* b = qobject_cast<QMessageBox*>(w);
+      if (!b) return;
+      titre = b->windowTitle();
+      icone = b->icon();
+      boutons = static_cast<int>(b->buttons().size());
+      bouton = b->buttons().value(0)->text();
+      b->buttons().value(0)->click();
+    });
+    app::Avertissement(nullptr, QStringLiteral("Pas de trajectoire à afficher"));
+    QCOMPARE(titre, QStringLiteral("Avertissement"));
+    QCOMPARE(icone, QMessageBox::Warning);
+    QCOMPARE(boutons, 1);
+    QCOMPARE(bouton, QStringLiteral("OK"));
+  }
+
+  void dialoguesDeQtEnFrancais() {
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
+  }
+
+ private:
+  static std::unique_ptr<TF_Contour> Fenetre() { return FenetreMontree(); }
+  std::vector<std::unique_ptr<TF_Contour>> Fenetres_;
+};
+
+QTEST_MAIN(TestDemarrage)
+#include "test_demarrage.moc"

@@ -1,0 +1,307 @@
+// The listing file and the text editor, with a stand-in editor first on PATH.
+#include <signal.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "app/demarrage.h"
+#include "app/editeur_texte.h"
+#include "fenetre_test.h"
+
+using namespace traject;
+using namespace traject::test;
+
+namespace {
+
+// Notes its pid and arguments, then waits; a quit request is noted too.
+constexpr const char* ScriptEditeur = R"(#!/bin/sh
+j="$TRAJECT_ESSAI_JOURNAL"
+for a in "$@"; do printf '%s\n' "$a"; done > "$j/args.$$"
+trap 'echo quitte > "$j/fin.$$"; exit 0' TERM
+while :; do sleep 0.05; done
+)";
+
+bool Vivant(int64_t pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0; }
+
+}  // namespace
+
+class TestExport : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> racine_;
+  QString journal_, bin_, dossierInitial_;
+  QByteArray pathInitial_;
+  std::unique_ptr<TF_Contour> f_;
+
+  void Ecrit(const QString& chemin, const QByteArray& contenu, bool executable = false) {
+    QDir().mkpath(QFileInfo(chemin).path());
+    QFile fichier(chemin);
+    QVERIFY(fichier.open(QIODevice::WriteOnly));
+    fichier.write(contenu);
+    fichier.close();
+    if (executable) fichier.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+
+  // The pids of the stand-in editors started so far.
+  QList<int64_t> Editeurs() const {
+    QList<int64_t> r;
+    for (const QString& n : QDir(journal_).entryList({QStringLiteral("args.*")})) r << n.mid(5).toLongLong();
+    return r;
+  }
+
+  QStringList Arguments(int64_t pid) const {
+    QFile f(journal_ + QStringLiteral("/args.%1").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+
+  bool AQuitte(int64_t pid) const { return QFile::exists(journal_ + QStringLiteral("/fin.%1").arg(pid)); }
+
+  // A run of 25 points on a drawn line.
+  void Course25() {
+    Trace(*f_, {QPoint(30, 450), QPoint(55, 450)});
+    Clique(*f_, 40, 450);
+    QCOMPARE(f_->Trajectoire.NbPoints, 25);
+  }
+
+ private slots:
+  void initTestCase() {
+    app::PrepareApplication(*qApp);
+    dossierInitial_ = QDir::currentPath();
+    pathInitial_ = qgetenv("PATH");
+  }
+
+  void init() {
+    racine_ = std::make_unique<QTemporaryDir>();
+    const QString r = racine_->path();
+    journal_ = r + QStringLiteral("/journal");
+    bin_ = r + QStringLiteral("/bin");
+    QDir().mkpath(journal_);
+    QDir().mkpath(r + QStringLiteral("/travail"));
+    // No desktop default from this machine: the first common editor is ours.
+    Ecrit(bin_ + QStringLiteral("/gnome-text-editor"), ScriptEditeur, true);
+    qputenv("PATH", (bin_ + QLatin1Char(':')).toLocal8Bit() + pathInitial_);
+    for (const char* v : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
+      qputenv(v, (r + QStringLiteral("/xdg/") + QString::fromLatin1(v)).toLocal8Bit());
+    qputenv("TRAJECT_ESSAI_JOURNAL", journal_.toLocal8Bit());
+    QDir::setCurrent(r + QStringLiteral("/travail"));
+    f_ = FenetreMontree();
+    QVERIFY(f_);
+  }
+
+  void cleanup() {
+    f_.reset();
+    for (int64_t pid : Editeurs())
+      if (Vivant(pid)) ::kill(static_cast<pid_t>(pid), SIGKILL);
+    QDir::setCurrent(dossierInitial_);
+    qputenv("PATH", pathInitial_);
+    for (const char* v : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
+      qunsetenv(v);
+    QFile::setPermissions(racine_->path() + QStringLiteral("/travail"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    racine_.reset();
+  }
+
+  void avertissementSansTrajectoire() {
+    TBoitesCapturees boites;
+    QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
+    QCOMPARE(boites.Boites.size(), std::size_t(1));
+    QCOMPARE(boites.Boites[0].Type, app::TTypeBoite::Avertissement);
+    QCOMPARE(boites.Boites[0].Texte, QStringLiteral("Pas de trajectoire à afficher"));
+    QVERIFY(!QFile::exists(QStringLiteral("Trajectoire.txt")));
+    QVERIFY(Editeurs().isEmpty());
+    QCOMPARE(f_->ProcessusNotePad, int64_t{0});
+  }
+
+  // 27 lines in Windows-1252 with CR LF, replacing what was there; the
+  // editor gets the name as one argument.
+  void fichierDUneCourse() {
+    Course25();
+    Ecrit(QStringLiteral("Trajectoire.txt"), QByteArray(5000, 'x'));
+    TBoitesCapturees boites;
+    QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
+    QVERIFY(boites.Boites.empty());
+    QFile fichier(QStringLiteral("Trajectoire.txt"));
+    QVERIFY(fichier.open(QIODevice::ReadOnly));
+    const QByteArray octets = fichier.readAll();
+    QByteArray attendu = "Trajectoire :\r\nn\xB0  X   Y\r\n";
+    for (int i = 0; i < 25; ++i) {
+      const TPoint p = f_->Trajectoire.Traj[i];
+      QCOMPARE(p.y, 450);
+      attendu += QByteArray::number(i) + "  " + QByteArray::number(p.x) + "  450\r\n";
+    }
+    QCOMPARE(octets, attendu);
+    QCOMPARE(octets.count("\r\n"), 27);
+    QVERIFY(octets.startsWith("Trajectoire :\r\nn\xB0"));  // the sign is the one byte 0xB0
+    QVERIFY(octets.endsWith("24  " + QByteArray::number(f_->Trajectoire.Traj[24].x) + "  450\r\n"));
+
+    QTRY_COMPARE(Editeurs().size(), 1);
+    const int64_t pid = Editeurs().first();
+    QCOMPARE(f_->ProcessusNotePad, pid);
+    QTRY_COMPARE(Arguments(pid), QStringList{QStringLiteral("Trajectoire.txt")});
+    // Saving leaves the run as it was.
+    QCOMPARE(f_->Trajectoire.NbPoints, 25);
+    QCOMPARE(f_->Trajectoire.Listing.NbLignes(), std::size_t(27));
+  }
+
+  void avertissementApresUnDessin() {
+    Course25();
+    Survole(*f_, 300, 600);  // black: the release after the stroke starts no run
+    Trace(*f_, {QPoint(300, 500), QPoint(320, 500)});
+    QCOMPARE(f_->Trajectoire.NbPoints, 0);
+    TBoitesCapturees boites;
+    QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
+    QCOMPARE(boites.Textes(), QStringList{QStringLiteral("Pas de trajectoire à afficher")});
+    QCOMPARE(f_->Trajectoire.Listing.NbLignes(), std::size_t(27));  // still the last run
+    QVERIFY(!QFile::exists(QStringLiteral("Trajectoire.txt")));
+  }
+
+  // Only the last editor is asked to quit; the first stays open.
+  void deuxClicsPuisQuitter() {
+    Course25();
+    QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
+    QTRY_COMPARE(Editeurs().size(), 1);
+    const int64_t premier = Editeurs().first();
+    QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
+    QTRY_COMPARE(Editeurs().size(), 2);
+    QList<int64_t> pids = Editeurs();
+    pids.removeOne(premier);
+    const int64_t second = pids.first();
+    QCOMPARE(f_->ProcessusNotePad, second);
+
+    QTest::mouseClick(f_->BtnQuitter, Qt::LeftButton);
+    f_.reset();
+    QTRY_VERIFY(AQuitte(second));
+    QTest::qWait(200);
+    QVERIFY(!AQuitte(premier));
+    QVERIFY(Vivant(premier));
+  }
+
+  void editeurFermeALaMain() {
+    Course25();
+    QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
+    QTRY_COMPARE(Editeurs().size(), 1);
+    const int64_t pid = Editeurs().first();
+    ::kill(static_cast<pid_t>(pid), SIGKILL);  // closed by hand
+    QTRY_VERIFY(!f_->FermeNotePad(pid));
+    TBoitesCapturees boites;
+    f_.reset();
+    QVERIFY(boites.Boites.empty());
+  }
+
+  // No editor at all: no message, and the one started before is forgotten.
+  void sansEditeur() {
+    Course25();
+    QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
+    QTRY_COMPARE(Editeurs().size(), 1);
+    QVERIFY(f_->ProcessusNotePad != 0);
+    QFile::remove(bin_ + QStringLiteral("/gnome-text-editor"));
+    qputenv("PATH", bin_.toLocal8Bit());
+    TBoitesCapturees boites;
+    QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
+    QVERIFY(boites.Boites.empty());
+    QCOMPARE(f_->ProcessusNotePad, int64_t{0});
+    QVERIFY(QFile::exists(QStringLiteral("Trajectoire.txt")));
+  }
+
+  void fichierIntrouvable() {
+    TBoitesCapturees boites;
+    QCOMPARE(f_->LanceNotePad(QStringLiteral("absent.txt")), int64_t{0});
+    QCOMPARE(boites.Boites.size(), std::size_t(1));
+    QCOMPARE(boites.Boites[0].Titre, QStringLiteral("Erreur"));
+    QCOMPARE(boites.Boites[0].Texte, QStringLiteral("Fichier absent.txt introuvable"));
+    QVERIFY(Editeurs().isEmpty());
+  }
+
+  // A file that cannot be written: the box names it and the reason; no
+  // editor, and the editor's number, the run and the listing stay.
+  void fichierNonInscriptible_data() {
+    QTest::addColumn<QString>("cas");
+    QTest::addColumn<QString>("raison");
+    QTest::newRow("un dossier porte le nom") << "dossier"
+                                             << "c'est un dossier";
+    QTest::newRow("disque plein") << "plein"
+                                  << "plus de place sur le disque";
+    if (::geteuid() != 0)  // root writes anywhere
+      QTest::newRow("dossier en lecture seule") << "lecture seule"
+                                                << "permission refusée";
+  }
+  void fichierNonInscriptible() {
+    QFETCH(QString, cas);
+    QFETCH(QString, raison);
+    Course25();
+    QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
+    QTRY_COMPARE(Editeurs().size(), 1);
+    const int64_t avant = f_->ProcessusNotePad;
+    QVERIFY(QFile::remove(QStringLiteral("Trajectoire.txt")));
+    if (cas == QStringLiteral("dossier")) QVERIFY(QDir().mkdir(QStringLiteral("Trajectoire.txt")));
+    if (cas == QStringLiteral("plein"))
+      QVERIFY(QFile::link(QStringLiteral("/dev/full"), QStringLiteral("Trajectoire.txt")));
+    if (cas == QStringLiteral("lecture seule"))
+      QVERIFY(QFile::setPermissions(QDir::currentPath(), QFile::ReadOwner | QFile::ExeOwner));
+    const auto lignes = f_->Trajectoire.Listing.Lignes();
+
+    TBoitesCapturees boites;
+    QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
+    QCOMPARE(boites.Boites.size(), std::size_t(1));
+    QCOMPARE(boites.Boites[0].Titre, QStringLiteral("Erreur"));
+    QVERIFY2(boites.Boites[0].Texte.contains(QStringLiteral("Trajectoire.txt")) &&
+                 boites.Boites[0].Texte.contains(raison),
+             qPrintable(boites.Boites[0].Texte));
+    QTest::qWait(100);
+    QCOMPARE(Editeurs().size(), 1);
+    QCOMPARE(f_->ProcessusNotePad, avant);
+    QCOMPARE(f_->Trajectoire.NbPoints, 25);
+    QCOMPARE(f_->Trajectoire.Listing.Lignes(), lignes);
+  }
+
+  // The desktop's default for plain text comes first; its Exec line is
+  // split without a shell and the file takes the place of %f.
+  void editeurParDefautDuBureau() {
+    const QString r = racine_->path();
+    Ecrit(bin_ + QStringLiteral("/editeur essai"), ScriptEditeur, true);
+    Ecrit(r + QStringLiteral("/xdg/XDG_CONFIG_HOME/mimeapps.list"),
+          "[Added Associations]\ntext/plain=autre.desktop;\n[Default Applications]\n"
+          "text/plain=absent.desktop;terminal.desktop;essai.desktop;\n");
+    Ecrit(r + QStringLiteral("/xdg/XDG_DATA_HOME/applications/terminal.desktop"),
+          "[Desktop Entry]\nType=Application\nExec=vi %f\nTerminal=true\n");
+    Ecrit(r + QStringLiteral("/xdg/XDG_DATA_HOME/applications/essai.desktop"),
+          "[Desktop Entry]\nType=Application\nName=Essai\n"
+          "Exec=\"" +
+              bin_.toUtf8() + "/editeur essai\" --titre \"un \\\\\"mot\\\\\"\" %f %i 100%%\n");
+    Course25();
+    QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
+    QTRY_COMPARE(Editeurs().size(), 1);
+    QTRY_COMPARE(Arguments(Editeurs().first()),
+                 QStringList({QStringLiteral("--titre"), QStringLiteral("un \"mot\""),
+                              QStringLiteral("Trajectoire.txt"), QStringLiteral("100%")}));
+  }
+
+  void champsDeLaLigneExec_data() {
+    QTest::addColumn<QString>("exec");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("sans champ: le fichier à la fin")
+        << "gnome-text-editor --new" << QStringList{"--new", "a b.txt"};
+    QTest::newRow("%F") << "gnome-text-editor %F" << QStringList{"a b.txt"};
+    QTest::newRow("%U donne une URL") << "gnome-text-editor %U" << QStringList{"URL"};
+    QTest::newRow("%c et %k omis") << "gnome-text-editor %c %k %f" << QStringList{"a b.txt"};
+  }
+  void champsDeLaLigneExec() {
+    QFETCH(QString, exec);
+    QFETCH(QStringList, arguments);
+    if (arguments == QStringList{"URL"})
+      arguments = QStringList{QUrl::fromLocalFile(QDir::current().absoluteFilePath("a b.txt")).toString()};
+    const auto c = app::CommandeExec(exec, QStringLiteral("a b.txt"));
+    QVERIFY(c);
+    QCOMPARE(c->Programme, bin_ + QStringLiteral("/gnome-text-editor"));
+    QCOMPARE(c->Arguments, arguments);
+    QVERIFY(!app::CommandeExec(QStringLiteral("programme-absent %f"), QStringLiteral("a.txt")));
+  }
+};
+
+QTEST_MAIN(TestExport)
+#include "test_export.moc"

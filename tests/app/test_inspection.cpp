@@ -1,0 +1,261 @@
+// The cursor inspection, the nine-cell panel and the keyboard.
+#include <QCursor>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QWindow>
+
+#include "app/demarrage.h"
+#include "app/texte_couleur.h"
+#include "fenetre_test.h"
+
+using namespace traject;
+using namespace traject::test;
+
+namespace {
+
+// Yellow at (50, 50); yellow at (60, 50) with red at its NO; a grey-blue
+// (10, 20, 30) alone at (100, 60); yellow at (5, 0) on the top row.
+QImage ImageInspection() {
+  QImage img(200, 120, QImage::Format_BGR888);
+  img.fill(Qt::black);
+  img.setPixelColor(50, 50, QColor(255, 255, 0));
+  img.setPixelColor(60, 50, QColor(255, 255, 0));
+  img.setPixelColor(59, 49, QColor(255, 0, 0));
+  img.setPixelColor(100, 60, QColor(10, 20, 30));
+  img.setPixelColor(5, 0, QColor(255, 255, 0));
+  return img;
+}
+
+TCouleur CouleurDe(const QWidget* w, QPalette::ColorRole role) {
+  const QColor c = w->palette().color(role);
+  return RVB(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
+}
+
+// Paint rectangles a widget receives.
+struct TPeintures : QObject {
+  QVector<QRect> Zones;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) Zones << static_cast<QPaintEvent*>(e)->rect();
+    return false;
+  }
+};
+
+}  // namespace
+
+class TestInspection : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TF_Contour> f_;
+  QTemporaryDir dossier_;
+
+ private slots:
+  void initTestCase() {
+    app::PrepareApplication(*qApp);
+    f_ = FenetreMontree();
+    QVERIFY(f_);
+    f_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f_.get()));
+    QVERIFY(ChargeImageTest(*f_, ImageInspection(), dossier_.path()));
+  }
+
+  void init() {
+    f_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f_.get()));
+  }
+
+  void couleurSousLeCurseur_data() {
+    QTest::addColumn<QPoint>("curseur");
+    QTest::addColumn<int>("couleur");
+    QTest::addColumn<QString>("legende");
+    QTest::newRow("noir") << QPoint(20, 20) << 0 << "x=20\ny=20\nclBlack";
+    QTest::newRow("jaune dans la cellule E") << QPoint(49, 50) << clJaune << "x=49\ny=50\nclYellow";
+    QTest::newRow("rouge en NO avant le centre") << QPoint(60, 50) << 0x000000FF << "x=60\ny=50\nclRed";
+    QTest::newRow("couleur sans nom")
+        << QPoint(100, 60) << RVB(10, 20, 30) << "x=100\ny=60\nR=10\nG=20\nB=30";
+  }
+  void couleurSousLeCurseur() {
+    QFETCH(QPoint, curseur);
+    QFETCH(int, couleur);
+    QFETCH(QString, legende);
+    Survole(*f_, curseur.x(), curseur.y());
+    QCOMPARE(f_->CouleurSouris, couleur);
+    QCOMPARE(f_->labCoor->text(), legende);
+    QCOMPARE(CouleurDe(f_->labCoor, QPalette::WindowText), couleur != 0 ? couleur : clBleuClair);
+    // The panel follows the cursor and shows the nine colours.
+    QCOMPARE(f_->editX->text(), QString::number(curseur.x()));
+    QCOMPARE(f_->editY->text(), QString::number(curseur.y()));
+    QCOMPARE(CouleurDe(f_->plMi, QPalette::Window), CouleurAffichee(*f_, curseur.x(), curseur.y()));
+    QCOMPARE(CouleurDe(f_->plNO, QPalette::Window), CouleurAffichee(*f_, curseur.x() - 1, curseur.y() - 1));
+    QCOMPARE(CouleurDe(f_->plE, QPalette::Window), CouleurAffichee(*f_, curseur.x() + 1, curseur.y()));
+  }
+
+  void nomsDesCouleurs() {
+    QCOMPARE(app::TexteCouleur(0x00C0DCC0), QStringLiteral("clMoneyGreen"));
+    QCOMPARE(app::TexteCouleur(0x00F0FBFF), QStringLiteral("clCream"));
+    QCOMPARE(app::TexteCouleur(0x00800080), QStringLiteral("clPurple"));
+    QCOMPARE(app::TexteCouleur(0x00C0C0C1), QStringLiteral("R=193\nG=192\nB=192"));
+  }
+
+  // Near the right and bottom edges of the control the label goes to the
+  // other side of the cursor.
+  void placeDuLibelle_data() {
+    QTest::addColumn<int>("depuisDroite");
+    QTest::addColumn<int>("depuisBas");
+    QTest::addColumn<int>("decalageX");
+    QTest::addColumn<int>("decalageY");
+    QTest::newRow("loin des bords") << 100 << 100 << 20 << 0;
+    QTest::newRow("50 de la droite") << 50 << 100 << -40 << 0;
+    QTest::newRow("80 de la droite") << 80 << 100 << 20 << 0;
+    QTest::newRow("79 de la droite") << 79 << 100 << -40 << 0;
+    QTest::newRow("20 du bas") << 100 << 20 << 20 << -30;
+    QTest::newRow("coin") << 10 << 10 << -40 << -30;
+  }
+  void placeDuLibelle() {
+    QFETCH(int, depuisDroite);
+    QFETCH(int, depuisBas);
+    QFETCH(int, decalageX);
+    QFETCH(int, decalageY);
+    const QRect image = f_->Image1->geometry();
+    const int x = image.width() - depuisDroite, y = image.height() - depuisBas;
+    Survole(*f_, x, y);
+    QCOMPARE(f_->labCoor->pos(), QPoint(image.left() + x + decalageX, image.top() + y + decalageY));
+  }
+
+  // A move repaints the label and the cells, never the whole picture.
+  void repeintSeulementLeLibelle() {
+    Survole(*f_, 150, 80);
+    QTest::qWait(20);
+    const QRect avant = f_->labCoor->geometry();
+    TPeintures peintures;
+    f_->Image1->installEventFilter(&peintures);
+    QTest::mouseMove(f_->Image1, QPoint(152, 81));
+    QTest::qWait(20);
+    f_->Image1->removeEventFilter(&peintures);
+    const QRect libelle = avant.united(f_->labCoor->geometry()).translated(-f_->Image1->pos());
+    QVERIFY(!peintures.Zones.isEmpty());
+    for (const QRect& r : peintures.Zones)
+      QVERIFY2(
+          libelle.contains(r),
+          qPrintable(QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+  }
+
+  // Only backspace, "-", "." and digits reach the boxes; every key release
+  // rewrites editX and editY with their values.
+  void filtreDesCaracteres_data() {
+    QTest::addColumn<QString>("depart");
+    QTest::addColumn<QString>("tape");
+    QTest::addColumn<QString>("resultat");
+    QTest::newRow("lettre") << "12"
+                            << "x"
+                            << "12";
+    QTest::newRow("blanc") << "12"
+                           << " "
+                           << "12";
+    QTest::newRow("chiffre") << "12"
+                             << "9"
+                             << "912";
+    QTest::newRow("moins") << "5"
+                           << "-"
+                           << "-5";
+    QTest::newRow("point") << "12"
+                           << "."
+                           << "0";
+  }
+  void filtreDesCaracteres() {
+    QFETCH(QString, depart);
+    QFETCH(QString, tape);
+    QFETCH(QString, resultat);
+    f_->editX->setFocus();
+    QTRY_VERIFY(f_->editX->hasFocus());
+    f_->editX->setText(depart);
+    f_->editX->setCursorPosition(0);
+    Tape(*f_, qPrintable(tape));
+    QCOMPARE(f_->editX->text(), resultat);
+  }
+
+  void effacementComplet() {
+    f_->editX->setFocus();
+    f_->editX->setText(QStringLiteral("34"));
+    f_->editX->end(false);
+    Touche(*f_, Qt::Key_Backspace);
+    Touche(*f_, Qt::Key_Backspace);
+    QCOMPARE(f_->editX->text(), QStringLiteral("0"));
+  }
+
+  void filtreDuRalenti() {
+    QTest::mouseClick(f_->CheckBoxRalenti, Qt::LeftButton);
+    f_->EditRalenti->setFocus();
+    QTRY_VERIFY(f_->EditRalenti->hasFocus());
+    f_->EditRalenti->setText(QStringLiteral("1"));
+    f_->EditRalenti->end(false);
+    Tape(*f_, "a5,");
+    QCOMPARE(f_->EditRalenti->text(), QStringLiteral("15"));
+    QTest::mouseClick(f_->CheckBoxRalenti, Qt::LeftButton);
+  }
+
+  // The arrows move the panel wherever the focus is, even off the picture.
+  void flechesDuClavier_data() {
+    QTest::addColumn<bool>("focusDansEditX");
+    QTest::addColumn<int>("touche");
+    QTest::addColumn<QPoint>("resultat");
+    QTest::newRow("haut") << false << int(Qt::Key_Up) << QPoint(5, -1);
+    QTest::newRow("bas") << false << int(Qt::Key_Down) << QPoint(5, 1);
+    QTest::newRow("gauche, focus dans editX") << true << int(Qt::Key_Left) << QPoint(4, 0);
+    QTest::newRow("droite") << false << int(Qt::Key_Right) << QPoint(6, 0);
+    QTest::newRow("autre touche") << false << int(Qt::Key_F5) << QPoint(5, 0);
+  }
+  void flechesDuClavier() {
+    QFETCH(bool, focusDansEditX);
+    QFETCH(int, touche);
+    QFETCH(QPoint, resultat);
+    if (focusDansEditX)
+      f_->editX->setFocus();
+    else
+      f_->btnChargerBMP->window()->setFocus();
+    f_->PositionneMire(5, 0);
+    Touche(*f_, static_cast<Qt::Key>(touche));
+    QCOMPARE(f_->editX->text(), QString::number(resultat.x()));
+    QCOMPARE(f_->editY->text(), QString::number(resultat.y()));
+    if (resultat.y() == -1) {
+      // Centre above the picture: the top rows are black, the bottom row shows row 0.
+      for (QFrame* c : {f_->plNO, f_->plN, f_->plNE, f_->plO, f_->plMi, f_->plE})
+        QCOMPARE(CouleurDe(c, QPalette::Window), clNoir);
+      QCOMPARE(CouleurDe(f_->plS, QPalette::Window), clJaune);
+    }
+  }
+
+  void afficheMireAuCoin() {
+    f_->editX->setText(QStringLiteral("0"));
+    f_->editY->setText(QStringLiteral("0"));
+    for (QFrame* c : {f_->plNO, f_->plO, f_->plSO, f_->plN, f_->plNE})
+      QCOMPARE(CouleurDe(c, QPalette::Window), clNoir);
+  }
+
+  // The key c lists the nine colours around the cursor in test mode.
+  void vidageDeLaMire() {
+    TBoitesCapturees boites;
+    f_->setFocus();
+    QCursor::setPos(f_->Image1->mapToGlobal(QPoint(60, 50)));
+    Tape(*f_, "c");
+    QCOMPARE(boites.Boites.size(), std::size_t(0));  // test mode off
+
+    QTest::mouseClick(f_->ChkTest, Qt::LeftButton);
+    Tape(*f_, "C");
+    QCOMPARE(boites.Boites.size(), std::size_t(0));
+    f_->editX->setFocus();
+    f_->editX->setText(QStringLiteral("7"));
+    f_->editX->setCursorPosition(0);
+    Tape(*f_, "c");
+    QCOMPARE(f_->editX->text(), QStringLiteral("7"));  // the box's filter drops it
+    QTest::mouseClick(f_->ChkTest, Qt::LeftButton);
+    const QStringList textes = boites.Textes();
+    QCOMPARE(textes.size(), 9);
+    QCOMPARE(textes[0], QStringLiteral("mireCL \nco=-1\nli=-1\nclRed"));
+    QCOMPARE(textes[4], QStringLiteral("mireCL \nco=0\nli=0\nclYellow"));
+    QCOMPARE(textes[8], QStringLiteral("mireCL \nco=1\nli=1\nclBlack"));
+    QCOMPARE(boites.Boites[0].Titre, QStringLiteral("traject"));
+  }
+};
+
+QTEST_MAIN(TestInspection)
+#include "test_inspection.moc"

@@ -1,0 +1,360 @@
+// Picture input and the digitization run, driven with the mouse.
+#include <QLineEdit>
+#include <QLocale>
+#include <QPaintEvent>
+#include <QRegularExpression>
+
+#include "app/demarrage.h"
+#include "fenetre_test.h"
+
+using namespace traject;
+using namespace traject::test;
+
+namespace {
+
+// A diamond of four 45° sides, 80 pixels, closed: every neighbourhood
+// holds two neighbours. Below the welcome screen's texts. Its list has 81
+// points: the start closes it.
+void TraceLosange(TF_Contour& f) {
+  Trace(f, {QPoint(100, 380), QPoint(120, 400), QPoint(100, 420), QPoint(80, 400), QPoint(100, 380)});
+}
+
+QStringList Libelles(const TF_Contour& f) {
+  QStringList r;
+  for (const QLabel* l : {f.labNBPoints, f.labXE1, f.labYE1, f.labXE2, f.labYE2, f.LblPoint0, f.LblPointN,
+                          f.LblPerimetre, f.LblSurface, f.labChrono})
+    r << l->text();
+  return r;
+}
+
+// An 8-bit palette BMP written byte by byte: black, with a horizontal run
+// of palette entry 1 (red 200, green 100, blue 50) on row 10, x 5 to 34.
+QByteArray Bmp8Bits() {
+  const int w = 40, h = 20, ligne = 40, palette = 256 * 4, debut = 14 + 40 + palette;
+  QByteArray b(debut + ligne * h, '\0');
+  auto* p = reinterpret_cast<uchar*>(b.data());
+  auto e32 = [&](int pos, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[pos + i] = static_cast<uchar>(v >> (8 * i));
+  };
+  p[0] = 'B';
+  p[1] = 'M';
+  e32(2, static_cast<uint32_t>(b.size()));
+  e32(10, debut);
+  e32(14, 40);
+  e32(18, w);
+  e32(22, h);
+  p[26] = 1;
+  p[28] = 8;
+  e32(46, 256);
+  // Entry 1 in the order blue, green, red, 0.
+  p[54 + 4] = 50;
+  p[54 + 5] = 100;
+  p[54 + 6] = 200;
+  const int rangee = h - 1 - 10;  // rows are stored from the bottom
+  for (int x = 5; x < 35; ++x) p[debut + rangee * ligne + x] = 1;
+  return b;
+}
+
+struct TPeintures : QObject {
+  int Nombre = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++Nombre;
+    return false;
+  }
+};
+
+}  // namespace
+
+class TestNumerisation : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dossier_;
+
+ private slots:
+  void initTestCase() { app::PrepareApplication(*qApp); }
+
+  void numerisationDUnTrace() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    TraceLosange(*f);
+    QCOMPARE(f->BmpTravail, &f->Image1->Image());
+    QCOMPARE(f->Trajectoire.NbPoints, 0);
+    QCOMPARE(f->Trajectoire.Traj.size(), std::size_t(2 * (f->BmpTravail->width() + f->BmpTravail->height())));
+
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    Clique(*f, 100, 380);
+    QLocale::setDefault(QLocale::system());
+    QCOMPARE(f->Trajectoire.NbPoints, 81);
+    QCOMPARE(f->labNBPoints->text(), QStringLiteral("Nb Points : 81"));
+    QCOMPARE(f->LblPointN->text(), QStringLiteral("à : 80"));
+    QCOMPARE(f->LblPoint0->text(), QStringLiteral("Point : 0"));
+    QVERIFY(QRegularExpression(QStringLiteral("^mis : \\d+ ms$")).match(f->labChrono->text()).hasMatch());
+    QCOMPARE(static_cast<double>(f->ValSurface), 800.0);
+    QCOMPARE(f->LblSurface->text(), QStringLiteral("Surface :   800,00"));
+    QVERIFY(QRegularExpression(QStringLiteral("^Périmètre : \\s*\\d+,\\d\\d$"))
+                .match(f->LblPerimetre->text())
+                .hasMatch());
+    QCOMPARE(f->Trajectoire.Listing.NbLignes(), std::size_t(83));
+    QCOMPARE(f->Trajectoire.Listing.Ligne(0), std::string_view("Trajectoire :"));
+    QCOMPARE(f->Trajectoire.Listing.Ligne(1), std::string_view("n\u00B0  X   Y"));
+    // The control trace lands in the working picture, which is the display.
+    for (int i = 0; i < 81; ++i) {
+      const TPoint p = f->Trajectoire.Traj[i];
+      QCOMPARE(CouleurTravail(*f, p.x, p.y), clVertCitron);
+    }
+    QVERIFY(!f->NumerisationEnCours);
+
+    // A second click follows the lime curve again, in lime.
+    Clique(*f, 100, 380);
+    QCOMPARE(f->Traceur.CouleurTraj, clVertCitron);
+    QCOMPARE(f->Trajectoire.NbPoints, 81);
+  }
+
+  // A line covers its first pixel and stops one short of its end; a press
+  // and release without a move draws nothing but ends the last results.
+  void dessinAuBoutonDroit() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    Trace(*f, {QPoint(20, 300), QPoint(60, 300)});
+    QCOMPARE(CouleurAffichee(*f, 20, 300), clJaune);
+    QCOMPARE(CouleurAffichee(*f, 59, 300), clJaune);
+    QCOMPARE(CouleurAffichee(*f, 60, 300), clNoir);
+    Clique(*f, 30, 300);
+    QCOMPARE(f->Trajectoire.NbPoints, 40);
+
+    const QImage avant = f->Image1->Image();
+    Survole(*f, 200, 350);  // black: no run at the release
+    QTest::mousePress(f->Image1, Qt::RightButton, {}, QPoint(200, 350));
+    QCOMPARE(f->labCoor->text(), QString());
+    QTest::mouseRelease(f->Image1, Qt::RightButton, {}, QPoint(200, 350));
+    QCOMPARE(f->Image1->Image(), avant);
+    QCOMPARE(f->Trajectoire.NbPoints, 0);
+    QCOMPARE(f->labNBPoints->text(), QStringLiteral("Nb Points : "));
+    QCOMPARE(f->LblSurface->text(), QStringLiteral("Surface : "));
+  }
+
+  // A stroke begun on a curve: its release first installs the drawing, then
+  // runs with the colour found before the stroke, from the release point.
+  void releveApresUnTraitCommenceSurUneCourbe() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    Trace(*f, {QPoint(20, 500), QPoint(121, 500)});
+    Survole(*f, 80, 500);
+    QCOMPARE(f->CouleurSouris, clJaune);
+    Trace(*f, {QPoint(120, 500), QPoint(141, 500)});  // on from the curve's end
+    QCOMPARE(f->BmpTravail, &f->Image1->Image());
+    QCOMPARE(f->Traceur.CouleurTraj, clJaune);
+    QCOMPARE(f->Trajectoire.NbPoints, 121);  // the curve and the stroke: x 20 to 140
+    QCOMPARE(f->labNBPoints->text(), QStringLiteral("Nb Points : 121"));
+    QCOMPARE(CouleurTravail(*f, 140, 500), clVertCitron);
+  }
+
+  void gommeCoupeLaCourbe() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    Trace(*f, {QPoint(20, 500), QPoint(121, 500)});
+    QTest::mouseClick(f->Btn_Gomme, Qt::LeftButton);
+    Trace(*f, {QPoint(70, 490), QPoint(70, 511)});
+    QTest::mouseClick(f->Btn_Gomme, Qt::LeftButton);
+    for (int x = 68; x <= 72; ++x) QCOMPARE(CouleurAffichee(*f, x, 500), clNoir);
+    Clique(*f, 30, 500);
+    QVERIFY(f->Trajectoire.NbPoints > 40);
+    for (int i = 0; i < f->Trajectoire.NbPoints; ++i) QVERIFY(f->Trajectoire.Traj[i].x < 67);
+  }
+
+  void pasDeNumerisationSurLeNoir() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    TraceLosange(*f);
+    Clique(*f, 100, 380);
+    const QStringList libelles = Libelles(*f);
+    const auto lignes = f->Trajectoire.Listing.Lignes();
+    Clique(*f, 300, 300);
+    QCOMPARE(f->CouleurSouris, 0);
+    QCOMPARE(Libelles(*f), libelles);
+    QCOMPARE(f->Trajectoire.Listing.Lignes(), lignes);
+    QCOMPARE(f->Trajectoire.NbPoints, 81);
+  }
+
+  // Palette indexes become their colours; the tracer reads those.
+  void bmpAPalette() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const QString chemin = dossier_.filePath(QStringLiteral("palette.bmp"));
+    QFile fichier(chemin);
+    QVERIFY(fichier.open(QIODevice::WriteOnly));
+    fichier.write(Bmp8Bits());
+    fichier.close();
+    ChargeParDialogue(*f, chemin);
+    QCOMPARE(f->BmpTravail, &f->Image1->Image());
+    QCOMPARE(f->BmpTravail->format(), QImage::Format_BGR888);
+    QCOMPARE(f->BmpTravail->size(), QSize(40, 20));
+    QCOMPARE(f->Trajectoire.Traj.size(), std::size_t(2 * (40 + 20)));
+    const TCouleur brique = RVB(200, 100, 50);
+    QCOMPARE(CouleurTravail(*f, 5, 10), brique);
+    Clique(*f, 10, 10);
+    QCOMPARE(f->Traceur.CouleurTraj, brique);
+    QCOMPARE(f->Trajectoire.NbPoints, 30);
+    QCOMPARE(CouleurTravail(*f, 20, 10), clVertCitron);
+  }
+
+  // On a demonstration page the control trace stays out of the working picture.
+  void pageDeDemonstration() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    QTest::mouseClick(f->btnExemples, Qt::LeftButton);
+    QVERIFY(f->BmpTravail != &f->Image1->Image());
+    QVERIFY(QFile::exists(app::CheminImageDemo()));
+    QPoint jaune(-1, -1);
+    for (int y = 185; y < f->Image1->height() && jaune.x() < 0; ++y)
+      for (int x = 0; x < f->Image1->width(); ++x)
+        if (CouleurTravail(*f, x, y) == clJaune) {
+          jaune = QPoint(x, y);
+          break;
+        }
+    QVERIFY(jaune.x() >= 0);
+    Clique(*f, jaune.x(), jaune.y());
+    QVERIFY(f->Trajectoire.NbPoints > 0);
+    for (int i = 0; i < f->Trajectoire.NbPoints; ++i) {
+      const TPoint p = f->Trajectoire.Traj[i];
+      QCOMPARE(CouleurAffichee(*f, p.x, p.y), clVertCitron);
+      QCOMPARE(CouleurTravail(*f, p.x, p.y), clJaune);
+    }
+    // Drawing then makes the display, lime trace included, the working picture.
+    Trace(*f, {QPoint(5, 5), QPoint(6, 5)});
+    QCOMPARE(f->BmpTravail, &f->Image1->Image());
+    const TPoint p = f->Trajectoire.Traj[0];
+    QCOMPARE(CouleurTravail(*f, p.x, p.y), clVertCitron);
+  }
+
+  void chargementAnnule() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    TraceLosange(*f);
+    Clique(*f, 100, 380);
+    const QImage image = f->Image1->Image();
+    const QImage* travail = f->BmpTravail;
+    const QStringList libelles = Libelles(*f);
+    QString titre, dossier, suffixe;
+    QStringList filtres;
+    QuandModal([&](QWidget* w) {
+      auto* d = qobject_cast<QFileDialog*>(w);
+      if (!d) return;
+      titre = d->windowTitle();
+      dossier = d->directory().absolutePath();
+      filtres = d->nameFilters();
+      suffixe = d->defaultSuffix();
+      d->reject();
+    });
+    QTest::mouseClick(f->btnChargerBMP, Qt::LeftButton);
+    QCOMPARE(titre, QStringLiteral(" Sélectionner fichier trajectoire"));
+    QCOMPARE(dossier, QDir(QCoreApplication::applicationDirPath()).absolutePath());
+    QCOMPARE(filtres, QStringList({QStringLiteral("fichiers (*.bmp)"), QStringLiteral("tous (*.*)")}));
+    QCOMPARE(suffixe, QStringLiteral("bmp"));
+    QCOMPARE(f->Image1->Image(), image);
+    QCOMPARE(f->BmpTravail, travail);
+    QCOMPARE(Libelles(*f), libelles);
+    QCOMPARE(f->Trajectoire.NbPoints, 81);
+  }
+
+  // A file that fails to load names itself and its reason; nothing changes.
+  void chargementEchoue_data() {
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<QString>("raison");
+    QTest::newRow("BMP tronqué") << Bmp8Bits().left(1200) << "données de pixels tronquées";
+    QTest::newRow("pas une image") << QByteArray("Trajectoire :\r\n") << "ce n'est pas une image";
+  }
+  void chargementEchoue() {
+    QFETCH(QByteArray, contenu);
+    QFETCH(QString, raison);
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    TraceLosange(*f);
+    Clique(*f, 100, 380);
+    const QImage image = f->Image1->Image();
+    const QImage* travail = f->BmpTravail;
+    const QStringList libelles = Libelles(*f);
+    const TTraj traj = f->Trajectoire.Traj;
+    const QString chemin = dossier_.filePath(QStringLiteral("abime.bmp"));
+    QFile fichier(chemin);
+    QVERIFY(fichier.open(QIODevice::WriteOnly));
+    fichier.write(contenu);
+    fichier.close();
+
+    TBoitesCapturees boites;
+    ChargeParDialogue(*f, chemin);
+    QCOMPARE(boites.Boites.size(), std::size_t(1));
+    QCOMPARE(boites.Boites[0].Titre, QStringLiteral("Erreur"));
+    QVERIFY2(boites.Boites[0].Texte.contains(chemin) && boites.Boites[0].Texte.contains(raison),
+             qPrintable(boites.Boites[0].Texte));
+    QCOMPARE(f->Image1->Image(), image);
+    QCOMPARE(f->BmpTravail, travail);
+    QCOMPARE(Libelles(*f), libelles);
+    QVERIFY(f->Trajectoire.Traj == traj);
+    QCOMPARE(f->Trajectoire.NbPoints, 81);
+  }
+
+  // The tracer's test-mode messages appear only with "Mode Test" checked.
+  void messagesDuModeTest() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    Trace(*f, {QPoint(0, 450), QPoint(50, 450)});
+    // A release on the end at the left edge: its first step reports it.
+    TBoitesCapturees boites;
+    Clique(*f, 0, 450);
+    QCOMPARE(boites.Boites.size(), std::size_t(0));
+    QTest::mouseClick(f->ChkTest, Qt::LeftButton);
+    Clique(*f, 0, 450);
+    QVERIFY2(boites.Textes().contains(QStringLiteral("Deb/bord gauche")),
+             qPrintable(boites.Textes().join('|')));
+    QCOMPARE(f->Trajectoire.NbPoints, 50);
+  }
+
+  void delaiDuRalenti_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<int>("delai");
+    QTest::newRow("vide") << "" << 0;
+    QTest::newRow("négatif") << "-5" << 0;
+    QTest::newRow("blancs puis chiffres") << "  12x" << 12;
+    QTest::newRow("au-dessus du maximum") << "5000" << 1000;
+    QTest::newRow("énorme") << "99999999999999" << 1000;
+    QTest::newRow("énorme négatif") << "-99999999999999" << 0;
+  }
+  void delaiDuRalenti() {
+    QFETCH(QString, texte);
+    QFETCH(int, delai);
+    QCOMPARE(app::DelaiRalenti(texte), delai);
+  }
+
+  // With the slow-down each point is painted at once; without it nothing is
+  // painted until the handler has returned.
+  void traceDeControle() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    TraceLosange(*f);
+    QTest::qWait(20);
+    Survole(*f, 100, 380);
+    QTest::qWait(20);
+    TPeintures peintures;
+    f->Image1->installEventFilter(&peintures);
+    QTest::mousePress(f->Image1, Qt::LeftButton, {}, QPoint(100, 380));
+    QTest::mouseRelease(f->Image1, Qt::LeftButton, {}, QPoint(100, 380));
+    QCOMPARE(f->Trajectoire.NbPoints, 81);
+    QCOMPARE(peintures.Nombre, 0);
+    QTRY_VERIFY(peintures.Nombre >= 1);
+
+    QTest::mouseClick(f->CheckBoxRalenti, Qt::LeftButton);
+    f->EditRalenti->setText(QStringLiteral("-5"));
+    Survole(*f, 100, 380);  // the curve is lime now
+    QTest::qWait(20);
+    peintures.Nombre = 0;
+    QTest::mousePress(f->Image1, Qt::LeftButton, {}, QPoint(100, 380));
+    QTest::mouseRelease(f->Image1, Qt::LeftButton, {}, QPoint(100, 380));
+    QCOMPARE(f->Trajectoire.NbPoints, 81);
+    QVERIFY(peintures.Nombre >= 81);
+    f->Image1->removeEventFilter(&peintures);
+  }
+};
+
+QTEST_MAIN(TestNumerisation)
+#include "test_numerisation.moc"

@@ -1,0 +1,131 @@
+#pragma once
+// Shared by the case-analysis tests: a tracer in test mode that records
+// everything, pictures drawn from point lists, and the eight orientations
+// of a square picture.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "common/image_ascii.h"
+#include "common/impression.h"
+#include "raster/rapports.h"
+#include "tracer/traceur.h"
+
+namespace traject::test {
+
+struct TBancCas {
+  TTrajectoire t;
+  TRapportsEnregistres r;
+  TTraceur traceur{t, r};
+
+  TBancCas() { r.Test = true; }
+
+  std::vector<TPoint> Numerise(const TImage24& img, int32_t x, int32_t y) {
+    t.NumeroPoint = 0;
+    t.PrepareListing();
+    r.Messages.clear();
+    r.Infos.clear();
+    EXPECT_TRUE(traceur.Numeriser(img.Vue(), x, y));
+    return {t.Traj.begin(), t.Traj.begin() + t.NbPoints};
+  }
+  TPoint E1() const { return {traceur.xE1, traceur.yE1}; }
+  TPoint E2() const { return {traceur.xE2, traceur.yE2}; }
+};
+
+// The pixels from de to a on a row, a column or a diagonal, both included.
+inline std::vector<TPoint> Segment(TPoint de, TPoint a) {
+  std::vector<TPoint> v;
+  const int dx = (a.x > de.x) - (a.x < de.x), dy = (a.y > de.y) - (a.y < de.y);
+  for (TPoint p = de;; p = {p.x + dx, p.y + dy}) {
+    v.push_back(p);
+    if (p == a) break;
+  }
+  return v;
+}
+
+// Joins runs of points, each given as a list.
+inline std::vector<TPoint> Chaine(std::initializer_list<std::vector<TPoint>> morceaux) {
+  std::vector<TPoint> v;
+  for (const auto& m : morceaux) v.insert(v.end(), m.begin(), m.end());
+  return v;
+}
+
+inline TImage24 Dessine(int32_t largeur, int32_t hauteur, const std::vector<TPoint>& pixels) {
+  TImage24 img(largeur, hauteur);
+  for (TPoint p : pixels) img.Pixel(p.x, p.y, clJaune);
+  return img;
+}
+
+// The dump the tracer shows for pixel (x, y) of a picture.
+inline std::string DumpDe(const TImage24& img, int32_t x, int32_t y) {
+  TMire m;
+  LitMire(img.Vue(), x, y, clJaune, m);
+  return TexteMireTest(m, x, y);
+}
+
+// Expected messages: a text, or the dump of a pixel.
+struct TDump {
+  int32_t x, y;
+};
+using TMessages = std::vector<std::variant<std::string, TDump>>;
+
+// One run on a picture: the exact list and the exact test-mode messages.
+// DirSuiv is what the run before left, Station for the first run.
+inline void Verifie(const char* nom, const TImage24& img, TPoint clic, const std::vector<TPoint>& points,
+                    const TMessages& messages, TDirection dirSuivAvant = Station) {
+  SCOPED_TRACE(nom);
+  TBancCas b;
+  b.traceur.DirSuiv = dirSuivAvant;
+  EXPECT_EQ(b.Numerise(img, clic.x, clic.y), points);
+  std::vector<std::string> attendus;
+  for (const auto& m : messages) {
+    if (const auto* t = std::get_if<std::string>(&m))
+      attendus.push_back(*t);
+    else
+      attendus.push_back(DumpDe(img, std::get<TDump>(m).x, std::get<TDump>(m).y));
+  }
+  EXPECT_EQ(b.r.Messages, attendus);
+}
+
+// A walk over a picture in ASCII art.
+struct TCasAscii {
+  const char* Nom;
+  std::vector<std::string> Image;
+  TPoint Clic;
+  std::vector<TPoint> Points;
+  TMessages Messages;
+};
+
+// The eight symmetries of an n x n square: 0 is the identity, 1 to 3 the
+// mirrors and the half turn, 4 to 7 the transposes and the quarter turns.
+inline TPoint Oriente(TPoint p, int orientation, int32_t n) {
+  const int32_t x = p.x, y = p.y, X = n - 1 - p.x, Y = n - 1 - p.y;
+  switch (orientation) {
+    case 1:
+      return {X, y};
+    case 2:
+      return {x, Y};
+    case 3:
+      return {X, Y};
+    case 4:
+      return {y, x};
+    case 5:
+      return {Y, x};
+    case 6:
+      return {y, X};
+    case 7:
+      return {Y, X};
+    default:
+      return p;
+  }
+}
+
+inline std::vector<TPoint> Oriente(const std::vector<TPoint>& v, int orientation, int32_t n) {
+  std::vector<TPoint> r;
+  for (TPoint p : v) r.push_back(Oriente(p, orientation, n));
+  return r;
+}
+
+}  // namespace traject::test
