@@ -127,7 +127,10 @@ bool ChargeImageMemoire(QByteArrayView octets, bool extensionBmp, QImage& image,
   const TSilenceQt silence;
   QImage lue = lecteur.read();
   if (lue.isNull()) {
-    raison = RaisonLecteur(lecteur);
+    // The chunks held, so libpng found the compressed pixels short or bad.
+    raison = format == TFormatImage::Png && lecteur.error() == QImageReader::InvalidDataError
+                 ? QStringLiteral("données PNG invalides ou incomplètes (pixels compressés)")
+                 : RaisonLecteur(lecteur);
     return false;
   }
   if (int64_t{lue.width()} * lue.height() > limitePixels) {

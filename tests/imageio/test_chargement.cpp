@@ -491,6 +491,38 @@ TEST(ChargeImage, LeMemeContenuPngSeLitSousUnNomPng) {
   VerifiePixels(image, PixelsPetiteImage);
 }
 
+// Chunks and checksums intact, the compressed rows stop halfway. Left out of
+// the table: libpng prints its own English line to stderr before Qt fails.
+TEST(ChargeImage, PngDontLesPixelsCompressesSArretent) {
+  QImage source = PetiteImage().convertToFormat(QImage::Format_RGB888);
+  QByteArray lignes;
+  for (int y = 0; y < 1; ++y) {  // one row of two
+    lignes.append('\0');
+    lignes.append(reinterpret_cast<const char*>(source.constScanLine(y)), 9);
+  }
+  QByteArray zlib = qCompress(lignes).mid(4);  // qCompress puts the size first
+  auto bloc = [](const QByteArray& type, const QByteArray& d) {
+    QByteArray o;
+    for (int i = 3; i >= 0; --i) o.append(static_cast<char>((d.size() >> (8 * i)) & 0xFF));
+    o += type + d;
+    uint32_t crc = 0xFFFFFFFFu;  // CRC-32 of type and data
+    for (char c : type + d) {
+      crc ^= static_cast<uint8_t>(c);
+      for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (int i = 3; i >= 0; --i) o.append(static_cast<char>((crc >> (8 * i)) & 0xFF));
+    return o;
+  };
+  const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) +
+                         bloc("IHDR", OctetsBruts({0, 0, 0, 3, 0, 0, 0, 2, 8, 2, 0, 0, 0})) +
+                         bloc("IDAT", zlib) + bloc("IEND", QByteArray());
+  QImage image;
+  QString raison;
+  EXPECT_FALSE(ChargeImageMemoire(png, false, image, raison));
+  EXPECT_EQ(raison, QStringLiteral("données PNG invalides ou incomplètes (pixels compressés)"));
+}
+
 // The palette colours reach the tracer's 24-bit picture through the command.
 TEST(ChargeImage, LaCommandeSuitUneCouleurDePaletteRle) {
   QTemporaryDir dossier;
