@@ -7,7 +7,7 @@
 #include "editeur_texte.h"
 #include "fenetre.h"
 #include "messages.h"
-#include "raison_systeme.h"
+#include "imageio/ecriture_fichier.h"
 
 namespace traject::app {
 

@@ -2,13 +2,13 @@
 // makes it on a click, reported as one JSON object.
 #include <QFile>
 #include <QImage>
-#include <QSaveFile>
 #include <charconv>
 #include <chrono>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "commandes.h"
+#include "imageio/ecriture_fichier.h"
 #include "imageio/fichier_image.h"
 #include "measures/mesures.h"
 #include "raster/pixels.h"
@@ -94,12 +94,11 @@ int CommandeTrace(const std::vector<std::string>& args) {
   Perimetre2(t.Traj, t.NbPoints, pointDebut, perimetre);
 
   if (!listing.empty()) {
-    QSaveFile f(QString::fromStdString(listing));
     const std::string octets = t.Listing.TexteWindows1252();
-    if (!f.open(QIODevice::WriteOnly) || f.write(octets.data(), static_cast<qint64>(octets.size())) !=
-                                             static_cast<qint64>(octets.size()) || !f.commit()) {
-      std::cerr << "Impossible d'écrire le fichier « " << listing << " » : " << f.errorString().toStdString()
-                << ".\n";
+    QString pourquoi;
+    if (!EcritFichier(QString::fromStdString(listing),
+                      QByteArray(octets.data(), static_cast<qsizetype>(octets.size())), pourquoi)) {
+      std::cerr << "Impossible d'écrire le fichier « " << listing << " » : " << pourquoi.toStdString() << ".\n";
       return SortieFichier;
     }
   }

@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "controle_format.h"
+#include "ecriture_fichier.h"
 
 namespace traject {
 
@@ -230,22 +230,16 @@ bool SauveBmp24(const QImage& source, const QString& chemin, QString& raison) {
   ecrit32(38, 3780);  // 96 dpi
   ecrit32(42, 3780);
 
-  QSaveFile fichier(chemin);
-  if (!fichier.open(QIODevice::WriteOnly)) {
-    raison = RaisonFichier(fichier.error(), chemin);
-    return false;
-  }
-  fichier.write(entete);
+  // The whole file in memory, then one write that reports the system's
+  // reason (a read-only folder, a full disk) in French.
+  QByteArray octets = entete;
+  octets.reserve(54 + static_cast<qsizetype>(tailleImage));
   QByteArray ligne(octetsLigne, '\0');
   for (int y = h - 1; y >= 0; --y) {  // bottom-up rows
     std::memcpy(ligne.data(), img.constScanLine(y), static_cast<size_t>(w) * 3);
-    if (fichier.write(ligne) != ligne.size()) break;
+    octets.append(ligne);
   }
-  if (!fichier.commit()) {
-    raison = RaisonFichier(fichier.error(), chemin);
-    return false;
-  }
-  return true;
+  return EcritFichier(chemin, octets, raison);
 }
 
 QString MessageEchecLecture(const QString& chemin, const QString& raison) {

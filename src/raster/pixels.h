@@ -88,7 +88,7 @@ constexpr auto Rangees = ConstruitRangees();
 
 // Fills m and returns the set of marked neighbours (the Masque of m).
 // Inline: the walk reads one neighbourhood per step.
-inline TMasque LitMire(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur CouleurTraj, TMire& m) {
+[[gnu::always_inline]] inline TMasque LitMire(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur CouleurTraj, TMire& m) {
   // A colour with bits above 0xFFFFFF (or -1) is never in a picture.
   if (x >= 1 && y >= 1 && x < Bmp.Largeur - 1 && y < Bmp.Hauteur - 1 &&
       static_cast<uint32_t>(CouleurTraj) <= 0xFFFFFFu) {

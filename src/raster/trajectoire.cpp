@@ -1,6 +1,7 @@
 #include "trajectoire.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace traject {
@@ -38,7 +39,65 @@ char* EcritEntier(char* p, int32_t v) {
   return p;
 }
 
+// Coordinates are nearly always below 10000: their text is looked up.
+struct TDecimal {
+  char Chiffres[4];
+  uint8_t Longueur;
+};
+
+constexpr std::array<TDecimal, 10000> ConstruitDecimaux() {
+  std::array<TDecimal, 10000> t{};
+  for (int v = 0; v < 10000; ++v) {
+    const int n = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : 4;
+    for (int i = n - 1, u = v; i >= 0; --i, u /= 10) t[v].Chiffres[i] = static_cast<char>('0' + u % 10);
+    t[v].Longueur = static_cast<uint8_t>(n);
+  }
+  return t;
+}
+
+constexpr auto Decimaux = ConstruitDecimaux();
+
+char* EcritCoordonnee(char* p, int32_t v) {
+  if (static_cast<uint32_t>(v) >= 10000u) return EcritEntier(p, v);
+  const TDecimal& d = Decimaux[static_cast<uint32_t>(v)];
+  std::memcpy(p, d.Chiffres, 4);  // the buffer has room; what lies past the digits is overwritten
+  return p + d.Longueur;
+}
+
 }  // namespace
+
+// Point numbers follow each other in a run: the last one's text, kept as
+// eight bytes in one word, is counted up in place rather than written anew.
+char* TListing::EcritNumero(char* p, int32_t numero) {
+  if (numero < 0 || numero >= 10000000) {  // up to seven digits, so the count up fits
+    DernierNumero_ = -2;
+    return EcritEntier(p, numero);
+  }
+  if (numero == DernierNumero_ + 1) {
+    uint64_t t = Numero_;
+    for (int i = LongueurNumero_ - 1;; --i) {
+      if (i < 0) {  // all nines: "1" before as many zeros
+        t = (t << 8) | '1';
+        ++LongueurNumero_;
+        break;
+      }
+      const int decalage = 8 * i;
+      if (((t >> decalage) & 0xFF) != '9') {
+        t += uint64_t{1} << decalage;
+        break;
+      }
+      t -= uint64_t{'9' - '0'} << decalage;
+    }
+    Numero_ = t;
+  } else {
+    char texte[16] = {};
+    LongueurNumero_ = static_cast<int>(EcritEntier(texte, numero) - texte);
+    std::memcpy(&Numero_, texte, 8);
+  }
+  DernierNumero_ = numero;
+  std::memcpy(p, &Numero_, 8);
+  return p + LongueurNumero_;
+}
 
 void TListing::Efface() {
   Taille_ = 0;
@@ -66,14 +125,16 @@ void TListing::Ajoute(std::string_view ligne) {
 }
 
 void TListing::AjoutePoint(int32_t numero, int32_t x, int32_t y) {
-  char* const debut = Reserve(40);  // three numbers of at most 11 characters, 4 blanks, '\n'
-  char* p = EcritEntier(debut, numero);
+  // Three numbers of at most 11 characters (the number copied as 12), four
+  // blanks and the line feed.
+  char* const debut = Reserve(48);
+  char* p = EcritNumero(debut, numero);
   *p++ = ' ';
   *p++ = ' ';
-  p = EcritEntier(p, x);
+  p = EcritCoordonnee(p, x);
   *p++ = ' ';
   *p++ = ' ';
-  p = EcritEntier(p, y);
+  p = EcritCoordonnee(p, y);
   *p++ = '\n';
   Taille_ += static_cast<std::size_t>(p - debut);
   ++NbLignes_;

@@ -35,6 +35,11 @@ class TListing {
 
  private:
   char* Reserve(std::size_t n);  // room for n more bytes at the end
+  char* EcritNumero(char* p, int32_t numero);
+
+  uint64_t Numero_ = 0;  // text of the last point number, first character lowest
+  int LongueurNumero_ = 0;
+  int32_t DernierNumero_ = -2;
 
   // Lines, each ended by '\n', written in place: a point costs no small
   // copy and no allocation but the buffer's doubling.

@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <stdexcept>
 
+#include "common/lecture_seule.h"
 #include "app/demarrage.h"
 #include "app/haut_bas.h"
 #include "fenetre_test.h"
@@ -216,6 +217,30 @@ class TestDemarrage : public QObject {
     QVERIFY(f->BmpTravail != &f->Image1->Image());
     QCOMPARE(f->Image1->Image(), *f->BmpTravail);
     QCOMPARE(f->Trajectoire.NbPoints, 0);
+    QCOMPARE(f->labNBPoints->text(), QStringLiteral("Nb Points : "));
+  }
+
+  // Installed, the program's folder is read-only: the page is shown all the
+  // same, the box names the file and the system's reason, nothing is lost.
+  void pageDansUnDossierEnLectureSeule() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const QString dossier = QCoreApplication::applicationDirPath();
+    const QString chemin = app::CheminImageDemo();
+    QFile::remove(chemin);
+    const std::string pourquoi = test::RendLectureSeule(dossier.toStdString());
+    if (!pourquoi.empty()) QSKIP(pourquoi.c_str());
+    TBoitesCapturees boites;
+    QTest::mouseClick(f->btnExemples, Qt::LeftButton);
+    test::RendInscriptible(dossier.toStdString());
+    QCOMPARE(boites.Boites.size(), std::size_t(1));
+    QCOMPARE(boites.Boites[0].Titre, QStringLiteral("Erreur"));
+    QVERIFY2(boites.Boites[0].Texte.contains(chemin) &&
+                 boites.Boites[0].Texte.contains(QString::fromUtf8(test::RaisonLectureSeule())),
+             qPrintable(boites.Boites[0].Texte));
+    QVERIFY(!QFile::exists(chemin));
+    QVERIFY(f->BmpTravail != &f->Image1->Image());
+    QCOMPARE(f->Image1->Image(), *f->BmpTravail);
     QCOMPARE(f->labNBPoints->text(), QStringLiteral("Nb Points : "));
   }
 

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "app/demarrage.h"
+#include "common/lecture_seule.h"
 #include "app/editeur_texte.h"
 #include "fenetre_test.h"
 
@@ -101,6 +102,7 @@ class TestExport : public QObject {
     qputenv("PATH", pathInitial_);
     for (const char* v : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
       qunsetenv(v);
+    test::RendInscriptible((racine_->path() + QStringLiteral("/travail")).toStdString());
     QFile::setPermissions(racine_->path() + QStringLiteral("/travail"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     racine_.reset();
@@ -226,9 +228,7 @@ class TestExport : public QObject {
                                              << "c'est un dossier";
     QTest::newRow("disque plein") << "plein"
                                   << "plus de place sur le disque";
-    if (::geteuid() != 0)  // root writes anywhere
-      QTest::newRow("dossier en lecture seule") << "lecture seule"
-                                                << "permission refusée";
+    QTest::newRow("dossier en lecture seule") << "lecture seule" << QString::fromUtf8(test::RaisonLectureSeule());
   }
   void fichierNonInscriptible() {
     QFETCH(QString, cas);
@@ -241,8 +241,10 @@ class TestExport : public QObject {
     if (cas == QStringLiteral("dossier")) QVERIFY(QDir().mkdir(QStringLiteral("Trajectoire.txt")));
     if (cas == QStringLiteral("plein"))
       QVERIFY(QFile::link(QStringLiteral("/dev/full"), QStringLiteral("Trajectoire.txt")));
-    if (cas == QStringLiteral("lecture seule"))
-      QVERIFY(QFile::setPermissions(QDir::currentPath(), QFile::ReadOwner | QFile::ExeOwner));
+    if (cas == QStringLiteral("lecture seule")) {
+      const std::string pourquoi = test::RendLectureSeule(QDir::currentPath().toStdString());
+      if (!pourquoi.empty()) QSKIP(pourquoi.c_str());
+    }
     const auto lignes = f_->Trajectoire.Listing.Lignes();
 
     TBoitesCapturees boites;

@@ -1,5 +1,6 @@
 // traject-cli as a script sees it: arguments in, JSON, files and exit codes out.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "common/image_ascii.h"
+#include "common/lecture_seule.h"
 #include "imageio/fichier_image.h"
 
 namespace traject {
@@ -195,6 +197,23 @@ TEST_F(Cli, UnreadableFilesExitOneNamingTheFile) {
     EXPECT_NE(s.err.find("Impossible d'ouvrir"), std::string::npos) << s.err;
     EXPECT_TRUE(s.out.empty());
   }
+}
+
+TEST_F(Cli, ReadOnlyFolderIsAFileErrorWithTheSystemsReason) {
+  const std::string image = Ecrit("z.bmp", {"##"});
+  const std::string dossier = Dossier() + "/lecture-seule";
+  ASSERT_EQ(::mkdir(dossier.c_str(), 0755), 0);
+  const std::string pourquoi = test::RendLectureSeule(dossier);
+  if (!pourquoi.empty()) GTEST_SKIP() << pourquoi;
+  const Sortie listing = Lance({"trace", image, "0", "0", "--listing", dossier + "/Trajectoire.txt"}, Dossier());
+  const Sortie page = Lance({"demo", "exemples", dossier + "/TrajExemples.bmp"}, Dossier());
+  test::RendInscriptible(dossier);
+  EXPECT_EQ(listing.code, 1);
+  EXPECT_NE(listing.err.find(dossier + "/Trajectoire.txt"), std::string::npos) << listing.err;
+  EXPECT_NE(listing.err.find(test::RaisonLectureSeule()), std::string::npos) << listing.err;
+  EXPECT_EQ(page.code, 1);
+  EXPECT_NE(page.err.find(dossier + "/TrajExemples.bmp"), std::string::npos) << page.err;
+  EXPECT_NE(page.err.find(test::RaisonLectureSeule()), std::string::npos) << page.err;
 }
 
 TEST_F(Cli, UnwritableListingIsAFileError) {

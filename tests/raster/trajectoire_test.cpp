@@ -55,6 +55,20 @@ TEST(Listing, HeadersThenOneLinePerPointNumberedFromNumeroPoint) {
   EXPECT_EQ(t.Listing.NbLignes(), 2u);
 }
 
+TEST(Listing, PointNumbersCountUpAcrossEveryCarryAndStartAnywhere) {
+  TListing l;
+  // Runs of consecutive numbers across carries, and jumps between them.
+  const std::vector<std::pair<int32_t, int32_t>> suites = {
+      {0, 12}, {97, 102}, {5, 7}, {998, 1001}, {9999997, 10000002}, {-3, 1}, {2147483646, 2147483647}};
+  std::vector<int32_t> numeros;
+  for (auto [de, a] : suites)
+    for (int64_t n = de; n <= a; ++n) numeros.push_back(static_cast<int32_t>(n));
+  for (int32_t n : numeros) l.AjoutePoint(n, 10000, -10000);
+  ASSERT_EQ(l.NbLignes(), numeros.size());
+  for (std::size_t i = 0; i < numeros.size(); ++i)
+    EXPECT_EQ(l.Ligne(i), std::to_string(numeros[i]) + "  10000  -10000");
+}
+
 TEST(Listing, FileBytesAreWindows1252WithCrLf) {
   TTrajectoire t;
   t.PrepareListing();

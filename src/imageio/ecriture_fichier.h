@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace traject::app {
+namespace traject {
 
 QString RaisonSysteme(int erreur);
 
@@ -12,4 +12,4 @@ QString RaisonSysteme(int erreur);
 // false and sets raison.
 bool EcritFichier(const QString& chemin, const QByteArray& octets, QString& raison);
 
-}  // namespace traject::app
+}  // namespace traject

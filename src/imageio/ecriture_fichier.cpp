@@ -1,4 +1,4 @@
-#include "raison_systeme.h"
+#include "ecriture_fichier.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace traject::app {
+namespace traject {
 
 QString RaisonSysteme(int erreur) {
   switch (erreur) {
@@ -74,4 +74,4 @@ bool EcritFichier(const QString& chemin, const QByteArray& octets, QString& rais
   return true;
 }
 
-}  // namespace traject::app
+}  // namespace traject
