@@ -1,137 +1,139 @@
 #include "fichier_image.h"
 
-#include "ecriture_fichier.h"
-
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
 #include <cstring>
+#include <new>
+
+#include "controle_format.h"
+#include "ecriture_fichier.h"
 
 namespace traject {
 
 namespace {
 
-uint32_t Lit32(const uchar* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t Lit16(const uchar* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
 QString RaisonFichier(QFileDevice::FileError e, const QString& chemin) {
   switch (e) {
-    case QFileDevice::PermissionsError: return QStringLiteral("permission refusée");
+    case QFileDevice::PermissionsError:
+      return QStringLiteral("permission refusée");
     case QFileDevice::OpenError:
-      return QFileInfo::exists(chemin) ? QStringLiteral("ouverture impossible") : QStringLiteral("fichier introuvable");
-    case QFileDevice::ReadError: return QStringLiteral("erreur de lecture");
-    case QFileDevice::WriteError: return QStringLiteral("erreur d'écriture (disque plein ?)");
-    case QFileDevice::ResourceError: return QStringLiteral("ressources insuffisantes (disque plein ?)");
-    default: return QStringLiteral("erreur d'accès au fichier");
+      return QFileInfo::exists(chemin) ? QStringLiteral("ouverture impossible")
+                                       : QStringLiteral("fichier introuvable");
+    case QFileDevice::ReadError:
+      return QStringLiteral("erreur de lecture");
+    case QFileDevice::WriteError:
+      return QStringLiteral("erreur d'écriture (disque plein ?)");
+    case QFileDevice::ResourceError:
+      return QStringLiteral("ressources insuffisantes (disque plein ?)");
+    default:
+      return QStringLiteral("erreur d'accès au fichier");
   }
-}
-
-// Checks what a BMP header promises against the bytes there are.
-bool VerifieBmp(const QByteArray& tete, qint64 tailleFichier, QString& raison) {
-  const auto* p = reinterpret_cast<const uchar*>(tete.constData());
-  if (tete.size() < 26) {
-    raison = QStringLiteral("en-tête BMP tronqué");
-    return false;
-  }
-  const uint32_t debutPixels = Lit32(p + 10);
-  const uint32_t tailleEntete = Lit32(p + 14);
-  int64_t largeur, hauteur;
-  uint16_t bits;
-  uint32_t compression = 0;
-  if (tailleEntete == 12) {
-    largeur = Lit16(p + 18);
-    hauteur = static_cast<int16_t>(Lit16(p + 20));
-    bits = Lit16(p + 24);
-  } else if (tailleEntete >= 40) {
-    if (tete.size() < 14 + 40) {
-      raison = QStringLiteral("en-tête BMP tronqué");
-      return false;
-    }
-    largeur = static_cast<int32_t>(Lit32(p + 18));
-    hauteur = static_cast<int32_t>(Lit32(p + 22));
-    bits = Lit16(p + 28);
-    compression = Lit32(p + 30);
-  } else {
-    raison = QStringLiteral("en-tête BMP inconnu (%1 octets)").arg(tailleEntete);
-    return false;
-  }
-  if (largeur <= 0 || hauteur == 0 || hauteur == INT32_MIN) {
-    raison = QStringLiteral("dimensions invalides (%1 x %2)").arg(largeur).arg(hauteur);
-    return false;
-  }
-  if (hauteur < 0) hauteur = -hauteur;
-  if (largeur * hauteur > LimitePixels) {
-    raison = QStringLiteral("image trop grande (%1 x %2 pixels, limite %3 pixels)")
-                 .arg(largeur)
-                 .arg(hauteur)
-                 .arg(LimitePixels);
-    return false;
-  }
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-    raison = QStringLiteral("profondeur de couleur non prise en charge (%1 bits)").arg(bits);
-    return false;
-  }
-  if (debutPixels >= tailleFichier) {
-    raison = QStringLiteral("données de pixels absentes (début annoncé après la fin du fichier)");
-    return false;
-  }
-  const bool rle = compression == 1 || compression == 2;
-  if (!rle) {
-    const int64_t octetsLigne = ((largeur * bits + 31) / 32) * 4;
-    const int64_t attendu = int64_t{debutPixels} + octetsLigne * hauteur;
-    if (attendu > tailleFichier) {
-      raison = QStringLiteral("données de pixels tronquées (%1 octets attendus, %2 présents)")
-                   .arg(attendu)
-                   .arg(tailleFichier);
-      return false;
-    }
-  }
-  return true;
 }
 
 QString RaisonLecteur(const QImageReader& lecteur) {
   switch (lecteur.error()) {
-    case QImageReader::FileNotFoundError: return QStringLiteral("fichier introuvable");
-    case QImageReader::DeviceError: return QStringLiteral("lecture impossible");
-    case QImageReader::UnsupportedFormatError: return QStringLiteral("ce n'est pas une image d'un format reconnu");
-    case QImageReader::InvalidDataError: return QStringLiteral("données d'image invalides ou trop volumineuses");
-    default: return QStringLiteral("image illisible");
+    case QImageReader::FileNotFoundError:
+      return QStringLiteral("fichier introuvable");
+    case QImageReader::DeviceError:
+      return QStringLiteral("lecture impossible");
+    case QImageReader::UnsupportedFormatError:
+      return QStringLiteral("ce n'est pas une image d'un format reconnu");
+    case QImageReader::InvalidDataError:
+      return QStringLiteral("données d'image invalides ou trop volumineuses");
+    default:
+      return QStringLiteral("image illisible");
+  }
+}
+
+// Qt's readers warn in English on stderr; the reason we give replaces that.
+void IgnoreMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+class TSilenceQt {
+ public:
+  TSilenceQt() : Ancien_(qInstallMessageHandler(IgnoreMessage)) {}
+  ~TSilenceQt() { qInstallMessageHandler(Ancien_); }
+  TSilenceQt(const TSilenceQt&) = delete;
+  TSilenceQt& operator=(const TSilenceQt&) = delete;
+
+ private:
+  QtMessageHandler Ancien_;
+};
+
+QString NomFormat(TFormatImage f) {
+  switch (f) {
+    case TFormatImage::Bmp:
+      return QStringLiteral("bitmap Windows");
+    case TFormatImage::Png:
+      return QStringLiteral("image PNG");
+    case TFormatImage::Pnm:
+      return QStringLiteral("image PNM");
+    default:
+      return QString();
   }
 }
 
 }  // namespace
 
-bool ChargeImage(const QString& chemin, QImage& image, QString& raison) {
-  const QFileInfo info(chemin);
-  if (!info.exists()) {
-    raison = QStringLiteral("fichier introuvable");
-    return false;
-  }
-  if (info.isDir()) {
-    raison = QStringLiteral("c'est un dossier, pas un fichier");
-    return false;
-  }
-  QFile fichier(chemin);
-  if (!fichier.open(QIODevice::ReadOnly)) {
-    raison = RaisonFichier(fichier.error(), chemin);
-    return false;
-  }
-  const qint64 taille = fichier.size();
-  if (taille == 0) {
+bool ChargeImageMemoire(QByteArrayView octets, bool extensionBmp, QImage& image, QString& raison,
+                        int64_t limitePixels) {
+  if (octets.isEmpty()) {
     raison = QStringLiteral("fichier vide");
     return false;
   }
-  const QByteArray tete = fichier.peek(14 + 124);
-  if (tete.startsWith("BM") && !VerifieBmp(tete, taille, raison)) return false;
-
-  QImageReader lecteur(&fichier);
-  lecteur.setAllocationLimit(static_cast<int>((LimitePixels * 4) >> 20));  // in MiB, for Qt's 32-bit buffers
-  QImage lue = lecteur.read();
-  if (lue.isNull()) {
-    raison = RaisonLecteur(lecteur);
+  const TFormatImage format = DetecteFormat(octets);
+  if (extensionBmp && format != TFormatImage::Bmp && format != TFormatImage::Inconnu) {
+    raison = QStringLiteral("le nom finit par .bmp mais le contenu est une %1, pas un bitmap Windows")
+                 .arg(NomFormat(format));
     return false;
   }
-  if (int64_t{lue.width()} * lue.height() > LimitePixels) {
+  const QByteArray brut = QByteArray::fromRawData(octets.data(), octets.size());
+  QBuffer tampon;
+  tampon.setData(brut);
+  tampon.open(QIODevice::ReadOnly);
+  const char* nomQt = nullptr;
+  bool admis = false;
+  switch (format) {
+    case TFormatImage::Bmp:
+      nomQt = "bmp";
+      admis = ControleBmp(octets, limitePixels, raison);
+      break;
+    case TFormatImage::Png:
+      nomQt = "png";
+      admis = ControlePng(octets, limitePixels, raison);
+      break;
+    case TFormatImage::Pnm:
+      nomQt = "ppm";
+      admis = ControlePnm(octets, limitePixels, raison);
+      break;
+    case TFormatImage::Inconnu: {
+      const TSilenceQt silence;
+      const QByteArray autre = QImageReader::imageFormat(&tampon);
+      raison =
+          autre.isEmpty()
+              ? QStringLiteral("ce n'est pas une image (contenu non reconnu)")
+              : QStringLiteral("format « %1 » non pris en charge (formats lus : BMP, PNG, PBM, PGM, PPM)")
+                    .arg(QString::fromLatin1(autre));
+      return false;
+    }
+  }
+  if (!admis) return false;
+
+  QImageReader lecteur(&tampon, nomQt);
+  lecteur.setDecideFormatFromContent(false);
+  // In MiB; room for Qt's 64-bit formats of 16-bit samples.
+  lecteur.setAllocationLimit(static_cast<int>(std::max<int64_t>(1, (limitePixels * 8) >> 20)));
+  const TSilenceQt silence;
+  QImage lue = lecteur.read();
+  if (lue.isNull()) {
+    // The chunks held, so libpng found the compressed pixels short or bad.
+    raison = format == TFormatImage::Png && lecteur.error() == QImageReader::InvalidDataError
+                 ? QStringLiteral("données PNG invalides ou incomplètes (pixels compressés)")
+                 : RaisonLecteur(lecteur);
+    return false;
+  }
+  if (int64_t{lue.width()} * lue.height() > limitePixels) {
     raison = QStringLiteral("image trop grande (%1 x %2 pixels)").arg(lue.width()).arg(lue.height());
     return false;
   }
@@ -144,8 +146,65 @@ bool ChargeImage(const QString& chemin, QImage& image, QString& raison) {
   return true;
 }
 
+bool ChargeImage(const QString& chemin, QImage& image, QString& raison, int64_t limitePixels) {
+  const QFileInfo info(chemin);
+  if (!info.exists()) {
+    raison = info.isSymLink() ? QStringLiteral("lien symbolique vers un fichier introuvable")
+                              : QStringLiteral("fichier introuvable");
+    return false;
+  }
+  if (info.isDir()) {
+    raison = QStringLiteral("c'est un dossier, pas un fichier");
+    return false;
+  }
+  // A pipe or a device would block or never end.
+  if (!info.isFile()) {
+    raison = QStringLiteral("ce n'est pas un fichier ordinaire");
+    return false;
+  }
+  if (!info.isReadable()) {
+    raison = QStringLiteral("lecture interdite (droits du fichier)");
+    return false;
+  }
+  QFile fichier(chemin);
+  if (!fichier.open(QIODevice::ReadOnly)) {
+    raison = RaisonFichier(fichier.error(), chemin);
+    return false;
+  }
+  const qint64 taille = fichier.size();
+  if (taille == 0) {
+    raison = QStringLiteral("fichier vide");
+    return false;
+  }
+  // No picture within the limit needs more bytes than this.
+  const int64_t tailleMaximale = limitePixels * 8 + (int64_t{1} << 20);
+  if (taille > tailleMaximale) {
+    const QByteArray tete = fichier.read(16);
+    raison = DetecteFormat(tete) == TFormatImage::Inconnu
+                 ? QStringLiteral("ce n'est pas une image (contenu non reconnu)")
+                 : QStringLiteral("fichier trop volumineux (%1 octets, limite %2)")
+                       .arg(taille)
+                       .arg(tailleMaximale);
+    return false;
+  }
+  QByteArray octets;
+  try {
+    octets = fichier.readAll();
+  } catch (const std::bad_alloc&) {
+    raison = QStringLiteral("mémoire insuffisante pour lire le fichier");
+    return false;
+  }
+  if (octets.size() != taille) {
+    raison = QStringLiteral("erreur de lecture (fichier modifié pendant la lecture ?)");
+    return false;
+  }
+  const bool extensionBmp = info.suffix().compare(QStringLiteral("bmp"), Qt::CaseInsensitive) == 0;
+  return ChargeImageMemoire(octets, extensionBmp, image, raison, limitePixels);
+}
+
 bool SauveBmp24(const QImage& source, const QString& chemin, QString& raison) {
-  const QImage img = source.format() == QImage::Format_BGR888 ? source : source.convertToFormat(QImage::Format_BGR888);
+  const QImage img =
+      source.format() == QImage::Format_BGR888 ? source : source.convertToFormat(QImage::Format_BGR888);
   const int w = img.width(), h = img.height();
   const int octetsLigne = ((w * 24 + 31) / 32) * 4;
   const int64_t tailleImage = int64_t{octetsLigne} * h;

@@ -1,0 +1,80 @@
+# Installing like Linux software (the programs install themselves from their
+# own folders) and the Debian package: cpack -G DEB in the build folder.
+include(GNUInstallDirs)
+
+set(TRAJECT_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
+install(FILES ${TRAJECT_PACKAGING}/traject.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${TRAJECT_PACKAGING}/traject.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# Debian ships man pages compressed, without a time stamp in the archive.
+find_program(TRAJECT_GZIP gzip)
+foreach(page traject traject-cli)
+  set(source ${TRAJECT_PACKAGING}/${page}.1)
+  if(TRAJECT_GZIP)
+    set(compressee ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
+    add_custom_command(OUTPUT ${compressee}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+                       COMMAND ${TRAJECT_GZIP} -9 -n -c ${source} > ${compressee}
+                       DEPENDS ${source} VERBATIM)
+    list(APPEND TRAJECT_PAGES_MAN ${compressee})
+  else()
+    list(APPEND TRAJECT_PAGES_MAN ${source})
+  endif()
+endforeach()
+add_custom_target(pages_man ALL DEPENDS ${TRAJECT_PAGES_MAN})
+install(FILES ${TRAJECT_PAGES_MAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+if(TRAJECT_TESTS)
+  if(TARGET traject)
+    set(fenetre ON)
+  else()
+    set(fenetre OFF)
+  endif()
+  add_test(NAME installation
+           COMMAND ${CMAKE_COMMAND} -DCONSTRUCTION=${CMAKE_BINARY_DIR}
+                   -DPREFIXE=${CMAKE_BINARY_DIR}/essai-installation -DFENETRE=${fenetre}
+                   -P ${TRAJECT_PACKAGING}/verifie_installation.cmake)
+endif()
+
+if(NOT TARGET traject)
+  message(STATUS "traject: no window target yet, the package holds traject-cli only")
+endif()
+if(TRAJECT_SANITIZE)
+  message(WARNING "A package built with TRAJECT_SANITIZE needs the sanitizer runtimes; build it without.")
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME traject)
+set(CPACK_PACKAGE_VENDOR "traject")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "traject <traject@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "numérisation de trajectoires d'un pixel de large dans des images bitmap")
+set(CPACK_PACKAGE_DESCRIPTION
+    "traject suit pixel par pixel une courbe d'une couleur dans un bitmap Windows, \
+d'une extrémité à l'autre ou une fois autour d'une courbe fermée, et en donne \
+la liste ordonnée des points, la surface et le périmètre. La fenêtre traject \
+montre l'image et les résultats ; traject-cli fait la même numérisation sans \
+fenêtre et écrit un objet JSON.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_STRIP_FILES ON)
+
+# Libraries come from dpkg-shlibdeps (package dpkg-dev) when it is there; the
+# Qt platform plugin and the fonts are loaded at run time, so no tool sees
+# them: they are named here.
+set(TRAJECT_DEPENDANCES_EXECUTION "qt6-qpa-plugins (>= 6.4), fonts-liberation, fonts-dejavu-core")
+find_program(TRAJECT_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(TRAJECT_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${TRAJECT_DEPENDANCES_EXECUTION}")
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libstdc++6 (>= 12), libc6 (>= 2.36), ${TRAJECT_DEPENDANCES_EXECUTION}")
+endif()
+# Qt's own dialogs in French.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# "Afficher trajectoire" opens the desktop's text editor, or one of these.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-text-editor | gedit | kate | mousepad | pluma | xed | featherpad")
+
+include(CPack)

@@ -1,0 +1,68 @@
+// Small arbitrary pictures and clicks straight to the tracer. One tracer
+// serves every click of an input, so DirSuiv carries over as in the window.
+#include <cstddef>
+#include <cstdint>
+
+#include "measures/mesures.h"
+#include "raster/image.h"
+#include "raster/rapports.h"
+#include "raster/trajectoire.h"
+#include "tracer/traceur.h"
+
+namespace {
+
+// Reads the input front to back; zeros once it is used up.
+struct TLecteur {
+  const uint8_t* p;
+  std::size_t reste;
+  uint8_t Octet() {
+    if (reste == 0) return 0;
+    --reste;
+    return *p++;
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille) {
+  using namespace traject;
+  TLecteur l{donnees, taille};
+  const int32_t largeur = 1 + l.Octet() % 24;
+  const int32_t hauteur = 1 + l.Octet() % 24;
+  const uint8_t reglages = l.Octet();
+  // Mostly one colour on black, so that curves, crossings and blobs of the
+  // trajectory colour are common; a second colour now and then.
+  const TCouleur couleurs[4] = {clNoir, clJaune, clJaune, (reglages & 0x80) ? clVertCitron : clJaune};
+  TImage24 image(largeur, hauteur);
+  for (int32_t y = 0; y < hauteur; ++y)
+    for (int32_t x = 0; x < largeur; x += 4) {
+      const uint8_t o = l.Octet();
+      for (int32_t k = 0; k < 4 && x + k < largeur; ++k) image.Pixel(x + k, y, couleurs[(o >> (2 * k)) & 3]);
+    }
+
+  TTrajectoire t;
+  t.FixeCapacite(2 * static_cast<std::size_t>(largeur + hauteur));
+  TRapportsEnregistres rapports;
+  TTraceur traceur(t, rapports);
+  const int clics = 1 + (reglages & 3);
+  for (int i = 0; i < clics; ++i) {
+    // Clicks may land a little outside the picture.
+    const int32_t x = static_cast<int32_t>(l.Octet() % (largeur + 4)) - 2;
+    const int32_t y = static_cast<int32_t>(l.Octet() % (hauteur + 4)) - 2;
+    rapports.Test = (reglages >> (2 + i)) & 1;
+    TMireCouleurs autour;
+    LitMireCouleurs(image.Vue(), x, y, autour);
+    const TCouleur c = PremiereCouleur(autour);
+    if (c == 0) continue;
+    traceur.CouleurTraj = c;
+    t.NumeroPoint = 0;
+    t.PrepareListing();
+    traceur.Numeriser(image.Vue(), x, y);
+    if (t.NbPoints < 0 || static_cast<std::size_t>(t.NbPoints) > t.Traj.size()) __builtin_trap();
+    int32_t debut = 0;
+    long double surface = 0, perimetre = 0;
+    Surface(t.Traj, t.NbPoints, debut, surface);
+    Perimetre2(t.Traj, t.NbPoints, debut, perimetre);
+  }
+  return 0;
+}

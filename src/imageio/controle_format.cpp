@@ -1,0 +1,344 @@
+#include "controle_format.h"
+
+#include <array>
+#include <cstring>
+
+namespace traject {
+
+namespace {
+
+// Bounds-checked little- and big-endian reads; the caller checks the size.
+uint32_t Lit32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint16_t Lit16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Lit32Gros(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
+
+// CRC-32 of PNG chunks; checked here so that libpng, which prints its
+// errors in English straight to stderr, sees no corrupt chunk.
+uint32_t Crc32(const uint8_t* p, int64_t n) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  uint32_t c = 0xFFFFFFFFu;
+  for (int64_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+bool Refuse(QString& raison, const QString& texte) {
+  raison = texte;
+  return false;
+}
+
+bool DimensionsAdmises(int64_t largeur, int64_t hauteur, int64_t limitePixels, QString& raison) {
+  if (largeur <= 0 || hauteur <= 0)
+    return Refuse(raison, QStringLiteral("dimensions invalides (%1 x %2)").arg(largeur).arg(hauteur));
+  if (largeur > limitePixels || hauteur > limitePixels || largeur * hauteur > limitePixels)
+    return Refuse(raison, QStringLiteral("image trop grande (%1 x %2 pixels, limite %3 pixels)")
+                              .arg(largeur)
+                              .arg(hauteur)
+                              .arg(limitePixels));
+  return true;
+}
+
+QString IndiceHorsPalette(uint32_t indice, uint32_t nbCouleurs) {
+  return QStringLiteral("indice de couleur %1 hors de la palette (%2 couleurs)").arg(indice).arg(nbCouleurs);
+}
+
+// Colour and alpha masks of BI_BITFIELDS: each a run of at most 8 bits inside the
+// pixel, none sharing a bit, as Qt can scale them.
+bool MasquesAdmis(const uint32_t masques[4], int bits, QString& raison) {
+  uint32_t vus = 0;
+  for (int i = 0; i < 4; ++i) {
+    uint32_t m = masques[i];
+    if (bits == 16 && (m >> 16) != 0)
+      return Refuse(raison, QStringLiteral("masque de couleur hors du pixel"));
+    if ((m & vus) != 0) return Refuse(raison, QStringLiteral("masques de couleur qui se chevauchent"));
+    vus |= m;
+    if (m == 0) continue;
+    while ((m & 1) == 0) m >>= 1;
+    if ((m & (m + 1)) != 0) return Refuse(raison, QStringLiteral("masque de couleur non contigu"));
+    if (m > 0xFF) return Refuse(raison, QStringLiteral("masque de couleur de plus de 8 bits"));
+  }
+  return true;
+}
+
+// Walks RLE8 (bits 8) or RLE4 (bits 4) data as a decoder would.
+bool ControleRle(QByteArrayView donnees, int bits, int64_t largeur, int64_t hauteur, uint32_t nbCouleurs,
+                 QString& raison) {
+  const auto* p = reinterpret_cast<const uint8_t*>(donnees.data());
+  const int64_t n = donnees.size();
+  int64_t i = 0, x = 0, y = 0;
+  auto indiceValide = [&](uint32_t c) { return c < nbCouleurs; };
+  const QString depasseLigne = QStringLiteral("données RLE qui dépassent leur ligne (ligne %1)");
+  const QString depasseImage = QStringLiteral("données RLE qui dépassent l'image");
+  while (true) {
+    if (i + 2 > n) {
+      if (y >= hauteur) return true;  // every row written, end marker left out
+      return Refuse(raison,
+                    QStringLiteral("données RLE tronquées (ligne %1 sur %2)").arg(y + 1).arg(hauteur));
+    }
+    const uint8_t compte = p[i], valeur = p[i + 1];
+    i += 2;
+    if (compte > 0) {
+      if (y >= hauteur) return Refuse(raison, depasseImage);
+      if (x + compte > largeur) return Refuse(raison, depasseLigne.arg(y + 1));
+      if (bits == 8) {
+        if (!indiceValide(valeur)) return Refuse(raison, IndiceHorsPalette(valeur, nbCouleurs));
+      } else {
+        if (!indiceValide(valeur >> 4)) return Refuse(raison, IndiceHorsPalette(valeur >> 4, nbCouleurs));
+        if (compte > 1 && !indiceValide(valeur & 15u))
+          return Refuse(raison, IndiceHorsPalette(valeur & 15u, nbCouleurs));
+      }
+      x += compte;
+    } else if (valeur == 0) {  // end of line
+      x = 0;
+      ++y;
+    } else if (valeur == 1) {  // end of picture
+      return true;
+    } else if (valeur == 2) {  // move
+      if (i + 2 > n) return Refuse(raison, QStringLiteral("données RLE tronquées (déplacement)"));
+      x += p[i];
+      y += p[i + 1];
+      i += 2;
+      if (x > largeur || y > hauteur || (y == hauteur && x > 0))
+        return Refuse(raison, QStringLiteral("déplacement RLE hors de l'image"));
+    } else {  // literal run of `valeur` pixels, padded to 16 bits
+      if (y >= hauteur) return Refuse(raison, depasseImage);
+      if (x + valeur > largeur) return Refuse(raison, depasseLigne.arg(y + 1));
+      const int64_t octets = bits == 8 ? valeur : (valeur + 1) / 2;
+      if (i + octets > n)
+        return Refuse(raison,
+                      QStringLiteral("données RLE tronquées (ligne %1 sur %2)").arg(y + 1).arg(hauteur));
+      for (int k = 0; k < valeur; ++k) {
+        const uint32_t c = bits == 8 ? p[i + k] : (k % 2 == 0 ? p[i + k / 2] >> 4 : p[i + k / 2] & 15u);
+        if (!indiceValide(c)) return Refuse(raison, IndiceHorsPalette(c, nbCouleurs));
+      }
+      i += octets + (octets & 1);
+      x += valeur;
+    }
+  }
+}
+
+// Indexes of uncompressed rows, padding bits aside.
+bool ControleIndices(const uint8_t* pixels, int bits, int64_t largeur, int64_t hauteur, int64_t octetsLigne,
+                     uint32_t nbCouleurs, QString& raison) {
+  if (nbCouleurs >= (1u << bits)) return true;
+  const int parOctet = 8 / bits;
+  const uint8_t masque = static_cast<uint8_t>((1u << bits) - 1);
+  for (int64_t y = 0; y < hauteur; ++y) {
+    const uint8_t* ligne = pixels + y * octetsLigne;
+    for (int64_t x = 0; x < largeur; ++x) {
+      const int decalage = 8 - bits * static_cast<int>(x % parOctet + 1);
+      const uint32_t c = (ligne[x / parOctet] >> decalage) & masque;
+      if (c >= nbCouleurs) return Refuse(raison, IndiceHorsPalette(c, nbCouleurs));
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+TFormatImage DetecteFormat(QByteArrayView octets) {
+  if (octets.startsWith("BM")) return TFormatImage::Bmp;
+  if (octets.startsWith("\x89PNG\r\n\x1a\n")) return TFormatImage::Png;
+  // As Qt does: the two magic characters alone make a PNM, then its header
+  // has to hold.
+  if (octets.size() >= 2 && octets[0] == 'P' && octets[1] >= '1' && octets[1] <= '6')
+    return TFormatImage::Pnm;
+  return TFormatImage::Inconnu;
+}
+
+bool ControleBmp(QByteArrayView octets, int64_t limitePixels, QString& raison) {
+  const auto* p = reinterpret_cast<const uint8_t*>(octets.data());
+  const int64_t taille = octets.size();
+  const QString tronque = QStringLiteral("en-tête BMP tronqué");
+  if (taille < 18) return Refuse(raison, tronque);
+  const uint32_t debutPixels = Lit32(p + 10);
+  const uint32_t tailleEntete = Lit32(p + 14);
+  if (tailleEntete != 12 && tailleEntete != 40 && tailleEntete != 52 && tailleEntete != 56 &&
+      tailleEntete != 108 && tailleEntete != 124)
+    return Refuse(raison, QStringLiteral("en-tête BMP de taille inconnue (%1 octets)").arg(tailleEntete));
+  if (14 + int64_t{tailleEntete} > taille) return Refuse(raison, tronque);
+
+  int64_t largeur, hauteur;
+  uint16_t plans, bits;
+  uint32_t compression = 0, couleursUtilisees = 0;
+  int64_t finEntetes = 14 + int64_t{tailleEntete};
+  if (tailleEntete == 12) {
+    largeur = static_cast<int16_t>(Lit16(p + 18));
+    hauteur = static_cast<int16_t>(Lit16(p + 20));
+    plans = Lit16(p + 22);
+    bits = Lit16(p + 24);
+  } else {
+    largeur = static_cast<int32_t>(Lit32(p + 18));
+    hauteur = static_cast<int32_t>(Lit32(p + 22));
+    plans = Lit16(p + 26);
+    bits = Lit16(p + 28);
+    compression = Lit32(p + 30);
+    couleursUtilisees = Lit32(p + 46);
+  }
+  if (plans != 1)
+    return Refuse(raison, QStringLiteral("en-tête BMP invalide (%1 plans au lieu de 1)").arg(plans));
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    return Refuse(raison, QStringLiteral("profondeur de couleur non prise en charge (%1 bits)").arg(bits));
+  const bool rle = compression == 1 || compression == 2;
+  const bool compressionAdmise = compression == 0 || (compression == 1 && bits == 8) ||
+                                 (compression == 2 && bits == 4) ||
+                                 (compression == 3 && (bits == 16 || bits == 32));
+  if (!compressionAdmise)
+    return Refuse(raison, QStringLiteral("compression BMP non prise en charge (type %1 sur %2 bits)")
+                              .arg(compression)
+                              .arg(bits));
+  const bool deHautEnBas = hauteur < 0;
+  if (deHautEnBas) hauteur = -hauteur;
+  if (rle && deHautEnBas)
+    return Refuse(raison, QStringLiteral("image compressée RLE rangée de haut en bas, ce qui est interdit"));
+  if (!DimensionsAdmises(largeur, hauteur, limitePixels, raison)) return false;
+
+  if (compression == 3) {
+    // Masks follow a 40-byte header, or lie inside a longer one.
+    if (tailleEntete == 40) finEntetes += 12;
+    if (finEntetes > taille)
+      return Refuse(raison, QStringLiteral("masques de couleur absents (fichier tronqué)"));
+    // Headers of 56 bytes and more carry an alpha mask too.
+    const uint32_t masques[4] = {Lit32(p + 54), Lit32(p + 58), Lit32(p + 62),
+                                 tailleEntete >= 56 ? Lit32(p + 66) : 0};
+    if (!MasquesAdmis(masques, bits, raison)) return false;
+  }
+
+  uint32_t nbCouleurs = 0;
+  if (bits <= 8) {
+    const uint32_t maximum = 1u << bits;
+    if (couleursUtilisees > maximum)
+      return Refuse(
+          raison,
+          QStringLiteral("palette de %1 couleurs pour %2 bits par pixel").arg(couleursUtilisees).arg(bits));
+    nbCouleurs = couleursUtilisees != 0 ? couleursUtilisees : maximum;
+    const int64_t finPalette = finEntetes + int64_t{nbCouleurs} * (tailleEntete == 12 ? 3 : 4);
+    if (finPalette > taille) return Refuse(raison, QStringLiteral("palette tronquée"));
+    finEntetes = finPalette;
+  }
+  if (debutPixels < finEntetes)
+    return Refuse(
+        raison,
+        QStringLiteral("début des pixels annoncé à l'intérieur de l'en-tête (octet %1)").arg(debutPixels));
+  if (debutPixels >= taille)
+    return Refuse(raison,
+                  QStringLiteral("données de pixels absentes (début annoncé après la fin du fichier)"));
+
+  if (rle) return ControleRle(octets.sliced(debutPixels), bits, largeur, hauteur, nbCouleurs, raison);
+  const int64_t octetsLigne = ((largeur * bits + 31) / 32) * 4;
+  const int64_t attendu = int64_t{debutPixels} + octetsLigne * hauteur;
+  if (attendu > taille)
+    return Refuse(raison, QStringLiteral("données de pixels tronquées (%1 octets attendus, %2 présents)")
+                              .arg(attendu)
+                              .arg(taille));
+  if (bits <= 8)
+    return ControleIndices(p + debutPixels, bits, largeur, hauteur, octetsLigne, nbCouleurs, raison);
+  return true;
+}
+
+bool ControlePng(QByteArrayView octets, int64_t limitePixels, QString& raison) {
+  const auto* p = reinterpret_cast<const uint8_t*>(octets.data());
+  const int64_t taille = octets.size();
+  const QString tronque = QStringLiteral("données PNG tronquées");
+  if (taille < 8 + 8 + 13 + 4 || std::memcmp(p + 12, "IHDR", 4) != 0 || Lit32Gros(p + 8) != 13)
+    return Refuse(raison, QStringLiteral("en-tête PNG tronqué ou invalide"));
+  const uint32_t largeur = Lit32Gros(p + 16), hauteur = Lit32Gros(p + 20);
+  if (largeur > 0x7FFFFFFFu || hauteur > 0x7FFFFFFFu)
+    return Refuse(raison, QStringLiteral("dimensions invalides (%1 x %2)").arg(largeur).arg(hauteur));
+  if (!DimensionsAdmises(largeur, hauteur, limitePixels, raison)) return false;
+  int64_t i = 8;
+  bool donnees = false;
+  while (true) {
+    if (i + 12 > taille) return Refuse(raison, tronque);
+    const uint32_t longueur = Lit32Gros(p + i);
+    if (longueur > 0x7FFFFFFFu) return Refuse(raison, QStringLiteral("bloc PNG de longueur invalide"));
+    if (i + 12 + int64_t{longueur} > taille) return Refuse(raison, tronque);
+    const uint8_t* type = p + i + 4;
+    if (Crc32(type, 4 + int64_t{longueur}) != Lit32Gros(type + 4 + longueur))
+      return Refuse(raison, QStringLiteral("données PNG corrompues (somme de contrôle du bloc %1 fausse)")
+                                .arg(QString::fromLatin1(reinterpret_cast<const char*>(type), 4)));
+    if (std::memcmp(type, "IDAT", 4) == 0) donnees = true;
+    if (std::memcmp(type, "IEND", 4) == 0) break;
+    i += 12 + int64_t{longueur};
+  }
+  if (!donnees) return Refuse(raison, QStringLiteral("aucune donnée de pixels dans le fichier PNG"));
+  return true;
+}
+
+bool ControlePnm(QByteArrayView octets, int64_t limitePixels, QString& raison) {
+  const auto* p = reinterpret_cast<const uint8_t*>(octets.data());
+  const int64_t taille = octets.size();
+  const char sorte = static_cast<char>(p[1]);
+  const bool binaire = sorte >= '4';
+  const bool bitmap = sorte == '1' || sorte == '4';
+  int64_t i = 2;
+  auto blanc = [](uint8_t c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+  };
+  auto sauteBlancs = [&] {
+    while (i < taille) {
+      if (p[i] == '#') {
+        while (i < taille && p[i] != '\n') ++i;  // Qt ends a comment at a line feed only
+      } else if (blanc(p[i])) {
+        ++i;
+      } else {
+        break;
+      }
+    }
+  };
+  // A decimal field of the header; false when absent or too long.
+  auto litNombre = [&](int64_t& v) {
+    sauteBlancs();
+    if (i >= taille || p[i] < '0' || p[i] > '9') return false;
+    v = 0;
+    while (i < taille && p[i] >= '0' && p[i] <= '9') {
+      v = v * 10 + (p[i] - '0');
+      if (v > 0x7FFFFFFF) return false;
+      ++i;
+    }
+    return true;
+  };
+  int64_t largeur = 0, hauteur = 0, maximum = 1;
+  if (!litNombre(largeur) || !litNombre(hauteur) || (!bitmap && !litNombre(maximum)))
+    return Refuse(raison, QStringLiteral("en-tête PNM tronqué ou invalide"));
+  if (!DimensionsAdmises(largeur, hauteur, limitePixels, raison)) return false;
+  if (maximum < 1 || maximum > 65535)
+    return Refuse(raison, QStringLiteral("valeur maximale PNM invalide (%1)").arg(maximum));
+  const int64_t canaux = (sorte == '3' || sorte == '6') ? 3 : 1;
+  if (binaire) {
+    if (i >= taille || !blanc(p[i])) return Refuse(raison, QStringLiteral("en-tête PNM tronqué ou invalide"));
+    ++i;  // exactly one blank before the samples
+    const int64_t octetsLigne = bitmap ? (largeur + 7) / 8 : largeur * canaux * (maximum > 255 ? 2 : 1);
+    const int64_t attendu = i + octetsLigne * hauteur;
+    if (attendu > taille)
+      return Refuse(raison, QStringLiteral("données de pixels tronquées (%1 octets attendus, %2 présents)")
+                                .arg(attendu)
+                                .arg(taille));
+    return true;
+  }
+  // Text samples, separated numbers (Qt reads P1 digits that touch as one).
+  const int64_t attendus = largeur * hauteur * canaux;
+  int64_t vus = 0;
+  while (vus < attendus) {
+    sauteBlancs();
+    if (i >= taille) break;
+    if (p[i] < '0' || p[i] > '9')
+      return Refuse(raison, QStringLiteral("caractère inattendu dans les pixels PNM"));
+    while (i < taille && p[i] >= '0' && p[i] <= '9') ++i;
+    ++vus;
+  }
+  if (vus < attendus)
+    return Refuse(raison, QStringLiteral("données de pixels tronquées (%1 valeurs attendues, %2 présentes)")
+                              .arg(attendus)
+                              .arg(vus));
+  return true;
+}
+
+}  // namespace traject

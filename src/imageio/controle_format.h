@@ -1,0 +1,24 @@
+#pragma once
+// What a picture file promises against the bytes it has, before Qt decodes
+// it: Qt 6.4 fills what is missing or out of range with black and reports
+// nothing. Each check returns false with a French reason.
+#include <QByteArrayView>
+#include <QString>
+#include <cstdint>
+
+namespace traject {
+
+enum class TFormatImage { Inconnu, Bmp, Png, Pnm };
+
+// From the first bytes, whatever the file's name.
+TFormatImage DetecteFormat(QByteArrayView octets);
+
+// Header, palette, every palette index and the whole RLE walk; the picture
+// may not exceed limitePixels.
+bool ControleBmp(QByteArrayView octets, int64_t limitePixels, QString& raison);
+// Dimensions and the chunk chain up to IEND.
+bool ControlePng(QByteArrayView octets, int64_t limitePixels, QString& raison);
+// PBM, PGM, PPM in both forms: dimensions and enough samples.
+bool ControlePnm(QByteArrayView octets, int64_t limitePixels, QString& raison);
+
+}  // namespace traject

@@ -1,0 +1,545 @@
+// Picture loading: every readable form comes out as the right 24-bit pixels,
+// and every broken file is refused with a French reason, by the loader and
+// by traject-cli alike, quickly and without a crash.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fabrique_bmp.h"
+#include "imageio/fichier_image.h"
+
+// GCC 12 warns about the members that designated initializers leave to
+// their defaults, which is the point of them here.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+#ifndef TRAJECT_CLI
+#error "TRAJECT_CLI must name the traject-cli binary"
+#endif
+
+namespace traject::test {
+namespace {
+
+constexpr QRgb Noir = 0x000000, Blanc = 0xFFFFFF, Rouge = 0xFF0000, Vert = 0x00FF00, Bleu = 0x0000FF,
+               Jaune = 0xFFFF00;
+
+using TPixels = std::vector<std::vector<QRgb>>;  // rows from the top
+
+void VerifiePixels(const QImage& image, const TPixels& attendu) {
+  ASSERT_EQ(image.format(), QImage::Format_BGR888);
+  ASSERT_EQ(image.height(), static_cast<int>(attendu.size()));
+  ASSERT_EQ(image.width(), static_cast<int>(attendu[0].size()));
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      EXPECT_EQ(image.pixel(x, y) & 0xFFFFFF, attendu[y][x]) << "pixel (" << x << ", " << y << ")";
+}
+
+QByteArray Png(const QImage& image) {
+  QByteArray o;
+  QBuffer b(&o);
+  b.open(QIODevice::WriteOnly);
+  image.save(&b, "PNG");
+  return o;
+}
+
+QImage PetiteImage() {
+  QImage i(3, 2, QImage::Format_RGB32);
+  const QRgb c[2][3] = {{Rouge, Vert, Bleu}, {Blanc, Noir, Jaune}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) i.setPixel(x, y, c[y][x]);
+  return i;
+}
+
+const TPixels PixelsPetiteImage = {{Rouge, Vert, Bleu}, {Blanc, Noir, Jaune}};
+
+// 24-bit rows of PixelsPetiteImage from the bottom, padded to 12 bytes.
+QByteArray Lignes24PetiteImage(bool deHautEnBas) {
+  QByteArray haut = OctetsBruts({0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0});
+  QByteArray bas = OctetsBruts({255, 255, 255, 0, 0, 0, 0, 255, 255, 0, 0, 0});
+  return deHautEnBas ? haut + bas : bas + haut;
+}
+
+struct TCasValide {
+  const char* Nom;
+  std::function<QByteArray()> Fichier;
+  TPixels Attendu;
+};
+void PrintTo(const TCasValide& c, std::ostream* os) { *os << c.Nom; }
+
+class LectureValide : public ::testing::TestWithParam<TCasValide> {};
+
+TEST_P(LectureValide, DonneLesPixelsDuFichier) {
+  QImage image;
+  QString raison;
+  ASSERT_TRUE(ChargeImageMemoire(GetParam().Fichier(), false, image, raison)) << raison.toStdString();
+  VerifiePixels(image, GetParam().Attendu);
+}
+
+const std::vector<QRgb> Palette3 = {Noir, Rouge, Vert};
+
+INSTANTIATE_TEST_SUITE_P(
+    Formes, LectureValide,
+    ::testing::Values(
+        TCasValide{"bmp24_de_bas_en_haut",
+                   [] { return Octets({.Largeur = 3, .Hauteur = 2, .Pixels = Lignes24PetiteImage(false)}); },
+                   PixelsPetiteImage},
+        TCasValide{"bmp24_de_haut_en_bas",
+                   [] { return Octets({.Largeur = 3, .Hauteur = -2, .Pixels = Lignes24PetiteImage(true)}); },
+                   PixelsPetiteImage},
+        TCasValide{
+            "bmp24_entete_v5",
+            [] {
+              return Octets(
+                  {.TailleEntete = 124, .Largeur = 3, .Hauteur = 2, .Pixels = Lignes24PetiteImage(false)});
+            },
+            PixelsPetiteImage},
+        TCasValide{"bmp32",
+                   [] {
+                     return Octets({.Largeur = 2,
+                                    .Hauteur = 1,
+                                    .Bits = 32,
+                                    .Pixels = OctetsBruts({0, 0, 255, 0, 255, 255, 0, 0})});
+                   },
+                   {{Rouge, 0x00FFFF}}},
+        TCasValide{
+            "bmp16_555",
+            [] {
+              return Octets({.Largeur = 2, .Hauteur = 1, .Bits = 16, .Pixels = OctetsBruts({0, 0x7C, 0, 0})});
+            },
+            {{0xF80000, Noir}}},
+        TCasValide{"bmp16_565_masques",
+                   [] {
+                     return Octets({.Largeur = 2,
+                                    .Hauteur = 1,
+                                    .Bits = 16,
+                                    .Compression = 3,
+                                    .Masques = {0xF800, 0x07E0, 0x001F},
+                                    .Pixels = OctetsBruts({0xE0, 0x07, 0x1F, 0})});
+                   },
+                   {{0x00FC00, 0x0000F8}}},
+        TCasValide{"bmp8_palette_courte",
+                   [] {
+                     return Octets({.Largeur = 3,
+                                    .Hauteur = 1,
+                                    .Bits = 8,
+                                    .Palette = Palette3,
+                                    .Pixels = OctetsBruts({2, 1, 0, 0})});
+                   },
+                   {{Vert, Rouge, Noir}}},
+        TCasValide{"bmp8_os2",
+                   [] {
+                     return Octets({.TailleEntete = 12,
+                                    .Largeur = 3,
+                                    .Hauteur = 1,
+                                    .Bits = 8,
+                                    .Palette = std::vector<QRgb>(256, Bleu),
+                                    .Pixels = OctetsBruts({0, 0, 0, 0})});
+                   },
+                   {{Bleu, Bleu, Bleu}}},
+        TCasValide{"bmp4",
+                   [] {
+                     return Octets({.Largeur = 3,
+                                    .Hauteur = 1,
+                                    .Bits = 4,
+                                    .Palette = Palette3,
+                                    .Pixels = OctetsBruts({0x12, 0x00, 0, 0})});
+                   },
+                   {{Rouge, Vert, Noir}}},
+        TCasValide{"bmp1_sur_deux_octets",
+                   [] {
+                     return Octets({.Largeur = 10,
+                                    .Hauteur = 1,
+                                    .Bits = 1,
+                                    .Palette = {Noir, Blanc},
+                                    .Pixels = OctetsBruts({0x81, 0x40, 0, 0})});
+                   },
+                   {{Blanc, Noir, Noir, Noir, Noir, Noir, Noir, Blanc, Noir, Blanc}}},
+        // A run, an end of line, a move, a literal of odd length, the end.
+        TCasValide{"rle8",
+                   [] {
+                     return Octets({.Largeur = 4,
+                                    .Hauteur = 2,
+                                    .Bits = 8,
+                                    .Compression = 1,
+                                    .Palette = Palette3,
+                                    .Pixels = OctetsBruts({4, 1, 0, 0, 0, 2, 1, 0, 0, 3, 2, 1, 2, 0, 0, 1})});
+                   },
+                   {{Noir, Vert, Rouge, Vert}, {Rouge, Rouge, Rouge, Rouge}}},
+        TCasValide{"rle8_sans_marque_de_fin",
+                   [] {
+                     return Octets({.Largeur = 2,
+                                    .Hauteur = 2,
+                                    .Bits = 8,
+                                    .Compression = 1,
+                                    .Palette = Palette3,
+                                    .Pixels = OctetsBruts({2, 1, 0, 0, 2, 2, 0, 0})});
+                   },
+                   {{Vert, Vert}, {Rouge, Rouge}}},
+        TCasValide{"rle4",
+                   [] {
+                     return Octets({.Largeur = 5,
+                                    .Hauteur = 1,
+                                    .Bits = 4,
+                                    .Compression = 2,
+                                    .Palette = Palette3,
+                                    .Pixels = OctetsBruts({2, 0x12, 0, 3, 0x21, 0x20, 0, 1})});
+                   },
+                   {{Rouge, Vert, Vert, Rouge, Vert}}},
+        TCasValide{"png", [] { return Png(PetiteImage()); }, PixelsPetiteImage},
+        TCasValide{"ppm_binaire",
+                   [] {
+                     return QByteArray("P6\n# commentaire\n2 1\n255\n") + OctetsBruts({255, 0, 0, 0, 0, 255});
+                   },
+                   {{Rouge, Bleu}}},
+        TCasValide{"ppm_texte", [] { return QByteArray("P3 2 1 255\n255 0 0\n0 255 0\n"); }, {{Rouge, Vert}}},
+        TCasValide{"pbm_texte", [] { return QByteArray("P1\n3 1\n0 1 0"); }, {{Blanc, Noir, Blanc}}}),
+    [](const auto& info) { return std::string(info.param.Nom); });
+
+// Bitmaps from another encoder than ours, at each depth it writes.
+TEST(LectureValide, BitmapsEcritsParQt) {
+  const QImage source = PetiteImage();
+  for (QImage::Format f :
+       {QImage::Format_Mono, QImage::Format_Indexed8, QImage::Format_RGB888, QImage::Format_ARGB32}) {
+    SCOPED_TRACE(f);
+    const QImage ecrite =
+        f == QImage::Format_Mono ? source.convertToFormat(f, Qt::ThresholdDither) : source.convertToFormat(f);
+    QByteArray o;
+    QBuffer b(&o);
+    b.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(ecrite.save(&b, "BMP"));
+    QImage image;
+    QString raison;
+    ASSERT_TRUE(ChargeImageMemoire(o, true, image, raison)) << raison.toStdString();
+    EXPECT_EQ(image, ecrite.convertToFormat(QImage::Format_BGR888));
+  }
+}
+
+// A picture above Qt's default allocation limit of 128 MB loads.
+TEST(LectureValide, GrandeImageAuDelaDeLaLimiteDeQt) {
+  QImage grande(6000, 6000, QImage::Format_RGB888);
+  grande.fill(Qt::black);
+  grande.setPixel(5999, 5999, qRgb(255, 255, 0));
+  QImage image;
+  QString raison;
+  ASSERT_TRUE(ChargeImageMemoire(Png(grande), false, image, raison)) << raison.toStdString();
+  EXPECT_EQ(image.size(), QSize(6000, 6000));
+  EXPECT_EQ(image.pixel(5999, 5999) & 0xFFFFFF, Jaune);
+}
+
+// ---------------------------------------------------------------------------
+
+struct TCasCasse {
+  const char* Nom;
+  const char* NomFichier;
+  std::function<QByteArray()> Contenu;  // empty function: Preparation makes the entry
+  const char* Raison;                   // part of the reason expected
+  std::function<bool(const QString& chemin)> Preparation = {};
+};
+void PrintTo(const TCasCasse& c, std::ostream* os) { *os << c.Nom; }
+
+QByteArray Bmp24Valide() {
+  return Octets({.Largeur = 3, .Hauteur = 2, .Pixels = Lignes24PetiteImage(false)});
+}
+
+QByteArray AvecChamp32(QByteArray o, int position, uint32_t valeur) {
+  for (int i = 0; i < 4; ++i) o[position + i] = static_cast<char>((valeur >> (8 * i)) & 0xFF);
+  return o;
+}
+
+TBmp Rle8(QByteArray donnees) {
+  return {.Largeur = 4, .Hauteur = 2, .Bits = 8, .Compression = 1, .Palette = Palette3, .Pixels = donnees};
+}
+
+const std::vector<TCasCasse>& CasCasses() {
+  static const std::vector<TCasCasse> cas = {
+      {"vide", "vide.bmp", [] { return QByteArray(); }, "fichier vide"},
+      {"entete_fichier_tronque", "court.bmp", [] { return Bmp24Valide().left(10); }, "en-tête BMP tronqué"},
+      {"entete_image_tronque", "court2.bmp", [] { return Bmp24Valide().left(30); }, "en-tête BMP tronqué"},
+      {"entete_inconnu", "entete.bmp", [] { return AvecChamp32(Bmp24Valide(), 14, 20); },
+       "en-tête BMP de taille inconnue"},
+      {"pixels_tronques", "tronque.bmp", [] { return Bmp24Valide().chopped(5); },
+       "données de pixels tronquées"},
+      {"largeur_nulle", "l0.bmp", [] { return AvecChamp32(Bmp24Valide(), 18, 0); },
+       "dimensions invalides (0 x 2)"},
+      {"largeur_negative", "lneg.bmp", [] { return AvecChamp32(Bmp24Valide(), 18, uint32_t(-3)); },
+       "dimensions invalides (-3 x 2)"},
+      {"hauteur_nulle", "h0.bmp", [] { return AvecChamp32(Bmp24Valide(), 22, 0); },
+       "dimensions invalides (3 x 0)"},
+      {"hauteur_enorme", "geant.bmp", [] { return AvecChamp32(Bmp24Valide(), 22, 0x7FFFFFFF); },
+       "image trop grande (3 x 2147483647 pixels"},
+      // Negative heights are top-down rows; the most negative one has no opposite.
+      {"hauteur_negative_minimale", "hmin.bmp", [] { return AvecChamp32(Bmp24Valide(), 22, 0x80000000u); },
+       "image trop grande (3 x 2147483648 pixels"},
+      {"debut_pixels_apres_la_fin", "loin.bmp", [] { return AvecChamp32(Bmp24Valide(), 10, 100000); },
+       "données de pixels absentes"},
+      {"debut_pixels_dans_l_entete", "dedans.bmp", [] { return AvecChamp32(Bmp24Valide(), 10, 20); },
+       "à l'intérieur de l'en-tête"},
+      {"plans", "plans.bmp", [] { return Octets({.Plans = 2, .Pixels = QByteArray(4, '\0')}); }, "2 plans"},
+      {"profondeur_inconnue", "7bits.bmp", [] { return Octets({.Bits = 7, .Pixels = QByteArray(4, '\0')}); },
+       "profondeur de couleur non prise en charge (7 bits)"},
+      {"compression_jpeg", "jpeg.bmp",
+       [] { return Octets({.Compression = 4, .Pixels = QByteArray(4, '\0')}); },
+       "compression BMP non prise en charge"},
+      {"masque_de_32_bits", "masque.bmp",
+       [] {
+         return Octets(
+             {.Bits = 32, .Compression = 3, .Masques = {0xFFFFFFFF, 0, 0}, .Pixels = QByteArray(4, '\0')});
+       },
+       "masque de couleur de plus de 8 bits"},
+      {"masque_alpha_sur_les_couleurs", "alpha.bmp",
+       [] {
+         return Octets({.TailleEntete = 108,
+                        .Bits = 32,
+                        .Compression = 3,
+                        .Masques = {0xFF0000, 0xFF00, 0xFF, 0xFFFFFFFF},
+                        .Pixels = QByteArray(4, '\0')});
+       },
+       "masques de couleur qui se chevauchent"},
+      {"masques_absents", "sansmasque.bmp",
+       [] { return Octets({.Bits = 16, .Compression = 3, .Pixels = QByteArray()}).left(56); },
+       "masques de couleur absents"},
+      {"palette_tronquee", "palette.bmp",
+       [] { return Octets({.Bits = 8, .Palette = Palette3, .Pixels = QByteArray(4, '\0')}).left(60); },
+       "palette tronquée"},
+      {"palette_trop_grande", "palette2.bmp",
+       [] {
+         return Octets({.Bits = 4, .Palette = std::vector<QRgb>(17, Rouge), .Pixels = QByteArray(4, '\0')});
+       },
+       "palette de 17 couleurs pour 4 bits"},
+      {"indice_hors_palette", "indice.bmp",
+       [] {
+         return Octets({.Largeur = 3, .Bits = 8, .Palette = Palette3, .Pixels = OctetsBruts({0, 1, 7, 0})});
+       },
+       "indice de couleur 7 hors de la palette (3 couleurs)"},
+      {"indice_hors_palette_4_bits", "indice4.bmp",
+       [] {
+         return Octets(
+             {.Largeur = 2, .Bits = 4, .Palette = Palette3, .Pixels = OctetsBruts({0x09, 0, 0, 0})});
+       },
+       "indice de couleur 9 hors de la palette"},
+      {"rle8_indice_hors_palette", "rleindice.bmp",
+       [] {
+         return Octets(Rle8(OctetsBruts({4, 5, 0, 1})));
+       },
+       "indice de couleur 5 hors de la palette"},
+      {"rle8_suite_hors_ligne", "rle1.bmp",
+       [] {
+         return Octets(Rle8(OctetsBruts({3, 1, 2, 1, 0, 1})));
+       },
+       "données RLE qui dépassent leur ligne (ligne 1)"},
+      {"rle8_litteral_hors_ligne", "rle2.bmp",
+       [] {
+         return Octets(Rle8(OctetsBruts({4, 1, 0, 0, 0, 5, 1, 1, 1, 1, 1, 0, 0, 1})));
+       },
+       "données RLE qui dépassent leur ligne (ligne 2)"},
+      {"rle8_hors_image", "rle3.bmp",
+       [] {
+         return Octets(Rle8(OctetsBruts({4, 1, 0, 0, 4, 1, 0, 0, 4, 1, 0, 1})));
+       },
+       "données RLE qui dépassent l'image"},
+      {"rle8_deplacement_hors_image", "rle4.bmp",
+       [] {
+         return Octets(Rle8(OctetsBruts({0, 2, 1, 9, 0, 1})));
+       },
+       "déplacement RLE hors de l'image"},
+      {"rle8_tronque", "rle5.bmp",
+       [] {
+         return Octets(Rle8(OctetsBruts({4, 1, 0, 0, 2})));
+       },
+       "données RLE tronquées (ligne 2 sur 2)"},
+      {"rle8_litteral_tronque", "rle6.bmp",
+       [] {
+         return Octets(Rle8(OctetsBruts({0, 4, 1, 1})));
+       },
+       "données RLE tronquées (ligne 1 sur 2)"},
+      {"rle4_suite_hors_ligne", "rle7.bmp",
+       [] {
+         return Octets({.Largeur = 3,
+                        .Bits = 4,
+                        .Compression = 2,
+                        .Palette = Palette3,
+                        .Pixels = OctetsBruts({4, 0x11, 0, 1})});
+       },
+       "données RLE qui dépassent leur ligne"},
+      {"rle_de_haut_en_bas", "rle8.bmp",
+       [] {
+         TBmp b = Rle8(OctetsBruts({4, 1, 0, 0, 4, 1, 0, 1}));
+         b.Hauteur = -2;
+         return Octets(b);
+       },
+       "rangée de haut en bas"},
+      {"png_nomme_bmp", "deguise.bmp", [] { return Png(PetiteImage()); },
+       "le nom finit par .bmp mais le contenu est une image PNG"},
+      {"png_tronque", "tronque.png", [] { return Png(PetiteImage()).chopped(20); }, "données PNG tronquées"},
+      {"png_enorme", "enorme.png",
+       [] {
+         QByteArray o = Png(PetiteImage());
+         o[16] = 0x7F;  // width 2 130 706 435
+         return o;
+       },
+       "image trop grande"},
+      {"png_somme_de_controle", "crc.png",
+       [] {
+         QByteArray o = Png(PetiteImage());
+         o[o.indexOf("IDAT") + 6] ^= 0x10;
+         return o;
+       },
+       "somme de contrôle du bloc IDAT fausse"},
+      {"pgm_entete_invalide", "entete.pgm", [] { return QByteArray("P5\nlargeur hauteur\n"); },
+       "en-tête PNM tronqué ou invalide"},
+      {"ppm_tronque", "tronque.ppm", [] { return QByteArray("P6\n4 4\n255\n") + QByteArray(40, '\x7F'); },
+       "données de pixels tronquées (59 octets attendus, 51 présents)"},
+      {"ppm_texte_tronque", "tronque2.ppm", [] { return QByteArray("P3\n2 2\n255\n1 2 3 4 5 6 7\n"); },
+       "données de pixels tronquées (12 valeurs attendues, 7 présentes)"},
+      {"texte", "notes.txt", [] { return QByteArray("Ceci est un fichier texte, pas une image.\n"); },
+       "ce n'est pas une image"},
+      {"texte_nomme_bmp", "notes.bmp", [] { return QByteArray("Trajectoire :\r\n"); },
+       "ce n'est pas une image (contenu non reconnu)"},
+      {"introuvable", "absent.bmp", {}, "fichier introuvable", [](const QString&) { return true; }},
+      {"dossier", "dossier.bmp", {}, "c'est un dossier", [](const QString& c) { return QDir().mkdir(c); }},
+      {"tube",
+       "tube.bmp",
+       {},
+       "pas un fichier ordinaire",
+       [](const QString& c) { return mkfifo(QFile::encodeName(c).constData(), 0600) == 0; }},
+      {"sans_droit_de_lecture", "secret.bmp", Bmp24Valide, "lecture interdite",
+       [](const QString& c) { return chmod(QFile::encodeName(c).constData(), 0) == 0; }},
+  };
+  return cas;
+}
+
+class FichierCasse : public ::testing::TestWithParam<TCasCasse> {
+ protected:
+  void SetUp() override {
+    const TCasCasse& c = GetParam();
+    ASSERT_TRUE(dossier_.isValid());
+    chemin_ = dossier_.filePath(QString::fromUtf8(c.NomFichier));
+    if (c.Contenu) {
+      QFile f(chemin_);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      const QByteArray o = c.Contenu();
+      ASSERT_EQ(f.write(o), o.size());
+    }
+    if (c.Preparation) {
+      ASSERT_TRUE(c.Preparation(chemin_));
+    }
+    if (std::string_view(c.Nom) == "sans_droit_de_lecture" && geteuid() == 0)
+      GTEST_SKIP() << "root reads a file whatever its permissions (CI runs as root)";
+  }
+  QTemporaryDir dossier_;
+  QString chemin_;
+};
+
+TEST_P(FichierCasse, ChargeImageRefuseAvecLaRaison) {
+  QImage image(1, 1, QImage::Format_BGR888);
+  image.fill(Qt::red);
+  const QImage avant = image;
+  QString raison;
+  QElapsedTimer chrono;
+  chrono.start();
+  EXPECT_FALSE(ChargeImage(chemin_, image, raison));
+  EXPECT_LT(chrono.elapsed(), 5000);  // guard against a hang, not a speed goal
+  EXPECT_NE(raison.toStdString().find(GetParam().Raison), std::string::npos) << raison.toStdString();
+  EXPECT_EQ(image, avant) << "a failed load must leave the picture as it was";
+}
+
+TEST_P(FichierCasse, LaCommandeSortAvecLeCode1EtLeMessage) {
+  QProcess cli;
+  cli.start(QStringLiteral(TRAJECT_CLI),
+            {QStringLiteral("trace"), chemin_, QStringLiteral("0"), QStringLiteral("0")});
+  ASSERT_TRUE(cli.waitForStarted(5000));
+  const bool fini = cli.waitForFinished(5000);  // guard against a hang, not a speed goal
+  if (!fini) cli.kill();
+  ASSERT_TRUE(fini) << "traject-cli still runs after 5 s";
+  ASSERT_EQ(cli.exitStatus(), QProcess::NormalExit) << "traject-cli crashed";
+  EXPECT_EQ(cli.exitCode(), 1);
+  const std::string erreur = QString::fromUtf8(cli.readAllStandardError()).toStdString();
+  EXPECT_NE(erreur.find("Impossible d'ouvrir le fichier « " + chemin_.toStdString() + " »"),
+            std::string::npos)
+      << erreur;
+  EXPECT_NE(erreur.find(GetParam().Raison), std::string::npos) << erreur;
+  EXPECT_EQ(std::count(erreur.begin(), erreur.end(), '\n'), 1)
+      << "one French line, no library chatter: " << erreur;
+  EXPECT_TRUE(cli.readAllStandardOutput().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FichierCasse, ::testing::ValuesIn(CasCasses()),
+                         [](const auto& info) { return std::string(info.param.Nom); });
+
+// A bitmap refused for its name is fine under another name: the check is
+// about the promise of the name, not about PNG.
+TEST(ChargeImage, LeMemeContenuPngSeLitSousUnNomPng) {
+  QTemporaryDir dossier;
+  const QString chemin = dossier.filePath(QStringLiteral("vrai.png"));
+  QFile f(chemin);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(Png(PetiteImage()));
+  f.close();
+  QImage image;
+  QString raison;
+  ASSERT_TRUE(ChargeImage(chemin, image, raison)) << raison.toStdString();
+  VerifiePixels(image, PixelsPetiteImage);
+}
+
+// Chunks and checksums intact, the compressed rows stop halfway. Left out of
+// the table: libpng prints its own English line to stderr before Qt fails.
+TEST(ChargeImage, PngDontLesPixelsCompressesSArretent) {
+  QImage source = PetiteImage().convertToFormat(QImage::Format_RGB888);
+  QByteArray lignes;
+  for (int y = 0; y < 1; ++y) {  // one row of two
+    lignes.append('\0');
+    lignes.append(reinterpret_cast<const char*>(source.constScanLine(y)), 9);
+  }
+  QByteArray zlib = qCompress(lignes).mid(4);  // qCompress puts the size first
+  auto bloc = [](const QByteArray& type, const QByteArray& d) {
+    QByteArray o;
+    for (int i = 3; i >= 0; --i) o.append(static_cast<char>((d.size() >> (8 * i)) & 0xFF));
+    o += type + d;
+    uint32_t crc = 0xFFFFFFFFu;  // CRC-32 of type and data
+    for (char c : type + d) {
+      crc ^= static_cast<uint8_t>(c);
+      for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (int i = 3; i >= 0; --i) o.append(static_cast<char>((crc >> (8 * i)) & 0xFF));
+    return o;
+  };
+  const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) +
+                         bloc("IHDR", OctetsBruts({0, 0, 0, 3, 0, 0, 0, 2, 8, 2, 0, 0, 0})) +
+                         bloc("IDAT", zlib) + bloc("IEND", QByteArray());
+  QImage image;
+  QString raison;
+  EXPECT_FALSE(ChargeImageMemoire(png, false, image, raison));
+  EXPECT_EQ(raison, QStringLiteral("données PNG invalides ou incomplètes (pixels compressés)"));
+}
+
+// The palette colours reach the tracer's 24-bit picture through the command.
+TEST(ChargeImage, LaCommandeSuitUneCouleurDePaletteRle) {
+  QTemporaryDir dossier;
+  const QString chemin = dossier.filePath(QStringLiteral("rle.bmp"));
+  QFile f(chemin);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(Octets(Rle8(OctetsBruts({4, 1, 0, 0, 4, 2, 0, 1}))));
+  f.close();
+  QProcess cli;
+  cli.start(QStringLiteral(TRAJECT_CLI),
+            {QStringLiteral("trace"), chemin, QStringLiteral("1"), QStringLiteral("0")});
+  ASSERT_TRUE(cli.waitForFinished(5000));
+  ASSERT_EQ(cli.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+  // Row 0 from the top is the second one written: palette entry 2, green.
+  EXPECT_NE(cli.readAllStandardOutput().indexOf("\"colour\":65280"), -1);
+}
+
+}  // namespace
+}  // namespace traject::test
