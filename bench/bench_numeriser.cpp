@@ -88,9 +88,32 @@ void BM_MarcheMinimale(benchmark::State& state) {
   state.counters["temps_par_point"] = TempsParPoint(points);
 }
 
+// What the listing costs when it is read: the bytes of "Trajectoire.txt"
+// for the whole spiral.
+void BM_ListingEnTexte(benchmark::State& state) {
+  const auto& s = LaSpirale();
+  TTrajectoire t;
+  TSilence r;
+  TTraceur traceur(t, r);
+  traceur.CouleurTraj = clJaune;
+  t.PrepareListing();
+  traceur.Numeriser(s.Image.Vue(), s.Points.front().x, s.Points.front().y);
+  int64_t points = 0;
+  std::size_t octets = 0;
+  for (auto _ : state) {
+    const std::string texte = t.Listing.TexteWindows1252();
+    octets = texte.size();
+    benchmark::DoNotOptimize(texte.data());
+    points += t.NbPoints;
+  }
+  state.counters["octets"] = static_cast<double>(octets);
+  state.counters["temps_par_point"] = TempsParPoint(points);
+}
+
 BENCHMARK(BM_MarcheMinimale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Numeriser_ClicAuBout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Numeriser_ClicAuMilieu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListingEnTexte)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace traject

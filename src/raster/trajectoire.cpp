@@ -1,9 +1,5 @@
 #include "trajectoire.h"
 
-#include <algorithm>
-#include <array>
-#include <cstring>
-
 namespace traject {
 
 namespace {
@@ -39,121 +35,41 @@ char* EcritEntier(char* p, int32_t v) {
   return p;
 }
 
-// Coordinates are nearly always below 10000: their text is looked up.
-struct TDecimal {
-  char Chiffres[4];
-  uint8_t Longueur;
-};
+}  // namespace
 
-constexpr std::array<TDecimal, 10000> ConstruitDecimaux() {
-  std::array<TDecimal, 10000> t{};
-  for (int v = 0; v < 10000; ++v) {
-    const int n = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : 4;
-    for (int i = n - 1, u = v; i >= 0; --i, u /= 10) t[v].Chiffres[i] = static_cast<char>('0' + u % 10);
-    t[v].Longueur = static_cast<uint8_t>(n);
-  }
-  return t;
+void TListing::Ajoute(std::string_view ligne) {
+  Lignes_.push_back({0, 0, 0, static_cast<int32_t>(Textes_.size())});
+  Textes_.emplace_back(ligne);
 }
 
-constexpr auto Decimaux = ConstruitDecimaux();
+namespace {
 
-char* EcritCoordonnee(char* p, int32_t v) {
-  if (static_cast<uint32_t>(v) >= 10000u) return EcritEntier(p, v);
-  const TDecimal& d = Decimaux[static_cast<uint32_t>(v)];
-  std::memcpy(p, d.Chiffres, 4);  // the buffer has room; what lies past the digits is overwritten
-  return p + d.Longueur;
+// A point's line; the buffer has room for 36 characters.
+char* EcritLignePoint(char* p, int32_t numero, int32_t x, int32_t y) {
+  p = EcritEntier(p, numero);
+  *p++ = ' ';
+  *p++ = ' ';
+  p = EcritEntier(p, x);
+  *p++ = ' ';
+  *p++ = ' ';
+  return EcritEntier(p, y);
 }
 
 }  // namespace
 
-// Point numbers follow each other in a run: the last one's text, kept as
-// eight bytes in one word, is counted up in place rather than written anew.
-char* TListing::EcritNumero(char* p, int32_t numero) {
-  if (numero < 0 || numero >= 10000000) {  // up to seven digits, so the count up fits
-    DernierNumero_ = -2;
-    return EcritEntier(p, numero);
+void TListing::Ecrit(const TLigne& l, std::string& sortie) const {
+  if (l.Texte != Point) {
+    sortie += Textes_[static_cast<std::size_t>(l.Texte)];
+    return;
   }
-  if (numero == DernierNumero_ + 1) {
-    uint64_t t = Numero_;
-    for (int i = LongueurNumero_ - 1;; --i) {
-      if (i < 0) {  // all nines: "1" before as many zeros
-        t = (t << 8) | '1';
-        ++LongueurNumero_;
-        break;
-      }
-      const int decalage = 8 * i;
-      if (((t >> decalage) & 0xFF) != '9') {
-        t += uint64_t{1} << decalage;
-        break;
-      }
-      t -= uint64_t{'9' - '0'} << decalage;
-    }
-    Numero_ = t;
-  } else {
-    char texte[16] = {};
-    LongueurNumero_ = static_cast<int>(EcritEntier(texte, numero) - texte);
-    std::memcpy(&Numero_, texte, 8);
-  }
-  DernierNumero_ = numero;
-  std::memcpy(p, &Numero_, 8);
-  return p + LongueurNumero_;
+  char tampon[40];
+  sortie.append(tampon, static_cast<std::size_t>(EcritLignePoint(tampon, l.Numero, l.x, l.y) - tampon));
 }
 
-void TListing::Efface() {
-  Taille_ = 0;
-  NbLignes_ = 0;
-  Debuts_.clear();
-}
-
-char* TListing::Reserve(std::size_t n) {
-  if (Capacite_ - Taille_ < n) {
-    const std::size_t capacite = std::max(Capacite_ * 2, Taille_ + n + 4096);
-    auto texte = std::make_unique_for_overwrite<char[]>(capacite);
-    if (Taille_ != 0) std::memcpy(texte.get(), Texte_.get(), Taille_);
-    Texte_ = std::move(texte);
-    Capacite_ = capacite;
-  }
-  return Texte_.get() + Taille_;
-}
-
-void TListing::Ajoute(std::string_view ligne) {
-  char* p = Reserve(ligne.size() + 1);
-  if (!ligne.empty()) std::memcpy(p, ligne.data(), ligne.size());
-  p[ligne.size()] = '\n';
-  Taille_ += ligne.size() + 1;
-  ++NbLignes_;
-}
-
-void TListing::AjoutePoint(int32_t numero, int32_t x, int32_t y) {
-  // Three numbers of at most 11 characters (the number copied as 12), four
-  // blanks and the line feed.
-  char* const debut = Reserve(48);
-  char* p = EcritNumero(debut, numero);
-  *p++ = ' ';
-  *p++ = ' ';
-  p = EcritCoordonnee(p, x);
-  *p++ = ' ';
-  *p++ = ' ';
-  p = EcritCoordonnee(p, y);
-  *p++ = '\n';
-  Taille_ += static_cast<std::size_t>(p - debut);
-  ++NbLignes_;
-}
-
-void TListing::IndexeLignes() const {
-  if (Debuts_.size() == NbLignes_) return;
-  Debuts_.clear();
-  Debuts_.reserve(NbLignes_);
-  const char* const texte = Texte_.get();
-  for (const char* p = texte; Debuts_.size() < NbLignes_; p = std::find(p, texte + Taille_, '\n') + 1)
-    Debuts_.push_back(static_cast<std::size_t>(p - texte));
-}
-
-std::string_view TListing::Ligne(std::size_t i) const {
-  IndexeLignes();
-  const std::size_t debut = Debuts_[i];
-  const std::size_t fin = (i + 1 < Debuts_.size() ? Debuts_[i + 1] : Taille_) - 1;
-  return {Texte_.get() + debut, fin - debut};
+std::string TListing::Ligne(std::size_t i) const {
+  std::string r;
+  Ecrit(Lignes_[i], r);
+  return r;
 }
 
 std::vector<std::string> TListing::Lignes() const {
@@ -164,14 +80,16 @@ std::vector<std::string> TListing::Lignes() const {
 }
 
 std::string TListing::TexteWindows1252() const {
-  std::string r = VersWindows1252(std::string_view(Texte_.get(), Taille_));
-  std::string avecCrLf;
-  avecCrLf.reserve(r.size() + NbLignes_);
-  for (char c : r) {
-    if (c == '\n') avecCrLf.push_back('\r');
-    avecCrLf.push_back(c);
+  std::string r;
+  r.reserve(Lignes_.size() * 24);
+  for (const TLigne& l : Lignes_) {
+    if (l.Texte == Point)
+      Ecrit(l, r);  // digits, blanks and signs: the same in both codes
+    else
+      r += VersWindows1252(Textes_[static_cast<std::size_t>(l.Texte)]);
+    r += "\r\n";
   }
-  return avecCrLf;
+  return r;
 }
 
 std::string VersWindows1252(std::string_view s) {

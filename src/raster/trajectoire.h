@@ -2,7 +2,6 @@
 // The point list of a run and its text listing.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,38 +17,33 @@ struct TPoint {
 // Its size is its length: only the first NbPoints entries mean anything.
 using TTraj = std::vector<TPoint>;
 
-// Lines of text kept in one buffer, so a million points cost no million
-// allocations. Text is UTF-8 here; files get Windows-1252.
+// The listing: lines of text, most of them a point's line, its number, x and
+// y. A point's line is kept as those three numbers and written out as text
+// only when it is read, so a run adds sixteen bytes per point and no text
+// work. Text is UTF-8 here; files get Windows-1252.
 class TListing {
  public:
-  void Efface();
+  void Efface() { Lignes_.clear(), Textes_.clear(); }
   void Ajoute(std::string_view ligne);
-  void AjoutePoint(int32_t numero, int32_t x, int32_t y);
+  // The line: the number, two blanks, x, two blanks, y.
+  void AjoutePoint(int32_t numero, int32_t x, int32_t y) { Lignes_.push_back({numero, x, y, Point}); }
 
-  std::size_t NbLignes() const { return NbLignes_; }
-  std::string_view Ligne(std::size_t i) const;
+  std::size_t NbLignes() const { return Lignes_.size(); }
+  std::string Ligne(std::size_t i) const;
   std::vector<std::string> Lignes() const;
 
   // Every line followed by CR LF, in Windows-1252.
   std::string TexteWindows1252() const;
 
  private:
-  char* Reserve(std::size_t n);  // room for n more bytes at the end
-  char* EcritNumero(char* p, int32_t numero);
-
-  uint64_t Numero_ = 0;  // text of the last point number, first character lowest
-  int LongueurNumero_ = 0;
-  int32_t DernierNumero_ = -2;
-
-  // Lines, each ended by '\n', written in place: a point costs no small
-  // copy and no allocation but the buffer's doubling.
-  std::unique_ptr<char[]> Texte_;
-  std::size_t Taille_ = 0, Capacite_ = 0;
-  std::size_t NbLignes_ = 0;
-  // Offset of each line, built on the first random access: a run only
-  // appends, and files are written in one go.
-  mutable std::vector<std::size_t> Debuts_;
-  void IndexeLignes() const;
+  static constexpr int32_t Point = -1;
+  struct TLigne {
+    int32_t Numero, x, y;
+    int32_t Texte;  // Point, or the index of the line's text in Textes_
+  };
+  std::vector<TLigne> Lignes_;
+  std::vector<std::string> Textes_;
+  void Ecrit(const TLigne& l, std::string& sortie) const;
 };
 
 // UTF-8 to Windows-1252; a character without a code there becomes '?'.
