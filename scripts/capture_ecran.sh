@@ -4,16 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-paquets=(x11-apps imagemagick xdotool)
-manquants=()
-for p in "${paquets[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")
-done
-if [ ${#manquants[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-  "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${manquants[@]}"
-fi
+. scripts/paquets.sh
+installe_paquets xvfb xauth x11-apps imagemagick xdotool
 
 affichage=":$((90 + RANDOM % 100))"
 Xvfb "$affichage" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &

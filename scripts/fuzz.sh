@@ -15,10 +15,8 @@ cibles=("$@")
 [ ${#cibles[@]} -eq 0 ] && cibles=(chargement traceur)
 case "$duree" in '' | *[!0-9]*) echo "fuzz.sh: durée en secondes attendue, pas « $duree »" >&2; exit 2 ;; esac
 
-if ! command -v clang++ > /dev/null; then
-  echo "fuzz.sh: clang++ manque (apt-get install clang libclang-rt-14-dev)" >&2
-  exit 2
-fi
+. "$racine/scripts/paquets.sh"
+installe_paquets clang libclang-rt-14-dev ninja-build
 
 construction="$racine/build-fuzz"
 cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -3,25 +3,17 @@
 # Used by run.sh and test.sh; safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/paquets.sh
 
 PAQUETS=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
-  xvfb xauth
+  desktop-file-utils
 )
 
-manquants=()
-for p in "${PAQUETS[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")
-done
-if [ ${#manquants[@]} -gt 0 ]; then
-  echo "Installation des paquets Debian : ${manquants[*]}"
-  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-  "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${manquants[@]}"
-fi
+installe_paquets "${PAQUETS[@]}"
 
 options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 # CI: warnings are errors.

@@ -1,5 +1,6 @@
 // traject-cli demo: one demonstration page written as a 24-bit BMP, drawn by
 // the same code as the window's pages.
+#include <QFile>
 #include <QGuiApplication>
 #include <charconv>
 #include <iostream>
@@ -75,7 +76,7 @@ int CommandeDemo(const std::vector<std::string>& args) {
   demos::TCanevas canevas(image);
   dessine(canevas);
 
-  const QString chemin = QString::fromStdString(positions[1]);
+  const QString chemin = QFile::decodeName(QByteArray::fromStdString(positions[1]));
   QString raison;
   if (!SauveBmp24(image, chemin, raison)) {
     std::cerr

@@ -57,7 +57,7 @@ int CommandeTrace(const std::vector<std::string>& args) {
   if (!LitEntier(positions[1], x) || !LitEntier(positions[2], y))
     return Usage("X et Y doivent être des entiers");
 
-  const QString chemin = QString::fromStdString(positions[0]);
+  const QString chemin = QFile::decodeName(QByteArray::fromStdString(positions[0]));
   QImage image;
   QString raison;
   if (!ChargeImage(chemin, image, raison)) {
@@ -96,7 +96,7 @@ int CommandeTrace(const std::vector<std::string>& args) {
   if (!listing.empty()) {
     const std::string octets = t.Listing.TexteWindows1252();
     QString pourquoi;
-    if (!EcritFichier(QString::fromStdString(listing),
+    if (!EcritFichier(QFile::decodeName(QByteArray::fromStdString(listing)),
                       QByteArray(octets.data(), static_cast<qsizetype>(octets.size())), pourquoi)) {
       std::cerr << "Impossible d'écrire le fichier « " << listing << " » : " << pourquoi.toStdString() << ".\n";
       return SortieFichier;
