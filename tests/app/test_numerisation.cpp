@@ -1,4 +1,6 @@
 // Picture input and the digitization run, driven with the mouse.
+#include <unistd.h>
+
 #include <QLineEdit>
 #include <QLocale>
 #include <QPaintEvent>
@@ -6,6 +8,7 @@
 #include <cstring>
 
 #include "app/demarrage.h"
+#include "common/fichiers_casses.h"
 #include "common/spirale.h"
 #include "fenetre_test.h"
 
@@ -259,16 +262,25 @@ class TestNumerisation : public QObject {
     QCOMPARE(f->Trajectoire.NbPoints, 81);
   }
 
-  // A file that fails to load names itself and its reason; nothing changes.
+  // Every broken file of the loader's table, chosen in the dialog: the box
+  // names the file and its reason, and nothing changes.
   void chargementEchoue_data() {
-    QTest::addColumn<QByteArray>("contenu");
-    QTest::addColumn<QString>("raison");
-    QTest::newRow("BMP tronqué") << Bmp8Bits().left(1200) << "données de pixels tronquées";
-    QTest::newRow("pas une image") << QByteArray("Trajectoire :\r\n") << "ce n'est pas une image";
+    QTest::addColumn<int>("cas");
+    const auto& table = test::CasCasses();
+    for (int i = 0; i < static_cast<int>(table.size()); ++i) QTest::newRow(table[i].Nom) << i;
+    QTest::newRow("BMP à palette tronqué") << -1;
   }
   void chargementEchoue() {
-    QFETCH(QByteArray, contenu);
-    QFETCH(QString, raison);
+    QFETCH(int, cas);
+    const test::TCasCasse tronque{"", "palette.bmp", [] { return Bmp8Bits().left(1200); },
+                                  "données de pixels tronquées"};
+    const test::TCasCasse& c = cas < 0 ? tronque : test::CasCasses()[static_cast<std::size_t>(cas)];
+    // The open dialog returns neither a folder (it goes into it) nor a file
+    // that does not exist.
+    if (std::string_view(c.Nom) == "dossier" || std::string_view(c.Nom) == "introuvable")
+      QSKIP("the open dialog cannot return this");
+    if (std::string_view(c.Nom) == "sans_droit_de_lecture" && ::geteuid() == 0)
+      QSKIP("root reads a file whatever its permissions");
     auto f = FenetreMontree();
     QVERIFY(f);
     TraceLosange(*f);
@@ -277,17 +289,22 @@ class TestNumerisation : public QObject {
     const QImage* travail = f->BmpTravail;
     const QStringList libelles = Libelles(*f);
     const TTraj traj = f->Trajectoire.Traj;
-    const QString chemin = dossier_.filePath(QStringLiteral("abime.bmp"));
-    QFile fichier(chemin);
-    QVERIFY(fichier.open(QIODevice::WriteOnly));
-    fichier.write(contenu);
-    fichier.close();
+    const QString chemin = dossier_.filePath(QString::fromUtf8(c.NomFichier));
+    QFile::remove(chemin);
+    if (c.Contenu) {
+      QFile fichier(chemin);
+      QVERIFY(fichier.open(QIODevice::WriteOnly));
+      fichier.write(c.Contenu());
+    }
+    if (c.Preparation) QVERIFY(c.Preparation(chemin));
 
     TBoitesCapturees boites;
     ChargeParDialogue(*f, chemin);
+    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(chemin);
     QCOMPARE(boites.Boites.size(), std::size_t(1));
     QCOMPARE(boites.Boites[0].Titre, QStringLiteral("Erreur"));
-    QVERIFY2(boites.Boites[0].Texte.contains(chemin) && boites.Boites[0].Texte.contains(raison),
+    QVERIFY2(boites.Boites[0].Texte.contains(chemin) && boites.Boites[0].Texte.contains(QString::fromUtf8(c.Raison)),
              qPrintable(boites.Boites[0].Texte));
     QCOMPARE(f->Image1->Image(), image);
     QCOMPARE(f->BmpTravail, travail);

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "fabrique_bmp.h"
+#include "common/fichiers_casses.h"
 #include "imageio/fichier_image.h"
 
 // GCC 12 warns about the members that designated initializers leave to
@@ -30,11 +30,6 @@
 namespace traject::test {
 namespace {
 
-constexpr QRgb Noir = 0x000000, Blanc = 0xFFFFFF, Rouge = 0xFF0000, Vert = 0x00FF00, Bleu = 0x0000FF,
-               Jaune = 0xFFFF00;
-
-using TPixels = std::vector<std::vector<QRgb>>;  // rows from the top
-
 void VerifiePixels(const QImage& image, const TPixels& attendu) {
   ASSERT_EQ(image.format(), QImage::Format_BGR888);
   ASSERT_EQ(image.height(), static_cast<int>(attendu.size()));
@@ -42,31 +37,6 @@ void VerifiePixels(const QImage& image, const TPixels& attendu) {
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
       EXPECT_EQ(image.pixel(x, y) & 0xFFFFFF, attendu[y][x]) << "pixel (" << x << ", " << y << ")";
-}
-
-QByteArray Png(const QImage& image) {
-  QByteArray o;
-  QBuffer b(&o);
-  b.open(QIODevice::WriteOnly);
-  image.save(&b, "PNG");
-  return o;
-}
-
-QImage PetiteImage() {
-  QImage i(3, 2, QImage::Format_RGB32);
-  const QRgb c[2][3] = {{Rouge, Vert, Bleu}, {Blanc, Noir, Jaune}};
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 3; ++x) i.setPixel(x, y, c[y][x]);
-  return i;
-}
-
-const TPixels PixelsPetiteImage = {{Rouge, Vert, Bleu}, {Blanc, Noir, Jaune}};
-
-// 24-bit rows of PixelsPetiteImage from the bottom, padded to 12 bytes.
-QByteArray Lignes24PetiteImage(bool deHautEnBas) {
-  QByteArray haut = OctetsBruts({0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0});
-  QByteArray bas = OctetsBruts({255, 255, 255, 0, 0, 0, 0, 255, 255, 0, 0, 0});
-  return deHautEnBas ? haut + bas : bas + haut;
 }
 
 struct TCasValide {
@@ -85,7 +55,6 @@ TEST_P(LectureValide, DonneLesPixelsDuFichier) {
   VerifiePixels(image, GetParam().Attendu);
 }
 
-const std::vector<QRgb> Palette3 = {Noir, Rouge, Vert};
 
 INSTANTIATE_TEST_SUITE_P(
     Formes, LectureValide,
@@ -234,188 +203,6 @@ TEST(LectureValide, GrandeImageAuDelaDeLaLimiteDeQt) {
   ASSERT_TRUE(ChargeImageMemoire(Png(grande), false, image, raison)) << raison.toStdString();
   EXPECT_EQ(image.size(), QSize(6000, 6000));
   EXPECT_EQ(image.pixel(5999, 5999) & 0xFFFFFF, Jaune);
-}
-
-// ---------------------------------------------------------------------------
-
-struct TCasCasse {
-  const char* Nom;
-  const char* NomFichier;
-  std::function<QByteArray()> Contenu;  // empty function: Preparation makes the entry
-  const char* Raison;                   // part of the reason expected
-  std::function<bool(const QString& chemin)> Preparation = {};
-};
-void PrintTo(const TCasCasse& c, std::ostream* os) { *os << c.Nom; }
-
-QByteArray Bmp24Valide() {
-  return Octets({.Largeur = 3, .Hauteur = 2, .Pixels = Lignes24PetiteImage(false)});
-}
-
-QByteArray AvecChamp32(QByteArray o, int position, uint32_t valeur) {
-  for (int i = 0; i < 4; ++i) o[position + i] = static_cast<char>((valeur >> (8 * i)) & 0xFF);
-  return o;
-}
-
-TBmp Rle8(QByteArray donnees) {
-  return {.Largeur = 4, .Hauteur = 2, .Bits = 8, .Compression = 1, .Palette = Palette3, .Pixels = donnees};
-}
-
-const std::vector<TCasCasse>& CasCasses() {
-  static const std::vector<TCasCasse> cas = {
-      {"vide", "vide.bmp", [] { return QByteArray(); }, "fichier vide"},
-      {"entete_fichier_tronque", "court.bmp", [] { return Bmp24Valide().left(10); }, "en-tête BMP tronqué"},
-      {"entete_image_tronque", "court2.bmp", [] { return Bmp24Valide().left(30); }, "en-tête BMP tronqué"},
-      {"entete_inconnu", "entete.bmp", [] { return AvecChamp32(Bmp24Valide(), 14, 20); },
-       "en-tête BMP de taille inconnue"},
-      {"pixels_tronques", "tronque.bmp", [] { return Bmp24Valide().chopped(5); },
-       "données de pixels tronquées"},
-      {"largeur_nulle", "l0.bmp", [] { return AvecChamp32(Bmp24Valide(), 18, 0); },
-       "dimensions invalides (0 x 2)"},
-      {"largeur_negative", "lneg.bmp", [] { return AvecChamp32(Bmp24Valide(), 18, uint32_t(-3)); },
-       "dimensions invalides (-3 x 2)"},
-      {"hauteur_nulle", "h0.bmp", [] { return AvecChamp32(Bmp24Valide(), 22, 0); },
-       "dimensions invalides (3 x 0)"},
-      {"hauteur_enorme", "geant.bmp", [] { return AvecChamp32(Bmp24Valide(), 22, 0x7FFFFFFF); },
-       "image trop grande (3 x 2147483647 pixels"},
-      // Negative heights are top-down rows; the most negative one has no opposite.
-      {"hauteur_negative_minimale", "hmin.bmp", [] { return AvecChamp32(Bmp24Valide(), 22, 0x80000000u); },
-       "image trop grande (3 x 2147483648 pixels"},
-      {"debut_pixels_apres_la_fin", "loin.bmp", [] { return AvecChamp32(Bmp24Valide(), 10, 100000); },
-       "données de pixels absentes"},
-      {"debut_pixels_dans_l_entete", "dedans.bmp", [] { return AvecChamp32(Bmp24Valide(), 10, 20); },
-       "à l'intérieur de l'en-tête"},
-      {"plans", "plans.bmp", [] { return Octets({.Plans = 2, .Pixels = QByteArray(4, '\0')}); }, "2 plans"},
-      {"profondeur_inconnue", "7bits.bmp", [] { return Octets({.Bits = 7, .Pixels = QByteArray(4, '\0')}); },
-       "profondeur de couleur non prise en charge (7 bits)"},
-      {"compression_jpeg", "jpeg.bmp",
-       [] { return Octets({.Compression = 4, .Pixels = QByteArray(4, '\0')}); },
-       "compression BMP non prise en charge"},
-      {"masque_de_32_bits", "masque.bmp",
-       [] {
-         return Octets(
-             {.Bits = 32, .Compression = 3, .Masques = {0xFFFFFFFF, 0, 0}, .Pixels = QByteArray(4, '\0')});
-       },
-       "masque de couleur de plus de 8 bits"},
-      {"masque_alpha_sur_les_couleurs", "alpha.bmp",
-       [] {
-         return Octets({.TailleEntete = 108,
-                        .Bits = 32,
-                        .Compression = 3,
-                        .Masques = {0xFF0000, 0xFF00, 0xFF, 0xFFFFFFFF},
-                        .Pixels = QByteArray(4, '\0')});
-       },
-       "masques de couleur qui se chevauchent"},
-      {"masques_absents", "sansmasque.bmp",
-       [] { return Octets({.Bits = 16, .Compression = 3, .Pixels = QByteArray()}).left(56); },
-       "masques de couleur absents"},
-      {"palette_tronquee", "palette.bmp",
-       [] { return Octets({.Bits = 8, .Palette = Palette3, .Pixels = QByteArray(4, '\0')}).left(60); },
-       "palette tronquée"},
-      {"palette_trop_grande", "palette2.bmp",
-       [] {
-         return Octets({.Bits = 4, .Palette = std::vector<QRgb>(17, Rouge), .Pixels = QByteArray(4, '\0')});
-       },
-       "palette de 17 couleurs pour 4 bits"},
-      {"indice_hors_palette", "indice.bmp",
-       [] {
-         return Octets({.Largeur = 3, .Bits = 8, .Palette = Palette3, .Pixels = OctetsBruts({0, 1, 7, 0})});
-       },
-       "indice de couleur 7 hors de la palette (3 couleurs)"},
-      {"indice_hors_palette_4_bits", "indice4.bmp",
-       [] {
-         return Octets(
-             {.Largeur = 2, .Bits = 4, .Palette = Palette3, .Pixels = OctetsBruts({0x09, 0, 0, 0})});
-       },
-       "indice de couleur 9 hors de la palette"},
-      {"rle8_indice_hors_palette", "rleindice.bmp",
-       [] {
-         return Octets(Rle8(OctetsBruts({4, 5, 0, 1})));
-       },
-       "indice de couleur 5 hors de la palette"},
-      {"rle8_suite_hors_ligne", "rle1.bmp",
-       [] {
-         return Octets(Rle8(OctetsBruts({3, 1, 2, 1, 0, 1})));
-       },
-       "données RLE qui dépassent leur ligne (ligne 1)"},
-      {"rle8_litteral_hors_ligne", "rle2.bmp",
-       [] {
-         return Octets(Rle8(OctetsBruts({4, 1, 0, 0, 0, 5, 1, 1, 1, 1, 1, 0, 0, 1})));
-       },
-       "données RLE qui dépassent leur ligne (ligne 2)"},
-      {"rle8_hors_image", "rle3.bmp",
-       [] {
-         return Octets(Rle8(OctetsBruts({4, 1, 0, 0, 4, 1, 0, 0, 4, 1, 0, 1})));
-       },
-       "données RLE qui dépassent l'image"},
-      {"rle8_deplacement_hors_image", "rle4.bmp",
-       [] {
-         return Octets(Rle8(OctetsBruts({0, 2, 1, 9, 0, 1})));
-       },
-       "déplacement RLE hors de l'image"},
-      {"rle8_tronque", "rle5.bmp",
-       [] {
-         return Octets(Rle8(OctetsBruts({4, 1, 0, 0, 2})));
-       },
-       "données RLE tronquées (ligne 2 sur 2)"},
-      {"rle8_litteral_tronque", "rle6.bmp",
-       [] {
-         return Octets(Rle8(OctetsBruts({0, 4, 1, 1})));
-       },
-       "données RLE tronquées (ligne 1 sur 2)"},
-      {"rle4_suite_hors_ligne", "rle7.bmp",
-       [] {
-         return Octets({.Largeur = 3,
-                        .Bits = 4,
-                        .Compression = 2,
-                        .Palette = Palette3,
-                        .Pixels = OctetsBruts({4, 0x11, 0, 1})});
-       },
-       "données RLE qui dépassent leur ligne"},
-      {"rle_de_haut_en_bas", "rle8.bmp",
-       [] {
-         TBmp b = Rle8(OctetsBruts({4, 1, 0, 0, 4, 1, 0, 1}));
-         b.Hauteur = -2;
-         return Octets(b);
-       },
-       "rangée de haut en bas"},
-      {"png_nomme_bmp", "deguise.bmp", [] { return Png(PetiteImage()); },
-       "le nom finit par .bmp mais le contenu est une image PNG"},
-      {"png_tronque", "tronque.png", [] { return Png(PetiteImage()).chopped(20); }, "données PNG tronquées"},
-      {"png_enorme", "enorme.png",
-       [] {
-         QByteArray o = Png(PetiteImage());
-         o[16] = 0x7F;  // width 2 130 706 435
-         return o;
-       },
-       "image trop grande"},
-      {"png_somme_de_controle", "crc.png",
-       [] {
-         QByteArray o = Png(PetiteImage());
-         o[o.indexOf("IDAT") + 6] ^= 0x10;
-         return o;
-       },
-       "somme de contrôle du bloc IDAT fausse"},
-      {"pgm_entete_invalide", "entete.pgm", [] { return QByteArray("P5\nlargeur hauteur\n"); },
-       "en-tête PNM tronqué ou invalide"},
-      {"ppm_tronque", "tronque.ppm", [] { return QByteArray("P6\n4 4\n255\n") + QByteArray(40, '\x7F'); },
-       "données de pixels tronquées (59 octets attendus, 51 présents)"},
-      {"ppm_texte_tronque", "tronque2.ppm", [] { return QByteArray("P3\n2 2\n255\n1 2 3 4 5 6 7\n"); },
-       "données de pixels tronquées (12 valeurs attendues, 7 présentes)"},
-      {"texte", "notes.txt", [] { return QByteArray("Ceci est un fichier texte, pas une image.\n"); },
-       "ce n'est pas une image"},
-      {"texte_nomme_bmp", "notes.bmp", [] { return QByteArray("Trajectoire :\r\n"); },
-       "ce n'est pas une image (contenu non reconnu)"},
-      {"introuvable", "absent.bmp", {}, "fichier introuvable", [](const QString&) { return true; }},
-      {"dossier", "dossier.bmp", {}, "c'est un dossier", [](const QString& c) { return QDir().mkdir(c); }},
-      {"tube",
-       "tube.bmp",
-       {},
-       "pas un fichier ordinaire",
-       [](const QString& c) { return mkfifo(QFile::encodeName(c).constData(), 0600) == 0; }},
-      {"sans_droit_de_lecture", "secret.bmp", Bmp24Valide, "lecture interdite",
-       [](const QString& c) { return chmod(QFile::encodeName(c).constData(), 0) == 0; }},
-  };
-  return cas;
 }
 
 class FichierCasse : public ::testing::TestWithParam<TCasCasse> {
