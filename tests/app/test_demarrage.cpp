@@ -83,7 +83,8 @@ class TestDemarrage : public QObject {
     }
   }
 
-  // A sample of the layout table: parent, place, caption, hint and font.
+  // The layout table, row by row: parent, place, size, hint and font.
+  // Labels size themselves to their caption, so only their place counts.
   void controles_data() {
     QTest::addColumn<QWidget*>("controle");
     QTest::addColumn<QWidget*>("parent");
@@ -95,18 +96,51 @@ class TestDemarrage : public QObject {
                      const char* police) {
       QTest::newRow(nom) << c << p << r << QString::fromUtf8(bulle) << QString::fromUtf8(police);
     };
-    ligne("btnCas", f->btnCas, f->Panel1, {8, 53, 93, 20}, "Click = souris-Droite", "MS Sans Serif");
-    ligne("BtnSauve", f->BtnSauve, f->Panel1, {8, 77, 93, 20}, "Click = souris-Droite", "MS Sans Serif");
-    ligne("Btn_Gomme", f->Btn_Gomme, f->Panel1, {72, 151, 23, 22}, "", "MS Sans Serif");
+    const char* ms = "MS Sans Serif";
+    const char* petite = "Small Fonts";
+    const char* nombre = "Nombre de points de la trajectoire";
+    ligne("btnChargerBMP", f->btnChargerBMP, f->Panel1, {8, 8, 93, 20}, "", ms);
+    ligne("btnExemples", f->btnExemples, f->Panel1, {8, 31, 93, 20}, "", ms);
+    ligne("btnCas", f->btnCas, f->Panel1, {8, 53, 93, 20}, "Click = souris-Droite", ms);
+    ligne("BtnSauve", f->BtnSauve, f->Panel1, {8, 77, 93, 20}, "Click = souris-Droite", ms);
+    ligne("Label7", f->Label7, f->Panel1, {12, 116, 0, 0}, "", ms);
+    ligne("Btn_Gomme", f->Btn_Gomme, f->Panel1, {72, 151, 23, 22}, "", ms);
+    ligne("labInfos", f->labInfos, f->Panel1, {12, 212, 0, 0}, "", ms);
+    ligne("labChrono", f->labChrono, f->Panel1, {12, 227, 0, 0}, "", ms);
+    ligne("plTraject", f->plTraject, f->Panel1, {8, 247, 93, 226}, "Trajectoire", ms);
+    ligne("plMire", f->plMire, f->Panel1, {8, 487, 93, 56}, "Mire", ms);
     ligne("PanelRalenti", f->PanelRalenti, f->Panel1, {8, 552, 93, 61},
-          "Affichage ralenti pour vérif visuelle de la bonne continuté de la numérisation", "MS Sans Serif");
-    ligne("labXE2", f->labXE2, f->plTraject, {6, 66, 0, 0}, "2ème extrémité de la trajectoire",
-          "Small Fonts");
+          "Affichage ralenti pour vérif visuelle de la bonne continuté de la numérisation", ms);
+    ligne("Label4", f->Label4, f->plTraject, {5, 6, 0, 0}, "", "MS Sans Serif bold");
+    ligne("labNBPoints", f->labNBPoints, f->plTraject, {6, 25, 0, 0}, nombre, petite);
+    ligne("labXE1", f->labXE1, f->plTraject, {6, 39, 0, 0}, "1ère extrémité de la trajectoire", petite);
+    ligne("labYE1", f->labYE1, f->plTraject, {6, 53, 0, 0}, "1ère extrémité de la trajectoire", petite);
+    ligne("labXE2", f->labXE2, f->plTraject, {6, 66, 0, 0}, "2ème extrémité de la trajectoire", petite);
+    ligne("labYE2", f->labYE2, f->plTraject, {6, 80, 0, 0}, "2ème extrémité de la trajectoire", petite);
     ligne("Label6", f->Label6, f->plTraject, {5, 102, 0, 0}, "", "MS Sans Serif bold");
-    ligne("plSE", f->plSE, f->plMire, {30, 37, 10, 10}, "", "MS Sans Serif");
-    ligne("editY", f->editY, f->plMire, {55, 34, 29, 19}, "", "Small Fonts");
-    ligne("UpDownRalenti", f->UpDownRalenti, f->PanelRalenti, {39, 36, 12, 19}, "", "MS Sans Serif");
-    ligne("ChkTest", f->ChkTest, f->Panel2, {16, 16, 97, 17}, "", "MS Sans Serif");
+    ligne("LblPoint0", f->LblPoint0, f->plTraject, {6, 121, 0, 0}, nombre, petite);
+    ligne("LblPointN", f->LblPointN, f->plTraject, {25, 137, 0, 0}, nombre, petite);
+    ligne("LblPerimetre", f->LblPerimetre, f->plTraject, {6, 153, 0, 0}, nombre, petite);
+    ligne("LblSurface", f->LblSurface, f->plTraject, {6, 169, 0, 0}, nombre, petite);
+    ligne("Label1", f->Label1, f->plMire, {44, 2, 0, 0}, "", petite);
+    ligne("Label2", f->Label2, f->plMire, {44, 18, 0, 0}, "", petite);
+    ligne("Label3", f->Label3, f->plMire, {44, 38, 0, 0}, "", petite);
+    ligne("plNO", f->plNO, f->plMire, {8, 14, 10, 10}, "", ms);
+    ligne("plN", f->plN, f->plMire, {19, 14, 10, 10}, "", ms);
+    ligne("plNE", f->plNE, f->plMire, {30, 14, 10, 10}, "", ms);
+    ligne("plO", f->plO, f->plMire, {8, 26, 10, 10}, "", ms);
+    ligne("plMi", f->plMi, f->plMire, {19, 26, 10, 10}, "", ms);
+    ligne("plE", f->plE, f->plMire, {30, 26, 10, 10}, "", ms);
+    ligne("plSO", f->plSO, f->plMire, {8, 37, 10, 10}, "", ms);
+    ligne("plS", f->plS, f->plMire, {19, 37, 10, 10}, "", ms);
+    ligne("plSE", f->plSE, f->plMire, {30, 37, 10, 10}, "", ms);
+    ligne("editX", f->editX, f->plMire, {55, 15, 29, 19}, "", petite);
+    ligne("editY", f->editY, f->plMire, {55, 34, 29, 19}, "", petite);
+    ligne("Label5", f->Label5, f->PanelRalenti, {6, 4, 0, 0}, "", petite);
+    ligne("CheckBoxRalenti", f->CheckBoxRalenti, f->PanelRalenti, {8, 20, 53, 13}, "", petite);
+    ligne("EditRalenti", f->EditRalenti, f->PanelRalenti, {8, 36, 31, 19}, "", petite);
+    ligne("UpDownRalenti", f->UpDownRalenti, f->PanelRalenti, {39, 36, 12, 19}, "", ms);
+    ligne("ChkTest", f->ChkTest, f->Panel2, {16, 16, 97, 17}, "", ms);
     Fenetres_.push_back(std::move(f));
   }
   void controles() {
