@@ -100,6 +100,13 @@ inline const std::vector<TCasCasse>& CasCasses() {
        "image trop grande (3 x 2147483648 pixels"},
       {"debut_pixels_apres_la_fin", "loin.bmp", [] { return AvecChamp32(Bmp24Valide(), 10, 100000); },
        "données de pixels absentes"},
+      // Right at the end: not one byte of pixels.
+      {"debut_pixels_a_la_fin", "fin.bmp",
+       [] {
+         const QByteArray o = Bmp24Valide();
+         return AvecChamp32(o, 10, static_cast<uint32_t>(o.size()));
+       },
+       "données de pixels absentes"},
       {"debut_pixels_dans_l_entete", "dedans.bmp", [] { return AvecChamp32(Bmp24Valide(), 10, 20); },
        "à l'intérieur de l'en-tête"},
       {"plans", "plans.bmp", [] { return Octets({.Plans = 2, .Pixels = QByteArray(4, '\0')}); }, "2 plans"},
@@ -150,6 +157,14 @@ inline const std::vector<TCasCasse>& CasCasses() {
          return Octets(Rle8(OctetsBruts({4, 5, 0, 1})));
        },
        "indice de couleur 5 hors de la palette"},
+      // Index 2 of a 2-colour palette: the first one past it.
+      {"rle8_indice_egal_a_la_palette", "rleindice2.bmp",
+       [] {
+         TBmp b = Rle8(OctetsBruts({4, 1, 0, 0, 4, 2, 0, 1}));
+         b.Palette = {Noir, Rouge};
+         return Octets(b);
+       },
+       "indice de couleur 2 hors de la palette (2 couleurs)"},
       {"rle8_suite_hors_ligne", "rle1.bmp",
        [] {
          return Octets(Rle8(OctetsBruts({3, 1, 2, 1, 0, 1})));
