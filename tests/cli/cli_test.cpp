@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QImage>
+#include <cmath>
 #include <QTemporaryDir>
 #include <nlohmann/json.hpp>
 
@@ -49,33 +50,36 @@ class Cli : public ::testing::Test {
 };
 
 TEST_F(Cli, TraceReportsTheRunAsOneJsonObject) {
-  const std::string image = Ecrit("segment.bmp", {"........", ".#####..", "........"});
+  // Ends that differ in both coordinates, so that no end can borrow the
+  // other's x or y unseen.
+  const std::string image = Ecrit("coude.bmp", {"........", ".####...", ".....#..", ".....#..", "........"});
   const Sortie s = Lance({"trace", image, "3", "1"}, Dossier());
   ASSERT_EQ(s.code, 0) << s.err;
   const auto j = nlohmann::json::parse(s.out);
   EXPECT_EQ(j["colour"], 0x0000FFFF);
-  EXPECT_EQ(j["nb_points"], 5);
-  EXPECT_EQ(j["points"], nlohmann::json::parse("[[5,1],[4,1],[3,1],[2,1],[1,1]]"));
-  EXPECT_EQ(j["e1"], nlohmann::json::parse("[5,1]"));
+  EXPECT_EQ(j["nb_points"], 6);
+  // Pass 1 goes east (the way out of a straight pair from a standing start)
+  // down to (5, 3); pass 2 records from there.
+  EXPECT_EQ(j["points"], nlohmann::json::parse("[[5,3],[5,2],[4,1],[3,1],[2,1],[1,1]]"));
+  EXPECT_EQ(j["e1"], nlohmann::json::parse("[5,3]"));
   EXPECT_EQ(j["e2"], nlohmann::json::parse("[1,1]"));
   EXPECT_EQ(j["point_debut"], 0);
-  EXPECT_EQ(j["surface"], 0.0);
-  EXPECT_EQ(j["perimetre"], 4.0);
+  EXPECT_EQ(j["surface"], 3.5);
+  EXPECT_DOUBLE_EQ(j["perimetre"].get<double>(), 4 + std::sqrt(2.0));
   const auto& l = j["labels"];
-  EXPECT_EQ(l["labNBPoints"], "Nb Points : 5");
+  EXPECT_EQ(l["labNBPoints"], "Nb Points : 6");
   EXPECT_EQ(l["labXE1"], "xExt1 = 5");
-  EXPECT_EQ(l["labYE1"], "yExt1 = 1");
+  EXPECT_EQ(l["labYE1"], "yExt1 = 3");
   EXPECT_EQ(l["labXE2"], "xExt2 = 1");
   EXPECT_EQ(l["labYE2"], "yExt2 = 1");
   EXPECT_EQ(l["LblPoint0"], "Point : 0");
-  EXPECT_EQ(l["LblPointN"], "à : 4");
-  EXPECT_EQ(l["LblSurface"], "Surface :     0.00");
-  EXPECT_EQ(l["LblPerimetre"], "Périmètre :     4.00");
+  EXPECT_EQ(l["LblPointN"], "à : 5");
+  EXPECT_EQ(l["LblSurface"], "Surface :     3.50");
+  EXPECT_EQ(l["LblPerimetre"], "Périmètre :     5.41");
   EXPECT_EQ(l["labInfos"], "*");
   EXPECT_EQ(j["messages"], nlohmann::json::array());
-  ASSERT_EQ(j["listing"].size(), 7u);
-  EXPECT_EQ(j["listing"][1], "n°  X   Y");
-  EXPECT_EQ(j["listing"][6], "4  1  1");
+  EXPECT_EQ(j["listing"], nlohmann::json::parse(R"(["Trajectoire :", "n°  X   Y", "0  5  3", "1  5  2", "2  4  1",
+                                                    "3  3  1", "4  2  1", "5  1  1"])"));
   EXPECT_TRUE(j["elapsed_us"].is_number_integer());
 }
 
