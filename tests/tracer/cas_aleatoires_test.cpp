@@ -80,12 +80,11 @@ TEST(CasAleatoires, EveryRunEndsWithinThePictureAndItsWalk) {
 
     const auto points = serre.Numerise(img, x, y);
     ASSERT_GE(points.size(), 1u);
-    // Pass 2 never repeats a walk state (a pixel, the last two moves) at a
-    // pixel whose count is not 3, runs of count 3 visit a pixel once, and one
-    // iteration records at most its pixel plus three runs across the picture.
-    const int64_t etats = 72 * static_cast<int64_t>(marques) + 1;
-    const int64_t parIteration = 1 + 3 * (std::max(l, h) + 1);
-    ASSERT_LE(static_cast<int64_t>(points.size()), 1 + etats * (marques + 1) * parIteration);
+    // A walk ends at the first walk state it meets again, which is early in
+    // its second lap at most: three records per marked pixel bound it (the
+    // most seen on 400 000 such pictures is 2.6). A weaker loop test lets a
+    // walk go round more often, and a broken one never ends.
+    ASSERT_LE(static_cast<int64_t>(points.size()), 3 * (static_cast<int64_t>(marques) + 1));
     for (std::size_t i = 0; i + 1 < points.size(); ++i)
       ASSERT_TRUE(img.Vue().Contient(points[i].x, points[i].y)) << "point " << i;
     // The last point may be the unmarked pixel a step led onto, or a click
