@@ -34,6 +34,7 @@ if(TRAJECT_TESTS)
            COMMAND ${CMAKE_COMMAND} -DCONSTRUCTION=${CMAKE_BINARY_DIR}
                    -DPREFIXE=${CMAKE_BINARY_DIR}/essai-installation -DFENETRE=${fenetre}
                    -P ${TRAJECT_PACKAGING}/verifie_installation.cmake)
+  set_tests_properties(installation PROPERTIES TIMEOUT 120)
 endif()
 
 if(NOT TARGET traject)

@@ -10,4 +10,6 @@ export QT_QPA_PLATFORM=offscreen
 # Sanitized builds stop at the first error, leaks included.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
-ctest --test-dir "${TRAJECT_BUILD:-build}" --output-on-failure -j "$(nproc)"
+# Every test has a time limit of its own; --timeout is the limit of any
+# test added without one, so that a hang fails with its name.
+ctest --test-dir "${TRAJECT_BUILD:-build}" --output-on-failure --timeout 300 -j "$(nproc)"
