@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Rewrites tests/empreintes/empreintes.txt, the recorded results of the exact
+# following, from the current build. Run it only when a change of results is
+# meant, and commit the file alone, saying why the results changed.
+#   scripts/empreintes.sh                 rewrites the file
+#   scripts/empreintes.sh --detaille NOM  prints every run of one picture
+#                                         (compare two builds with diff)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${TRAJECT_BUILD:-build}
+[ -d "$build" ] || scripts/setup.sh
+cmake --build "$build" --target test_empreintes -j "$(nproc)" >/dev/null
+export QT_QPA_PLATFORM=offscreen
+if [ "${1:-}" = "--detaille" ]; then
+  [ $# -ge 2 ] || { echo "scripts/empreintes.sh --detaille NOM : nom d'image attendu" >&2; exit 2; }
+  exec "$build/tests/empreintes/test_empreintes" --detaille "$2"
+fi
+"$build/tests/empreintes/test_empreintes" --regenere tests/empreintes/empreintes.txt
+git --no-pager diff --stat -- tests/empreintes/empreintes.txt 2>/dev/null || true

@@ -1,0 +1,134 @@
+#pragma once
+// A digest of everything a run shows: points, ends, messages, information
+// texts, the nine-cell panel's place, labels, listing and measures, as the
+// window would show them after a click. Runs are made as the window makes
+// them: one tracer per picture, fed every click in order, so DirSuiv and
+// DirAnte carry over from one run to the next.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "measures/mesures.h"
+#include "raster/pixels.h"
+#include "raster/rapports.h"
+#include "raster/trajectoire.h"
+#include "tracer/traceur.h"
+
+namespace traject::test {
+
+// 64-bit digest, eight bytes at a time; stable across machines of one byte
+// order, which is all we build on.
+class TEmpreinte {
+ public:
+  void Ajoute(std::string_view s) {
+    Mot(s.size());
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+      uint64_t m;
+      std::memcpy(&m, s.data() + i, 8);
+      Mot(m);
+    }
+    uint64_t reste = 0;
+    std::memcpy(&reste, s.data() + i, s.size() - i);
+    Mot(reste);
+  }
+  void Mot(uint64_t m) {
+    h_ = (h_ ^ m) * 0x100000001B3ull;
+    h_ ^= h_ >> 29;
+  }
+  uint64_t Valeur() const {
+    uint64_t z = h_;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+
+ private:
+  uint64_t h_ = 0xCBF29CE484222325ull;
+};
+
+// What one run shows; the long parts are digested, the rest kept for the
+// failure message.
+struct TRun {
+  uint64_t Empreinte = 0;
+  std::string Resume;  // readable: colour, count, ends, infos, labels, measures
+};
+
+class TBancEmpreintes {
+ public:
+  explicit TBancEmpreintes(bool modeTest) { r_.Test = modeTest; }
+
+  // A release at (x, y), as the window handles it; false when the square
+  // around holds no colour, so that nothing runs.
+  bool Lance(const TVueImage& vue, int32_t x, int32_t y, TRun& run) {
+    TMireCouleurs autour;
+    LitMireCouleurs(vue, x, y, autour);
+    const TCouleur couleur = PremiereCouleur(autour);
+    if (couleur == 0) return false;
+    r_.Messages.clear();
+    r_.Infos.clear();
+    r_.Etiquettes.clear();
+    r_.MirePositionnee = false;
+    traceur_.CouleurTraj = couleur;
+    traceur_.xE1 = x;
+    traceur_.yE1 = y;
+    t_.NumeroPoint = 0;
+    t_.PrepareListing();
+    traceur_.Numeriser(vue, x, y);
+    int32_t debut = 0;
+    long double surface = 0, perimetre = 0;
+    Surface(t_.Traj, t_.NbPoints, debut, surface);
+    Perimetre2(t_.Traj, t_.NbPoints, debut, perimetre);
+
+    TEmpreinte e;
+    std::string& s = run.Resume;
+    s = "couleur " + std::to_string(couleur) + ", " + std::to_string(t_.NbPoints) + " points";
+    e.Mot(static_cast<uint32_t>(t_.NbPoints));
+    for (int32_t i = 0; i < t_.NbPoints; ++i)
+      e.Mot(static_cast<uint64_t>(static_cast<uint32_t>(t_.Traj[i].x)) << 32 |
+            static_cast<uint32_t>(t_.Traj[i].y));
+    if (t_.NbPoints > 0)
+      s += " de (" + std::to_string(t_.Traj[0].x) + ", " + std::to_string(t_.Traj[0].y) + ") à (" +
+           std::to_string(t_.Traj[t_.NbPoints - 1].x) + ", " + std::to_string(t_.Traj[t_.NbPoints - 1].y) +
+           ")";
+    s += "\n  e1 (" + std::to_string(traceur_.xE1) + ", " + std::to_string(traceur_.yE1) + "), e2 (" +
+         std::to_string(traceur_.xE2) + ", " + std::to_string(traceur_.yE2) + ")";
+    if (r_.MirePositionnee)
+      s += ", mire (" + std::to_string(r_.xMire) + ", " + std::to_string(r_.yMire) + ")";
+    for (const auto& i : r_.Infos) s += "\n  info : " + i;
+    for (const auto& [etiquette, texte] : r_.Etiquettes) s += "\n  " + texte;
+    s += "\n  Point : " + std::to_string(debut) + ", à : " + std::to_string(t_.NbPoints - 1) +
+         ", Surface : " + FormateMesure(surface, '.') + ", Périmètre : " + FormateMesure(perimetre, '.');
+    // The measures to their last bit, beyond what the labels round.
+    s += " (" + Exact(surface) + ", " + Exact(perimetre) + ")";
+    s += "\n  " + std::to_string(r_.Messages.size()) + " messages";
+    for (std::size_t i = 0; i < r_.Messages.size() && i < 3; ++i) s += "\n    " + Ligne(r_.Messages[i]);
+    if (r_.Messages.size() > 3) s += "\n    ...";
+    e.Ajoute(s);
+    for (const auto& m : r_.Messages) e.Ajoute(m);
+    e.Ajoute(t_.Listing.TexteWindows1252());
+    run.Empreinte = e.Valeur();
+    return true;
+  }
+
+ private:
+  static std::string Exact(long double v) {
+    char t[64];
+    const int n = std::snprintf(t, sizeof t, "%La", v);
+    return std::string(t, static_cast<std::size_t>(n));
+  }
+  static std::string Ligne(std::string m) {
+    for (char& c : m)
+      if (c == '\r' || c == '\n') c = ' ';
+    return m;
+  }
+
+  TTrajectoire t_;
+  TRapportsEnregistres r_;
+  TTraceur traceur_{t_, r_};
+};
+
+}  // namespace traject::test
