@@ -7,8 +7,8 @@
 #define TAILLE_SPIRALE 2048
 #define MARGE_SPIRALE 300
 #endif
-#include "raster/pixels.h"
 #include "common/spirale.h"
+#include "raster/pixels.h"
 #include "tracer/traceur.h"
 
 namespace traject {
@@ -21,7 +21,8 @@ const bench::TSpirale& LaSpirale() {
 
 // Time per recorded point, in seconds: shown as "79.2n" for 79.2 ns.
 benchmark::Counter TempsParPoint(int64_t points) {
-  return benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  return benchmark::Counter(static_cast<double>(points),
+                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 class TSilence : public TRapports {
@@ -49,7 +50,8 @@ void Numerise(benchmark::State& state, bool depuisLeBout) {
     benchmark::DoNotOptimize(t.Traj.data());
     points += t.NbPoints;
   }
-  if (t.NbPoints != static_cast<int32_t>(s.Points.size())) state.SkipWithError("the spiral was not followed whole");
+  if (t.NbPoints != static_cast<int32_t>(s.Points.size()))
+    state.SkipWithError("the spiral was not followed whole");
   state.counters["points"] = t.NbPoints;
   state.counters["temps_par_point"] = TempsParPoint(points);
 }

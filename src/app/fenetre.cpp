@@ -1,8 +1,6 @@
 // The controls, start and end, the small handlers and the reports.
 #include "fenetre.h"
 
-#include <QScreen>
-
 #include <QAction>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -11,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QWindow>
@@ -325,21 +324,11 @@ void TRapportsFenetre::PositionneMire(int32_t x, int32_t y) { F_.PositionneMire(
 void TRapportsFenetre::Etiquette(TEtiquette e, std::string_view texte) {
   QLabel* l = nullptr;
   switch (e) {
-    case TEtiquette::labNBPoints:
-      l = F_.labNBPoints;
-      break;
-    case TEtiquette::labXE1:
-      l = F_.labXE1;
-      break;
-    case TEtiquette::labYE1:
-      l = F_.labYE1;
-      break;
-    case TEtiquette::labXE2:
-      l = F_.labXE2;
-      break;
-    case TEtiquette::labYE2:
-      l = F_.labYE2;
-      break;
+    case TEtiquette::labNBPoints: l = F_.labNBPoints; break;
+    case TEtiquette::labXE1: l = F_.labXE1; break;
+    case TEtiquette::labYE1: l = F_.labYE1; break;
+    case TEtiquette::labXE2: l = F_.labXE2; break;
+    case TEtiquette::labYE2: l = F_.labYE2; break;
   }
   if (!l) return;
   l->setText(QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size())));

@@ -6,8 +6,8 @@
 
 #include "editeur_texte.h"
 #include "fenetre.h"
-#include "messages.h"
 #include "imageio/ecriture_fichier.h"
+#include "messages.h"
 
 namespace traject::app {
 

@@ -86,20 +86,11 @@ void TF_Contour::FormKeyUp(int touche) {
   int64_t x = ValeurTexte(editX->text());
   int64_t y = ValeurTexte(editY->text());
   switch (touche) {
-    case Qt::Key_Left:
-      --x;
-      break;
-    case Qt::Key_Up:
-      --y;
-      break;
-    case Qt::Key_Right:
-      ++x;
-      break;
-    case Qt::Key_Down:
-      ++y;
-      break;
-    default:
-      break;
+    case Qt::Key_Left: --x; break;
+    case Qt::Key_Up: --y; break;
+    case Qt::Key_Right: ++x; break;
+    case Qt::Key_Down: ++y; break;
+    default: break;
   }
   PositionneMire(Borne32(x), Borne32(y));
 }

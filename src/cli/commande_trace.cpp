@@ -98,7 +98,8 @@ int CommandeTrace(const std::vector<std::string>& args) {
     QString pourquoi;
     if (!EcritFichier(QFile::decodeName(QByteArray::fromStdString(listing)),
                       QByteArray(octets.data(), static_cast<qsizetype>(octets.size())), pourquoi)) {
-      std::cerr << "Impossible d'écrire le fichier « " << listing << " » : " << pourquoi.toStdString() << ".\n";
+      std::cerr << "Impossible d'écrire le fichier « " << listing << " » : " << pourquoi.toStdString()
+                << ".\n";
       return SortieFichier;
     }
   }

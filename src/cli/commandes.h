@@ -6,8 +6,8 @@
 namespace traject::cli {
 
 inline constexpr int SortieOk = 0;
-inline constexpr int SortieFichier = 1;   // a file that cannot be read or written
-inline constexpr int SortieUsage = 2;     // bad arguments
+inline constexpr int SortieFichier = 1;  // a file that cannot be read or written
+inline constexpr int SortieUsage = 2;    // bad arguments
 inline constexpr int SortieSansCouleur = 3;
 
 int CommandeTrace(const std::vector<std::string>& args);

@@ -136,16 +136,11 @@ std::vector<QPoint> PointsParade(int x0, int B) {
 
 QPoint CentreCourbe(TCourbe c, int B) {
   switch (c) {
-    case TCourbe::RoseTrois:
-      return QPoint(70, B + 73);
-    case TCourbe::RoseQuatre:
-      return QPoint(170, B + 63);
-    case TCourbe::Coeur:
-      return QPoint(270, B + 63);
-    case TCourbe::Lentille:
-      return QPoint(370, B + 83);
-    case TCourbe::Fleur:
-      return QPoint(530, B + 133);
+    case TCourbe::RoseTrois: return QPoint(70, B + 73);
+    case TCourbe::RoseQuatre: return QPoint(170, B + 63);
+    case TCourbe::Coeur: return QPoint(270, B + 63);
+    case TCourbe::Lentille: return QPoint(370, B + 83);
+    case TCourbe::Fleur: return QPoint(530, B + 133);
   }
   return {};
 }
@@ -172,9 +167,7 @@ std::vector<QPoint> PointsCourbe(TCourbe c, int B) {
       case TCourbe::Coeur:
         r.emplace_back(xc + Arrondi(40 * st * st * st), yc - Arrondi(40 * (ct - ct * ct * ct * ct)));
         break;
-      case TCourbe::Lentille:
-        r.emplace_back(xc + Arrondi(30 * ct), yc - Arrondi(30 * st * st * st));
-        break;
+      case TCourbe::Lentille: r.emplace_back(xc + Arrondi(30 * ct), yc - Arrondi(30 * st * st * st)); break;
       case TCourbe::Fleur: {
         const double s4 = std::sin(4 * t);
         rayon = 40 * (s4 * s4 + std::cos(4 * t) + 1);

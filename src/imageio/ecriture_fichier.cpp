@@ -12,34 +12,21 @@ namespace traject {
 QString RaisonSysteme(int erreur) {
   switch (erreur) {
     case EACCES:
-    case EPERM:
-      return QStringLiteral("permission refusée");
-    case EROFS:
-      return QStringLiteral("système de fichiers en lecture seule");
-    case ENOSPC:
-      return QStringLiteral("plus de place sur le disque");
-    case EDQUOT:
-      return QStringLiteral("quota de disque dépassé");
-    case ENOENT:
-      return QStringLiteral("dossier introuvable");
-    case ENOTDIR:
-      return QStringLiteral("un élément du chemin n'est pas un dossier");
-    case EISDIR:
-      return QStringLiteral("c'est un dossier");
+    case EPERM: return QStringLiteral("permission refusée");
+    case EROFS: return QStringLiteral("système de fichiers en lecture seule");
+    case ENOSPC: return QStringLiteral("plus de place sur le disque");
+    case EDQUOT: return QStringLiteral("quota de disque dépassé");
+    case ENOENT: return QStringLiteral("dossier introuvable");
+    case ENOTDIR: return QStringLiteral("un élément du chemin n'est pas un dossier");
+    case EISDIR: return QStringLiteral("c'est un dossier");
     case ETXTBSY:
-    case EBUSY:
-      return QStringLiteral("fichier occupé par un autre programme");
-    case EIO:
-      return QStringLiteral("erreur d'entrée-sortie");
-    case ENAMETOOLONG:
-      return QStringLiteral("nom de fichier trop long");
+    case EBUSY: return QStringLiteral("fichier occupé par un autre programme");
+    case EIO: return QStringLiteral("erreur d'entrée-sortie");
+    case ENAMETOOLONG: return QStringLiteral("nom de fichier trop long");
     case EMFILE:
-    case ENFILE:
-      return QStringLiteral("trop de fichiers ouverts");
-    case EFBIG:
-      return QStringLiteral("fichier trop grand");
-    case ELOOP:
-      return QStringLiteral("trop de liens symboliques");
+    case ENFILE: return QStringLiteral("trop de fichiers ouverts");
+    case EFBIG: return QStringLiteral("fichier trop grand");
+    case ELOOP: return QStringLiteral("trop de liens symboliques");
     default:
       return QStringLiteral("erreur système %1 (%2)")
           .arg(erreur)

@@ -17,34 +17,26 @@ namespace {
 
 QString RaisonFichier(QFileDevice::FileError e, const QString& chemin) {
   switch (e) {
-    case QFileDevice::PermissionsError:
-      return QStringLiteral("permission refusée");
+    case QFileDevice::PermissionsError: return QStringLiteral("permission refusée");
     case QFileDevice::OpenError:
       return QFileInfo::exists(chemin) ? QStringLiteral("ouverture impossible")
                                        : QStringLiteral("fichier introuvable");
-    case QFileDevice::ReadError:
-      return QStringLiteral("erreur de lecture");
-    case QFileDevice::WriteError:
-      return QStringLiteral("erreur d'écriture (disque plein ?)");
-    case QFileDevice::ResourceError:
-      return QStringLiteral("ressources insuffisantes (disque plein ?)");
-    default:
-      return QStringLiteral("erreur d'accès au fichier");
+    case QFileDevice::ReadError: return QStringLiteral("erreur de lecture");
+    case QFileDevice::WriteError: return QStringLiteral("erreur d'écriture (disque plein ?)");
+    case QFileDevice::ResourceError: return QStringLiteral("ressources insuffisantes (disque plein ?)");
+    default: return QStringLiteral("erreur d'accès au fichier");
   }
 }
 
 QString RaisonLecteur(const QImageReader& lecteur) {
   switch (lecteur.error()) {
-    case QImageReader::FileNotFoundError:
-      return QStringLiteral("fichier introuvable");
-    case QImageReader::DeviceError:
-      return QStringLiteral("lecture impossible");
+    case QImageReader::FileNotFoundError: return QStringLiteral("fichier introuvable");
+    case QImageReader::DeviceError: return QStringLiteral("lecture impossible");
     case QImageReader::UnsupportedFormatError:
       return QStringLiteral("ce n'est pas une image d'un format reconnu");
     case QImageReader::InvalidDataError:
       return QStringLiteral("données d'image invalides ou trop volumineuses");
-    default:
-      return QStringLiteral("image illisible");
+    default: return QStringLiteral("image illisible");
   }
 }
 
@@ -63,14 +55,10 @@ class TSilenceQt {
 
 QString NomFormat(TFormatImage f) {
   switch (f) {
-    case TFormatImage::Bmp:
-      return QStringLiteral("bitmap Windows");
-    case TFormatImage::Png:
-      return QStringLiteral("image PNG");
-    case TFormatImage::Pnm:
-      return QStringLiteral("image PNM");
-    default:
-      return QString();
+    case TFormatImage::Bmp: return QStringLiteral("bitmap Windows");
+    case TFormatImage::Png: return QStringLiteral("image PNG");
+    case TFormatImage::Pnm: return QStringLiteral("image PNM");
+    default: return QString();
   }
 }
 

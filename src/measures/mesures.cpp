@@ -1,7 +1,7 @@
 #include "mesures.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 namespace traject {

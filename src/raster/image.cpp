@@ -5,7 +5,8 @@
 namespace traject {
 
 TImage24::TImage24(int32_t largeur, int32_t hauteur, TCouleur fond)
-    : Largeur_(largeur < 0 ? 0 : largeur), Hauteur_(hauteur < 0 ? 0 : hauteur),
+    : Largeur_(largeur < 0 ? 0 : largeur),
+      Hauteur_(hauteur < 0 ? 0 : hauteur),
       Octets_(static_cast<std::size_t>(Largeur_) * static_cast<std::size_t>(Hauteur_) * 3) {
   for (std::size_t i = 0; i < Octets_.size(); i += 3) {
     Octets_[i] = Bleu(fond);

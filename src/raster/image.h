@@ -17,9 +17,7 @@ struct TVueImage {
   std::ptrdiff_t OctetsParLigne = 0;
 
   const uint8_t* Ligne(int32_t y) const { return Octets + OctetsParLigne * y; }
-  bool Contient(int32_t x, int32_t y) const {
-    return x >= 0 && y >= 0 && x < Largeur && y < Hauteur;
-  }
+  bool Contient(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < Largeur && y < Hauteur; }
 };
 
 // A small owning picture for tests, benchmarks and the command line's own

@@ -38,7 +38,8 @@ TMasque LitMireBord(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur Couleur
 
 void LitMireCouleurs(const TVueImage& Bmp, int32_t x, int32_t y, TMireCouleurs& m) {
   m = TMireCouleurs{};
-  PourLesCellules(Bmp, x, y, [&](int i, const uint8_t* p) { m.Cellule[i] = p[2] | (p[1] << 8) | (p[0] << 16); });
+  PourLesCellules(Bmp, x, y,
+                  [&](int i, const uint8_t* p) { m.Cellule[i] = p[2] | (p[1] << 8) | (p[0] << 16); });
 }
 
 namespace {

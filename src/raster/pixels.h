@@ -58,7 +58,8 @@ inline uint32_t TroisPixels(const uint8_t* p, uint64_t motif, uint8_t rouge) {
   uint64_t huit;
   std::memcpy(&huit, p, 8);
   huit ^= motif;
-  return static_cast<uint32_t>((huit & 0xFFFFFFu) == 0) | (static_cast<uint32_t>(((huit >> 24) & 0xFFFFFFu) == 0) << 1) |
+  return static_cast<uint32_t>((huit & 0xFFFFFFu) == 0) |
+         (static_cast<uint32_t>(((huit >> 24) & 0xFFFFFFu) == 0) << 1) |
          (static_cast<uint32_t>(((huit >> 48) == 0) & (p[8] == rouge)) << 2);
 }
 
@@ -75,9 +76,11 @@ constexpr std::array<TRangee, 8> ConstruitRangees() {
     const uint32_t o = v & 1, c = (v >> 1) & 1, e = (v >> 2) & 1;  // west, centre, east
     t[v].Cellules = o | (uint64_t{c} << 24) | (uint64_t{e} << 48);
     t[v].Nombre = static_cast<uint8_t>(o + c + e);
-    t[v].Masque[0] = static_cast<uint8_t>((o ? Bit(NordOuest) : 0) | (c ? Bit(Nord) : 0) | (e ? Bit(NordEst) : 0));
+    t[v].Masque[0] =
+        static_cast<uint8_t>((o ? Bit(NordOuest) : 0) | (c ? Bit(Nord) : 0) | (e ? Bit(NordEst) : 0));
     t[v].Masque[1] = static_cast<uint8_t>((o ? Bit(Ouest) : 0) | (e ? Bit(Est) : 0));
-    t[v].Masque[2] = static_cast<uint8_t>((o ? Bit(SudOuest) : 0) | (c ? Bit(Sud) : 0) | (e ? Bit(SudEst) : 0));
+    t[v].Masque[2] =
+        static_cast<uint8_t>((o ? Bit(SudOuest) : 0) | (c ? Bit(Sud) : 0) | (e ? Bit(SudEst) : 0));
   }
   return t;
 }
@@ -88,7 +91,8 @@ constexpr auto Rangees = ConstruitRangees();
 
 // Fills m and returns the set of marked neighbours (the Masque of m).
 // Inline: the walk reads one neighbourhood per step.
-[[gnu::always_inline]] inline TMasque LitMire(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur CouleurTraj, TMire& m) {
+[[gnu::always_inline]] inline TMasque LitMire(const TVueImage& Bmp, int32_t x, int32_t y,
+                                              TCouleur CouleurTraj, TMire& m) {
   // A colour with bits above 0xFFFFFF (or -1) is never in a picture.
   if (x >= 1 && y >= 1 && x < Bmp.Largeur - 1 && y < Bmp.Hauteur - 1 &&
       static_cast<uint32_t>(CouleurTraj) <= 0xFFFFFFu) {

@@ -16,8 +16,16 @@ char* EcritEntier(char* p, int32_t v) {
     u = 0u - u;
   }
   // Digits first, so they can be written from the end in place.
-  const int n = u < 10 ? 1 : u < 100 ? 2 : u < 1000 ? 3 : u < 10000 ? 4 : u < 100000 ? 5 : u < 1000000 ? 6
-              : u < 10000000 ? 7 : u < 100000000 ? 8 : u < 1000000000 ? 9 : 10;
+  const int n = u < 10           ? 1
+                : u < 100        ? 2
+                : u < 1000       ? 3
+                : u < 10000      ? 4
+                : u < 100000     ? 5
+                : u < 1000000    ? 6
+                : u < 10000000   ? 7
+                : u < 100000000  ? 8
+                : u < 1000000000 ? 9
+                                 : 10;
   char* q = p + n;
   while (u >= 100) {
     const uint32_t k = (u % 100) * 2;
@@ -94,10 +102,10 @@ std::string TListing::TexteWindows1252() const {
 
 std::string VersWindows1252(std::string_view s) {
   // Code points of 0x80..0x9F in Windows-1252; 0 where the code is unused.
-  static constexpr char16_t Haut[32] = {
-      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  static constexpr char16_t Haut[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
   std::string r;
   r.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {

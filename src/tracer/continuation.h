@@ -16,6 +16,7 @@ struct TPaire {
 };
 
 // Written as the table of pairs: cells named by their directions.
+// clang-format off
 inline constexpr TPaire Paires[28] = {
     {NordOuest, Ouest, NordOuest}, {Ouest, SudOuest, SudOuest}, {SudOuest, Nord, SudOuest}, {Nord, Sud, Nord},
     {NordOuest, SudOuest, NordOuest}, {Ouest, Nord, Nord}, {SudOuest, Sud, SudOuest}, {Nord, NordEst, NordEst},
@@ -25,6 +26,7 @@ inline constexpr TPaire Paires[28] = {
     {NordOuest, Est, Est}, {Ouest, SudEst, SudEst}, {Sud, Est, Sud}, {Sud, SudEst, SudEst},
     {NordOuest, SudEst, NordOuest}, {NordEst, Est, NordEst}, {NordEst, SudEst, SudEst}, {Est, SudEst, SudEst},
 };
+// clang-format on
 
 inline constexpr uint8_t Garde = 0xFF;  // DirSuiv unchanged
 

@@ -29,8 +29,7 @@ TPoint Parcourt(TDirection Sens, const TVueImage& Bmp, TCouleur c, int32_t x, in
       while (y < Bmp.Hauteur - 1 && EstCouleurTraj(Bmp, x, y, c)) ++y;
       --y;
       break;
-    default:
-      break;
+    default: break;
   }
   return {x, y};
 }

@@ -11,7 +11,8 @@ namespace traject {
 namespace {
 
 uint32_t Directions(TDirection prec, TDirection suiv, TDirection ante) {
-  return static_cast<uint32_t>(prec) | (static_cast<uint32_t>(suiv) << 8) | (static_cast<uint32_t>(ante) << 16);
+  return static_cast<uint32_t>(prec) | (static_cast<uint32_t>(suiv) << 8) |
+         (static_cast<uint32_t>(ante) << 16);
 }
 
 }  // namespace
@@ -34,7 +35,8 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
     }
     c.xCour += dx;
     c.yCour += dy;
-    Rapports_.Info("Mire recentrée sur traj en x=" + std::to_string(c.xCour) + " y=" + std::to_string(c.yCour));
+    Rapports_.Info("Mire recentrée sur traj en x=" + std::to_string(c.xCour) +
+                   " y=" + std::to_string(c.yCour));
   }
   MasqueMire = LitMire(Bmp, c.xCour, c.yCour, CouleurTraj, Mire);
   c.xDepart = c.xCour;

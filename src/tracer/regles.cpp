@@ -11,24 +11,15 @@ using namespace regles;
 
 bool regles::VideAu(TDirection d, const TVueImage& Bmp, int32_t x, int32_t y, TCouleur c) {
   switch (d) {
-    case Nord:
-      return VideAuNord(Bmp, x, y, c);
-    case NordOuest:
-      return VideAuNordOuest(Bmp, x, y, c);
-    case Ouest:
-      return VideAOuest(Bmp, x, y, c);
-    case SudOuest:
-      return VideAuSudOuest(Bmp, x, y, c);
-    case Sud:
-      return VideAuSud(Bmp, x, y, c);
-    case SudEst:
-      return VideAuSudEst(Bmp, x, y, c);
-    case Est:
-      return VideAEst(Bmp, x, y, c);
-    case NordEst:
-      return VideAuNordEst(Bmp, x, y, c);
-    default:
-      return true;
+    case Nord: return VideAuNord(Bmp, x, y, c);
+    case NordOuest: return VideAuNordOuest(Bmp, x, y, c);
+    case Ouest: return VideAOuest(Bmp, x, y, c);
+    case SudOuest: return VideAuSudOuest(Bmp, x, y, c);
+    case Sud: return VideAuSud(Bmp, x, y, c);
+    case SudEst: return VideAuSudEst(Bmp, x, y, c);
+    case Est: return VideAEst(Bmp, x, y, c);
+    case NordEst: return VideAuNordEst(Bmp, x, y, c);
+    default: return true;
   }
 }
 

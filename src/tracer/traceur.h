@@ -39,8 +39,7 @@ struct TCourse {
 
 class TTraceur {
  public:
-  TTraceur(TTrajectoire& trajectoire, TRapports& rapports)
-      : Trajectoire_(trajectoire), Rapports_(rapports) {}
+  TTraceur(TTrajectoire& trajectoire, TRapports& rapports) : Trajectoire_(trajectoire), Rapports_(rapports) {}
 
   // Always returns true: the run always completes.
   bool Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic);

@@ -10,9 +10,9 @@
 #include <QWindow>
 #include <stdexcept>
 
-#include "common/lecture_seule.h"
 #include "app/demarrage.h"
 #include "app/haut_bas.h"
+#include "common/lecture_seule.h"
 #include "fenetre_test.h"
 
 using namespace traject;

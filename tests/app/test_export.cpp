@@ -9,8 +9,8 @@
 #include <QToolButton>
 
 #include "app/demarrage.h"
-#include "common/lecture_seule.h"
 #include "app/editeur_texte.h"
+#include "common/lecture_seule.h"
 #include "fenetre_test.h"
 
 using namespace traject;
@@ -228,7 +228,8 @@ class TestExport : public QObject {
                                              << "c'est un dossier";
     QTest::newRow("disque plein") << "plein"
                                   << "plus de place sur le disque";
-    QTest::newRow("dossier en lecture seule") << "lecture seule" << QString::fromUtf8(test::RaisonLectureSeule());
+    QTest::newRow("dossier en lecture seule")
+        << "lecture seule" << QString::fromUtf8(test::RaisonLectureSeule());
   }
   void fichierNonInscriptible() {
     QFETCH(QString, cas);

@@ -304,7 +304,8 @@ class TestNumerisation : public QObject {
     QFile::remove(chemin);
     QCOMPARE(boites.Boites.size(), std::size_t(1));
     QCOMPARE(boites.Boites[0].Titre, QStringLiteral("Erreur"));
-    QVERIFY2(boites.Boites[0].Texte.contains(chemin) && boites.Boites[0].Texte.contains(QString::fromUtf8(c.Raison)),
+    QVERIFY2(boites.Boites[0].Texte.contains(chemin) &&
+                 boites.Boites[0].Texte.contains(QString::fromUtf8(c.Raison)),
              qPrintable(boites.Boites[0].Texte));
     QCOMPARE(f->Image1->Image(), image);
     QCOMPARE(f->BmpTravail, travail);

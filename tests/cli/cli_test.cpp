@@ -3,13 +3,13 @@
 #include <sys/stat.h>
 
 #include <QImage>
-#include <cmath>
 #include <QTemporaryDir>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "common/image_ascii.h"
-#include "common/processus.h"
 #include "common/lecture_seule.h"
+#include "common/processus.h"
 #include "imageio/fichier_image.h"
 
 namespace traject {
@@ -78,7 +78,8 @@ TEST_F(Cli, TraceReportsTheRunAsOneJsonObject) {
   EXPECT_EQ(l["LblPerimetre"], "Périmètre :     5.41");
   EXPECT_EQ(l["labInfos"], "*");
   EXPECT_EQ(j["messages"], nlohmann::json::array());
-  EXPECT_EQ(j["listing"], nlohmann::json::parse(R"(["Trajectoire :", "n°  X   Y", "0  5  3", "1  5  2", "2  4  1",
+  EXPECT_EQ(j["listing"],
+            nlohmann::json::parse(R"(["Trajectoire :", "n°  X   Y", "0  5  3", "1  5  2", "2  4  1",
                                                     "3  3  1", "4  2  1", "5  1  1"])"));
   EXPECT_TRUE(j["elapsed_us"].is_number_integer());
 }
@@ -110,7 +111,10 @@ TEST_F(Cli, ListingFileIsWindows1252WithCrLf) {
   { std::ofstream(listing) << "old content that must go away entirely\n"; }
   const Sortie s = Lance({"trace", image, "1", "1", "--listing", listing}, Dossier());
   ASSERT_EQ(s.code, 0) << s.err;
-  EXPECT_EQ(LitFichier(listing), std::string("Trajectoire :\r\nn\xB0  X   Y\r\n0  1  2\r\n1  1  1\r\n"));  // clicked on the top end: listed from the far end
+  EXPECT_EQ(
+      LitFichier(listing),
+      std::string("Trajectoire :\r\nn\xB0  X   Y\r\n0  1  2\r\n1  1  1\r\n"));  // clicked on the top end:
+                                                                                // listed from the far end
 }
 
 TEST_F(Cli, PaletteBitmapsReadAsTheirColours) {
@@ -182,7 +186,8 @@ TEST_F(Cli, ReadOnlyFolderIsAFileErrorWithTheSystemsReason) {
   ASSERT_EQ(::mkdir(dossier.c_str(), 0755), 0);
   const std::string pourquoi = test::RendLectureSeule(dossier);
   if (!pourquoi.empty()) GTEST_SKIP() << pourquoi;
-  const Sortie listing = Lance({"trace", image, "0", "0", "--listing", dossier + "/Trajectoire.txt"}, Dossier());
+  const Sortie listing =
+      Lance({"trace", image, "0", "0", "--listing", dossier + "/Trajectoire.txt"}, Dossier());
   const Sortie page = Lance({"demo", "exemples", dossier + "/TrajExemples.bmp"}, Dossier());
   test::RendInscriptible(dossier);
   EXPECT_EQ(listing.code, 1);
@@ -195,7 +200,8 @@ TEST_F(Cli, ReadOnlyFolderIsAFileErrorWithTheSystemsReason) {
 
 TEST_F(Cli, UnwritableListingIsAFileError) {
   const std::string image = Ecrit("y.bmp", {"##"});
-  const Sortie s = Lance({"trace", image, "0", "0", "--listing", Dossier() + "/absent/dossier/T.txt"}, Dossier());
+  const Sortie s =
+      Lance({"trace", image, "0", "0", "--listing", Dossier() + "/absent/dossier/T.txt"}, Dossier());
   EXPECT_EQ(s.code, 1);
   EXPECT_NE(s.err.find("Impossible d'écrire"), std::string::npos);
 }

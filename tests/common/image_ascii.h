@@ -46,7 +46,8 @@ inline TImage24 ImageAscii(const std::vector<std::string>& lignes) {
   for (auto& l : lignes) w = std::max(w, static_cast<int32_t>(l.size()));
   TImage24 img(w, static_cast<int32_t>(lignes.size()));
   for (int32_t y = 0; y < static_cast<int32_t>(lignes.size()); ++y)
-    for (int32_t x = 0; x < static_cast<int32_t>(lignes[y].size()); ++x) img.Pixel(x, y, CouleurAscii(lignes[y][x]));
+    for (int32_t x = 0; x < static_cast<int32_t>(lignes[y].size()); ++x)
+      img.Pixel(x, y, CouleurAscii(lignes[y][x]));
   return img;
 }
 

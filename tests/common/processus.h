@@ -31,7 +31,8 @@ inline std::string LitFichier(const std::string& chemin) {
 }
 
 // dossier holds the file that standard error goes to.
-inline TSortie Lance(const std::string& programme, const std::vector<std::string>& args, const std::string& dossier) {
+inline TSortie Lance(const std::string& programme, const std::vector<std::string>& args,
+                     const std::string& dossier) {
   std::string cmd = Guillemets(programme);
   for (const auto& a : args) cmd += " " + Guillemets(a);
   const std::string fichierErr = dossier + "/stderr.txt";

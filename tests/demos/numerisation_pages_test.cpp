@@ -47,9 +47,9 @@ QImage Page(void (*dessine)(TCanevas&)) {
 
 struct TResultat {
   std::vector<TPoint> Points;
-  std::size_t Manquants = 0;   // figure pixels not in the list
-  std::size_t Etrangers = 0;   // list points outside the figure
-  std::size_t Ruptures = 0;    // steps that leave the chain (see Voisin)
+  std::size_t Manquants = 0;  // figure pixels not in the list
+  std::size_t Etrangers = 0;  // list points outside the figure
+  std::size_t Ruptures = 0;   // steps that leave the chain (see Voisin)
   std::string Detail;
 };
 
@@ -98,8 +98,8 @@ void Verifie(const QImage& page, const TFigure& f) {
   const TResultat r = Numerise(page, figure, f.Clic);
   const bool entiere = r.Manquants == 0 && r.Etrangers == 0 && r.Ruptures == 0;
   if (f.Limite.empty()) {
-    EXPECT_TRUE(entiere) << "missing " << r.Manquants << ", foreign " << r.Etrangers << ", breaks " << r.Ruptures
-                         << ";" << r.Detail;
+    EXPECT_TRUE(entiere) << "missing " << r.Manquants << ", foreign " << r.Etrangers << ", breaks "
+                         << r.Ruptures << ";" << r.Detail;
   } else {
     // A known limit of the case tables: the day it passes, say so here.
     EXPECT_FALSE(entiere) << "now digitized whole: " << f.Limite;
@@ -138,7 +138,8 @@ TEST(NumerisationPages, Examples) {
       {"D Bezier curve",
        [](TCanevas& k) { k.Bezier(QPoint(435, 190), QPoint(535, 190), QPoint(385, 250), QPoint(535, 250)); },
        QPoint(440, 190)},
-      {"E narrow tips", Polyligne(demos::PointsFigureE()), SurLePremierCote(demos::PointsFigureE()[0], demos::PointsFigureE()[1])},
+      {"E narrow tips", Polyligne(demos::PointsFigureE()),
+       SurLePremierCote(demos::PointsFigureE()[0], demos::PointsFigureE()[1])},
       {"F zig-zag", Polyligne(demos::PointsFigureF()), QPoint(10, 305)},
       {"G right-angle crossings", Polyligne(g), QPoint(10, 385)},
   };
@@ -168,8 +169,8 @@ TEST(NumerisationPages, AngleTips) {
   Verifie(page, Parade(20 + 3 * s + 45 + 320 + s));
   for (const demos::TPointe& p : pointes) {
     if (!p.Jaune) continue;
-    Verifie(page, {"tip " + p.Texte.toStdString() + " at y " + std::to_string(p.Y), Polyligne({p.P0, p.P1, p.P2}),
-                   SurLePremierCote(p.P0, p.P1)});
+    Verifie(page, {"tip " + p.Texte.toStdString() + " at y " + std::to_string(p.Y),
+                   Polyligne({p.P0, p.P1, p.P2}), SurLePremierCote(p.P0, p.P1)});
   }
 }
 
@@ -195,9 +196,10 @@ TEST(NumerisationPages, Crossings) {
         "the fork rule for NO, S, NE stops a walk arriving from NE, and a walk arriving from NO ends at the "
         "column's end, so no single walk covers both lobes"}},
       {demos::TCourbe::Lentille,
-       {"lens", "each cusp is the meeting point of two 4-connected staircases: the pixel beside it has six "
-                "marked cells without a rule, the walk keeps its direction past it and the cusp is never "
-                "recorded"}},
+       {"lens",
+        "each cusp is the meeting point of two 4-connected staircases: the pixel beside it has six "
+        "marked cells without a rule, the walk keeps its direction past it and the cusp is never "
+        "recorded"}},
   };
   for (const auto& [courbe, texte] : courbes) {
     ASSERT_TRUE(demos::CourbeJaune(courbe));
@@ -209,7 +211,8 @@ TEST(NumerisationPages, Crossings) {
     const std::string nom = "crossing " + k.Texte.toStdString();
     Verifie(page, {nom + " horizontal", Chemin({k.DebutHorizontal, k.FinHorizontal}),
                    SurLePremierCote(k.DebutHorizontal, k.FinHorizontal)});
-    Verifie(page, {nom + " second", Chemin({k.DebutSecond, k.FinSecond}), SurLePremierCote(k.DebutSecond, k.FinSecond)});
+    Verifie(page, {nom + " second", Chemin({k.DebutSecond, k.FinSecond}),
+                   SurLePremierCote(k.DebutSecond, k.FinSecond)});
   }
 }
 

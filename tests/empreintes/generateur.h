@@ -120,15 +120,9 @@ inline void Amas(TImage24& img, TAlea& a, TCouleur c) {
 inline void Figure(TImage24& img, TAlea& a, int genre, TCouleur c) {
   const int32_t l = img.Largeur(), h = img.Hauteur();
   switch (genre) {
-    case 0:
-      Marche(img, a, c);
-      break;
-    case 1:
-      Polyligne(img, a, c);
-      break;
-    case 2:
-      Pli(img, a, c);
-      break;
+    case 0: Marche(img, a, c); break;
+    case 1: Polyligne(img, a, c); break;
+    case 2: Pli(img, a, c); break;
     case 3:
       Amas(img, a, c);
       if (a.Pile(2)) Polyligne(img, a, c);

@@ -55,7 +55,6 @@ TEST_P(LectureValide, DonneLesPixelsDuFichier) {
   VerifiePixels(image, GetParam().Attendu);
 }
 
-
 INSTANTIATE_TEST_SUITE_P(
     Formes, LectureValide,
     ::testing::Values(

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "measures/mesures.h"
+
+#include <gtest/gtest.h>
 
 namespace traject {
 namespace {
@@ -39,12 +39,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cas, Mesures,
     ::testing::Values(
         CasMesure{"vide", {}, 0, 0, 0}, CasMesure{"un_point", {{4, 4}}, 0, 0, 0},
-        CasMesure{"anneau_3x3", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}, {0, 0}}, 0, 4, 8},
-        CasMesure{"anneau_inverse", {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {2, 1}, {2, 0}, {1, 0}, {0, 0}}, 0, 4, 8},
+        CasMesure{
+            "anneau_3x3", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}, {0, 0}}, 0, 4, 8},
+        CasMesure{"anneau_inverse",
+                  {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {2, 1}, {2, 0}, {1, 0}, {0, 0}},
+                  0,
+                  4,
+                  8},
         CasMesure{"saut_initial", {{0, 0}, {5, 0}, {5, 1}, {6, 1}}, 1, 0.5L, 2},
         CasMesure{"que_des_sauts", {{0, 0}, {4, 0}, {8, 0}}, 2, 0, 0},
         CasMesure{"saut_de_trois_exactement", {{0, 0}, {3, 0}, {4, 0}}, 1, 0, 1},
-        CasMesure{"diagonale_2x2_n_est_pas_un_saut", {{0, 0}, {2, 2}, {3, 2}}, 0, 1, 1 + 2 * 1.4142135623730951},
+        CasMesure{
+            "diagonale_2x2_n_est_pas_un_saut", {{0, 0}, {2, 2}, {3, 2}}, 0, 1, 1 + 2 * 1.4142135623730951},
         CasMesure{"segment_de_10", Segment(10), 0, 0, 9}),
     [](const auto& info) { return std::string(info.param.nom); });
 

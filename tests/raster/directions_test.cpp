@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "raster/directions.h"
+
+#include <gtest/gtest.h>
 
 namespace traject {
 namespace {
@@ -10,7 +10,7 @@ TEST(Deplace, StepsAndRemembersTheDirection) {
     uint8_t d;
     int x, y;
   };
-  const Cas cas[] = {{Station, 5, 5}, {Nord, 5, 4},   {NordOuest, 4, 4}, {Ouest, 4, 5}, {SudOuest, 4, 6},
+  const Cas cas[] = {{Station, 5, 5}, {Nord, 5, 4},   {NordOuest, 4, 4}, {Ouest, 4, 5},   {SudOuest, 4, 6},
                      {Sud, 5, 6},     {SudEst, 6, 6}, {Est, 6, 5},       {NordEst, 6, 4}, {9, 5, 5}};
   for (const Cas& c : cas) {
     int32_t x = 5, y = 5;

@@ -1,7 +1,8 @@
+#include "raster/pixels.h"
+
 #include <gtest/gtest.h>
 
 #include "common/image_ascii.h"
-#include "raster/pixels.h"
 
 namespace traject {
 namespace {
@@ -24,7 +25,8 @@ TEST(CouleurPixel, ReadsBgrBytesAsBbggrrAndMinusOneOutside) {
   const TVueImage v = img.Vue();
   EXPECT_EQ(CouleurPixel(v, 0, 0), 0x00302010);
   EXPECT_EQ(CouleurPixel(v, 2, 1), clJaune);
-  for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {3, 0}, {0, 2}}) EXPECT_EQ(CouleurPixel(v, x, y), -1) << x << "," << y;
+  for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {3, 0}, {0, 2}})
+    EXPECT_EQ(CouleurPixel(v, x, y), -1) << x << "," << y;
 }
 
 TEST(CouleurPixel, HonoursRowPadding) {
@@ -38,7 +40,7 @@ TEST(CouleurPixel, HonoursRowPadding) {
 TEST(EstCouleurTraj, NeedsEveryChannelExactly) {
   TImage24 img(3, 1);
   img.Pixel(0, 0, clJaune);
-  img.Pixel(1, 0, clJaune - 1);       // red off by one
+  img.Pixel(1, 0, clJaune - 1);        // red off by one
   img.Pixel(2, 0, clJaune + 0x10000);  // blue off by one
   const TVueImage v = img.Vue();
   EXPECT_TRUE(EstCouleurTraj(v, 0, 0, clJaune));
@@ -142,19 +144,17 @@ TEST_P(Vide, LooksOnlyAtTheFarSide) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tests, Vide,
-    ::testing::Values(CasVide{"Nord_far", VideAuNord, 1, -2, false}, CasVide{"Nord_near", VideAuNord, 1, -1, true},
-                      CasVide{"Nord_side", VideAuNord, 2, -2, true}, CasVide{"Ouest_far", VideAOuest, -2, 1, false},
-                      CasVide{"Ouest_near", VideAOuest, -1, 0, true}, CasVide{"Sud_far", VideAuSud, -1, 2, false},
-                      CasVide{"Sud_near", VideAuSud, 0, 1, true}, CasVide{"Est_far", VideAEst, 2, 1, false},
-                      CasVide{"Est_near", VideAEst, 1, 1, true}, CasVide{"NO_far", VideAuNordOuest, -2, 0, false},
-                      CasVide{"NO_top", VideAuNordOuest, 0, -2, false},
-                      CasVide{"NO_near", VideAuNordOuest, -1, 0, true},
-                      CasVide{"NO_offside", VideAuNordOuest, -2, 1, true},
-                      CasVide{"SO_far", VideAuSudOuest, -2, 2, false},
-                      CasVide{"SO_offside", VideAuSudOuest, 1, 2, true},
-                      CasVide{"SE_far", VideAuSudEst, 2, 0, false}, CasVide{"SE_near", VideAuSudEst, 1, 1, true},
-                      CasVide{"NE_far", VideAuNordEst, 0, -2, false},
-                      CasVide{"NE_offside", VideAuNordEst, -1, -2, true}),
+    ::testing::Values(
+        CasVide{"Nord_far", VideAuNord, 1, -2, false}, CasVide{"Nord_near", VideAuNord, 1, -1, true},
+        CasVide{"Nord_side", VideAuNord, 2, -2, true}, CasVide{"Ouest_far", VideAOuest, -2, 1, false},
+        CasVide{"Ouest_near", VideAOuest, -1, 0, true}, CasVide{"Sud_far", VideAuSud, -1, 2, false},
+        CasVide{"Sud_near", VideAuSud, 0, 1, true}, CasVide{"Est_far", VideAEst, 2, 1, false},
+        CasVide{"Est_near", VideAEst, 1, 1, true}, CasVide{"NO_far", VideAuNordOuest, -2, 0, false},
+        CasVide{"NO_top", VideAuNordOuest, 0, -2, false}, CasVide{"NO_near", VideAuNordOuest, -1, 0, true},
+        CasVide{"NO_offside", VideAuNordOuest, -2, 1, true}, CasVide{"SO_far", VideAuSudOuest, -2, 2, false},
+        CasVide{"SO_offside", VideAuSudOuest, 1, 2, true}, CasVide{"SE_far", VideAuSudEst, 2, 0, false},
+        CasVide{"SE_near", VideAuSudEst, 1, 1, true}, CasVide{"NE_far", VideAuNordEst, 0, -2, false},
+        CasVide{"NE_offside", VideAuNordEst, -1, -2, true}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(Vide, RowsOutsideThePictureAreEmpty) {

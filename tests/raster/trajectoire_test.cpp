@@ -1,7 +1,8 @@
+#include "raster/trajectoire.h"
+
 #include <gtest/gtest.h>
 
 #include "raster/rapports.h"
-#include "raster/trajectoire.h"
 
 namespace traject {
 namespace {

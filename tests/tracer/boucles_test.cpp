@@ -22,8 +22,9 @@ struct TBoucle {
 // leaving (b, 10) to the north-east for d pixels, then row 10 - d, column 48
 // and row 11 close the loop.
 TBoucle Boucle(int32_t a, int32_t b, int32_t debord, int32_t d) {
-  return {Chaine({Segment({a - debord, 11}, {48, 11}), Segment({a, 10}, {b, 10}), Segment({b + 1, 9}, {b + d, 10 - d}),
-                  Segment({b + d + 1, 10 - d}, {48, 10 - d}), Segment({48, 11 - d}, {48, 10})}),
+  return {Chaine({Segment({a - debord, 11}, {48, 11}), Segment({a, 10}, {b, 10}),
+                  Segment({b + 1, 9}, {b + d, 10 - d}), Segment({b + d + 1, 10 - d}, {48, 10 - d}),
+                  Segment({48, 11 - d}, {48, 10})}),
           debord};
 }
 
@@ -43,8 +44,9 @@ TEST(Boucles, ClosedFoldsEndWithinAFewLapsWhereverClicked) {
       const auto pixels = Oriente(boucle.Pixels, o, Cote);
       const TImage24 img = Dessine(Cote, Cote, pixels);
       for (const TPoint clic : pixels) {
-        SCOPED_TRACE(testing::Message() << "a=" << a << " b=" << b << " debord=" << debord << " d=" << d
-                                        << " orientation " << o << " click (" << clic.x << ", " << clic.y << ")");
+        SCOPED_TRACE(testing::Message()
+                     << "a=" << a << " b=" << b << " debord=" << debord << " d=" << d << " orientation " << o
+                     << " click (" << clic.x << ", " << clic.y << ")");
         TBancCas banc;
         const auto points = banc.Numerise(img, clic.x, clic.y);
         // A lap records every pixel once plus the fold's repeated points. Pass

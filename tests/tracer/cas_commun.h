@@ -103,22 +103,14 @@ struct TCasAscii {
 inline TPoint Oriente(TPoint p, int orientation, int32_t n) {
   const int32_t x = p.x, y = p.y, X = n - 1 - p.x, Y = n - 1 - p.y;
   switch (orientation) {
-    case 1:
-      return {X, y};
-    case 2:
-      return {x, Y};
-    case 3:
-      return {X, Y};
-    case 4:
-      return {y, x};
-    case 5:
-      return {Y, x};
-    case 6:
-      return {y, X};
-    case 7:
-      return {Y, X};
-    default:
-      return p;
+    case 1: return {X, y};
+    case 2: return {x, Y};
+    case 3: return {X, Y};
+    case 4: return {y, x};
+    case 5: return {Y, x};
+    case 6: return {y, X};
+    case 7: return {Y, X};
+    default: return p;
   }
 }
 

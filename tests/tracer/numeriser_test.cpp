@@ -162,7 +162,8 @@ TEST(Numeriser, ListingHoldsTheHeadersAndOneLinePerPoint) {
   EXPECT_EQ(b.t.Listing.Ligne(1), "n\u00B0  X   Y");
   for (int32_t i = 0; i < b.t.NbPoints; ++i) {
     const TPoint p = b.t.Traj[i];
-    EXPECT_EQ(b.t.Listing.Ligne(i + 2), std::to_string(i) + "  " + std::to_string(p.x) + "  " + std::to_string(p.y));
+    EXPECT_EQ(b.t.Listing.Ligne(i + 2),
+              std::to_string(i) + "  " + std::to_string(p.x) + "  " + std::to_string(p.y));
   }
 }
 
