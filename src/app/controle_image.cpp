@@ -1,4 +1,4 @@
-#include "controle_image.h"
+#include "app/controle_image.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

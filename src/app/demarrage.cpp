@@ -1,4 +1,4 @@
-#include "demarrage.h"
+#include "app/demarrage.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,4 +1,4 @@
-#include "editeur_texte.h"
+#include "app/editeur_texte.h"
 
 #include <QDir>
 #include <QFile>

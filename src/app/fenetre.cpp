@@ -1,5 +1,5 @@
 // The controls, start and end, the small handlers and the reports.
-#include "fenetre.h"
+#include "app/fenetre.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,9 +14,9 @@
 #include <QToolButton>
 #include <QWindow>
 
-#include "controle_image.h"
-#include "haut_bas.h"
-#include "messages.h"
+#include "app/controle_image.h"
+#include "app/haut_bas.h"
+#include "app/messages.h"
 
 namespace traject::app {
 

@@ -3,11 +3,11 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "controle_image.h"
+#include "app/controle_image.h"
+#include "app/fenetre.h"
+#include "app/messages.h"
 #include "demos/pages.h"
-#include "fenetre.h"
 #include "imageio/fichier_image.h"
-#include "messages.h"
 
 namespace traject::app {
 

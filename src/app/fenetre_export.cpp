@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "editeur_texte.h"
-#include "fenetre.h"
+#include "app/editeur_texte.h"
+#include "app/fenetre.h"
+#include "app/messages.h"
 #include "imageio/ecriture_fichier.h"
-#include "messages.h"
 
 namespace traject::app {
 

@@ -6,11 +6,11 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "controle_image.h"
-#include "fenetre.h"
-#include "messages.h"
-#include "texte_couleur.h"
-#include "vue_image.h"
+#include "app/controle_image.h"
+#include "app/fenetre.h"
+#include "app/messages.h"
+#include "app/texte_couleur.h"
+#include "app/vue_image.h"
 
 namespace traject::app {
 

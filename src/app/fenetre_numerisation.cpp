@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <chrono>
 
-#include "controle_image.h"
-#include "fenetre.h"
+#include "app/controle_image.h"
+#include "app/fenetre.h"
+#include "app/texte_couleur.h"
+#include "app/vue_image.h"
 #include "measures/mesures.h"
-#include "texte_couleur.h"
-#include "vue_image.h"
 
 namespace traject::app {
 

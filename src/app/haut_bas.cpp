@@ -1,10 +1,10 @@
-#include "haut_bas.h"
+#include "app/haut_bas.h"
 
 #include <QLineEdit>
 #include <QToolButton>
 #include <algorithm>
 
-#include "texte_couleur.h"
+#include "app/texte_couleur.h"
 
 namespace traject::app {
 

@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "demarrage.h"
-#include "fenetre.h"
+#include "app/demarrage.h"
+#include "app/fenetre.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

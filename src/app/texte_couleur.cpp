@@ -1,4 +1,4 @@
-#include "texte_couleur.h"
+#include "app/texte_couleur.h"
 
 #include <limits>
 

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <memory>
 
-#include "commandes.h"
+#include "cli/commandes.h"
 #include "demos/pages.h"
 #include "imageio/fichier_image.h"
 

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "commandes.h"
+#include "cli/commandes.h"
 #include "imageio/ecriture_fichier.h"
 #include "imageio/fichier_image.h"
 #include "measures/mesures.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "commandes.h"
+#include "cli/commandes.h"
 
 namespace traject::cli {
 

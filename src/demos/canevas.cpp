@@ -1,4 +1,4 @@
-#include "canevas.h"
+#include "demos/canevas.h"
 
 #include <QColor>
 #include <QFontMetrics>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "rasterisation.h"
+#include "demos/rasterisation.h"
 
 namespace traject::demos {
 

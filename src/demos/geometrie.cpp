@@ -1,4 +1,4 @@
-#include "geometrie.h"
+#include "demos/geometrie.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The crossings page: pairs of segments at given angles and five closed
 // curves whose branches cross or meet.
-#include "pages.h"
+#include "demos/pages.h"
 
 namespace traject::demos {
 

@@ -1,5 +1,5 @@
 // The angle-tip page and the figures it shares with the crossings page.
-#include "pages.h"
+#include "demos/pages.h"
 
 namespace traject::demos {
 

@@ -1,5 +1,5 @@
 // The welcome screen and the examples page.
-#include "pages.h"
+#include "demos/pages.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 #include <QImage>
 #include <vector>
 
-#include "canevas.h"
-#include "geometrie.h"
+#include "demos/canevas.h"
+#include "demos/geometrie.h"
 
 namespace traject::demos {
 

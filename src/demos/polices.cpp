@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QStringList>
 
-#include "canevas.h"
+#include "demos/canevas.h"
 
 namespace traject::demos {
 

@@ -1,4 +1,4 @@
-#include "rasterisation.h"
+#include "demos/rasterisation.h"
 
 #include <algorithm>
 #include <cmath>

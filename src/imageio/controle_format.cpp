@@ -1,4 +1,4 @@
-#include "controle_format.h"
+#include "imageio/controle_format.h"
 
 #include <array>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "ecriture_fichier.h"
+#include "imageio/ecriture_fichier.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "fichier_image.h"
+#include "imageio/fichier_image.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <new>
 
-#include "controle_format.h"
-#include "ecriture_fichier.h"
+#include "imageio/controle_format.h"
+#include "imageio/ecriture_fichier.h"
 
 namespace traject {
 

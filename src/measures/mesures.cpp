@@ -1,4 +1,4 @@
-#include "mesures.h"
+#include "measures/mesures.h"
 
 #include <charconv>
 #include <cmath>

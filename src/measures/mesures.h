@@ -4,7 +4,7 @@
 // same point PointDebut. Totals are kept in extended precision.
 #include <cstdint>
 
-#include "../raster/trajectoire.h"
+#include "raster/trajectoire.h"
 
 namespace traject {
 

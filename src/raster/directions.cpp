@@ -1,4 +1,4 @@
-#include "directions.h"
+#include "raster/directions.h"
 
 namespace traject {
 

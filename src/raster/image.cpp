@@ -1,6 +1,6 @@
-#include "image.h"
+#include "raster/image.h"
 
-#include "pixels.h"
+#include "raster/pixels.h"
 
 namespace traject {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "couleur.h"
+#include "raster/couleur.h"
 
 namespace traject {
 

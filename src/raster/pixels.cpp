@@ -1,4 +1,4 @@
-#include "pixels.h"
+#include "raster/pixels.h"
 
 namespace traject {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "couleur.h"
-#include "directions.h"
-#include "image.h"
+#include "raster/couleur.h"
+#include "raster/directions.h"
+#include "raster/image.h"
 
 namespace traject {
 

@@ -1,4 +1,4 @@
-#include "rapports.h"
+#include "raster/rapports.h"
 
 namespace traject {
 

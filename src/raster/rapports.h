@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pixels.h"
+#include "raster/pixels.h"
 
 namespace traject {
 

@@ -1,4 +1,4 @@
-#include "trajectoire.h"
+#include "raster/trajectoire.h"
 
 namespace traject {
 

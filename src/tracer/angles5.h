@@ -1,6 +1,6 @@
 #pragma once
 // Five marked cells where the curve turns through an angle at the centre.
-#include "regles.h"
+#include "tracer/regles.h"
 
 namespace traject::regles {
 

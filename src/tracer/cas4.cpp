@@ -2,8 +2,8 @@
 // so the walk looks a pattern up in one step and applies one row.
 #include <iterator>
 
-#include "tables4.h"
-#include "traceur.h"
+#include "tracer/tables4.h"
+#include "tracer/traceur.h"
 
 namespace traject {
 

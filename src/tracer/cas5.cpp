@@ -1,9 +1,9 @@
 // Five marked cells: one lookup over every family of four neighbours; a set
 // that no family names stops the trace on this pixel.
-#include "angles5.h"
-#include "pointes.h"
-#include "tables5.h"
-#include "traceur.h"
+#include "tracer/angles5.h"
+#include "tracer/pointes.h"
+#include "tracer/tables5.h"
+#include "tracer/traceur.h"
 
 namespace traject {
 

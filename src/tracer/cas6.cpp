@@ -1,8 +1,8 @@
 // Six marked cells: strokes two pixels wide and the tips met from their
 // short side. Unlike five cells, an unknown set never stops the walk.
-#include "pointes.h"
-#include "tables6.h"
-#include "traceur.h"
+#include "tracer/pointes.h"
+#include "tracer/tables6.h"
+#include "tracer/traceur.h"
 
 namespace traject {
 

@@ -3,8 +3,8 @@
 // loop runs it for nearly every pixel of a curve.
 #include <array>
 
-#include "../raster/directions.h"
-#include "../raster/pixels.h"
+#include "raster/directions.h"
+#include "raster/pixels.h"
 
 namespace traject {
 

@@ -1,7 +1,7 @@
-#include "detecte_pointe.h"
+#include "tracer/detecte_pointe.h"
 
-#include "../raster/pixels.h"
-#include "regles.h"
+#include "raster/pixels.h"
+#include "tracer/regles.h"
 
 namespace traject {
 

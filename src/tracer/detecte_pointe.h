@@ -11,10 +11,10 @@
 // only the second test fails. Reads the picture only; no shared state.
 #include <cstdint>
 
-#include "../raster/couleur.h"
-#include "../raster/directions.h"
-#include "../raster/image.h"
-#include "../raster/trajectoire.h"
+#include "raster/couleur.h"
+#include "raster/directions.h"
+#include "raster/image.h"
+#include "raster/trajectoire.h"
 
 namespace traject {
 

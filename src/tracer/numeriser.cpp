@@ -3,8 +3,8 @@
 // pass 2 walks back recording every pixel.
 #include <string>
 
-#include "continuation.h"
-#include "traceur.h"
+#include "tracer/continuation.h"
+#include "tracer/traceur.h"
 
 namespace traject {
 

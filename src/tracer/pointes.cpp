@@ -1,9 +1,9 @@
 // A sharp tip in one iteration: detection, the three recorded runs (pass 2
 // only), the jump across the fold and the way out.
-#include "pointes.h"
+#include "tracer/pointes.h"
 
-#include "detecte_pointe.h"
-#include "traceur.h"
+#include "tracer/detecte_pointe.h"
+#include "tracer/traceur.h"
 
 namespace traject {
 

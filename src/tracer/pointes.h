@@ -3,7 +3,7 @@
 // recorded in the order of the curve, and the walk jumps across it. Met with
 // five cells on the side that runs on to the extreme pixel, with six cells
 // at the end of the side that stops short of it.
-#include "regles.h"
+#include "tracer/regles.h"
 
 namespace traject::regles {
 

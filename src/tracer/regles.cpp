@@ -1,9 +1,9 @@
 // Applying a rule row: its branch, its spur record, its entry for DirPrec.
-#include "regles.h"
+#include "tracer/regles.h"
 
 #include <string>
 
-#include "traceur.h"
+#include "tracer/traceur.h"
 
 namespace traject {
 

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "../raster/directions.h"
-#include "../raster/pixels.h"
+#include "raster/directions.h"
+#include "raster/pixels.h"
 
 namespace traject::regles {
 

@@ -2,7 +2,7 @@
 // Four marked cells: the centre and three neighbours, 56 patterns in six
 // families, each table in the shape of its family. cas4.cpp turns them
 // into rule rows.
-#include "regles.h"
+#include "tracer/regles.h"
 
 namespace traject::regles {
 

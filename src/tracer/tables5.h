@@ -3,7 +3,7 @@
 // vertical lines with two side cells and skew crossings. The angle and tip
 // families live in angles5.h and pointes.h; the sets no table names stop
 // the trace.
-#include "regles.h"
+#include "tracer/regles.h"
 
 namespace traject::regles {
 

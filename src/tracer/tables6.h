@@ -1,7 +1,7 @@
 #pragma once
 // Six marked cells: a straight stroke two pixels wide. The tip cases with six
 // cells are in pointes.h; any other set keeps the direction.
-#include "regles.h"
+#include "tracer/regles.h"
 
 namespace traject::regles {
 

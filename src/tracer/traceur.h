@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "../raster/couleur.h"
-#include "../raster/directions.h"
-#include "../raster/image.h"
-#include "../raster/pixels.h"
-#include "../raster/rapports.h"
-#include "../raster/trajectoire.h"
-#include "etats_vus.h"
+#include "raster/couleur.h"
+#include "raster/directions.h"
+#include "raster/image.h"
+#include "raster/pixels.h"
+#include "raster/rapports.h"
+#include "raster/trajectoire.h"
+#include "tracer/etats_vus.h"
 
 namespace traject {
 
