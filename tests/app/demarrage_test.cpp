@@ -329,4 +329,4 @@ class TestDemarrage : public QObject {
 };
 
 QTEST_MAIN(TestDemarrage)
-#include "test_demarrage.moc"
+#include "demarrage_test.moc"

@@ -307,4 +307,4 @@ class TestExport : public QObject {
 };
 
 QTEST_MAIN(TestExport)
-#include "test_export.moc"
+#include "export_test.moc"

@@ -258,4 +258,4 @@ class TestInspection : public QObject {
 };
 
 QTEST_MAIN(TestInspection)
-#include "test_inspection.moc"
+#include "inspection_test.moc"

@@ -402,4 +402,4 @@ class TestNumerisation : public QObject {
 };
 
 QTEST_MAIN(TestNumerisation)
-#include "test_numerisation.moc"
+#include "numerisation_test.moc"
