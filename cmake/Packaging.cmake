@@ -25,21 +25,13 @@ add_custom_target(pages_man ALL DEPENDS ${TRAJECT_PAGES_MAN})
 install(FILES ${TRAJECT_PAGES_MAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 if(TRAJECT_TESTS)
-  if(TARGET traject)
-    set(fenetre ON)
-  else()
-    set(fenetre OFF)
-  endif()
   add_test(NAME installation
            COMMAND ${CMAKE_COMMAND} -DCONSTRUCTION=${CMAKE_BINARY_DIR}
-                   -DPREFIXE=${CMAKE_BINARY_DIR}/essai-installation -DFENETRE=${fenetre}
+                   -DPREFIXE=${CMAKE_BINARY_DIR}/essai-installation
                    -P ${TRAJECT_PACKAGING}/verifie_installation.cmake)
   set_tests_properties(installation PROPERTIES TIMEOUT 120)
 endif()
 
-if(NOT TARGET traject)
-  message(STATUS "traject: no window target yet, the package holds traject-cli only")
-endif()
 if(TRAJECT_SANITIZE)
   message(WARNING "A package built with TRAJECT_SANITIZE needs the sanitizer runtimes; build it without.")
 endif()

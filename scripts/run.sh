@@ -3,11 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-if [ -x build/src/app/traject ]; then
-  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "Aucun affichage (DISPLAY) : la fenêtre ne peut pas s'ouvrir ici." >&2
-    exit 1
-  fi
-  exec build/src/app/traject
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "Aucun affichage (DISPLAY) : la fenêtre ne peut pas s'ouvrir ici." >&2
+  exit 1
 fi
-exec build/src/cli/traject-cli --help
+exec build/src/app/traject
