@@ -7,7 +7,7 @@
 #                                         (compare two builds with diff)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${TRAJECT_BUILD:-build}
+build=build
 [ -d "$build" ] || scripts/setup.sh
 cmake --build "$build" --target test_empreintes -j "$(nproc)" >/dev/null
 export QT_QPA_PLATFORM=offscreen

@@ -19,9 +19,7 @@ case "$duree" in '' | *[!0-9]*) echo "fuzz.sh: durée en secondes attendue, pas 
 installe_paquets clang libclang-rt-14-dev ninja-build
 
 construction="$racine/build-fuzz"
-cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRAJECT_FUZZ=ON -DTRAJECT_SANITIZE=ON \
-  -DTRAJECT_TESTS=OFF -DTRAJECT_BENCH=OFF > /dev/null
+(cd "$racine" && cmake --preset fuzz > /dev/null)
 cmake --build "$construction" -j "${JOBS:-4}" --target $(printf 'fuzz_%s ' "${cibles[@]}")
 
 mkdir -p "$construction/artefacts"

@@ -15,8 +15,7 @@ PAQUETS=(
 
 installe_paquets "${PAQUETS[@]}"
 
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-# CI: warnings are errors.
-if [ "${CI:-}" = "true" ]; then options+=(-DTRAJECT_WERROR=ON); fi
-cmake -S . -B "${TRAJECT_BUILD:-build}" "${options[@]}" "$@"
-cmake --build "${TRAJECT_BUILD:-build}" -j "$(nproc)"
+# TRAJECT_PRESET names a preset of CMakePresets.json: normal (build/, the
+# default) or sanitizer (build-asan/). Arguments go to cmake.
+cmake --preset "${TRAJECT_PRESET:-normal}" "$@"
+cmake --build --preset "${TRAJECT_PRESET:-normal}" -j "$(nproc)"
