@@ -4,13 +4,14 @@
 // page: a chain of right-angle crossings and a zig-zag ending in a sharp tip.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
+#include "numerisation/numerise.h"
 #include "raster/image.h"
 #include "raster/rapports.h"
 #include "raster/trajectoire.h"
-#include "tracer/traceur.h"
 
 namespace traject {
 namespace {
@@ -81,18 +82,16 @@ TImage24 Vague(int32_t longueur) {
 }
 
 void Trace(benchmark::State& state, const TImage24& img, int32_t x, int32_t y) {
-  TTrajectoire t;
-  t.FixeCapacite(100000);
   TRapportsEnregistres r;  // test mode off: nothing is shown
-  TTraceur traceur(t, r);
+  TNumeriseur n(r);
   int32_t nbPoints = 0;
   for (auto _ : state) {
-    t.NumeroPoint = 0;
-    t.PrepareListing();
-    traceur.DirSuiv = Station;
-    traceur.Numeriser(img.Vue(), x, y);
-    nbPoints = t.NbPoints;
-    benchmark::DoNotOptimize(t.Traj.data());
+    n.Traceur.DirSuiv = Station;
+    const TResultat res = n.Numerise(img.Vue(), clJaune, x, y);
+    // The following alone, measures left out, as before they joined the run.
+    state.SetIterationTime(std::chrono::duration<double>(res.Duree).count());
+    nbPoints = static_cast<int32_t>(res.Points.size());
+    benchmark::DoNotOptimize(res.Points.data());
   }
   state.counters["points"] = nbPoints;
   state.counters["par_point"] = benchmark::Counter(
@@ -103,19 +102,19 @@ void BM_ChaineDeCroisements(benchmark::State& state) {
   static const TImage24 img = ChaineDeCroisements();
   Trace(state, img, 10, 30);
 }
-BENCHMARK(BM_ChaineDeCroisements);
+BENCHMARK(BM_ChaineDeCroisements)->UseManualTime();
 
 void BM_ZigZag(benchmark::State& state) {
   static const TImage24 img = ZigZag();
   Trace(state, img, 11, 50);
 }
-BENCHMARK(BM_ZigZag);
+BENCHMARK(BM_ZigZag)->UseManualTime();
 
 void BM_SuiviSimple(benchmark::State& state) {
   static const TImage24 img = Vague(static_cast<int32_t>(state.range(0)));
   Trace(state, img, 10, 10);
 }
-BENCHMARK(BM_SuiviSimple)->Arg(1000);
+BENCHMARK(BM_SuiviSimple)->Arg(1000)->UseManualTime();
 
 }  // namespace
 }  // namespace traject

@@ -3,13 +3,15 @@
 // each point.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #ifndef TAILLE_SPIRALE
 #define TAILLE_SPIRALE 2048
 #define MARGE_SPIRALE 300
 #endif
 #include "common/spirale.h"
+#include "numerisation/numerise.h"
 #include "raster/pixels.h"
-#include "tracer/traceur.h"
 
 namespace traject {
 namespace {
@@ -34,20 +36,21 @@ class TSilence : public TRapports {
   void Etiquette(TEtiquette, std::string_view) override {}
 };
 
-void Numerise(benchmark::State& state, bool depuisLeBout) {
+// The following alone is timed (TResultat::Duree), as the command line's
+// elapsed_us reports it; with mesures, the whole run with its measures.
+void Numerise(benchmark::State& state, bool depuisLeBout, bool mesures) {
   const auto& s = LaSpirale();
   const TPoint clic = depuisLeBout ? s.Points.front() : s.Points[s.Points.size() / 2];
-  TTrajectoire t;
   TSilence r;
-  TTraceur traceur(t, r);
-  traceur.CouleurTraj = clJaune;
+  TNumeriseur n(r);
+  const TTrajectoire& t = n.Trajectoire;
   int64_t points = 0;
   for (auto _ : state) {
-    t.FixeCapacite(2 * (2048 + 2048));
-    t.NumeroPoint = 0;
-    t.PrepareListing();
-    traceur.Numeriser(s.Image.Vue(), clic.x, clic.y);
-    benchmark::DoNotOptimize(t.Traj.data());
+    const auto debut = std::chrono::steady_clock::now();
+    const TResultat res = n.Numerise(s.Image.Vue(), clJaune, clic.x, clic.y);
+    const auto duree = mesures ? std::chrono::steady_clock::now() - debut : res.Duree;
+    state.SetIterationTime(std::chrono::duration<double>(duree).count());
+    benchmark::DoNotOptimize(res.Points.data());
     points += t.NbPoints;
   }
   if (t.NbPoints != static_cast<int32_t>(s.Points.size()))
@@ -56,8 +59,9 @@ void Numerise(benchmark::State& state, bool depuisLeBout) {
   state.counters["temps_par_point"] = TempsParPoint(points);
 }
 
-void BM_Numeriser_ClicAuBout(benchmark::State& state) { Numerise(state, true); }
-void BM_Numeriser_ClicAuMilieu(benchmark::State& state) { Numerise(state, false); }
+void BM_Numeriser_ClicAuBout(benchmark::State& state) { Numerise(state, true, false); }
+void BM_Numeriser_ClicAuMilieu(benchmark::State& state) { Numerise(state, false, false); }
+void BM_NumeriseEtMesure_ClicAuBout(benchmark::State& state) { Numerise(state, true, true); }
 
 // The practical limit: one walk, one neighbourhood read and one append per
 // point, nothing else.
@@ -94,12 +98,10 @@ void BM_MarcheMinimale(benchmark::State& state) {
 // for the whole spiral.
 void BM_ListingEnTexte(benchmark::State& state) {
   const auto& s = LaSpirale();
-  TTrajectoire t;
   TSilence r;
-  TTraceur traceur(t, r);
-  traceur.CouleurTraj = clJaune;
-  t.PrepareListing();
-  traceur.Numeriser(s.Image.Vue(), s.Points.front().x, s.Points.front().y);
+  TNumeriseur n(r);
+  const TTrajectoire& t = n.Trajectoire;
+  n.Numerise(s.Image.Vue(), clJaune, s.Points.front().x, s.Points.front().y);
   int64_t points = 0;
   std::size_t octets = 0;
   for (auto _ : state) {
@@ -113,8 +115,9 @@ void BM_ListingEnTexte(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MarcheMinimale)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Numeriser_ClicAuBout)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Numeriser_ClicAuMilieu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Numeriser_ClicAuBout)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Numeriser_ClicAuMilieu)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NumeriseEtMesure_ClicAuBout)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListingEnTexte)->Unit(benchmark::kMillisecond);
 
 }  // namespace

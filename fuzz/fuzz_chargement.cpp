@@ -6,32 +6,19 @@
 #include <cstdint>
 
 #include "imageio/fichier_image.h"
-#include "measures/mesures.h"
-#include "raster/image.h"
+#include "imageio/vue_image.h"
+#include "numerisation/numerise.h"
+#include "raster/pixels.h"
 #include "raster/rapports.h"
-#include "raster/trajectoire.h"
-#include "tracer/traceur.h"
 
 namespace {
 
 // Small, so that a forged header cannot spend the run allocating.
 constexpr int64_t LimiteFuzz = int64_t{1} << 18;
 
-void Trace(const traject::TVueImage& bmp, traject::TTraceur& traceur, traject::TTrajectoire& t, int32_t x,
-           int32_t y) {
-  using namespace traject;
-  TMireCouleurs autour;
-  LitMireCouleurs(bmp, x, y, autour);
-  const TCouleur c = PremiereCouleur(autour);
-  if (c == 0) return;
-  traceur.CouleurTraj = c;
-  t.NumeroPoint = 0;
-  t.PrepareListing();
-  traceur.Numeriser(bmp, x, y);
-  int32_t debut = 0;
-  long double surface = 0, perimetre = 0;
-  Surface(t.Traj, t.NbPoints, debut, surface);
-  Perimetre2(t.Traj, t.NbPoints, debut, perimetre);
+void Trace(const traject::TVueImage& bmp, traject::TNumeriseur& n, int32_t x, int32_t y) {
+  const traject::TCouleur c = traject::CouleurDuClic(bmp, x, y);
+  if (c != 0) n.Numerise(bmp, c, x, y);
 }
 
 }  // namespace
@@ -46,21 +33,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
     return 0;
   }
   if (image.format() != QImage::Format_BGR888 || image.isNull()) __builtin_trap();
-  const TVueImage bmp{image.constBits(), image.width(), image.height(), image.bytesPerLine()};
+  const TVueImage bmp = VueDe(image);
 
-  TTrajectoire t;
-  t.FixeCapacite(2 * (static_cast<std::size_t>(bmp.Largeur) + bmp.Hauteur));
   TRapportsEnregistres rapports;
   rapports.Test = true;
-  TTraceur traceur(t, rapports);
+  TNumeriseur n(rapports);
   // The first coloured pixel, the centre and a corner.
   for (int32_t y = 0, trouve = 0; y < bmp.Hauteur && !trouve; ++y)
     for (int32_t x = 0; x < bmp.Largeur && !trouve; ++x)
       if (CouleurPixel(bmp, x, y) != 0) {
-        Trace(bmp, traceur, t, x, y);
+        Trace(bmp, n, x, y);
         trouve = 1;
       }
-  Trace(bmp, traceur, t, bmp.Largeur / 2, bmp.Hauteur / 2);
-  Trace(bmp, traceur, t, bmp.Largeur - 1, bmp.Hauteur - 1);
+  Trace(bmp, n, bmp.Largeur / 2, bmp.Hauteur / 2);
+  Trace(bmp, n, bmp.Largeur - 1, bmp.Hauteur - 1);
   return 0;
 }

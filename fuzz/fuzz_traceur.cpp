@@ -3,11 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "measures/mesures.h"
+#include "numerisation/numerise.h"
 #include "raster/image.h"
 #include "raster/rapports.h"
-#include "raster/trajectoire.h"
-#include "tracer/traceur.h"
 
 namespace {
 
@@ -40,29 +38,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
       for (int32_t k = 0; k < 4 && x + k < largeur; ++k) image.Pixel(x + k, y, couleurs[(o >> (2 * k)) & 3]);
     }
 
-  TTrajectoire t;
-  t.FixeCapacite(2 * static_cast<std::size_t>(largeur + hauteur));
   TRapportsEnregistres rapports;
-  TTraceur traceur(t, rapports);
+  TNumeriseur n(rapports);
+  const TTrajectoire& t = n.Trajectoire;
   const int clics = 1 + (reglages & 3);
   for (int i = 0; i < clics; ++i) {
     // Clicks may land a little outside the picture.
     const int32_t x = static_cast<int32_t>(l.Octet() % (largeur + 4)) - 2;
     const int32_t y = static_cast<int32_t>(l.Octet() % (hauteur + 4)) - 2;
     rapports.Test = (reglages >> (2 + i)) & 1;
-    TMireCouleurs autour;
-    LitMireCouleurs(image.Vue(), x, y, autour);
-    const TCouleur c = PremiereCouleur(autour);
+    const TCouleur c = CouleurDuClic(image.Vue(), x, y);
     if (c == 0) continue;
-    traceur.CouleurTraj = c;
-    t.NumeroPoint = 0;
-    t.PrepareListing();
-    traceur.Numeriser(image.Vue(), x, y);
+    n.Numerise(image.Vue(), c, x, y);
     if (t.NbPoints < 0 || static_cast<std::size_t>(t.NbPoints) > t.Traj.size()) __builtin_trap();
-    int32_t debut = 0;
-    long double surface = 0, perimetre = 0;
-    Surface(t.Traj, t.NbPoints, debut, surface);
-    Perimetre2(t.Traj, t.NbPoints, debut, perimetre);
   }
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "demos/canevas.h"
+#include "numerisation/numerise.h"
 #include "raster/pixels.h"
 #include "raster/rapports.h"
 #include "raster/trajectoire.h"
@@ -106,9 +107,10 @@ class TF_Contour : public QWidget {
   // Run state. Traj, NbPoints, NumeroPoint and the listing (Memo1's lines)
   // are in Trajectoire; CouleurTraj, Mire, DirPrec, DirSuiv, DirAnte and the
   // extremities in Traceur.
-  TTrajectoire Trajectoire;
   TRapportsFenetre Rapports{*this};
-  TTraceur Traceur{Trajectoire, Rapports};
+  TNumeriseur Numeriseur{Rapports};
+  TTrajectoire& Trajectoire = Numeriseur.Trajectoire;
+  TTraceur& Traceur = Numeriseur.Traceur;
   // The editor last started: its process id, 0 = none or a failed start.
   int64_t ProcessusNotePad = 0;
   int32_t PointDebut = 0;

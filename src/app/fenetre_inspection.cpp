@@ -10,7 +10,7 @@
 #include "app/fenetre.h"
 #include "app/messages.h"
 #include "app/texte_couleur.h"
-#include "app/vue_image.h"
+#include "imageio/vue_image.h"
 
 namespace traject::app {
 

@@ -10,7 +10,7 @@
 #include "app/controle_image.h"
 #include "app/fenetre.h"
 #include "app/texte_couleur.h"
-#include "app/vue_image.h"
+#include "imageio/vue_image.h"
 #include "measures/mesures.h"
 
 namespace traject::app {
@@ -35,9 +35,6 @@ QString Mesure(const char* libelle, long double valeur) {
 void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) {
   FinDessin();
   if (NumerisationEnCours || CouleurSouris == 0 || !BmpTravail) return;
-  Traceur.CouleurTraj = CouleurSouris;
-  Traceur.xE1 = X;
-  Traceur.yE1 = Y;
   NumerisationEnCours = true;
   // Whatever ends the run, the inspection and the next run are free again.
   struct TFin {
@@ -46,17 +43,14 @@ void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) 
   } fin{NumerisationEnCours};
 
   const uint32_t t0 = CompteurMs();
-  Trajectoire.NumeroPoint = 0;
-  Trajectoire.PrepareListing();
-  Traceur.Numeriser(VueDe(*BmpTravail), Traceur.xE1, Traceur.yE1);
+  const TResultat r = Numeriseur.Numerise(VueDe(*BmpTravail), CouleurSouris, X, Y);
   TraceControle(Image1, Trajectoire.Traj, CouleurControle);
   const uint32_t duree = CompteurMs() - t0;
   FixeTexte(labChrono, QStringLiteral("mis : %1 ms").arg(duree));
 
-  PointDebut = 0;
-  ValSurface = 0;
-  Surface(Trajectoire.Traj, Trajectoire.NbPoints, PointDebut, ValSurface);
-  Perimetre2(Trajectoire.Traj, Trajectoire.NbPoints, PointDebut, ValPerimetre);
+  PointDebut = r.Mesures.PointDebut;
+  ValSurface = r.Mesures.Surface;
+  ValPerimetre = r.Mesures.Perimetre;
   FixeTexte(LblPoint0, QStringLiteral("Point : %1").arg(PointDebut));
   FixeTexte(LblPointN, QStringLiteral("à : %1").arg(static_cast<int64_t>(Trajectoire.NbPoints) - 1));
   FixeTexte(LblSurface, Mesure("Surface : ", ValSurface));

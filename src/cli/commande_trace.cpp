@@ -10,11 +10,10 @@
 #include "cli/commandes.h"
 #include "imageio/ecriture_fichier.h"
 #include "imageio/fichier_image.h"
+#include "imageio/vue_image.h"
 #include "measures/mesures.h"
-#include "raster/pixels.h"
+#include "numerisation/numerise.h"
 #include "raster/rapports.h"
-#include "raster/trajectoire.h"
-#include "tracer/traceur.h"
 
 namespace traject::cli {
 
@@ -64,34 +63,19 @@ int CommandeTrace(const std::vector<std::string>& args) {
     std::cerr << MessageEchecLecture(chemin, raison).toStdString() << "\n";
     return SortieFichier;
   }
-  const TVueImage bmp{image.constBits(), image.width(), image.height(), image.bytesPerLine()};
+  const TVueImage bmp = VueDe(image);
 
-  TMireCouleurs autour;
-  LitMireCouleurs(bmp, x, y, autour);
-  const TCouleur couleur = PremiereCouleur(autour);
+  const TCouleur couleur = CouleurDuClic(bmp, x, y);
   if (couleur == 0) {
     std::cout << nlohmann::ordered_json{{"colour", nullptr}}.dump() << "\n";
     return SortieSansCouleur;
   }
 
-  TTrajectoire t;
-  t.FixeCapacite(2 * (static_cast<std::size_t>(bmp.Largeur) + bmp.Hauteur));
   TRapportsEnregistres rapports;
   rapports.Test = modeTest;
-  TTraceur traceur(t, rapports);
-  traceur.CouleurTraj = couleur;
-  traceur.xE1 = x;
-  traceur.yE1 = y;
-  t.NumeroPoint = 0;
-  t.PrepareListing();
-  const auto debut = std::chrono::steady_clock::now();
-  traceur.Numeriser(bmp, x, y);
-  const auto duree = std::chrono::steady_clock::now() - debut;
-
-  int32_t pointDebut = 0;
-  long double surface = 0, perimetre = 0;
-  Surface(t.Traj, t.NbPoints, pointDebut, surface);
-  Perimetre2(t.Traj, t.NbPoints, pointDebut, perimetre);
+  TNumeriseur numeriseur(rapports);
+  const TResultat r = numeriseur.Numerise(bmp, couleur, x, y);
+  const TTrajectoire& t = numeriseur.Trajectoire;
 
   if (!listing.empty()) {
     const std::string octets = t.Listing.TexteWindows1252();
@@ -106,28 +90,28 @@ int CommandeTrace(const std::vector<std::string>& args) {
 
   using J = nlohmann::ordered_json;
   J points = J::array();
-  for (int32_t i = 0; i < t.NbPoints; ++i) points.push_back(Point(t.Traj[i].x, t.Traj[i].y));
+  for (const TPoint& p : r.Points) points.push_back(Point(p.x, p.y));
   J etiquettes = J::object();
   for (const auto& [e, texte] : rapports.Etiquettes) etiquettes[std::string(NomEtiquette(e))] = texte;
-  etiquettes["LblPoint0"] = "Point : " + std::to_string(pointDebut);
+  etiquettes["LblPoint0"] = "Point : " + std::to_string(r.Mesures.PointDebut);
   etiquettes["LblPointN"] = "à : " + std::to_string(t.NbPoints - 1);
-  etiquettes["LblSurface"] = "Surface : " + FormateMesure(surface, '.');
-  etiquettes["LblPerimetre"] = "Périmètre : " + FormateMesure(perimetre, '.');
+  etiquettes["LblSurface"] = "Surface : " + FormateMesure(r.Mesures.Surface, '.');
+  etiquettes["LblPerimetre"] = "Périmètre : " + FormateMesure(r.Mesures.Perimetre, '.');
   etiquettes["labInfos"] = rapports.TexteInfo;
 
   J sortie;
   sortie["colour"] = couleur;
   sortie["points"] = std::move(points);
   sortie["nb_points"] = t.NbPoints;
-  sortie["e1"] = Point(traceur.xE1, traceur.yE1);
-  sortie["e2"] = Point(traceur.xE2, traceur.yE2);
-  sortie["point_debut"] = pointDebut;
-  sortie["surface"] = static_cast<double>(surface);
-  sortie["perimetre"] = static_cast<double>(perimetre);
+  sortie["e1"] = Point(r.E1.x, r.E1.y);
+  sortie["e2"] = Point(r.E2.x, r.E2.y);
+  sortie["point_debut"] = r.Mesures.PointDebut;
+  sortie["surface"] = static_cast<double>(r.Mesures.Surface);
+  sortie["perimetre"] = static_cast<double>(r.Mesures.Perimetre);
   sortie["labels"] = std::move(etiquettes);
   sortie["messages"] = rapports.Messages;
   sortie["listing"] = t.Listing.Lignes();
-  sortie["elapsed_us"] = std::chrono::duration_cast<std::chrono::microseconds>(duree).count();
+  sortie["elapsed_us"] = std::chrono::duration_cast<std::chrono::microseconds>(r.Duree).count();
   std::cout << sortie.dump() << "\n";
   return SortieOk;
 }

@@ -10,9 +10,10 @@
 
 #include "demos/pages.h"
 #include "demos/rasterisation.h"
+#include "imageio/vue_image.h"
+#include "numerisation/numerise.h"
 #include "outils.h"
 #include "raster/pixels.h"
-#include "tracer/traceur.h"
 
 namespace traject {
 namespace {
@@ -45,7 +46,7 @@ QImage Page(void (*dessine)(TCanevas&)) {
   return image;
 }
 
-struct TResultat {
+struct TResultatFigure {
   std::vector<TPoint> Points;
   std::size_t Manquants = 0;  // figure pixels not in the list
   std::size_t Etrangers = 0;  // list points outside the figure
@@ -53,19 +54,13 @@ struct TResultat {
   std::string Detail;
 };
 
-TResultat Numerise(const QImage& page, const TEnsemble& figure, QPoint clic) {
-  const TVueImage vue{page.constBits(), page.width(), page.height(), page.bytesPerLine()};
-  TTrajectoire t;
-  t.FixeCapacite(4 * (Largeur + Hauteur));
+TResultatFigure Numerise(const QImage& page, const TEnsemble& figure, QPoint clic) {
+  const TVueImage vue = VueDe(page);
   TRapportsEnregistres r;
-  TTraceur traceur(t, r);
-  TMireCouleurs autour;
-  LitMireCouleurs(vue, clic.x(), clic.y(), autour);
-  traceur.CouleurTraj = PremiereCouleur(autour);
-  t.PrepareListing();
-  traceur.Numeriser(vue, clic.x(), clic.y());
-  TResultat res;
-  res.Points.assign(t.Traj.begin(), t.Traj.begin() + t.NbPoints);
+  TNumeriseur n(r);
+  const auto run = n.Numerise(vue, CouleurDuClic(vue, clic.x(), clic.y()), clic.x(), clic.y());
+  TResultatFigure res;
+  res.Points.assign(run.Points.begin(), run.Points.end());
   TEnsemble vus;
   for (std::size_t i = 0; i < res.Points.size(); ++i) {
     const TPoint p = res.Points[i];
@@ -95,7 +90,7 @@ void Verifie(const QImage& page, const TFigure& f) {
   const TEnsemble figure = PixelsSeuls(f.Dessine);
   ASSERT_FALSE(figure.empty());
   ASSERT_TRUE(figure.count({f.Clic.x(), f.Clic.y()})) << "the click is not on the figure";
-  const TResultat r = Numerise(page, figure, f.Clic);
+  const TResultatFigure r = Numerise(page, figure, f.Clic);
   const bool entiere = r.Manquants == 0 && r.Etrangers == 0 && r.Ruptures == 0;
   if (f.Limite.empty()) {
     EXPECT_TRUE(entiere) << "missing " << r.Manquants << ", foreign " << r.Etrangers << ", breaks "

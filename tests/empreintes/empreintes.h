@@ -12,10 +12,8 @@
 #include <vector>
 
 #include "measures/mesures.h"
-#include "raster/pixels.h"
+#include "numerisation/numerise.h"
 #include "raster/rapports.h"
-#include "raster/trajectoire.h"
-#include "tracer/traceur.h"
 
 namespace traject::test {
 
@@ -64,43 +62,34 @@ class TBancEmpreintes {
   // A release at (x, y), as the window handles it; false when the square
   // around holds no colour, so that nothing runs.
   bool Lance(const TVueImage& vue, int32_t x, int32_t y, TRun& run) {
-    TMireCouleurs autour;
-    LitMireCouleurs(vue, x, y, autour);
-    const TCouleur couleur = PremiereCouleur(autour);
+    const TCouleur couleur = CouleurDuClic(vue, x, y);
     if (couleur == 0) return false;
     r_.Messages.clear();
     r_.Infos.clear();
     r_.Etiquettes.clear();
     r_.MirePositionnee = false;
-    traceur_.CouleurTraj = couleur;
-    traceur_.xE1 = x;
-    traceur_.yE1 = y;
-    t_.NumeroPoint = 0;
-    t_.PrepareListing();
-    traceur_.Numeriser(vue, x, y);
-    int32_t debut = 0;
-    long double surface = 0, perimetre = 0;
-    Surface(t_.Traj, t_.NbPoints, debut, surface);
-    Perimetre2(t_.Traj, t_.NbPoints, debut, perimetre);
+    const TResultat res = n_.Numerise(vue, couleur, x, y);
+    const int32_t debut = res.Mesures.PointDebut;
+    const long double surface = res.Mesures.Surface, perimetre = res.Mesures.Perimetre;
+    const TTrajectoire& t = n_.Trajectoire;
 
     TEmpreinte e;
     std::string& s = run.Resume;
-    s = "couleur " + std::to_string(couleur) + ", " + std::to_string(t_.NbPoints) + " points";
-    e.Mot(static_cast<uint32_t>(t_.NbPoints));
-    for (int32_t i = 0; i < t_.NbPoints; ++i)
-      e.Mot(static_cast<uint64_t>(static_cast<uint32_t>(t_.Traj[i].x)) << 32 |
-            static_cast<uint32_t>(t_.Traj[i].y));
-    if (t_.NbPoints > 0)
-      s += " de (" + std::to_string(t_.Traj[0].x) + ", " + std::to_string(t_.Traj[0].y) + ") à (" +
-           std::to_string(t_.Traj[t_.NbPoints - 1].x) + ", " + std::to_string(t_.Traj[t_.NbPoints - 1].y) +
-           ")";
-    s += "\n  e1 (" + std::to_string(traceur_.xE1) + ", " + std::to_string(traceur_.yE1) + "), e2 (" +
-         std::to_string(traceur_.xE2) + ", " + std::to_string(traceur_.yE2) + ")";
+    s = "couleur " + std::to_string(couleur) + ", " + std::to_string(t.NbPoints) + " points";
+    e.Mot(static_cast<uint32_t>(t.NbPoints));
+    for (int32_t i = 0; i < t.NbPoints; ++i)
+      e.Mot(static_cast<uint64_t>(static_cast<uint32_t>(t.Traj[i].x)) << 32 |
+            static_cast<uint32_t>(t.Traj[i].y));
+    if (t.NbPoints > 0)
+      s += " de (" + std::to_string(t.Traj[0].x) + ", " + std::to_string(t.Traj[0].y) + ") à (" +
+           std::to_string(t.Traj[t.NbPoints - 1].x) + ", " + std::to_string(t.Traj[t.NbPoints - 1].y) + ")";
+    s += "\n  e1 (" + std::to_string(res.E1.x) + ", " + std::to_string(res.E1.y) + "), e2 (" +
+         std::to_string(res.E2.x) + ", " + std::to_string(res.E2.y) + ")";
     if (r_.MirePositionnee)
       s += ", mire (" + std::to_string(r_.xMire) + ", " + std::to_string(r_.yMire) + ")";
     for (const auto& i : r_.Infos) s += "\n  info : " + i;
     for (const auto& [etiquette, texte] : r_.Etiquettes) s += "\n  " + texte;
-    s += "\n  Point : " + std::to_string(debut) + ", à : " + std::to_string(t_.NbPoints - 1) +
+    s += "\n  Point : " + std::to_string(debut) + ", à : " + std::to_string(t.NbPoints - 1) +
          ", Surface : " + FormateMesure(surface, '.') + ", Périmètre : " + FormateMesure(perimetre, '.');
     // The measures to their last bit, beyond what the labels round.
     s += " (" + Exact(surface) + ", " + Exact(perimetre) + ")";
@@ -109,7 +98,7 @@ class TBancEmpreintes {
     if (r_.Messages.size() > 3) s += "\n    ...";
     e.Ajoute(s);
     for (const auto& m : r_.Messages) e.Ajoute(m);
-    e.Ajoute(t_.Listing.TexteWindows1252());
+    e.Ajoute(t.Listing.TexteWindows1252());
     run.Empreinte = e.Valeur();
     return true;
   }
@@ -126,9 +115,8 @@ class TBancEmpreintes {
     return m;
   }
 
-  TTrajectoire t_;
   TRapportsEnregistres r_;
-  TTraceur traceur_{t_, r_};
+  TNumeriseur n_{r_};
 };
 
 }  // namespace traject::test

@@ -93,12 +93,7 @@ TEST(CasAleatoires, EveryRunEndsWithinThePictureAndItsWalk) {
                 points.back().y <= h + 1);
 
     const TImageEncadree cadre(img);
-    encadre.t.NumeroPoint = 0;
-    encadre.r.Messages.clear();
-    ASSERT_TRUE(encadre.traceur.Numeriser(cadre.Vue, x, y));
-    const std::vector<TPoint> pointsCadre(encadre.t.Traj.begin(),
-                                          encadre.t.Traj.begin() + encadre.t.NbPoints);
-    ASSERT_EQ(pointsCadre, points);
+    ASSERT_EQ(encadre.Numerise(cadre.Vue, x, y), points);
     ASSERT_EQ(encadre.r.Messages, serre.r.Messages);
     ASSERT_EQ(encadre.E1(), serre.E1());
     ASSERT_EQ(encadre.E2(), serre.E2());

@@ -10,25 +10,28 @@
 
 #include "common/image_ascii.h"
 #include "common/impression.h"
+#include "numerisation/numerise.h"
 #include "raster/rapports.h"
-#include "tracer/traceur.h"
 
 namespace traject::test {
 
 struct TBancCas {
-  TTrajectoire t;
   TRapportsEnregistres r;
-  TTraceur traceur{t, r};
+  TNumeriseur n{r};
+  TTrajectoire& t = n.Trajectoire;
+  TTraceur& traceur = n.Traceur;
 
   TBancCas() { r.Test = true; }
 
-  std::vector<TPoint> Numerise(const TImage24& img, int32_t x, int32_t y) {
-    t.NumeroPoint = 0;
-    t.PrepareListing();
+  // A run in the colour traceur.CouleurTraj (yellow unless a test sets it).
+  std::vector<TPoint> Numerise(const TVueImage& vue, int32_t x, int32_t y) {
     r.Messages.clear();
     r.Infos.clear();
-    EXPECT_TRUE(traceur.Numeriser(img.Vue(), x, y));
-    return {t.Traj.begin(), t.Traj.begin() + t.NbPoints};
+    const TResultat res = n.Numerise(vue, traceur.CouleurTraj, x, y);
+    return {res.Points.begin(), res.Points.end()};
+  }
+  std::vector<TPoint> Numerise(const TImage24& img, int32_t x, int32_t y) {
+    return Numerise(img.Vue(), x, y);
   }
   TPoint E1() const { return {traceur.xE1, traceur.yE1}; }
   TPoint E2() const { return {traceur.xE2, traceur.yE2}; }

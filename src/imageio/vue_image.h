@@ -1,10 +1,11 @@
 #pragma once
-// The engine's view of a QImage in Format_BGR888, read without detaching.
+// The engine's view of a QImage in Format_BGR888, read without detaching:
+// the one bridge between Qt's pictures and the engine.
 #include <QImage>
 
 #include "raster/image.h"
 
-namespace traject::app {
+namespace traject {
 
 inline TVueImage VueDe(const QImage& image) {
   if (image.isNull() || image.format() != QImage::Format_BGR888) return {};
@@ -12,4 +13,4 @@ inline TVueImage VueDe(const QImage& image) {
           static_cast<std::ptrdiff_t>(image.bytesPerLine())};
 }
 
-}  // namespace traject::app
+}  // namespace traject

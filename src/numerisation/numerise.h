@@ -1,0 +1,52 @@
+#pragma once
+// One digitization, whoever asks for it: the window on a release, the
+// command line, the fuzzers, the benchmarks and the tests all go through
+// TNumeriseur::Numerise, so a new way of following plugs in here only.
+#include <chrono>
+#include <cstdint>
+#include <span>
+
+#include "raster/couleur.h"
+#include "raster/image.h"
+#include "raster/rapports.h"
+#include "raster/trajectoire.h"
+#include "tracer/traceur.h"
+
+namespace traject {
+
+// The two measures and the point both start from.
+struct TMesures {
+  int32_t PointDebut = 0;
+  long double Surface = 0;
+  long double Perimetre = 0;
+};
+
+struct TResultat {
+  std::span<const TPoint> Points;  // Traj's first NbPoints: valid until the next run
+  TPoint E1, E2;
+  TMesures Mesures;
+  std::chrono::steady_clock::duration Duree{};  // of the following alone, measures left out
+};
+
+// The point list and the tracer of one user. It lives as long as that user
+// (the window, a command): the tracer's directions carry over from one run
+// to the next.
+class TNumeriseur {
+ public:
+  explicit TNumeriseur(TRapports& rapports) : Traceur(Trajectoire, rapports) {}
+  TNumeriseur(const TNumeriseur&) = delete;
+  TNumeriseur& operator=(const TNumeriseur&) = delete;
+
+  // Sets up the listing, follows the curve of colour couleur from (x, y)
+  // and measures what was recorded.
+  TResultat Numerise(const TVueImage& bmp, TCouleur couleur, int32_t x, int32_t y);
+
+  TTrajectoire Trajectoire;
+  TTraceur Traceur;
+};
+
+// The colour a click takes: the first non-black cell of the 3 x 3 square
+// around (x, y), 0 when there is none.
+TCouleur CouleurDuClic(const TVueImage& bmp, int32_t x, int32_t y);
+
+}  // namespace traject
