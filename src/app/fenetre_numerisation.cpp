@@ -72,10 +72,7 @@ void TF_Contour::TraceControle(TControleImage* image, const TTraj& points, TCoul
   for (int32_t i = 0; i < n; ++i) {
     const int x = points[i].x, y = points[i].y;
     if (x < 0 || y < 0 || x >= w || y >= h) continue;
-    uchar* p = octets + parLigne * y + 3 * x;
-    p[0] = Bleu(couleur);
-    p[1] = Vert(couleur);
-    p[2] = Rouge(couleur);
+    EcritPixel(octets + parLigne * y + 3 * x, couleur);
     if (ralenti) {
       image->repaint(x, y, 1, 1);
       if (delai > 0) QThread::msleep(static_cast<unsigned long>(delai));

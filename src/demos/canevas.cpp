@@ -42,10 +42,7 @@ void TCanevas::Police(const QString& face, int points, bool gras) {
 
 void TCanevas::Pixel(int x, int y, TCouleur c) {
   if (x < 0 || y < 0 || x >= Image_.width() || y >= Image_.height()) return;
-  uchar* p = Image_.scanLine(y) + 3 * x;
-  p[0] = Bleu(c);
-  p[1] = Vert(c);
-  p[2] = Rouge(c);
+  EcritPixel(Image_.scanLine(y) + 3 * x, c);
 }
 
 void TCanevas::PixelStylo(QPoint p) {
@@ -111,14 +108,9 @@ void TCanevas::RemplitRectangle(int x1, int y1, int x2, int y2) {
   y1 = std::max(y1, 0);
   x2 = std::min(x2, Image_.width());
   y2 = std::min(y2, Image_.height());
-  const uchar b = Bleu(Pinceau_), v = Vert(Pinceau_), r = Rouge(Pinceau_);
   for (int y = y1; y < y2; ++y) {
     uchar* p = Image_.scanLine(y) + 3 * x1;
-    for (int x = x1; x < x2; ++x, p += 3) {
-      p[0] = b;
-      p[1] = v;
-      p[2] = r;
-    }
+    for (int x = x1; x < x2; ++x, p += 3) EcritPixel(p, Pinceau_);
   }
 }
 

@@ -22,4 +22,13 @@ constexpr TCouleur RVB(uint8_t r, uint8_t v, uint8_t b) {
   return static_cast<TCouleur>(r | (v << 8) | (b << 16));
 }
 
+// A pixel of a 24-bit picture is three bytes, blue, green, red: the one
+// place that knows their order.
+inline TCouleur LitPixel(const uint8_t* p) { return RVB(p[2], p[1], p[0]); }
+inline void EcritPixel(uint8_t* p, TCouleur c) {
+  p[0] = Bleu(c);
+  p[1] = Vert(c);
+  p[2] = Rouge(c);
+}
+
 }  // namespace traject

@@ -27,9 +27,8 @@ void PourLesCellules(const TVueImage& Bmp, int32_t x, int32_t y, F&& f) {
 TMasque LitMireBord(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur CouleurTraj, TMire& m) {
   m = TMire{};
   if (static_cast<uint32_t>(CouleurTraj) > 0xFFFFFFu) return 0;
-  const uint8_t b = Bleu(CouleurTraj), v = Vert(CouleurTraj), r = Rouge(CouleurTraj);
   PourLesCellules(Bmp, x, y, [&](int i, const uint8_t* p) {
-    const uint8_t marque = (p[0] == b) & (p[1] == v) & (p[2] == r);
+    const uint8_t marque = LitPixel(p) == CouleurTraj;
     m.Cellule[i] = marque;
     m.S = static_cast<uint8_t>(m.S + marque);
   });
@@ -38,8 +37,7 @@ TMasque LitMireBord(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur Couleur
 
 void LitMireCouleurs(const TVueImage& Bmp, int32_t x, int32_t y, TMireCouleurs& m) {
   m = TMireCouleurs{};
-  PourLesCellules(Bmp, x, y,
-                  [&](int i, const uint8_t* p) { m.Cellule[i] = p[2] | (p[1] << 8) | (p[0] << 16); });
+  PourLesCellules(Bmp, x, y, [&](int i, const uint8_t* p) { m.Cellule[i] = LitPixel(p); });
 }
 
 namespace {

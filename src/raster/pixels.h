@@ -39,8 +39,7 @@ inline TMasque Masque(const TMire& m) {
 
 inline TCouleur CouleurPixel(const TVueImage& Bmp, int32_t x, int32_t y) {
   if (x < 0 || y < 0 || x > Bmp.Largeur - 1 || y > Bmp.Hauteur - 1) return PasDeCouleur;
-  const uint8_t* p = Bmp.Ligne(y) + 3 * static_cast<std::ptrdiff_t>(x);
-  return p[2] | (p[1] << 8) | (p[0] << 16);
+  return LitPixel(Bmp.Ligne(y) + 3 * static_cast<std::ptrdiff_t>(x));
 }
 
 inline bool EstCouleurTraj(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur CouleurTraj) {

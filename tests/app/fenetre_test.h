@@ -47,13 +47,11 @@ inline std::unique_ptr<TF_Contour> FenetreMontree() {
 
 inline TCouleur CouleurAffichee(const TF_Contour& f, int x, int y) {
   const QImage& i = f.Image1->Image();
-  const uchar* p = i.constScanLine(y) + 3 * x;
-  return RVB(p[2], p[1], p[0]);
+  return LitPixel(i.constScanLine(y) + 3 * x);
 }
 
 inline TCouleur CouleurTravail(const TF_Contour& f, int x, int y) {
-  const uchar* p = f.BmpTravail->constScanLine(y) + 3 * x;
-  return RVB(p[2], p[1], p[0]);
+  return LitPixel(f.BmpTravail->constScanLine(y) + 3 * x);
 }
 
 // The user's gestures on the picture control. QTest moves the real cursor,

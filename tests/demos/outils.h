@@ -13,8 +13,7 @@ namespace traject::test {
 
 inline TCouleur CouleurEn(const QImage& image, int x, int y) {
   if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return PasDeCouleur;
-  const uchar* p = image.constScanLine(y) + 3 * x;
-  return RVB(p[2], p[1], p[0]);
+  return LitPixel(image.constScanLine(y) + 3 * x);
 }
 
 using TEnsemble = std::set<std::pair<int, int>>;

@@ -20,18 +20,10 @@ struct TImageEncadree {
     const int32_t l = img.Largeur() + 2 * Marge + 3, h = img.Hauteur() + 2 * Marge;
     const std::ptrdiff_t ligne = static_cast<std::ptrdiff_t>(l) * 3;
     Octets.assign(static_cast<std::size_t>(ligne * h), 0);
-    for (std::size_t i = 0; i + 2 < Octets.size(); i += 3) {
-      Octets[i] = Bleu(clJaune);
-      Octets[i + 1] = Vert(clJaune);
-      Octets[i + 2] = Rouge(clJaune);
-    }
+    for (std::size_t i = 0; i + 2 < Octets.size(); i += 3) EcritPixel(Octets.data() + i, clJaune);
     for (int32_t y = 0; y < img.Hauteur(); ++y)
       for (int32_t x = 0; x < img.Largeur(); ++x) {
-        uint8_t* p = Octets.data() + (y + Marge) * ligne + (x + Marge) * 3;
-        const TCouleur c = img.Pixel(x, y);
-        p[0] = Bleu(c);
-        p[1] = Vert(c);
-        p[2] = Rouge(c);
+        EcritPixel(Octets.data() + (y + Marge) * ligne + (x + Marge) * 3, img.Pixel(x, y));
       }
     Vue = {Octets.data() + Marge * ligne + Marge * 3, img.Largeur(), img.Hauteur(), ligne};
   }
