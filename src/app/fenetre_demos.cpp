@@ -7,6 +7,7 @@
 #include "app/fenetre.h"
 #include "app/messages.h"
 #include "demos/pages.h"
+#include "imageio/ecriture_fichier.h"
 #include "imageio/fichier_image.h"
 
 namespace traject::app {
@@ -56,8 +57,7 @@ void TF_Contour::InstalleImage() {
 void TF_Contour::SauveImageDemo() {
   const QString chemin = CheminImageDemo();
   QString raison;
-  if (!SauveBmp24(*BmpTravail, chemin, raison))
-    Erreur(this, QStringLiteral("Impossible de créer le fichier « %1 » : %2.").arg(chemin, raison));
+  if (!SauveBmp24(*BmpTravail, chemin, raison)) Erreur(this, MessageEchecEcriture(chemin, raison, true));
 }
 
 void TF_Contour::EcranNoir() {

@@ -44,8 +44,7 @@ void TF_Contour::BtnSauveClick() {
   QString raison;
   if (!EcritFichier(NomFichierListing, QByteArray(texte.data(), static_cast<qsizetype>(texte.size())),
                     raison)) {
-    Erreur(this,
-           QStringLiteral("Impossible d'écrire le fichier « %1 » : %2.").arg(NomFichierListing, raison));
+    Erreur(this, MessageEchecEcriture(NomFichierListing, raison));
     return;
   }
   ProcessusNotePad = LanceNotePad(NomFichierListing);

@@ -8,16 +8,12 @@
 
 #include "cli/commandes.h"
 #include "demos/pages.h"
+#include "imageio/ecriture_fichier.h"
 #include "imageio/fichier_image.h"
 
 namespace traject::cli {
 
 namespace {
-
-int UsageDemo(const std::string& pourquoi) {
-  std::cerr << "traject-cli : " << pourquoi << "\n\n" << TexteAide();
-  return SortieUsage;
-}
 
 // "WxH" with two positive integers.
 bool LitTaille(const std::string& s, int& w, int& h) {
@@ -38,31 +34,31 @@ int CommandeDemo(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--size" || a == "--visible") {
-      if (i + 1 >= args.size()) return UsageDemo(a + " attend une taille LxH");
+      if (i + 1 >= args.size()) return Usage(a + " attend une taille LxH");
       int w, h;
-      if (!LitTaille(args[++i], w, h)) return UsageDemo(a + " attend une taille LxH, par exemple 1240x700");
+      if (!LitTaille(args[++i], w, h)) return Usage(a + " attend une taille LxH, par exemple 1240x700");
       (a == "--size" ? W : Wi) = w;
       (a == "--size" ? H : Hi) = h;
     } else if (a.rfind("--", 0) == 0) {
-      return UsageDemo("option inconnue " + a);
+      return Usage("option inconnue " + a);
     } else {
       positions.push_back(a);
     }
   }
-  if (positions.size() != 2) return UsageDemo("demo attend PAGE FICHIER");
+  if (positions.size() != 2) return Usage("demo attend PAGE FICHIER");
   const std::string& page = positions[0];
   void (*dessine)(demos::TCanevas&) = nullptr;
   if (page == "accueil") dessine = demos::DessineAccueil;
   if (page == "exemples") dessine = demos::DessineExemples;
   if (page == "pointes") dessine = demos::DessinePointesDAngles;
   if (page == "croisements") dessine = demos::DessineCroisements;
-  if (!dessine) return UsageDemo("page inconnue " + page + " (accueil, exemples, pointes ou croisements)");
+  if (!dessine) return Usage("page inconnue " + page + " (accueil, exemples, pointes ou croisements)");
   if (Wi < 0) {
     Wi = W;
     Hi = H;
   }
-  if (Wi > W || Hi > H) return UsageDemo("--visible doit tenir dans --size");
-  if (int64_t{W} * H > LimitePixels) return UsageDemo("image trop grande");
+  if (Wi > W || Hi > H) return Usage("--visible doit tenir dans --size");
+  if (int64_t{W} * H > LimitePixels) return Usage("image trop grande");
 
   // Text needs Qt's font machinery, hence an application; no display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -79,9 +75,7 @@ int CommandeDemo(const std::vector<std::string>& args) {
   const QString chemin = QFile::decodeName(QByteArray::fromStdString(positions[1]));
   QString raison;
   if (!SauveBmp24(image, chemin, raison)) {
-    std::cerr
-        << QStringLiteral("Impossible d'écrire le fichier « %1 » : %2.").arg(chemin, raison).toStdString()
-        << "\n";
+    std::cerr << MessageEchecEcriture(chemin, raison).toStdString() << "\n";
     return SortieFichier;
   }
   return SortieOk;

@@ -25,11 +25,6 @@ bool LitEntier(const std::string& s, int32_t& v) {
   return ec == std::errc{} && p == fin;
 }
 
-int Usage(const std::string& pourquoi) {
-  std::cerr << "traject-cli : " << pourquoi << "\n\n" << TexteAide();
-  return SortieUsage;
-}
-
 nlohmann::ordered_json Point(int32_t x, int32_t y) { return nlohmann::ordered_json::array({x, y}); }
 
 }  // namespace
@@ -79,11 +74,10 @@ int CommandeTrace(const std::vector<std::string>& args) {
 
   if (!listing.empty()) {
     const std::string octets = t.Listing.TexteWindows1252();
+    const QString chemin = QFile::decodeName(QByteArray::fromStdString(listing));
     QString pourquoi;
-    if (!EcritFichier(QFile::decodeName(QByteArray::fromStdString(listing)),
-                      QByteArray(octets.data(), static_cast<qsizetype>(octets.size())), pourquoi)) {
-      std::cerr << "Impossible d'écrire le fichier « " << listing << " » : " << pourquoi.toStdString()
-                << ".\n";
+    if (!EcritFichier(chemin, QByteArray(octets.data(), static_cast<qsizetype>(octets.size())), pourquoi)) {
+      std::cerr << MessageEchecEcriture(chemin, pourquoi).toStdString() << "\n";
       return SortieFichier;
     }
   }

@@ -16,4 +16,8 @@ int CommandeDemo(const std::vector<std::string>& args);
 // Usage of every subcommand, for --help and for errors.
 const char* TexteAide();
 
+// Says why the arguments are wrong, then the usage, on standard error;
+// returns SortieUsage.
+int Usage(const std::string& pourquoi);
+
 }  // namespace traject::cli

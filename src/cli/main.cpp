@@ -56,6 +56,11 @@ Codes de sortie :
 )";
 }
 
+int Usage(const std::string& pourquoi) {
+  std::cerr << "traject-cli : " << pourquoi << "\n\n" << TexteAide();
+  return SortieUsage;
+}
+
 }  // namespace traject::cli
 
 int main(int argc, char** argv) {
@@ -73,6 +78,5 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   if (commande == "trace") return CommandeTrace(args);
   if (commande == "demo") return CommandeDemo(args);
-  std::cerr << "traject-cli : commande inconnue " << commande << "\n\n" << TexteAide();
-  return SortieUsage;
+  return Usage("commande inconnue " + commande);
 }

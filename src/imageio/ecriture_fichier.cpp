@@ -61,4 +61,10 @@ bool EcritFichier(const QString& chemin, const QByteArray& octets, QString& rais
   return true;
 }
 
+QString MessageEchecEcriture(const QString& chemin, const QString& raison, bool creation) {
+  return (creation ? QStringLiteral("Impossible de créer le fichier « %1 » : %2.")
+                   : QStringLiteral("Impossible d'écrire le fichier « %1 » : %2."))
+      .arg(chemin, raison);
+}
+
 }  // namespace traject

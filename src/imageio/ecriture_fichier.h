@@ -12,4 +12,8 @@ QString RaisonSysteme(int erreur);
 // false and sets raison.
 bool EcritFichier(const QString& chemin, const QByteArray& octets, QString& raison);
 
+// "Impossible d'écrire le fichier « chemin » : raison." — the sentence shown
+// to the user; a picture that is made rather than replaced says "créer".
+QString MessageEchecEcriture(const QString& chemin, const QString& raison, bool creation = false);
+
 }  // namespace traject
