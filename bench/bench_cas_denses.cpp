@@ -10,7 +10,7 @@
 
 #include "numerisation/numerise.h"
 #include "raster/image.h"
-#include "raster/rapports.h"
+#include "raster/rapports_enregistres.h"
 #include "raster/trajectoire.h"
 
 namespace traject {

@@ -9,7 +9,7 @@
 #include "imageio/vue_image.h"
 #include "numerisation/numerise.h"
 #include "raster/pixels.h"
-#include "raster/rapports.h"
+#include "raster/rapports_enregistres.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "numerisation/numerise.h"
 #include "raster/image.h"
-#include "raster/rapports.h"
+#include "raster/rapports_enregistres.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "imageio/vue_image.h"
 #include "measures/mesures.h"
 #include "numerisation/numerise.h"
-#include "raster/rapports.h"
+#include "raster/rapports_enregistres.h"
 
 namespace traject::cli {
 

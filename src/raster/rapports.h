@@ -1,12 +1,11 @@
 #pragma once
 // How the tracer shows what it does: test-mode messages, the information
 // line, the nine-cell panel and the captions of the result labels. The window
-// implements it with widgets; tests and the command line record.
+// implements it with widgets; tests and the command line record
+// (rapports_enregistres.h).
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "raster/pixels.h"
 
@@ -37,30 +36,5 @@ std::string TexteMireTest(const TMire& m, int32_t x, int32_t y);
 inline void AfficheMireTest(TRapports& r, const TMire& m, int32_t x, int32_t y) {
   if (r.ModeTest()) r.MontreMessage(TexteMireTest(m, x, y));
 }
-
-// Keeps everything it is told, for tests and the command line.
-class TRapportsEnregistres : public TRapports {
- public:
-  bool Test = false;
-  std::vector<std::string> Messages;
-  std::string TexteInfo = "*";
-  std::vector<std::string> Infos;  // every Info text in order
-  bool MirePositionnee = false;
-  int32_t xMire = 0, yMire = 0;
-  std::map<TEtiquette, std::string> Etiquettes;
-
-  bool ModeTest() const override { return Test; }
-  void MontreMessage(std::string_view texte) override { Messages.emplace_back(texte); }
-  void Info(std::string_view texte) override {
-    TexteInfo = texte;
-    Infos.emplace_back(texte);
-  }
-  void PositionneMire(int32_t x, int32_t y) override {
-    MirePositionnee = true;
-    xMire = x;
-    yMire = y;
-  }
-  void Etiquette(TEtiquette e, std::string_view texte) override { Etiquettes[e] = texte; }
-};
 
 }  // namespace traject

@@ -14,6 +14,7 @@
 #include "numerisation/numerise.h"
 #include "outils.h"
 #include "raster/pixels.h"
+#include "raster/rapports_enregistres.h"
 
 namespace traject {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "measures/mesures.h"
 #include "numerisation/numerise.h"
-#include "raster/rapports.h"
+#include "raster/rapports_enregistres.h"
 
 namespace traject::test {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "raster/rapports.h"
+#include "raster/rapports_enregistres.h"
 
 namespace traject {
 namespace {

@@ -11,7 +11,7 @@
 #include "common/image_ascii.h"
 #include "common/impression.h"
 #include "numerisation/numerise.h"
-#include "raster/rapports.h"
+#include "raster/rapports_enregistres.h"
 
 namespace traject::test {
 
