@@ -6,6 +6,7 @@
 #include <QFile>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace traject {
 
@@ -34,27 +35,47 @@ QString RaisonSysteme(int erreur) {
   }
 }
 
+namespace {
+
+// A descriptor closed on every way out; Ferme closes it first where its
+// error matters.
+class TDescripteur {
+ public:
+  explicit TDescripteur(int fd) : Fd_(fd) {}
+  TDescripteur(const TDescripteur&) = delete;
+  TDescripteur& operator=(const TDescripteur&) = delete;
+  ~TDescripteur() {
+    if (Fd_ >= 0) ::close(Fd_);
+  }
+  int Fd() const { return Fd_; }
+  int Ferme() { return ::close(std::exchange(Fd_, -1)); }
+
+ private:
+  int Fd_;
+};
+
+}  // namespace
+
 bool EcritFichier(const QString& chemin, const QByteArray& octets, QString& raison) {
   const QByteArray nom = QFile::encodeName(chemin);
-  const int fd = ::open(nom.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
+  TDescripteur fd(::open(nom.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (fd.Fd() < 0) {
     raison = RaisonSysteme(errno);
     return false;
   }
   const char* p = octets.constData();
   qsizetype reste = octets.size();
   while (reste > 0) {
-    const ssize_t n = ::write(fd, p, static_cast<size_t>(reste));
+    const ssize_t n = ::write(fd.Fd(), p, static_cast<size_t>(reste));
     if (n < 0) {
       if (errno == EINTR) continue;
       raison = RaisonSysteme(errno);
-      ::close(fd);
       return false;
     }
     p += n;
     reste -= n;
   }
-  if (::close(fd) != 0) {  // a full disk may show only here (network file systems)
+  if (fd.Ferme() != 0) {  // a full disk may show only here (network file systems)
     raison = RaisonSysteme(errno);
     return false;
   }
