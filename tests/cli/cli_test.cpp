@@ -23,8 +23,8 @@ struct Sortie {
   std::string out, err;
 };
 
-Sortie Lance(const std::vector<std::string>& args, const std::string& dossier) {
-  const test::TSortie s = test::Lance(TRAJECT_CLI, args, dossier);
+Sortie Lance(const std::vector<std::string>& args) {
+  const test::TSortie s = test::Lance(TRAJECT_CLI, args);
   return {s.Code, s.Sortie, s.Erreur};
 }
 
@@ -53,7 +53,7 @@ TEST_F(Cli, TraceReportsTheRunAsOneJsonObject) {
   // Ends that differ in both coordinates, so that no end can borrow the
   // other's x or y unseen.
   const std::string image = Ecrit("coude.bmp", {"........", ".####...", ".....#..", ".....#..", "........"});
-  const Sortie s = Lance({"trace", image, "3", "1"}, Dossier());
+  const Sortie s = Lance({"trace", image, "3", "1"});
   ASSERT_EQ(s.code, 0) << s.err;
   const auto j = nlohmann::json::parse(s.out);
   EXPECT_EQ(j["colour"], 0x0000FFFF);
@@ -87,12 +87,12 @@ TEST_F(Cli, TraceReportsTheRunAsOneJsonObject) {
 TEST_F(Cli, ColourIsTheFirstNonBlackCellAndRecentringIsReported) {
   // Click below the red pixel's column: red in NO comes before yellow.
   const std::string image = Ecrit("deux.bmp", {"R....", ".###.", "....."});
-  Sortie s = Lance({"trace", image, "1", "1"}, Dossier());
+  Sortie s = Lance({"trace", image, "1", "1"});
   ASSERT_EQ(s.code, 0) << s.err;
   auto j = nlohmann::json::parse(s.out);
   EXPECT_EQ(j["colour"], 0x000000FF);
   EXPECT_EQ(j["nb_points"], 2);  // the red pixel alone, twice
-  s = Lance({"trace", image, "3", "2"}, Dossier());
+  s = Lance({"trace", image, "3", "2"});
   j = nlohmann::json::parse(s.out);
   EXPECT_EQ(j["colour"], 0x0000FFFF);
   EXPECT_EQ(j["labels"]["labInfos"], "Mire recentrée sur traj en x=2 y=1");
@@ -100,7 +100,7 @@ TEST_F(Cli, ColourIsTheFirstNonBlackCellAndRecentringIsReported) {
 
 TEST_F(Cli, TestModeListsTheMessages) {
   const std::string image = Ecrit("bord.bmp", {".....", "###..", "....."});
-  const Sortie s = Lance({"trace", "--test", image, "0", "1"}, Dossier());
+  const Sortie s = Lance({"trace", "--test", image, "0", "1"});
   ASSERT_EQ(s.code, 0) << s.err;
   EXPECT_EQ(nlohmann::json::parse(s.out)["messages"], nlohmann::json::parse(R"(["Deb/bord gauche"])"));
 }
@@ -109,7 +109,7 @@ TEST_F(Cli, ListingFileIsWindows1252WithCrLf) {
   const std::string image = Ecrit("l.bmp", {"...", ".#.", ".#.", "..."});
   const std::string listing = Dossier() + "/Trajectoire.txt";
   { std::ofstream(listing) << "old content that must go away entirely\n"; }
-  const Sortie s = Lance({"trace", image, "1", "1", "--listing", listing}, Dossier());
+  const Sortie s = Lance({"trace", image, "1", "1", "--listing", listing});
   ASSERT_EQ(s.code, 0) << s.err;
   EXPECT_EQ(
       LitFichier(listing),
@@ -124,7 +124,7 @@ TEST_F(Cli, PaletteBitmapsReadAsTheirColours) {
   for (int x = 1; x < 5; ++x) q.setPixel(x, 1, 1);
   const std::string chemin = Dossier() + "/palette.bmp";
   ASSERT_TRUE(q.save(QString::fromStdString(chemin), "BMP"));
-  const Sortie s = Lance({"trace", chemin, "2", "1"}, Dossier());
+  const Sortie s = Lance({"trace", chemin, "2", "1"});
   ASSERT_EQ(s.code, 0) << s.err;
   const auto j = nlohmann::json::parse(s.out);
   EXPECT_EQ(j["colour"], 10 + 256 * 20 + 65536 * 30);
@@ -133,11 +133,11 @@ TEST_F(Cli, PaletteBitmapsReadAsTheirColours) {
 
 TEST_F(Cli, NoColourAtThePoint) {
   const std::string image = Ecrit("noir.bmp", {"....", "....", "...#"});
-  const Sortie s = Lance({"trace", image, "0", "0"}, Dossier());
+  const Sortie s = Lance({"trace", image, "0", "0"});
   EXPECT_EQ(s.code, 3);
   EXPECT_EQ(nlohmann::json::parse(s.out), nlohmann::json::parse(R"({"colour": null})"));
   // Clicks outside the picture are no error either.
-  EXPECT_EQ(Lance({"trace", image, "-50", "9999"}, Dossier()).code, 3);
+  EXPECT_EQ(Lance({"trace", image, "-50", "9999"}).code, 3);
 }
 
 TEST_F(Cli, BadArgumentsGiveTheUsage) {
@@ -152,12 +152,12 @@ TEST_F(Cli, BadArgumentsGiveTheUsage) {
       {"dessine"},
   };
   for (const auto& args : cas) {
-    const Sortie s = Lance(args, Dossier());
+    const Sortie s = Lance(args);
     EXPECT_EQ(s.code, 2) << args.size();
     EXPECT_NE(s.err.find("Utilisation"), std::string::npos);
     EXPECT_TRUE(s.out.empty());
   }
-  const Sortie aide = Lance({"--help"}, Dossier());
+  const Sortie aide = Lance({"--help"});
   EXPECT_EQ(aide.code, 0);
   EXPECT_NE(aide.out.find("Codes de sortie"), std::string::npos);
 }
@@ -172,7 +172,7 @@ TEST_F(Cli, UnreadableFilesExitOneNamingTheFile) {
   const std::string texte = Dossier() + "/texte.bmp";
   { std::ofstream(texte) << "ceci n'est pas une image\n"; }
   for (const std::string& f : {tronque, vide, texte, Dossier() + "/absent.bmp", Dossier()}) {
-    const Sortie s = Lance({"trace", f, "1", "1"}, Dossier());
+    const Sortie s = Lance({"trace", f, "1", "1"});
     EXPECT_EQ(s.code, 1) << f;
     EXPECT_NE(s.err.find(f), std::string::npos) << s.err;
     EXPECT_NE(s.err.find("Impossible d'ouvrir"), std::string::npos) << s.err;
@@ -186,9 +186,8 @@ TEST_F(Cli, ReadOnlyFolderIsAFileErrorWithTheSystemsReason) {
   ASSERT_EQ(::mkdir(dossier.c_str(), 0755), 0);
   const std::string pourquoi = test::RendLectureSeule(dossier);
   if (!pourquoi.empty()) GTEST_SKIP() << pourquoi;
-  const Sortie listing =
-      Lance({"trace", image, "0", "0", "--listing", dossier + "/Trajectoire.txt"}, Dossier());
-  const Sortie page = Lance({"demo", "exemples", dossier + "/TrajExemples.bmp"}, Dossier());
+  const Sortie listing = Lance({"trace", image, "0", "0", "--listing", dossier + "/Trajectoire.txt"});
+  const Sortie page = Lance({"demo", "exemples", dossier + "/TrajExemples.bmp"});
   test::RendInscriptible(dossier);
   EXPECT_EQ(listing.code, 1);
   EXPECT_NE(listing.err.find(dossier + "/Trajectoire.txt"), std::string::npos) << listing.err;
@@ -200,8 +199,7 @@ TEST_F(Cli, ReadOnlyFolderIsAFileErrorWithTheSystemsReason) {
 
 TEST_F(Cli, UnwritableListingIsAFileError) {
   const std::string image = Ecrit("y.bmp", {"##"});
-  const Sortie s =
-      Lance({"trace", image, "0", "0", "--listing", Dossier() + "/absent/dossier/T.txt"}, Dossier());
+  const Sortie s = Lance({"trace", image, "0", "0", "--listing", Dossier() + "/absent/dossier/T.txt"});
   EXPECT_EQ(s.code, 1);
   EXPECT_NE(s.err.find("Impossible d'écrire"), std::string::npos);
 }

@@ -9,10 +9,13 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QString>
 #include <functional>
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/fabrique_bmp.h"
@@ -249,6 +252,20 @@ inline const std::vector<TCasCasse>& CasCasses() {
        [](const QString& c) { return chmod(QFile::encodeName(c).constData(), 0) == 0; }},
   };
   return cas;
+}
+
+// Makes the case's file (or folder, pipe ...) at chemin. False when it
+// could not be made; *sauter says why the case means nothing here.
+inline bool PrepareCas(const TCasCasse& c, const QString& chemin, std::string* sauter) {
+  if (c.Contenu) {
+    QFile f(chemin);
+    const QByteArray o = c.Contenu();
+    if (!f.open(QIODevice::WriteOnly) || f.write(o) != o.size()) return false;
+  }
+  if (c.Preparation && !c.Preparation(chemin)) return false;
+  if (std::string_view(c.Nom) == "sans_droit_de_lecture" && geteuid() == 0)
+    *sauter = "root reads a file whatever its permissions (CI runs as root)";
+  return true;
 }
 
 }  // namespace traject::test

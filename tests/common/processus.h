@@ -1,9 +1,11 @@
 #pragma once
-// Runs a program as a script would and keeps what it says: its exit code,
-// standard output and standard error.
-#include <sys/wait.h>
-
-#include <cstdio>
+// Runs a program as a script would, with no shell in between, and keeps what
+// it says: its exit code, standard output and standard error. A program
+// that runs past its time is killed and reported, so a hang fails the test
+// that met it instead of the whole suite.
+#include <QProcess>
+#include <QString>
+#include <QStringList>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,16 +14,10 @@
 namespace traject::test {
 
 struct TSortie {
-  int Code = -1;
+  int Code = -1;  // -1: crashed, killed or never started
   std::string Sortie, Erreur;
+  bool HorsDelai = false;
 };
-
-// Single quotes for the shell, with any quote inside closed and reopened.
-inline std::string Guillemets(const std::string& s) {
-  std::string r = "'";
-  for (char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return r + "'";
-}
 
 inline std::string LitFichier(const std::string& chemin) {
   std::ifstream f(chemin, std::ios::binary);
@@ -30,22 +26,23 @@ inline std::string LitFichier(const std::string& chemin) {
   return ss.str();
 }
 
-// dossier holds the file that standard error goes to.
 inline TSortie Lance(const std::string& programme, const std::vector<std::string>& args,
-                     const std::string& dossier) {
-  std::string cmd = Guillemets(programme);
-  for (const auto& a : args) cmd += " " + Guillemets(a);
-  const std::string fichierErr = dossier + "/stderr.txt";
-  cmd += " 2>" + Guillemets(fichierErr);
+                     int delaiMs = 30000) {
+  QStringList arguments;
+  for (const auto& a : args) arguments << QString::fromStdString(a);
+  QProcess p;
+  p.start(QString::fromStdString(programme), arguments);
   TSortie s;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return s;
-  char tampon[4096];
-  std::size_t n;
-  while ((n = fread(tampon, 1, sizeof tampon, p)) > 0) s.Sortie.append(tampon, n);
-  const int statut = pclose(p);
-  s.Code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
-  s.Erreur = LitFichier(fichierErr);
+  if (!p.waitForStarted(delaiMs)) return s;
+  p.closeWriteChannel();
+  if (!p.waitForFinished(delaiMs)) {
+    p.kill();
+    p.waitForFinished();
+    s.HorsDelai = true;
+  }
+  s.Sortie = p.readAllStandardOutput().toStdString();
+  s.Erreur = p.readAllStandardError().toStdString();
+  if (!s.HorsDelai && p.exitStatus() == QProcess::NormalExit) s.Code = p.exitCode();
   return s;
 }
 

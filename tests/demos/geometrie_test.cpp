@@ -12,7 +12,7 @@
 namespace traject::demos {
 namespace {
 
-TEST(Arrondi, AuPlusProcheLesMoitiesAuPair) {
+TEST(Arrondi, NearestWithHalvesToEven) {
   EXPECT_EQ(Arrondi(2.5), 2);
   EXPECT_EQ(Arrondi(3.5), 4);
   EXPECT_EQ(Arrondi(-2.5), -2);
@@ -20,7 +20,7 @@ TEST(Arrondi, AuPlusProcheLesMoitiesAuPair) {
   EXPECT_EQ(Arrondi(-0.6), -1);
 }
 
-TEST(FigureA, PremiersEtDerniersPoints) {
+TEST(FigureA, FirstAndLastPoints) {
   const auto a = PointsFigureA();
   ASSERT_EQ(a.size(), 151u);
   const std::vector<QPoint> premiers = {{30, 240}, {31, 244}, {32, 247}, {33, 251}, {34, 254}, {35, 256}};
@@ -29,7 +29,7 @@ TEST(FigureA, PremiersEtDerniersPoints) {
   EXPECT_EQ(a[150], QPoint(180, 190));
 }
 
-TEST(FigureE, FermeeSymetriqueDansSonCarre) {
+TEST(FigureE, ClosedAndSymmetricInItsSquare) {
   const auto e = PointsFigureE();
   ASSERT_EQ(e.size(), 49u);
   EXPECT_EQ(e.front(), e.back());
@@ -49,7 +49,7 @@ TEST(FigureE, FermeeSymetriqueDansSonCarre) {
   }
 }
 
-TEST(FigureG, PointsDeLaChaine) {
+TEST(FigureG, PointsOfTheChain) {
   const auto g = PointsFigureG();
   ASSERT_EQ(g.size(), 98u);
   const std::vector<QPoint> debut = {{30, 385}, {44, 371}, {58, 385}, {44, 399}, {36, 391},
@@ -62,7 +62,7 @@ TEST(FigureG, PointsDeLaChaine) {
   }
 }
 
-TEST(FigureG, PremierCroisementEn50_377) {
+TEST(FigureG, FirstCrossingAt50_377) {
   const auto g = PointsFigureG();
   const auto p45 = test::Ensemble(PixelsLigne(g[4], g[5])), p12 = test::Ensemble(PixelsLigne(g[1], g[2]));
   test::TEnsemble commun;
@@ -115,7 +115,7 @@ const std::vector<LignePointe> TablePointes = {
     {"360°", 215, {761, 0}, {811, 0}, {786, -43}, {814, -14}, 846},  // mx + 35, as for every tip
 };
 
-TEST(PagePointes, FiguresDansLOrdreAvecLeursPointsEtEtiquettes) {
+TEST(PagePointes, FiguresInOrderWithTheirPointsAndLabels) {
   QImage image = ImageNoire(1240, 700, 1240, 700);
   TCanevas c(image);
   std::vector<TPointe> pointes;
@@ -160,7 +160,7 @@ const std::vector<LigneCroisement> TableCroisements = {
     {"177°", false, {290, 180}, {330, 180}, {330, 181}, {290, 179}, {313, 168}},
 };
 
-TEST(PageCroisements, CroisementsDansLOrdreAvecLeursSegmentsEtEtiquettes) {
+TEST(PageCroisements, CrossingsInOrderWithTheirSegmentsAndLabels) {
   QImage image = ImageNoire(1240, 700, 1240, 700);
   TCanevas c(image);
   std::vector<TCroisement> croisements;
@@ -180,7 +180,7 @@ TEST(PageCroisements, CroisementsDansLOrdreAvecLeursSegmentsEtEtiquettes) {
   }
 }
 
-TEST(Parade, FigureEnHuitFermee) {
+TEST(Parade, ClosedFigureEight) {
   const auto p = PointsParade(31, 300);
   ASSERT_EQ(p.size(), 15u);
   EXPECT_EQ(p.front(), p.back());
@@ -193,7 +193,7 @@ TEST(Parade, FigureEnHuitFermee) {
   EXPECT_EQ(p[12], QPoint(231, 300));
 }
 
-TEST(Courbes, FermeesAvecLeursPointesEtLeursCentres) {
+TEST(Courbes, ClosedWithTheirTipsAndCentres) {
   const int B = 281;
   for (TCourbe c : Courbes) {
     const auto p = PointsCourbe(c, B);

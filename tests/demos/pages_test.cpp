@@ -29,7 +29,7 @@ int Pas() {
   return PasDeLigne(c);
 }
 
-TEST(ImageNoire, NoireSurLaPartieVisibleBlancheAuDela) {
+TEST(ImageNoire, BlackOverTheVisiblePartWhiteBeyond) {
   const QImage image = ImageNoire(20, 10, 15, 7);
   EXPECT_EQ(image.size(), QSize(20, 10));
   EXPECT_EQ(image.format(), QImage::Format_BGR888);
@@ -42,7 +42,7 @@ TEST(ImageNoire, NoireSurLaPartieVisibleBlancheAuDela) {
   EXPECT_EQ(ImageNoire(0, -5, 0, 0).size(), QSize(1, 1));
 }
 
-TEST(Polices, SubstitutsInstallesEtTaillesA96Dpi) {
+TEST(Polices, SubstitutesInstalledAndSizesAt96Dpi) {
   QImage image = ImageNoire(10, 10, 10, 10);
   TCanevas c(image);
   c.Police(QStringLiteral("Arial"), 8, true);
@@ -58,7 +58,7 @@ TEST(Polices, SubstitutsInstallesEtTaillesA96Dpi) {
   EXPECT_LE(c.HauteurTexte(QStringLiteral("C")), 12);
 }
 
-TEST(Texte, CelluleOpaqueEnDeuxCouleursExactes) {
+TEST(Texte, OpaqueCellInTwoExactColours) {
   QImage image(120, 40, QImage::Format_BGR888);
   image.fill(Qt::white);
   TCanevas c(image);
@@ -88,7 +88,7 @@ TEST(Texte, CelluleOpaqueEnDeuxCouleursExactes) {
   }
 }
 
-TEST(Accueil, TitreEtInstructionsAuxPositionsEtCouleurs) {
+TEST(Accueil, TitleAndInstructionsAtTheirPlacesAndColours) {
   const QImage image = Page(DessineAccueil);
   const int s = Pas();
   // The title in yellow, right of x = 130 on the line at y = 30.
@@ -115,7 +115,7 @@ void AttendLigne(const QImage& image, QPoint a, QPoint b, TCouleur c) {
     EXPECT_EQ(CouleurEn(image, p.x(), p.y()), c) << p.x() << "," << p.y();
 }
 
-TEST(Exemples, FiguresEnJauneAuxPixelsDesPrimitives) {
+TEST(Exemples, YellowFiguresOnThePixelsOfThePrimitives) {
   const QImage image = Page(DessineExemples);
   // A starts at (30, 240) and its last point (180, 190) is left out.
   EXPECT_EQ(CouleurEn(image, 30, 240), clJaune);
@@ -159,7 +159,7 @@ TEST(Exemples, FiguresEnJauneAuxPixelsDesPrimitives) {
   EXPECT_TRUE(PixelsDeCouleur(image, clVertCitron, 0, 180, 1240, 330).empty());
 }
 
-TEST(Croisements, SegmentsIntactsSousLesEtiquettes) {
+TEST(Croisements, SegmentsWholeUnderTheLabels) {
   QImage image = ImageNoire(1240, 700, 1240, 700);
   TCanevas c(image);
   std::vector<TCroisement> croisements;
@@ -189,7 +189,7 @@ TEST(Croisements, SegmentsIntactsSousLesEtiquettes) {
   EXPECT_EQ(etendue(PixelsDeCouleur(image, clBleuClair, 190, 110, 240, 130)), std::pair(118, 122));
 }
 
-TEST(Croisements, CourbesFermeesEtParade) {
+TEST(Croisements, ClosedCurvesAndParade) {
   const QImage image = Page(DessineCroisements);
   const int B = 265 + Pas();
   for (TCourbe k : Courbes) {
@@ -201,7 +201,7 @@ TEST(Croisements, CourbesFermeesEtParade) {
   for (const QPoint& q : PointsParade(31, B)) EXPECT_EQ(CouleurEn(image, q.x(), q.y()), clJaune);
 }
 
-TEST(Pointes, FiguresEnJauneSaufLaPointeA130) {
+TEST(Pointes, YellowFiguresButThe130Tip) {
   QImage image = ImageNoire(1240, 700, 1240, 700);
   TCanevas c(image);
   std::vector<TPointe> pointes;

@@ -22,7 +22,7 @@ struct CasLigne {
   std::vector<QPoint> pixels;
 };
 
-TEST(Ligne, PixelsDeLignesCourtes) {
+TEST(Ligne, PixelsOfShortLines) {
   const std::vector<CasLigne> cas = {
       {{0, 0}, {4, 0}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},
       {{0, 0}, {4, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},  // halves go to the smaller y
@@ -38,7 +38,7 @@ TEST(Ligne, PixelsDeLignesCourtes) {
         << c.a.x() << "," << c.a.y() << " -> " << c.b.x() << "," << c.b.y();
 }
 
-TEST(Ligne, MinceConnexeSansSonBoutEtLaMemeDansLesDeuxSens) {
+TEST(Ligne, ThinConnectedWithoutItsEndAndTheSameBothWays) {
   std::mt19937 alea(12345);
   std::uniform_int_distribution<int> coord(-60, 60);
   for (int essai = 0; essai < 2000; ++essai) {
@@ -68,7 +68,7 @@ TEST(Ligne, MinceConnexeSansSonBoutEtLaMemeDansLesDeuxSens) {
   }
 }
 
-TEST(Ligne, UneChaineNeLaisseQueSonDernierPoint) {
+TEST(Ligne, AChainLeavesOutOnlyItsLastPoint) {
   QImage image = ImageNoire(20, 20, 20, 20);
   TCanevas c(image);
   c.CouleurStylo(clJaune);
@@ -86,7 +86,7 @@ TEST(Ligne, UneChaineNeLaisseQueSonDernierPoint) {
   EXPECT_TRUE(jaunes.count({4, 9}));
 }
 
-TEST(Ligne, UnePolyligneFermeeNeLaisseRien) {
+TEST(Ligne, AClosedPolylineLeavesNothingOut) {
   QImage image = ImageNoire(20, 20, 20, 20);
   TCanevas c(image);
   c.CouleurStylo(clJaune);
@@ -99,7 +99,7 @@ TEST(Ligne, UnePolyligneFermeeNeLaisseRien) {
   for (auto [x, y] : jaunes) EXPECT_EQ(test::Voisins(jaunes, x, y) >= 2, true);
 }
 
-TEST(Ligne, LeStyloLargeEstUnDisqueDeSixPixels) {
+TEST(Ligne, TheWidePenIsASixPixelDisc) {
   QImage image = ImageNoire(30, 30, 30, 30);
   TCanevas c(image);
   c.CouleurPinceau(clJaune);
@@ -125,7 +125,7 @@ struct CasEllipse {
   int x1, y1, x2, y2;
 };
 
-TEST(Ellipse, ContourFermeMinceSymetriqueDansSaBoite) {
+TEST(Ellipse, OutlineClosedThinAndSymmetricInItsBox) {
   const std::vector<CasEllipse> cas = {{200, 200, 300, 240}, {0, 0, 11, 7}, {0, 0, 10, 10},
                                        {5, 5, 60, 90},       {0, 0, 6, 5},  {-3, -4, 30, 8}};
   for (const auto& e : cas) {
@@ -150,7 +150,7 @@ TEST(Ellipse, ContourFermeMinceSymetriqueDansSaBoite) {
   }
 }
 
-TEST(Ellipse, BoitesEtroites) {
+TEST(Ellipse, NarrowBoxes) {
   EXPECT_EQ(Ensemble(PixelsEllipse(0, 0, 3, 3)), (TEnsemble{{1, 0}, {2, 1}, {1, 2}, {0, 1}}));
   EXPECT_EQ(Ensemble(PixelsEllipse(0, 0, 2, 4)),
             (TEnsemble{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}}));
@@ -158,7 +158,7 @@ TEST(Ellipse, BoitesEtroites) {
   EXPECT_TRUE(PixelsEllipse(5, 5, 5, 9).empty());
 }
 
-TEST(Ellipse, ContourAuStyloInterieurAuPinceau) {
+TEST(Ellipse, OutlineWithThePenInsideWithTheBrush) {
   QImage image = ImageNoire(40, 30, 40, 30);
   TCanevas c(image);
   c.CouleurPinceau(clBleuClair);
@@ -180,7 +180,7 @@ struct CasBezier {
   QPoint p0, p1, p2, p3;
 };
 
-TEST(Bezier, DuPremierPointJusquAvantLeDernierMinceEtConnexe) {
+TEST(Bezier, FromTheFirstPointToBeforeTheLastThinAndConnected) {
   const std::vector<CasBezier> cas = {{{435, 190}, {535, 190}, {385, 250}, {535, 250}},
                                       {{0, 0}, {10, 0}, {10, 10}, {20, 10}},
                                       {{0, 0}, {100, 100}, {-50, 100}, {50, 0}},  // a loop
@@ -211,13 +211,13 @@ TEST(Bezier, DuPremierPointJusquAvantLeDernierMinceEtConnexe) {
   }
 }
 
-TEST(Amincit, RetireRepetitionsRetoursEtCoins) {
+TEST(Amincit, RemovesRepeatsReturnsAndCorners) {
   const std::vector<QPoint> chaine = {{0, 0}, {0, 0}, {1, 0}, {1, 1}, {2, 1}, {3, 1}, {2, 1}, {3, 1}, {4, 2}};
   const std::vector<QPoint> attendu = {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 2}};
   EXPECT_EQ(AmincitChaine(chaine), attendu);
 }
 
-TEST(Rectangle, DroiteEtBasExclusCoupeAuxBordsDeLImage) {
+TEST(Rectangle, RightAndBottomLeftOutClippedToThePicture) {
   QImage image = ImageNoire(10, 10, 10, 10);
   TCanevas c(image);
   c.CouleurPinceau(clBleuClair);

@@ -1,6 +1,6 @@
 // Picture loading: every readable form comes out as the right 24-bit pixels,
-// and every broken file is refused with a French reason, by the loader and
-// by traject-cli alike, quickly and without a crash.
+// and every broken file is refused with a French reason, quickly and
+// without a crash (tests/cli holds the command's side).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
@@ -22,10 +21,6 @@
 // GCC 12 warns about the members that designated initializers leave to
 // their defaults, which is the point of them here.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
-#ifndef TRAJECT_CLI
-#error "TRAJECT_CLI must name the traject-cli binary"
-#endif
 
 namespace traject::test {
 namespace {
@@ -46,9 +41,9 @@ struct TCasValide {
 };
 void PrintTo(const TCasValide& c, std::ostream* os) { *os << c.Nom; }
 
-class LectureValide : public ::testing::TestWithParam<TCasValide> {};
+class ValidFile : public ::testing::TestWithParam<TCasValide> {};
 
-TEST_P(LectureValide, DonneLesPixelsDuFichier) {
+TEST_P(ValidFile, GivesTheFilesPixels) {
   QImage image;
   QString raison;
   ASSERT_TRUE(ChargeImageMemoire(GetParam().Fichier(), false, image, raison)) << raison.toStdString();
@@ -56,7 +51,7 @@ TEST_P(LectureValide, DonneLesPixelsDuFichier) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Formes, LectureValide,
+    Formes, ValidFile,
     ::testing::Values(
         TCasValide{"bmp24_de_bas_en_haut",
                    [] { return Octets({.Largeur = 3, .Hauteur = 2, .Pixels = Lignes24PetiteImage(false)}); },
@@ -174,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Nom); });
 
 // Bitmaps from another encoder than ours, at each depth it writes.
-TEST(LectureValide, BitmapsEcritsParQt) {
+TEST(ValidFile, BitmapsWrittenByQt) {
   const QImage source = PetiteImage();
   for (QImage::Format f :
        {QImage::Format_Mono, QImage::Format_Indexed8, QImage::Format_RGB888, QImage::Format_ARGB32}) {
@@ -193,7 +188,7 @@ TEST(LectureValide, BitmapsEcritsParQt) {
 }
 
 // A picture above Qt's default allocation limit of 128 MB loads.
-TEST(LectureValide, GrandeImageAuDelaDeLaLimiteDeQt) {
+TEST(ValidFile, LargePictureBeyondQtsLimit) {
   QImage grande(6000, 6000, QImage::Format_RGB888);
   grande.fill(Qt::black);
   grande.setPixel(5999, 5999, qRgb(255, 255, 0));
@@ -204,29 +199,20 @@ TEST(LectureValide, GrandeImageAuDelaDeLaLimiteDeQt) {
   EXPECT_EQ(image.pixel(5999, 5999) & 0xFFFFFF, Jaune);
 }
 
-class FichierCasse : public ::testing::TestWithParam<TCasCasse> {
+class BrokenFile : public ::testing::TestWithParam<TCasCasse> {
  protected:
   void SetUp() override {
-    const TCasCasse& c = GetParam();
     ASSERT_TRUE(dossier_.isValid());
-    chemin_ = dossier_.filePath(QString::fromUtf8(c.NomFichier));
-    if (c.Contenu) {
-      QFile f(chemin_);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-      const QByteArray o = c.Contenu();
-      ASSERT_EQ(f.write(o), o.size());
-    }
-    if (c.Preparation) {
-      ASSERT_TRUE(c.Preparation(chemin_));
-    }
-    if (std::string_view(c.Nom) == "sans_droit_de_lecture" && geteuid() == 0)
-      GTEST_SKIP() << "root reads a file whatever its permissions (CI runs as root)";
+    chemin_ = dossier_.filePath(QString::fromUtf8(GetParam().NomFichier));
+    std::string sauter;
+    ASSERT_TRUE(PrepareCas(GetParam(), chemin_, &sauter));
+    if (!sauter.empty()) GTEST_SKIP() << sauter;
   }
   QTemporaryDir dossier_;
   QString chemin_;
 };
 
-TEST_P(FichierCasse, ChargeImageRefuseAvecLaRaison) {
+TEST_P(BrokenFile, LoaderRefusesWithTheReason) {
   QImage image(1, 1, QImage::Format_BGR888);
   image.fill(Qt::red);
   const QImage avant = image;
@@ -239,32 +225,12 @@ TEST_P(FichierCasse, ChargeImageRefuseAvecLaRaison) {
   EXPECT_EQ(image, avant) << "a failed load must leave the picture as it was";
 }
 
-TEST_P(FichierCasse, LaCommandeSortAvecLeCode1EtLeMessage) {
-  QProcess cli;
-  cli.start(QStringLiteral(TRAJECT_CLI),
-            {QStringLiteral("trace"), chemin_, QStringLiteral("0"), QStringLiteral("0")});
-  ASSERT_TRUE(cli.waitForStarted(5000));
-  const bool fini = cli.waitForFinished(5000);  // guard against a hang, not a speed goal
-  if (!fini) cli.kill();
-  ASSERT_TRUE(fini) << "traject-cli still runs after 5 s";
-  ASSERT_EQ(cli.exitStatus(), QProcess::NormalExit) << "traject-cli crashed";
-  EXPECT_EQ(cli.exitCode(), 1);
-  const std::string erreur = QString::fromUtf8(cli.readAllStandardError()).toStdString();
-  EXPECT_NE(erreur.find("Impossible d'ouvrir le fichier « " + chemin_.toStdString() + " »"),
-            std::string::npos)
-      << erreur;
-  EXPECT_NE(erreur.find(GetParam().Raison), std::string::npos) << erreur;
-  EXPECT_EQ(std::count(erreur.begin(), erreur.end(), '\n'), 1)
-      << "one French line, no library chatter: " << erreur;
-  EXPECT_TRUE(cli.readAllStandardOutput().isEmpty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, FichierCasse, ::testing::ValuesIn(CasCasses()),
+INSTANTIATE_TEST_SUITE_P(Table, BrokenFile, ::testing::ValuesIn(CasCasses()),
                          [](const auto& info) { return std::string(info.param.Nom); });
 
 // A bitmap refused for its name is fine under another name: the check is
 // about the promise of the name, not about PNG.
-TEST(ChargeImage, LeMemeContenuPngSeLitSousUnNomPng) {
+TEST(ChargeImage, TheSamePngReadsUnderAPngName) {
   QTemporaryDir dossier;
   const QString chemin = dossier.filePath(QStringLiteral("vrai.png"));
   QFile f(chemin);
@@ -279,7 +245,7 @@ TEST(ChargeImage, LeMemeContenuPngSeLitSousUnNomPng) {
 
 // Chunks and checksums intact, the compressed rows stop halfway. Left out of
 // the table: libpng prints its own English line to stderr before Qt fails.
-TEST(ChargeImage, PngDontLesPixelsCompressesSArretent) {
+TEST(ChargeImage, PngWhoseCompressedRowsStopShort) {
   QImage source = PetiteImage().convertToFormat(QImage::Format_RGB888);
   QByteArray lignes;
   for (int y = 0; y < 1; ++y) {  // one row of two
@@ -307,24 +273,6 @@ TEST(ChargeImage, PngDontLesPixelsCompressesSArretent) {
   QString raison;
   EXPECT_FALSE(ChargeImageMemoire(png, false, image, raison));
   EXPECT_EQ(raison, QStringLiteral("données PNG invalides ou incomplètes (pixels compressés)"));
-}
-
-// The palette colours reach the tracer's 24-bit picture through the command.
-TEST(ChargeImage, LaCommandeSuitUneCouleurDePaletteRle) {
-  QTemporaryDir dossier;
-  const QString chemin = dossier.filePath(QStringLiteral("rle.bmp"));
-  QFile f(chemin);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(Octets(Rle8(OctetsBruts({4, 1, 0, 0, 4, 2, 0, 1}))));
-  f.close();
-  QProcess cli;
-  cli.start(QStringLiteral(TRAJECT_CLI),
-            {QStringLiteral("trace"), chemin, QStringLiteral("1"), QStringLiteral("0")});
-  ASSERT_TRUE(cli.waitForFinished(5000));
-  ASSERT_EQ(cli.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
-  // Row 0 from the top is the second one written: palette entry 2, green.
-  EXPECT_NE(cli.readAllStandardOutput().indexOf("\"colour\":65280"), -1);
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "common/processus.h"
+#include "demos/outils.h"
 #include "demos/pages.h"
 #include "imageio/fichier_image.h"
-#include "outils.h"
 
 namespace traject::demos {
 namespace {
@@ -27,12 +27,12 @@ class CliDemo : public ::testing::Test {
     std::string err;
   };
   Sortie Lance(const std::vector<std::string>& args) const {
-    const test::TSortie s = test::Lance(TRAJECT_CLI, args, dossier_.path().toStdString());
+    const test::TSortie s = test::Lance(TRAJECT_CLI, args);
     return {s.Code, s.Erreur};
   }
 };
 
-TEST_F(CliDemo, EcritLaPageQueDessineLaFenetre) {
+TEST_F(CliDemo, WritesThePageTheWindowDraws) {
   const std::vector<std::pair<const char*, void (*)(TCanevas&)>> pages = {
       {"accueil", DessineAccueil},
       {"exemples", DessineExemples},
@@ -60,7 +60,7 @@ TEST_F(CliDemo, EcritLaPageQueDessineLaFenetre) {
   }
 }
 
-TEST_F(CliDemo, TailleEtPartieVisible) {
+TEST_F(CliDemo, SizeAndVisiblePart) {
   const std::string fichier = Chemin("petite.bmp");
   ASSERT_EQ(Lance({"demo", "croisements", fichier, "--size", "300x200", "--visible", "250x150"}).code, 0);
   QImage lue;
@@ -74,7 +74,7 @@ TEST_F(CliDemo, TailleEtPartieVisible) {
   EXPECT_EQ(test::CouleurEn(lue, 60, 139), clJaune);  // the 90° crossing
 }
 
-TEST_F(CliDemo, ArgumentsIncorrectsEtFichierImpossible) {
+TEST_F(CliDemo, BadArgumentsAndAnUnwritableFile) {
   const std::string f = Chemin("x.bmp");
   const std::vector<std::vector<std::string>> mauvais = {
       {"demo"},
