@@ -129,6 +129,6 @@ void TCanevas::Texte(int x, int y, const QString& texte) {
   p.drawText(x, y + fm.ascent(), texte);
 }
 
-int TCanevas::HauteurTexte(const QString& /*texte*/) const { return QFontMetrics(Police_, &Image_).height(); }
+int TCanevas::HauteurTexte() const { return QFontMetrics(Police_, &Image_).height(); }
 
 }  // namespace traject::demos

@@ -45,9 +45,9 @@ class TCanevas {
   void Ellipse(int x1, int y1, int x2, int y2);
   void RemplitRectangle(int x1, int y1, int x2, int y2);  // right and bottom excluded
   void Texte(int x, int y, const QString& texte);         // (x, y): top left of the cell
-  // The height of the text's cell, as Texte fills it: the font's ascent
-  // plus descent, whatever the characters.
-  int HauteurTexte(const QString& texte) const;
+  // The height of a text's cell, as Texte fills it: the font's ascent plus
+  // descent, the same whatever the characters.
+  int HauteurTexte() const;
 
   TCouleur CouleurStylo() const { return Stylo_; }
   TCouleur CouleurPinceau() const { return Pinceau_; }

@@ -47,7 +47,7 @@ QImage ImageNoire(int W, int H, int Wi, int Hi) {
 
 int PasDeLigne(TCanevas& c) {
   c.Police(QStringLiteral("Arial"), 8, true);
-  return c.HauteurTexte(QStringLiteral("C")) + 4;
+  return c.HauteurTexte() + 4;
 }
 
 int EnTeteCasLimites(TCanevas& c, const QString& note) {

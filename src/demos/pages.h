@@ -20,8 +20,8 @@ void DessineExemples(TCanevas& c);        // example trajectories A to G and the
 void DessinePointesDAngles(TCanevas& c);  // angle tips
 void DessineCroisements(TCanevas& c);     // crossings and closed curves
 
-// The line step s of the pages: the text height of "C" in Arial 8 points
-// bold, plus 4. Leaves that font selected.
+// The line step s of the pages: the text height (that of "C", as of any
+// text) in Arial 8 points bold, plus 4. Leaves that font selected.
 int PasDeLigne(TCanevas& c);
 
 // The head of both limit-case pages: what yellow and aqua mean, then the

@@ -55,7 +55,7 @@ TEST(Polices, SubstitutesInstalledAndSizesAt96Dpi) {
   EXPECT_EQ(QFontInfo(c.Police()).family(), QStringLiteral("Liberation Sans"));
   // Crossing labels sit 12 pixels above their segment and are drawn after it.
   c.Police(QStringLiteral("Small Fonts"), 7, true);
-  EXPECT_LE(c.HauteurTexte(QStringLiteral("C")), 12);
+  EXPECT_LE(c.HauteurTexte(), 12);
 }
 
 TEST(Texte, OpaqueCellInTwoExactColours) {
@@ -69,9 +69,8 @@ TEST(Texte, OpaqueCellInTwoExactColours) {
     image.fill(Qt::white);
     const QString texte = QStringLiteral("Éà ç°Wg");
     c.Texte(10, 12, texte);
-    const int h = c.HauteurTexte(QStringLiteral("C"));
+    const int h = c.HauteurTexte();
     const int l = QFontMetrics(c.Police(), &image).horizontalAdvance(texte);
-    EXPECT_EQ(h, c.HauteurTexte(texte));  // the cell's height, whatever the text
     int jaunes = 0;
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x) {
