@@ -275,6 +275,7 @@ bool ControlePng(QByteArrayView octets, int64_t limitePixels, QString& raison) {
 bool ControlePnm(QByteArrayView octets, int64_t limitePixels, QString& raison) {
   const auto* p = reinterpret_cast<const uint8_t*>(octets.data());
   const int64_t taille = octets.size();
+  if (taille < 2) return Refuse(raison, QStringLiteral("en-tête PNM tronqué ou invalide"));
   const char sorte = static_cast<char>(p[1]);
   const bool binaire = sorte >= '4';
   const bool bitmap = sorte == '1' || sorte == '4';

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/fichiers_casses.h"
+#include "imageio/controle_format.h"
 #include "imageio/fichier_image.h"
 
 // GCC 12 warns about the members that designated initializers leave to
@@ -273,6 +274,23 @@ TEST(ChargeImage, PngWhoseCompressedRowsStopShort) {
   QString raison;
   EXPECT_FALSE(ChargeImageMemoire(png, false, image, raison));
   EXPECT_EQ(raison, QStringLiteral("données PNG invalides ou incomplètes (pixels compressés)"));
+}
+
+// The checks are public: bytes shorter than any header are refused with a
+// reason, without a read past them (the sanitizer build would see it).
+TEST(Controles, InputsShorterThanAHeaderAreRefused) {
+  using TControle = bool (*)(QByteArrayView, int64_t, QString&);
+  const std::pair<const char*, TControle> controles[] = {
+      {"BMP", ControleBmp}, {"PNG", ControlePng}, {"PNM", ControlePnm}};
+  for (const auto& [nom, controle] : controles)
+    for (const QByteArray& octets : {QByteArray(), QByteArray("P"), QByteArray("BM")}) {
+      SCOPED_TRACE(std::string(nom) + " on " + std::to_string(octets.size()) + " bytes");
+      // A copy on the heap, exactly as long as its bytes.
+      const std::vector<char> tas(octets.begin(), octets.end());
+      QString raison;
+      EXPECT_FALSE(controle(QByteArrayView(tas.data(), octets.size()), LimitePixels, raison));
+      EXPECT_FALSE(raison.isEmpty());
+    }
 }
 
 }  // namespace
