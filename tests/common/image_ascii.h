@@ -4,6 +4,7 @@
 //   'R' red, 'L' lime, 'A' aqua, 'W' white, digits 1..9 grey levels.
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -29,26 +30,22 @@ inline TCouleur CouleurAscii(char c) {
   }
 }
 
-inline TImage24 ImageAscii(std::initializer_list<std::string_view> lignes) {
+// Rows of any string type: literals in a braced list, or a vector of strings.
+template <class TLignes>
+TImage24 ImageAscii(const TLignes& lignes) {
   int32_t w = 0;
-  for (auto l : lignes) w = std::max(w, static_cast<int32_t>(l.size()));
-  TImage24 img(w, static_cast<int32_t>(lignes.size()));
+  for (const auto& l : lignes) w = std::max(w, static_cast<int32_t>(std::size(l)));
+  TImage24 img(w, static_cast<int32_t>(std::size(lignes)));
   int32_t y = 0;
-  for (auto l : lignes) {
-    for (int32_t x = 0; x < static_cast<int32_t>(l.size()); ++x) img.Pixel(x, y, CouleurAscii(l[x]));
+  for (const auto& l : lignes) {
+    for (int32_t x = 0; x < static_cast<int32_t>(std::size(l)); ++x) img.Pixel(x, y, CouleurAscii(l[x]));
     ++y;
   }
   return img;
 }
 
-inline TImage24 ImageAscii(const std::vector<std::string>& lignes) {
-  int32_t w = 0;
-  for (auto& l : lignes) w = std::max(w, static_cast<int32_t>(l.size()));
-  TImage24 img(w, static_cast<int32_t>(lignes.size()));
-  for (int32_t y = 0; y < static_cast<int32_t>(lignes.size()); ++y)
-    for (int32_t x = 0; x < static_cast<int32_t>(lignes[y].size()); ++x)
-      img.Pixel(x, y, CouleurAscii(lignes[y][x]));
-  return img;
+inline TImage24 ImageAscii(std::initializer_list<std::string_view> lignes) {
+  return ImageAscii<std::initializer_list<std::string_view>>(lignes);
 }
 
 }  // namespace traject::test
