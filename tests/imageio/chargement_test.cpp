@@ -7,7 +7,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -218,10 +217,7 @@ TEST_P(BrokenFile, LoaderRefusesWithTheReason) {
   image.fill(Qt::red);
   const QImage avant = image;
   QString raison;
-  QElapsedTimer chrono;
-  chrono.start();
-  EXPECT_FALSE(ChargeImage(chemin_, image, raison));
-  EXPECT_LT(chrono.elapsed(), 5000);  // guard against a hang, not a speed goal
+  EXPECT_FALSE(ChargeImage(chemin_, image, raison));  // a hang is caught by the test's time limit
   EXPECT_NE(raison.toStdString().find(GetParam().Raison), std::string::npos) << raison.toStdString();
   EXPECT_EQ(image, avant) << "a failed load must leave the picture as it was";
 }
