@@ -1,4 +1,6 @@
 // Start, the layout, the toggles, the popup menu, quitting, the messages.
+#include "app/demarrage.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -10,7 +12,6 @@
 #include <QWindow>
 #include <stdexcept>
 
-#include "app/demarrage.h"
 #include "app/haut_bas.h"
 #include "common/lecture_seule.h"
 #include "fenetre_test.h"
