@@ -8,6 +8,7 @@
 
 #include "app/controle_image.h"
 #include "app/fenetre.h"
+#include "app/lecture_entier.h"
 #include "app/messages.h"
 #include "app/texte_couleur.h"
 #include "imageio/vue_image.h"

@@ -9,7 +9,7 @@
 
 #include "app/controle_image.h"
 #include "app/fenetre.h"
-#include "app/texte_couleur.h"
+#include "app/lecture_entier.h"
 #include "imageio/vue_image.h"
 #include "measures/mesures.h"
 

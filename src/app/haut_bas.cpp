@@ -4,7 +4,7 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "app/texte_couleur.h"
+#include "app/lecture_entier.h"
 
 namespace traject::app {
 
