@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QThread>
 #include <algorithm>
 #include <chrono>
@@ -37,10 +38,7 @@ void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) 
   if (NumerisationEnCours || CouleurSouris == 0 || !BmpTravail) return;
   NumerisationEnCours = true;
   // Whatever ends the run, the inspection and the next run are free again.
-  struct TFin {
-    bool& Drapeau;
-    ~TFin() { Drapeau = false; }
-  } fin{NumerisationEnCours};
+  const auto fin = qScopeGuard([this] { NumerisationEnCours = false; });
 
   const uint32_t t0 = CompteurMs();
   const TResultat r = Numeriseur.Numerise(VueDe(*BmpTravail), CouleurSouris, X, Y);
