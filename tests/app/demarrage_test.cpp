@@ -25,7 +25,7 @@ class TestDemarrage : public QObject {
  private slots:
   void initTestCase() { app::PrepareApplication(*qApp); }
 
-  void etatAuDemarrage() {
+  void stateAtStart() {
     auto f = FenetreMontree();
     QVERIFY(f);
     QCOMPARE(f->windowTitle(), QStringLiteral("F_Contour"));
@@ -69,7 +69,7 @@ class TestDemarrage : public QObject {
 
   // The three outer controls share the client area; Quitter keeps its
   // distance from the right edge.
-  void alignementAuRedimensionnement() {
+  void alignmentOnResize() {
     auto f = FenetreMontree();
     QVERIFY(f);
     for (const QSize taille : {QSize(700, 500), QSize(1000, 650)}) {
@@ -86,7 +86,7 @@ class TestDemarrage : public QObject {
 
   // The layout table, row by row: parent, place, size, hint and font.
   // Labels size themselves to their caption, so only their place counts.
-  void controles_data() {
+  void controls_data() {
     QTest::addColumn<QWidget*>("controle");
     QTest::addColumn<QWidget*>("parent");
     QTest::addColumn<QRect>("place");
@@ -144,7 +144,7 @@ class TestDemarrage : public QObject {
     ligne("ChkTest", f->ChkTest, f->Panel2, {16, 16, 97, 17}, "", ms);
     Fenetres_.push_back(std::move(f));
   }
-  void controles() {
+  void controls() {
     QFETCH(QWidget*, controle);
     QFETCH(QWidget*, parent);
     QFETCH(QRect, place);
@@ -159,7 +159,7 @@ class TestDemarrage : public QObject {
     QCOMPARE(fonte.pixelSize(), police.startsWith(QStringLiteral("Small")) ? 9 : 11);
   }
 
-  void bascules() {
+  void toggles() {
     auto f = FenetreMontree();
     QVERIFY(f);
     QTest::mouseClick(f->CheckBoxRalenti, Qt::LeftButton);
@@ -192,7 +192,7 @@ class TestDemarrage : public QObject {
     QVERIFY(!f->ModeTest);
   }
 
-  void menuCasLimites() {
+  void limitCasesMenu() {
     auto f = FenetreMontree();
     QVERIFY(f);
     const QList<QAction*> commandes = f->PopupCasLimites->actions();
@@ -214,12 +214,12 @@ class TestDemarrage : public QObject {
   }
 
   // Each command draws its page, saves it beside the program and installs it.
-  void pagesDeCasLimites_data() {
+  void limitCasePages_data() {
     QTest::addColumn<int>("commande");
     QTest::newRow("Pointes d'angles") << 0;
     QTest::newRow("Croisements") << 1;
   }
-  void pagesDeCasLimites() {
+  void limitCasePages() {
     QFETCH(int, commande);
     auto f = FenetreMontree();
     QVERIFY(f);
@@ -236,7 +236,7 @@ class TestDemarrage : public QObject {
   }
 
   // A save that fails names the file and the reason; the page is still shown.
-  void sauvegardeDeLaPageImpossible() {
+  void pageSaveFails() {
     auto f = FenetreMontree();
     QVERIFY(f);
     const QString chemin = app::CheminImageDemo();
@@ -257,7 +257,7 @@ class TestDemarrage : public QObject {
 
   // Installed, the program's folder is read-only: the page is shown all the
   // same, the box names the file and the system's reason, nothing is lost.
-  void pageDansUnDossierEnLectureSeule() {
+  void pageInReadOnlyFolder() {
     auto f = FenetreMontree();
     QVERIFY(f);
     const QString dossier = QCoreApplication::applicationDirPath();
@@ -279,7 +279,7 @@ class TestDemarrage : public QObject {
     QCOMPARE(f->labNBPoints->text(), QStringLiteral("Nb Points : "));
   }
 
-  void quitter() {
+  void quit() {
     auto f = FenetreMontree();
     QVERIFY(f);
     QTest::mouseClick(f->BtnQuitter, Qt::LeftButton);
@@ -288,7 +288,7 @@ class TestDemarrage : public QObject {
   }
 
   // An exception in a handler ends that handler only, shown once.
-  void exceptionDansUnGestionnaire() {
+  void exceptionInHandler() {
     TBoitesCapturees boites;
     bool suite = false;
     app::Protege(nullptr, [] { throw std::runtime_error("Échec simulé"); });
@@ -300,7 +300,7 @@ class TestDemarrage : public QObject {
   }
 
   // The real typed box: caption, icon and its one button "OK".
-  void boiteTypee() {
+  void typedBox() {
     QString titre, bouton;
     QMessageBox::Icon icone = QMessageBox::NoIcon;
     int boutons = 0;
@@ -320,7 +320,7 @@ class TestDemarrage : public QObject {
     QCOMPARE(bouton, QStringLiteral("OK"));
   }
 
-  void dialoguesDeQtEnFrancais() {
+  void qtDialogsInFrench() {
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
   }
 

@@ -108,7 +108,7 @@ class TestExport : public QObject {
     racine_.reset();
   }
 
-  void avertissementSansTrajectoire() {
+  void warningWithoutTrajectory() {
     TBoitesCapturees boites;
     QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
     QCOMPARE(boites.Boites.size(), std::size_t(1));
@@ -121,7 +121,7 @@ class TestExport : public QObject {
 
   // 27 lines in Windows-1252 with CR LF, replacing what was there; the
   // editor gets the name as one argument.
-  void fichierDUneCourse() {
+  void fileOfARun() {
     Course25();
     Ecrit(QStringLiteral("Trajectoire.txt"), QByteArray(5000, 'x'));
     TBoitesCapturees boites;
@@ -150,7 +150,7 @@ class TestExport : public QObject {
     QCOMPARE(f_->Trajectoire.Listing.NbLignes(), std::size_t(27));
   }
 
-  void avertissementApresUnDessin() {
+  void warningAfterDrawing() {
     Course25();
     Survole(*f_, 300, 600);  // black: the release after the stroke starts no run
     Trace(*f_, {QPoint(300, 500), QPoint(320, 500)});
@@ -163,7 +163,7 @@ class TestExport : public QObject {
   }
 
   // Only the last editor is asked to quit; the first stays open.
-  void deuxClicsPuisQuitter() {
+  void twoClicksThenQuit() {
     Course25();
     QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
     QTRY_COMPARE(Editeurs().size(), 1);
@@ -183,7 +183,7 @@ class TestExport : public QObject {
     QVERIFY(Vivant(premier));
   }
 
-  void editeurFermeALaMain() {
+  void editorClosedByHand() {
     Course25();
     QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
     QTRY_COMPARE(Editeurs().size(), 1);
@@ -196,7 +196,7 @@ class TestExport : public QObject {
   }
 
   // No editor at all: no message, and the one started before is forgotten.
-  void sansEditeur() {
+  void noEditor() {
     Course25();
     QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
     QTRY_COMPARE(Editeurs().size(), 1);
@@ -210,7 +210,7 @@ class TestExport : public QObject {
     QVERIFY(QFile::exists(QStringLiteral("Trajectoire.txt")));
   }
 
-  void fichierIntrouvable() {
+  void fileNotFound() {
     TBoitesCapturees boites;
     QCOMPARE(f_->LanceNotePad(QStringLiteral("absent.txt")), int64_t{0});
     QCOMPARE(boites.Boites.size(), std::size_t(1));
@@ -221,7 +221,7 @@ class TestExport : public QObject {
 
   // A file that cannot be written: the box names it and the reason; no
   // editor, and the editor's number, the run and the listing stay.
-  void fichierNonInscriptible_data() {
+  void fileNotWritable_data() {
     QTest::addColumn<QString>("cas");
     QTest::addColumn<QString>("raison");
     QTest::newRow("un dossier porte le nom") << "dossier"
@@ -231,7 +231,7 @@ class TestExport : public QObject {
     QTest::newRow("dossier en lecture seule")
         << "lecture seule" << QString::fromUtf8(test::RaisonLectureSeule());
   }
-  void fichierNonInscriptible() {
+  void fileNotWritable() {
     QFETCH(QString, cas);
     QFETCH(QString, raison);
     Course25();
@@ -264,7 +264,7 @@ class TestExport : public QObject {
 
   // The desktop's default for plain text comes first; its Exec line is
   // split without a shell and the file takes the place of %f.
-  void editeurParDefautDuBureau() {
+  void desktopDefaultEditor() {
     const QString r = racine_->path();
     Ecrit(bin_ + QStringLiteral("/editeur essai"), ScriptEditeur, true);
     Ecrit(r + QStringLiteral("/xdg/XDG_CONFIG_HOME/mimeapps.list"),
@@ -284,7 +284,7 @@ class TestExport : public QObject {
                               QStringLiteral("Trajectoire.txt"), QStringLiteral("100%")}));
   }
 
-  void champsDeLaLigneExec_data() {
+  void execLineFields_data() {
     QTest::addColumn<QString>("exec");
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("sans champ: le fichier à la fin")
@@ -293,7 +293,7 @@ class TestExport : public QObject {
     QTest::newRow("%U donne une URL") << "gnome-text-editor %U" << QStringList{"URL"};
     QTest::newRow("%c et %k omis") << "gnome-text-editor %c %k %f" << QStringList{"a b.txt"};
   }
-  void champsDeLaLigneExec() {
+  void execLineFields() {
     QFETCH(QString, exec);
     QFETCH(QStringList, arguments);
     if (arguments == QStringList{"URL"})

@@ -63,7 +63,7 @@ class TestInspection : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(f_.get()));
   }
 
-  void couleurSousLeCurseur_data() {
+  void colourUnderCursor_data() {
     QTest::addColumn<QPoint>("curseur");
     QTest::addColumn<int>("couleur");
     QTest::addColumn<QString>("legende");
@@ -73,7 +73,7 @@ class TestInspection : public QObject {
     QTest::newRow("couleur sans nom")
         << QPoint(100, 60) << RVB(10, 20, 30) << "x=100\ny=60\nR=10\nG=20\nB=30";
   }
-  void couleurSousLeCurseur() {
+  void colourUnderCursor() {
     QFETCH(QPoint, curseur);
     QFETCH(int, couleur);
     QFETCH(QString, legende);
@@ -89,7 +89,7 @@ class TestInspection : public QObject {
     QCOMPARE(CouleurDe(f_->plE, QPalette::Window), CouleurAffichee(*f_, curseur.x() + 1, curseur.y()));
   }
 
-  void nomsDesCouleurs() {
+  void colourNames() {
     QCOMPARE(app::TexteCouleur(0x00C0DCC0), QStringLiteral("clMoneyGreen"));
     QCOMPARE(app::TexteCouleur(0x00F0FBFF), QStringLiteral("clCream"));
     QCOMPARE(app::TexteCouleur(0x00800080), QStringLiteral("clPurple"));
@@ -98,7 +98,7 @@ class TestInspection : public QObject {
 
   // Near the right and bottom edges of the control the label goes to the
   // other side of the cursor.
-  void placeDuLibelle_data() {
+  void labelPlacement_data() {
     QTest::addColumn<int>("depuisDroite");
     QTest::addColumn<int>("depuisBas");
     QTest::addColumn<int>("decalageX");
@@ -110,7 +110,7 @@ class TestInspection : public QObject {
     QTest::newRow("20 du bas") << 100 << 20 << 20 << -30;
     QTest::newRow("coin") << 10 << 10 << -40 << -30;
   }
-  void placeDuLibelle() {
+  void labelPlacement() {
     QFETCH(int, depuisDroite);
     QFETCH(int, depuisBas);
     QFETCH(int, decalageX);
@@ -122,7 +122,7 @@ class TestInspection : public QObject {
   }
 
   // A move repaints the label and the cells, never the whole picture.
-  void repeintSeulementLeLibelle() {
+  void repaintsOnlyTheLabel() {
     Survole(*f_, 150, 80);
     QTest::qWait(20);
     const QRect avant = f_->labCoor->geometry();
@@ -141,7 +141,7 @@ class TestInspection : public QObject {
 
   // Only backspace, "-", "." and digits reach the boxes; every key release
   // rewrites editX and editY with their values.
-  void filtreDesCaracteres_data() {
+  void characterFilter_data() {
     QTest::addColumn<QString>("depart");
     QTest::addColumn<QString>("tape");
     QTest::addColumn<QString>("resultat");
@@ -161,7 +161,7 @@ class TestInspection : public QObject {
                            << "."
                            << "0";
   }
-  void filtreDesCaracteres() {
+  void characterFilter() {
     QFETCH(QString, depart);
     QFETCH(QString, tape);
     QFETCH(QString, resultat);
@@ -173,7 +173,7 @@ class TestInspection : public QObject {
     QCOMPARE(f_->editX->text(), resultat);
   }
 
-  void effacementComplet() {
+  void clearingTheBox() {
     f_->editX->setFocus();
     f_->editX->setText(QStringLiteral("34"));
     f_->editX->end(false);
@@ -182,7 +182,7 @@ class TestInspection : public QObject {
     QCOMPARE(f_->editX->text(), QStringLiteral("0"));
   }
 
-  void filtreDuRalenti() {
+  void slowDownFilter() {
     QTest::mouseClick(f_->CheckBoxRalenti, Qt::LeftButton);
     f_->EditRalenti->setFocus();
     QTRY_VERIFY(f_->EditRalenti->hasFocus());
@@ -194,7 +194,7 @@ class TestInspection : public QObject {
   }
 
   // The arrows move the panel wherever the focus is, even off the picture.
-  void flechesDuClavier_data() {
+  void arrowKeys_data() {
     QTest::addColumn<bool>("focusDansEditX");
     QTest::addColumn<int>("touche");
     QTest::addColumn<QPoint>("resultat");
@@ -204,7 +204,7 @@ class TestInspection : public QObject {
     QTest::newRow("droite") << false << int(Qt::Key_Right) << QPoint(6, 0);
     QTest::newRow("autre touche") << false << int(Qt::Key_F5) << QPoint(5, 0);
   }
-  void flechesDuClavier() {
+  void arrowKeys() {
     QFETCH(bool, focusDansEditX);
     QFETCH(int, touche);
     QFETCH(QPoint, resultat);
@@ -224,7 +224,7 @@ class TestInspection : public QObject {
     }
   }
 
-  void afficheMireAuCoin() {
+  void panelAtCorner() {
     f_->editX->setText(QStringLiteral("0"));
     f_->editY->setText(QStringLiteral("0"));
     for (QFrame* c : {f_->plNO, f_->plO, f_->plSO, f_->plN, f_->plNE})
@@ -232,7 +232,7 @@ class TestInspection : public QObject {
   }
 
   // The key c lists the nine colours around the cursor in test mode.
-  void vidageDeLaMire() {
+  void panelDump() {
     TBoitesCapturees boites;
     f_->setFocus();
     QCursor::setPos(f_->Image1->mapToGlobal(QPoint(60, 50)));

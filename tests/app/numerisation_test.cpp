@@ -78,7 +78,7 @@ class TestNumerisation : public QObject {
  private slots:
   void initTestCase() { app::PrepareApplication(*qApp); }
 
-  void numerisationDUnTrace() {
+  void runOnDrawnCurve() {
     auto f = FenetreMontree();
     QVERIFY(f);
     TraceLosange(*f);
@@ -117,7 +117,7 @@ class TestNumerisation : public QObject {
 
   // A line covers its first pixel and stops one short of its end; a press
   // and release without a move draws nothing but ends the last results.
-  void dessinAuBoutonDroit() {
+  void drawWithRightButton() {
     auto f = FenetreMontree();
     QVERIFY(f);
     Trace(*f, {QPoint(20, 300), QPoint(60, 300)});
@@ -140,7 +140,7 @@ class TestNumerisation : public QObject {
 
   // A stroke begun on a curve: its release first installs the drawing, then
   // runs with the colour found before the stroke, from the release point.
-  void releveApresUnTraitCommenceSurUneCourbe() {
+  void releaseAfterStrokeStartedOnCurve() {
     auto f = FenetreMontree();
     QVERIFY(f);
     Trace(*f, {QPoint(20, 500), QPoint(121, 500)});
@@ -154,7 +154,7 @@ class TestNumerisation : public QObject {
     QCOMPARE(CouleurTravail(*f, 140, 500), clVertCitron);
   }
 
-  void gommeCoupeLaCourbe() {
+  void eraserCutsTheCurve() {
     auto f = FenetreMontree();
     QVERIFY(f);
     Trace(*f, {QPoint(20, 500), QPoint(121, 500)});
@@ -167,7 +167,7 @@ class TestNumerisation : public QObject {
     for (int i = 0; i < f->Trajectoire.NbPoints; ++i) QVERIFY(f->Trajectoire.Traj[i].x < 67);
   }
 
-  void pasDeNumerisationSurLeNoir() {
+  void noRunOnBlack() {
     auto f = FenetreMontree();
     QVERIFY(f);
     TraceLosange(*f);
@@ -182,7 +182,7 @@ class TestNumerisation : public QObject {
   }
 
   // Palette indexes become their colours; the tracer reads those.
-  void bmpAPalette() {
+  void paletteBmp() {
     auto f = FenetreMontree();
     QVERIFY(f);
     const QString chemin = dossier_.filePath(QStringLiteral("palette.bmp"));
@@ -204,7 +204,7 @@ class TestNumerisation : public QObject {
   }
 
   // On a demonstration page the control trace stays out of the working picture.
-  void pageDeDemonstration() {
+  void demonstrationPage() {
     auto f = FenetreMontree();
     QVERIFY(f);
     QTest::mouseClick(f->btnExemples, Qt::LeftButton);
@@ -232,7 +232,7 @@ class TestNumerisation : public QObject {
     QCOMPARE(CouleurTravail(*f, p.x, p.y), clVertCitron);
   }
 
-  void chargementAnnule() {
+  void loadCancelled() {
     auto f = FenetreMontree();
     QVERIFY(f);
     TraceLosange(*f);
@@ -264,13 +264,13 @@ class TestNumerisation : public QObject {
 
   // Every broken file of the loader's table, chosen in the dialog: the box
   // names the file and its reason, and nothing changes.
-  void chargementEchoue_data() {
+  void loadFails_data() {
     QTest::addColumn<int>("cas");
     const auto& table = test::CasCasses();
     for (int i = 0; i < static_cast<int>(table.size()); ++i) QTest::newRow(table[i].Nom) << i;
     QTest::newRow("BMP à palette tronqué") << -1;
   }
-  void chargementEchoue() {
+  void loadFails() {
     QFETCH(int, cas);
     const test::TCasCasse tronque{"", "palette.bmp", [] { return Bmp8Bits().left(1200); },
                                   "données de pixels tronquées"};
@@ -315,7 +315,7 @@ class TestNumerisation : public QObject {
   }
 
   // The tracer's test-mode messages appear only with "Mode Test" checked.
-  void messagesDuModeTest() {
+  void testModeMessages() {
     auto f = FenetreMontree();
     QVERIFY(f);
     Trace(*f, {QPoint(0, 450), QPoint(50, 450)});
@@ -330,7 +330,7 @@ class TestNumerisation : public QObject {
     QCOMPARE(f->Trajectoire.NbPoints, 50);
   }
 
-  void delaiDuRalenti_data() {
+  void slowDownDelay_data() {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<int>("delai");
     QTest::newRow("vide") << "" << 0;
@@ -340,7 +340,7 @@ class TestNumerisation : public QObject {
     QTest::newRow("énorme") << "99999999999999" << 1000;
     QTest::newRow("énorme négatif") << "-99999999999999" << 0;
   }
-  void delaiDuRalenti() {
+  void slowDownDelay() {
     QFETCH(QString, texte);
     QFETCH(int, delai);
     QCOMPARE(app::DelaiRalenti(texte), delai);
@@ -348,7 +348,7 @@ class TestNumerisation : public QObject {
 
   // With the slow-down each point is painted at once; without it nothing is
   // painted until the handler has returned.
-  void traceDeControle() {
+  void controlTrace() {
     auto f = FenetreMontree();
     QVERIFY(f);
     TraceLosange(*f);
@@ -377,7 +377,7 @@ class TestNumerisation : public QObject {
 
   // A curve of a million points: the control trace is painted in one go,
   // once the handler has returned.
-  void millionDePointsEnUnePeinture() {
+  void millionPointsInOnePaint() {
     auto f = FenetreMontree();
     QVERIFY(f);
     const auto spirale = bench::Spirale(2048, 300);
