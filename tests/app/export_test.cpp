@@ -200,7 +200,7 @@ class TestExport : public QObject {
     Course25();
     QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
     QTRY_COMPARE(Editeurs().size(), 1);
-    QVERIFY(f_->ProcessusNotePad != 0);
+    QCOMPARE(f_->ProcessusNotePad, Editeurs().first());
     QFile::remove(bin_ + QStringLiteral("/gnome-text-editor"));
     qputenv("PATH", bin_.toLocal8Bit());
     TBoitesCapturees boites;

@@ -96,9 +96,8 @@ class TestNumerisation : public QObject {
     QVERIFY(QRegularExpression(QStringLiteral("^mis : \\d+ ms$")).match(f->labChrono->text()).hasMatch());
     QCOMPARE(static_cast<double>(f->ValSurface), 800.0);
     QCOMPARE(f->LblSurface->text(), QStringLiteral("Surface :   800,00"));
-    QVERIFY(QRegularExpression(QStringLiteral("^Périmètre : \\s*\\d+,\\d\\d$"))
-                .match(f->LblPerimetre->text())
-                .hasMatch());
+    // 80 diagonal steps: 80 * sqrt(2).
+    QCOMPARE(f->LblPerimetre->text(), QStringLiteral("Périmètre :   113,14"));
     QCOMPARE(f->Trajectoire.Listing.NbLignes(), std::size_t(83));
     QCOMPARE(f->Trajectoire.Listing.Ligne(0), std::string_view("Trajectoire :"));
     QCOMPARE(f->Trajectoire.Listing.Ligne(1), std::string_view("n\u00B0  X   Y"));
@@ -163,7 +162,8 @@ class TestNumerisation : public QObject {
     QTest::mouseClick(f->Btn_Gomme, Qt::LeftButton);
     for (int x = 68; x <= 72; ++x) QCOMPARE(CouleurAffichee(*f, x, 500), clNoir);
     Clique(*f, 30, 500);
-    QVERIFY(f->Trajectoire.NbPoints > 40);
+    // x 20 to 66: the eraser's six pixels take 67 to 72.
+    QCOMPARE(f->Trajectoire.NbPoints, 47);
     for (int i = 0; i < f->Trajectoire.NbPoints; ++i) QVERIFY(f->Trajectoire.Traj[i].x < 67);
   }
 
