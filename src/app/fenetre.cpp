@@ -106,15 +106,9 @@ void TF_Contour::CreeControles() {
   const QFont grasse = PoliceGrasse();
 
   Image1 = new TControleImage(this);
-  Image1->SourisEnfoncee = [this](Qt::MouseButton b, Qt::MouseButtons bs, int x, int y) {
-    Protege(this, [&] { Image1MouseDown(b, bs, x, y); });
-  };
-  Image1->SourisDeplacee = [this](Qt::MouseButtons bs, int x, int y) {
-    Protege(this, [&] { Image1MouseMove(bs, x, y); });
-  };
-  Image1->SourisRelachee = [this](Qt::MouseButton b, Qt::MouseButtons bs, int x, int y) {
-    Protege(this, [&] { Image1MouseUp(b, bs, x, y); });
-  };
+  Image1->SourisEnfoncee = Garde(this, &TF_Contour::Image1MouseDown);
+  Image1->SourisDeplacee = Garde(this, &TF_Contour::Image1MouseMove);
+  Image1->SourisRelachee = Garde(this, &TF_Contour::Image1MouseUp);
 
   Panel1 = Panneau(this, 0, 0, LargeurPanel1, 624, QFrame::Raised);
   Panel2 = Panneau(this, 0, 624, LargeurDessin, HauteurPanel2, QFrame::Raised);
@@ -123,9 +117,8 @@ void TF_Contour::CreeControles() {
   PopupCasLimites = new QMenu(this);
   PointesDAngles = PopupCasLimites->addAction(QStringLiteral("Pointes d'angles"));
   Croisements = PopupCasLimites->addAction(QStringLiteral("Croisements"));
-  connect(PointesDAngles, &QAction::triggered, this,
-          [this] { Protege(this, [&] { PointesDAnglesClick(); }); });
-  connect(Croisements, &QAction::triggered, this, [this] { Protege(this, [&] { CroisementsClick(); }); });
+  Relie(PointesDAngles, &QAction::triggered, this, &TF_Contour::PointesDAnglesClick);
+  Relie(Croisements, &QAction::triggered, this, &TF_Contour::CroisementsClick);
 
   btnChargerBMP = BoutonRapide(Panel1, 8, 8, 93, 20, QStringLiteral("Charger BMP"));
   btnExemples = BoutonRapide(Panel1, 8, 31, 93, 20, QStringLiteral("Exemples de traj"));
@@ -134,13 +127,11 @@ void TF_Contour::CreeControles() {
   btnCas->setContextMenuPolicy(Qt::CustomContextMenu);
   BtnSauve = BoutonRapide(Panel1, 8, 77, 93, 20, QStringLiteral("Afficher trajectoire"));
   BtnSauve->setToolTip(QStringLiteral("Click = souris-Droite"));
-  connect(btnChargerBMP, &QToolButton::clicked, this,
-          [this] { Protege(this, [&] { btnChargerBMPClick(); }); });
-  connect(btnExemples, &QToolButton::clicked, this, [this] { Protege(this, [&] { btnExemplesClick(); }); });
-  connect(btnCas, &QToolButton::clicked, this, [this] { Protege(this, [&] { btnCasClick(); }); });
-  connect(btnCas, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& p) { Protege(this, [&] { btnCasClicDroit(p); }); });
-  connect(BtnSauve, &QToolButton::clicked, this, [this] { Protege(this, [&] { BtnSauveClick(); }); });
+  Relie(btnChargerBMP, &QToolButton::clicked, this, &TF_Contour::btnChargerBMPClick);
+  Relie(btnExemples, &QToolButton::clicked, this, &TF_Contour::btnExemplesClick);
+  Relie(btnCas, &QToolButton::clicked, this, &TF_Contour::btnCasClick);
+  Relie(btnCas, &QWidget::customContextMenuRequested, this, &TF_Contour::btnCasClicDroit);
+  Relie(BtnSauve, &QToolButton::clicked, this, &TF_Contour::BtnSauveClick);
 
   Label7 = Etiquette(Panel1, 12, 116, 89, 52,
                      QStringLiteral("Pour dessiner :\nBouton droit Souris\n\u00A0\nGomme :"));
@@ -150,7 +141,7 @@ void TF_Contour::CreeControles() {
   Btn_Gomme->setIconSize(QSize(16, 16));
   Btn_Gomme->setCheckable(true);
   Btn_Gomme->setFocusPolicy(Qt::NoFocus);
-  connect(Btn_Gomme, &QToolButton::clicked, this, [this] { Protege(this, [&] { Btn_GommeClick(); }); });
+  Relie(Btn_Gomme, &QToolButton::clicked, this, &TF_Contour::Btn_GommeClick);
 
   labInfos = Etiquette(Panel1, 12, 212, 37, 13, QStringLiteral("labInfos"));
   labChrono = Etiquette(Panel1, 12, 227, 34, 13, QStringLiteral("Chrono"));
@@ -197,23 +188,22 @@ void TF_Contour::CreeControles() {
   editX = Place(new QLineEdit(QStringLiteral("0"), plMire), 55, 15, 29, 19);
   editY = Place(new QLineEdit(QStringLiteral("0"), plMire), 55, 34, 29, 19);
   for (QLineEdit* e : {editX, editY}) e->setFont(petite);
-  connect(editX, &QLineEdit::textChanged, this, [this] { Protege(this, [&] { editXChange(); }); });
-  connect(editY, &QLineEdit::textChanged, this, [this] { Protege(this, [&] { editYChange(); }); });
+  Relie(editX, &QLineEdit::textChanged, this, &TF_Contour::editXChange);
+  Relie(editY, &QLineEdit::textChanged, this, &TF_Contour::editYChange);
 
   Label5 = Etiquette(PanelRalenti, 6, 4, 77, 11, QStringLiteral("Tracé de contrôle :"), &petite);
   CheckBoxRalenti = Place(new QCheckBox(QStringLiteral("Ralenti"), PanelRalenti), 8, 20, 53, 13);
   CheckBoxRalenti->setFont(petite);
-  connect(CheckBoxRalenti, &QCheckBox::clicked, this,
-          [this] { Protege(this, [&] { CheckBoxRalentiClick(); }); });
+  Relie(CheckBoxRalenti, &QCheckBox::clicked, this, &TF_Contour::CheckBoxRalentiClick);
   EditRalenti = Place(new QLineEdit(QStringLiteral("1"), PanelRalenti), 8, 36, 31, 19);
   EditRalenti->setFont(petite);
   UpDownRalenti = Place(new THautBas(PanelRalenti, EditRalenti, 1, 1000, 1), 39, 36, 12, 19);
   for (QLineEdit* e : {editX, editY, EditRalenti}) e->installEventFilter(this);
 
   ChkTest = Place(new QCheckBox(QStringLiteral("Mode Test"), Panel2), 16, 16, 97, 17);
-  connect(ChkTest, &QCheckBox::clicked, this, [this] { Protege(this, [&] { ChkTestClick(); }); });
+  Relie(ChkTest, &QCheckBox::clicked, this, &TF_Contour::ChkTestClick);
   BtnQuitter = Place(new QPushButton(QStringLiteral("Quitter"), Panel2), 1096, 16, 75, 25);
-  connect(BtnQuitter, &QPushButton::clicked, this, [this] { Protege(this, [&] { BtnQuitterClick(); }); });
+  Relie(BtnQuitter, &QPushButton::clicked, this, &TF_Contour::BtnQuitterClick);
 
   // Above the picture, transparent: a QLabel paints no background.
   labCoor = Etiquette(this, 267, 24, 36, 13, QStringLiteral("labCoor"));

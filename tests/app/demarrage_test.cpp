@@ -1,4 +1,5 @@
-// Start, the layout, the toggles, the popup menu, quitting, the messages.
+// Start, the layout, the toggles, the popup menu, quitting, the messages
+// and the guard around handlers.
 #include "app/demarrage.h"
 
 #include <QAction>
@@ -297,6 +298,36 @@ class TestDemarrage : public QObject {
     QCOMPARE(boites.Boites.size(), std::size_t(1));
     QCOMPARE(boites.Boites[0].Titre, QStringLiteral("Erreur"));
     QCOMPARE(boites.Boites[0].Texte, QStringLiteral("Échec simulé"));
+  }
+
+  // Connections made through Relie run inside the guard, a member handler
+  // with the signal's arguments as a plain callable: each throw ends in one
+  // box and the next signal is handled again.
+  void guardedConnections() {
+    struct TRecepteur : QWidget {
+      QStringList Recus;
+      void Recoit(const QString& texte) {
+        Recus << texte;
+        throw std::runtime_error(texte.toStdString());
+      }
+    } recepteur;
+    QLineEdit saisie;
+    QAction action(&recepteur);
+    int appels = 0;
+    app::Relie(&saisie, &QLineEdit::textChanged, &recepteur, &TRecepteur::Recoit);
+    app::Relie(&action, &QAction::triggered, &recepteur, [&] {
+      ++appels;
+      throw std::runtime_error("Échec simulé");
+    });
+    TBoitesCapturees boites;
+    saisie.setText(QStringLiteral("un"));
+    saisie.setText(QStringLiteral("deux"));
+    action.trigger();
+    action.trigger();
+    QCOMPARE(recepteur.Recus, QStringList({QStringLiteral("un"), QStringLiteral("deux")}));
+    QCOMPARE(appels, 2);
+    QCOMPARE(boites.Textes(), QStringList({QStringLiteral("un"), QStringLiteral("deux"),
+                                           QStringLiteral("Échec simulé"), QStringLiteral("Échec simulé")}));
   }
 
   // The real typed box: caption, icon and its one button "OK".
