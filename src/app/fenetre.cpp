@@ -105,118 +105,134 @@ void TF_Contour::CreeControles() {
   const QFont petite = PetitePolice();
   const QFont grasse = PoliceGrasse();
 
-  Image1 = new TControleImage(this);
-  Image1->SourisEnfoncee = Garde(this, &TF_Contour::Image1MouseDown);
-  Image1->SourisDeplacee = Garde(this, &TF_Contour::Image1MouseMove);
-  Image1->SourisRelachee = Garde(this, &TF_Contour::Image1MouseUp);
+  Controles_.Image1 = new TControleImage(this);
+  Controles_.Image1->setObjectName(QStringLiteral("Image1"));  // the benchmark finds it by name
+  Controles_.Image1->SourisEnfoncee = Garde(this, &TF_Contour::Image1MouseDown);
+  Controles_.Image1->SourisDeplacee = Garde(this, &TF_Contour::Image1MouseMove);
+  Controles_.Image1->SourisRelachee = Garde(this, &TF_Contour::Image1MouseUp);
 
-  Panel1 = Panneau(this, 0, 0, LargeurPanel1, 624, QFrame::Raised);
-  Panel2 = Panneau(this, 0, 624, LargeurDessin, HauteurPanel2, QFrame::Raised);
+  Controles_.Panel1 = Panneau(this, 0, 0, LargeurPanel1, 624, QFrame::Raised);
+  Controles_.Panel2 = Panneau(this, 0, 624, LargeurDessin, HauteurPanel2, QFrame::Raised);
 
-  OpenDialog1 = new QFileDialog(this);
-  PopupCasLimites = new QMenu(this);
-  PointesDAngles = PopupCasLimites->addAction(QStringLiteral("Pointes d'angles"));
-  Croisements = PopupCasLimites->addAction(QStringLiteral("Croisements"));
-  Relie(PointesDAngles, &QAction::triggered, this, &TF_Contour::PointesDAnglesClick);
-  Relie(Croisements, &QAction::triggered, this, &TF_Contour::CroisementsClick);
+  Controles_.OpenDialog1 = new QFileDialog(this);
+  Controles_.PopupCasLimites = new QMenu(this);
+  Controles_.PointesDAngles = Controles_.PopupCasLimites->addAction(QStringLiteral("Pointes d'angles"));
+  Controles_.Croisements = Controles_.PopupCasLimites->addAction(QStringLiteral("Croisements"));
+  Relie(Controles_.PointesDAngles, &QAction::triggered, this, &TF_Contour::PointesDAnglesClick);
+  Relie(Controles_.Croisements, &QAction::triggered, this, &TF_Contour::CroisementsClick);
 
-  btnChargerBMP = BoutonRapide(Panel1, 8, 8, 93, 20, QStringLiteral("Charger BMP"));
-  btnExemples = BoutonRapide(Panel1, 8, 31, 93, 20, QStringLiteral("Exemples de traj"));
-  btnCas = BoutonRapide(Panel1, 8, 53, 93, 20, QStringLiteral("Cas à développer"));
-  btnCas->setToolTip(QStringLiteral("Click = souris-Droite"));
-  btnCas->setContextMenuPolicy(Qt::CustomContextMenu);
-  BtnSauve = BoutonRapide(Panel1, 8, 77, 93, 20, QStringLiteral("Afficher trajectoire"));
-  BtnSauve->setToolTip(QStringLiteral("Click = souris-Droite"));
-  Relie(btnChargerBMP, &QToolButton::clicked, this, &TF_Contour::btnChargerBMPClick);
-  Relie(btnExemples, &QToolButton::clicked, this, &TF_Contour::btnExemplesClick);
-  Relie(btnCas, &QToolButton::clicked, this, &TF_Contour::btnCasClick);
-  Relie(btnCas, &QWidget::customContextMenuRequested, this, &TF_Contour::btnCasClicDroit);
-  Relie(BtnSauve, &QToolButton::clicked, this, &TF_Contour::BtnSauveClick);
+  Controles_.btnChargerBMP = BoutonRapide(Controles_.Panel1, 8, 8, 93, 20, QStringLiteral("Charger BMP"));
+  Controles_.btnExemples = BoutonRapide(Controles_.Panel1, 8, 31, 93, 20, QStringLiteral("Exemples de traj"));
+  Controles_.btnCas = BoutonRapide(Controles_.Panel1, 8, 53, 93, 20, QStringLiteral("Cas à développer"));
+  Controles_.btnCas->setToolTip(QStringLiteral("Click = souris-Droite"));
+  Controles_.btnCas->setContextMenuPolicy(Qt::CustomContextMenu);
+  Controles_.BtnSauve =
+      BoutonRapide(Controles_.Panel1, 8, 77, 93, 20, QStringLiteral("Afficher trajectoire"));
+  Controles_.BtnSauve->setToolTip(QStringLiteral("Click = souris-Droite"));
+  Relie(Controles_.btnChargerBMP, &QToolButton::clicked, this, &TF_Contour::btnChargerBMPClick);
+  Relie(Controles_.btnExemples, &QToolButton::clicked, this, &TF_Contour::btnExemplesClick);
+  Relie(Controles_.btnCas, &QToolButton::clicked, this, &TF_Contour::btnCasClick);
+  Relie(Controles_.btnCas, &QWidget::customContextMenuRequested, this, &TF_Contour::btnCasClicDroit);
+  Relie(Controles_.BtnSauve, &QToolButton::clicked, this, &TF_Contour::BtnSauveClick);
 
-  Label7 = Etiquette(Panel1, 12, 116, 89, 52,
-                     QStringLiteral("Pour dessiner :\nBouton droit Souris\n\u00A0\nGomme :"));
-  Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Btn_Gomme = Place(new QToolButton(Panel1), 72, 151, 23, 22);
-  Btn_Gomme->setIcon(QIcon(QStringLiteral(":/traject/gomme.xpm")));
-  Btn_Gomme->setIconSize(QSize(16, 16));
-  Btn_Gomme->setCheckable(true);
-  Btn_Gomme->setFocusPolicy(Qt::NoFocus);
-  Relie(Btn_Gomme, &QToolButton::clicked, this, &TF_Contour::Btn_GommeClick);
+  Controles_.Label7 = Etiquette(Controles_.Panel1, 12, 116, 89, 52,
+                                QStringLiteral("Pour dessiner :\nBouton droit Souris\n\u00A0\nGomme :"));
+  Controles_.Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Controles_.Btn_Gomme = Place(new QToolButton(Controles_.Panel1), 72, 151, 23, 22);
+  Controles_.Btn_Gomme->setIcon(QIcon(QStringLiteral(":/traject/gomme.xpm")));
+  Controles_.Btn_Gomme->setIconSize(QSize(16, 16));
+  Controles_.Btn_Gomme->setCheckable(true);
+  Controles_.Btn_Gomme->setFocusPolicy(Qt::NoFocus);
+  Relie(Controles_.Btn_Gomme, &QToolButton::clicked, this, &TF_Contour::Btn_GommeClick);
 
-  labInfos = Etiquette(Panel1, 12, 212, 37, 13, QStringLiteral("labInfos"));
-  labChrono = Etiquette(Panel1, 12, 227, 34, 13, QStringLiteral("Chrono"));
+  Controles_.labInfos = Etiquette(Controles_.Panel1, 12, 212, 37, 13, QStringLiteral("labInfos"));
+  Controles_.labChrono = Etiquette(Controles_.Panel1, 12, 227, 34, 13, QStringLiteral("Chrono"));
 
-  plTraject = Panneau(Panel1, 8, 247, 93, 226, QFrame::Sunken, QStringLiteral("Trajectoire"));
-  plMire = Panneau(Panel1, 8, 487, 93, 56, QFrame::Sunken, QStringLiteral("Mire"));
-  PanelRalenti = Panneau(
-      Panel1, 8, 552, 93, 61, QFrame::Sunken,
+  Controles_.plTraject =
+      Panneau(Controles_.Panel1, 8, 247, 93, 226, QFrame::Sunken, QStringLiteral("Trajectoire"));
+  Controles_.plMire = Panneau(Controles_.Panel1, 8, 487, 93, 56, QFrame::Sunken, QStringLiteral("Mire"));
+  Controles_.PanelRalenti = Panneau(
+      Controles_.Panel1, 8, 552, 93, 61, QFrame::Sunken,
       QStringLiteral("Affichage ralenti pour vérif visuelle de la bonne continuté de la numérisation"));
 
   const QString nombre = QStringLiteral("Nombre de points de la trajectoire");
   const QString ext1 = QStringLiteral("1ère extrémité de la trajectoire");
   const QString ext2 = QStringLiteral("2ème extrémité de la trajectoire");
-  Label4 = Etiquette(plTraject, 5, 6, 70, 13, QStringLiteral("Trajectoire :"), &grasse);
-  labNBPoints = Etiquette(plTraject, 6, 25, 46, 11, QStringLiteral("Nb Points :"), &petite, nombre);
-  labXE1 = Etiquette(plTraject, 6, 39, 17, 11, QStringLiteral("xE1 :"), &petite, ext1);
-  labYE1 = Etiquette(plTraject, 6, 53, 17, 11, QStringLiteral("yE1 :"), &petite, ext1);
-  labXE2 = Etiquette(plTraject, 6, 66, 19, 11, QStringLiteral("xE2 :"), &petite, ext2);
-  labYE2 = Etiquette(plTraject, 6, 80, 19, 11, QStringLiteral("yE2 :"), &petite, ext2);
-  Label6 = Etiquette(plTraject, 5, 102, 53, 13, QStringLiteral("Contour :"), &grasse);
-  LblPoint0 = Etiquette(plTraject, 6, 121, 27, 11, QStringLiteral("Point :"), &petite, nombre);
-  LblPointN = Etiquette(plTraject, 25, 137, 9, 11, QStringLiteral("à :"), &petite, nombre);
-  LblPerimetre = Etiquette(plTraject, 6, 153, 45, 11, QStringLiteral("Périmètre :"), &petite, nombre);
-  LblSurface = Etiquette(plTraject, 6, 169, 36, 11, QStringLiteral("Surface :"), &petite, nombre);
+  Controles_.Label4 = Etiquette(Controles_.plTraject, 5, 6, 70, 13, QStringLiteral("Trajectoire :"), &grasse);
+  Controles_.labNBPoints =
+      Etiquette(Controles_.plTraject, 6, 25, 46, 11, QStringLiteral("Nb Points :"), &petite, nombre);
+  Controles_.labXE1 = Etiquette(Controles_.plTraject, 6, 39, 17, 11, QStringLiteral("xE1 :"), &petite, ext1);
+  Controles_.labYE1 = Etiquette(Controles_.plTraject, 6, 53, 17, 11, QStringLiteral("yE1 :"), &petite, ext1);
+  Controles_.labXE2 = Etiquette(Controles_.plTraject, 6, 66, 19, 11, QStringLiteral("xE2 :"), &petite, ext2);
+  Controles_.labYE2 = Etiquette(Controles_.plTraject, 6, 80, 19, 11, QStringLiteral("yE2 :"), &petite, ext2);
+  Controles_.Label6 = Etiquette(Controles_.plTraject, 5, 102, 53, 13, QStringLiteral("Contour :"), &grasse);
+  Controles_.LblPoint0 =
+      Etiquette(Controles_.plTraject, 6, 121, 27, 11, QStringLiteral("Point :"), &petite, nombre);
+  Controles_.LblPointN =
+      Etiquette(Controles_.plTraject, 25, 137, 9, 11, QStringLiteral("à :"), &petite, nombre);
+  Controles_.LblPerimetre =
+      Etiquette(Controles_.plTraject, 6, 153, 45, 11, QStringLiteral("Périmètre :"), &petite, nombre);
+  Controles_.LblSurface =
+      Etiquette(Controles_.plTraject, 6, 169, 36, 11, QStringLiteral("Surface :"), &petite, nombre);
 
-  Label1 = Etiquette(plMire, 44, 2, 40, 11, QStringLiteral("Centré en"), &petite);
-  Label2 = Etiquette(plMire, 44, 18, 6, 11, QStringLiteral("x "), &petite);
-  Label3 = Etiquette(plMire, 44, 38, 6, 11, QStringLiteral("y "), &petite);
-  plNO = Cellule(plMire, 8, 14);
-  plN = Cellule(plMire, 19, 14);
-  plNE = Cellule(plMire, 30, 14);
-  plO = Cellule(plMire, 8, 26);
-  plMi = Cellule(plMire, 19, 26);
-  plE = Cellule(plMire, 30, 26);
-  plSO = Cellule(plMire, 8, 37);
-  plS = Cellule(plMire, 19, 37);
-  plSE = Cellule(plMire, 30, 37);
+  Controles_.Label1 = Etiquette(Controles_.plMire, 44, 2, 40, 11, QStringLiteral("Centré en"), &petite);
+  Controles_.Label2 = Etiquette(Controles_.plMire, 44, 18, 6, 11, QStringLiteral("x "), &petite);
+  Controles_.Label3 = Etiquette(Controles_.plMire, 44, 38, 6, 11, QStringLiteral("y "), &petite);
+  Controles_.plNO = Cellule(Controles_.plMire, 8, 14);
+  Controles_.plN = Cellule(Controles_.plMire, 19, 14);
+  Controles_.plNE = Cellule(Controles_.plMire, 30, 14);
+  Controles_.plO = Cellule(Controles_.plMire, 8, 26);
+  Controles_.plMi = Cellule(Controles_.plMire, 19, 26);
+  Controles_.plE = Cellule(Controles_.plMire, 30, 26);
+  Controles_.plSO = Cellule(Controles_.plMire, 8, 37);
+  Controles_.plS = Cellule(Controles_.plMire, 19, 37);
+  Controles_.plSE = Cellule(Controles_.plMire, 30, 37);
   // In the order of the cell index: the west column first.
-  QFrame* const cellules[9] = {plNO, plO, plSO, plN, plMi, plS, plNE, plE, plSE};
+  QFrame* const cellules[9] = {Controles_.plNO, Controles_.plO,  Controles_.plSO,
+                               Controles_.plN,  Controles_.plMi, Controles_.plS,
+                               Controles_.plNE, Controles_.plE,  Controles_.plSE};
   for (int i = 0; i < 9; ++i) {
-    Cellules_[i] = cellules[i];
+    Controles_.Cellules[i] = cellules[i];
     CouleursCellules_[i] = clJaune;
   }
-  editX = Place(new QLineEdit(QStringLiteral("0"), plMire), 55, 15, 29, 19);
-  editY = Place(new QLineEdit(QStringLiteral("0"), plMire), 55, 34, 29, 19);
-  for (QLineEdit* e : {editX, editY}) e->setFont(petite);
-  Relie(editX, &QLineEdit::textChanged, this, &TF_Contour::editXChange);
-  Relie(editY, &QLineEdit::textChanged, this, &TF_Contour::editYChange);
+  Controles_.editX = Place(new QLineEdit(QStringLiteral("0"), Controles_.plMire), 55, 15, 29, 19);
+  Controles_.editY = Place(new QLineEdit(QStringLiteral("0"), Controles_.plMire), 55, 34, 29, 19);
+  for (QLineEdit* e : {Controles_.editX, Controles_.editY}) e->setFont(petite);
+  Relie(Controles_.editX, &QLineEdit::textChanged, this, &TF_Contour::editXChange);
+  Relie(Controles_.editY, &QLineEdit::textChanged, this, &TF_Contour::editYChange);
 
-  Label5 = Etiquette(PanelRalenti, 6, 4, 77, 11, QStringLiteral("Tracé de contrôle :"), &petite);
-  CheckBoxRalenti = Place(new QCheckBox(QStringLiteral("Ralenti"), PanelRalenti), 8, 20, 53, 13);
-  CheckBoxRalenti->setFont(petite);
-  Relie(CheckBoxRalenti, &QCheckBox::clicked, this, &TF_Contour::CheckBoxRalentiClick);
-  EditRalenti = Place(new QLineEdit(QStringLiteral("1"), PanelRalenti), 8, 36, 31, 19);
-  EditRalenti->setFont(petite);
-  UpDownRalenti = Place(new THautBas(PanelRalenti, EditRalenti, 1, 1000, 1), 39, 36, 12, 19);
-  for (QLineEdit* e : {editX, editY, EditRalenti}) e->installEventFilter(this);
+  Controles_.Label5 =
+      Etiquette(Controles_.PanelRalenti, 6, 4, 77, 11, QStringLiteral("Tracé de contrôle :"), &petite);
+  Controles_.CheckBoxRalenti =
+      Place(new QCheckBox(QStringLiteral("Ralenti"), Controles_.PanelRalenti), 8, 20, 53, 13);
+  Controles_.CheckBoxRalenti->setFont(petite);
+  Relie(Controles_.CheckBoxRalenti, &QCheckBox::clicked, this, &TF_Contour::CheckBoxRalentiClick);
+  Controles_.EditRalenti = Place(new QLineEdit(QStringLiteral("1"), Controles_.PanelRalenti), 8, 36, 31, 19);
+  Controles_.EditRalenti->setFont(petite);
+  Controles_.UpDownRalenti =
+      Place(new THautBas(Controles_.PanelRalenti, Controles_.EditRalenti, 1, 1000, 1), 39, 36, 12, 19);
+  for (QLineEdit* e : {Controles_.editX, Controles_.editY, Controles_.EditRalenti})
+    e->installEventFilter(this);
 
-  ChkTest = Place(new QCheckBox(QStringLiteral("Mode Test"), Panel2), 16, 16, 97, 17);
-  Relie(ChkTest, &QCheckBox::clicked, this, &TF_Contour::ChkTestClick);
-  BtnQuitter = Place(new QPushButton(QStringLiteral("Quitter"), Panel2), 1096, 16, 75, 25);
-  Relie(BtnQuitter, &QPushButton::clicked, this, &TF_Contour::BtnQuitterClick);
+  Controles_.ChkTest = Place(new QCheckBox(QStringLiteral("Mode Test"), Controles_.Panel2), 16, 16, 97, 17);
+  Relie(Controles_.ChkTest, &QCheckBox::clicked, this, &TF_Contour::ChkTestClick);
+  Controles_.BtnQuitter =
+      Place(new QPushButton(QStringLiteral("Quitter"), Controles_.Panel2), 1096, 16, 75, 25);
+  Relie(Controles_.BtnQuitter, &QPushButton::clicked, this, &TF_Contour::BtnQuitterClick);
 
   // Above the picture, transparent: a QLabel paints no background.
-  labCoor = Etiquette(this, 267, 24, 36, 13, QStringLiteral("labCoor"));
-  labCoor->setAttribute(Qt::WA_TransparentForMouseEvents);
-  labCoor->raise();
+  Controles_.labCoor = Etiquette(this, 267, 24, 36, 13, QStringLiteral("labCoor"));
+  Controles_.labCoor->setAttribute(Qt::WA_TransparentForMouseEvents);
+  Controles_.labCoor->raise();
 }
 
 void TF_Contour::Aligne() {
+  const TControles& c = Controles_;
   const int l = width(), h = height();
-  Panel2->setGeometry(0, h - HauteurPanel2, l, HauteurPanel2);
-  Panel1->setGeometry(0, 0, LargeurPanel1, h - HauteurPanel2);
-  Image1->setGeometry(LargeurPanel1, 0, std::max(0, l - LargeurPanel1), std::max(0, h - HauteurPanel2));
-  BtnQuitter->move(l - MargeDroiteQuitter, BtnQuitter->y());
+  c.Panel2->setGeometry(0, h - HauteurPanel2, l, HauteurPanel2);
+  c.Panel1->setGeometry(0, 0, LargeurPanel1, h - HauteurPanel2);
+  c.Image1->setGeometry(LargeurPanel1, 0, std::max(0, l - LargeurPanel1), std::max(0, h - HauteurPanel2));
+  c.BtnQuitter->move(l - MargeDroiteQuitter, c.BtnQuitter->y());
 }
 
 void TF_Contour::resizeEvent(QResizeEvent*) {
@@ -232,21 +248,21 @@ void TF_Contour::showEvent(QShowEvent* e) {
 
 void TF_Contour::FormShow() {
   ModeTest = false;
-  ChkTest->setChecked(false);
+  Controles_.ChkTest->setChecked(false);
   ProcessusNotePad = 0;
-  labCoor->setText(QString());
+  Controles_.labCoor->setText(QString());
   {
-    QPalette p = labCoor->palette();
+    QPalette p = Controles_.labCoor->palette();
     p.setColor(QPalette::WindowText, QColor(0, 255, 255));
-    labCoor->setPalette(p);
+    Controles_.labCoor->setPalette(p);
   }
-  FixeTexte(labInfos, QStringLiteral("*"));
+  FixeTexte(Controles_.labInfos, QStringLiteral("*"));
   // Without a window manager (a kiosk, Xvfb) nobody applies the state:
   // cover the screen's free area ourselves first.
   if (screen()) setGeometry(screen()->availableGeometry());
   setWindowState(windowState() | Qt::WindowMaximized);
   ApercuClavier();
-  EditRalenti->setEnabled(false);
+  Controles_.EditRalenti->setEnabled(false);
   Traceur.CouleurTraj = clJaune;
   CouleurControle = clVertCitron;
   NumerisationEnCours = false;
@@ -263,36 +279,42 @@ void TF_Contour::FixeTexte(QLabel* l, const QString& texte) {
 }
 
 void TF_Contour::RazLabel() {
-  FixeTexte(labNBPoints, QStringLiteral("Nb Points : "));
-  FixeTexte(labXE1, QStringLiteral("xE1 : "));
-  FixeTexte(labYE1, QStringLiteral("yE1 : "));
-  FixeTexte(labXE2, QStringLiteral("xE2 : "));
-  FixeTexte(labYE2, QStringLiteral("yE2 : "));
-  FixeTexte(LblPoint0, QStringLiteral("Point : "));
-  FixeTexte(LblPointN, QStringLiteral("à : "));
-  FixeTexte(LblPerimetre, QStringLiteral("Périmètre : "));
-  FixeTexte(LblSurface, QStringLiteral("Surface : "));
+  FixeTexte(Controles_.labNBPoints, QStringLiteral("Nb Points : "));
+  FixeTexte(Controles_.labXE1, QStringLiteral("xE1 : "));
+  FixeTexte(Controles_.labYE1, QStringLiteral("yE1 : "));
+  FixeTexte(Controles_.labXE2, QStringLiteral("xE2 : "));
+  FixeTexte(Controles_.labYE2, QStringLiteral("yE2 : "));
+  FixeTexte(Controles_.LblPoint0, QStringLiteral("Point : "));
+  FixeTexte(Controles_.LblPointN, QStringLiteral("à : "));
+  FixeTexte(Controles_.LblPerimetre, QStringLiteral("Périmètre : "));
+  FixeTexte(Controles_.LblSurface, QStringLiteral("Surface : "));
 }
 
-void TF_Contour::btnCasClick() { PopupCasLimites->popup(btnCas->mapToGlobal(QPoint(0, 0))); }
+void TF_Contour::btnCasClick() {
+  Controles_.PopupCasLimites->popup(Controles_.btnCas->mapToGlobal(QPoint(0, 0)));
+}
 
-void TF_Contour::btnCasClicDroit(const QPoint& ou) { PopupCasLimites->popup(btnCas->mapToGlobal(ou)); }
+void TF_Contour::btnCasClicDroit(const QPoint& ou) {
+  Controles_.PopupCasLimites->popup(Controles_.btnCas->mapToGlobal(ou));
+}
 
 void TF_Contour::BtnQuitterClick() { close(); }
 
-void TF_Contour::ChkTestClick() { ModeTest = ChkTest->isChecked(); }
+void TF_Contour::ChkTestClick() { ModeTest = Controles_.ChkTest->isChecked(); }
 
-void TF_Contour::Btn_GommeClick() { ModeGomme = Btn_Gomme->isChecked(); }
+void TF_Contour::Btn_GommeClick() { ModeGomme = Controles_.Btn_Gomme->isChecked(); }
 
-void TF_Contour::CheckBoxRalentiClick() { EditRalenti->setEnabled(CheckBoxRalenti->isChecked()); }
+void TF_Contour::CheckBoxRalentiClick() {
+  Controles_.EditRalenti->setEnabled(Controles_.CheckBoxRalenti->isChecked());
+}
 
 void TF_Contour::MessageTest(const QString& texte) {
   if (ModeTest) MontreBoite(this, TTypeBoite::Information, texte);
 }
 
 void TF_Contour::Info(const QString& texte) {
-  FixeTexte(labInfos, texte);
-  labInfos->repaint();
+  FixeTexte(Controles_.labInfos, texte);
+  Controles_.labInfos->repaint();
 }
 
 TF_Contour::~TF_Contour() {
@@ -314,11 +336,11 @@ void TRapportsFenetre::PositionneMire(int32_t x, int32_t y) { F_.PositionneMire(
 void TRapportsFenetre::Etiquette(TEtiquette e, std::string_view texte) {
   QLabel* l = nullptr;
   switch (e) {
-    case TEtiquette::labNBPoints: l = F_.labNBPoints; break;
-    case TEtiquette::labXE1: l = F_.labXE1; break;
-    case TEtiquette::labYE1: l = F_.labYE1; break;
-    case TEtiquette::labXE2: l = F_.labXE2; break;
-    case TEtiquette::labYE2: l = F_.labYE2; break;
+    case TEtiquette::labNBPoints: l = F_.Controles_.labNBPoints; break;
+    case TEtiquette::labXE1: l = F_.Controles_.labXE1; break;
+    case TEtiquette::labYE1: l = F_.Controles_.labYE1; break;
+    case TEtiquette::labXE2: l = F_.Controles_.labXE2; break;
+    case TEtiquette::labYE2: l = F_.Controles_.labYE2; break;
   }
   if (!l) return;
   l->setText(QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size())));

@@ -49,7 +49,7 @@ demos::TCanevas TF_Contour::PrepareImageNoire() {
 }
 
 void TF_Contour::InstalleImage() {
-  Image1->FixeImage(ImageDemo_);  // a copy: the control trace stays out of BmpTravail
+  Controles_.Image1->FixeImage(ImageDemo_);  // a copy: the control trace stays out of BmpTravail
   Trajectoire.NbPoints = 0;
   RazLabel();
 }

@@ -42,17 +42,18 @@ void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) 
 
   const uint32_t t0 = CompteurMs();
   const TResultat r = Numeriseur.Numerise(VueDe(*BmpTravail), CouleurSouris, X, Y);
-  TraceControle(Image1, Trajectoire.Traj, CouleurControle);
+  TraceControle(Controles_.Image1, Trajectoire.Traj, CouleurControle);
   const uint32_t duree = CompteurMs() - t0;
-  FixeTexte(labChrono, QStringLiteral("mis : %1 ms").arg(duree));
+  FixeTexte(Controles_.labChrono, QStringLiteral("mis : %1 ms").arg(duree));
 
   PointDebut = r.Mesures.PointDebut;
   ValSurface = r.Mesures.Surface;
   ValPerimetre = r.Mesures.Perimetre;
-  FixeTexte(LblPoint0, QStringLiteral("Point : %1").arg(PointDebut));
-  FixeTexte(LblPointN, QStringLiteral("à : %1").arg(static_cast<int64_t>(Trajectoire.NbPoints) - 1));
-  FixeTexte(LblSurface, Mesure("Surface : ", ValSurface));
-  FixeTexte(LblPerimetre, Mesure("Périmètre : ", ValPerimetre));
+  FixeTexte(Controles_.LblPoint0, QStringLiteral("Point : %1").arg(PointDebut));
+  FixeTexte(Controles_.LblPointN,
+            QStringLiteral("à : %1").arg(static_cast<int64_t>(Trajectoire.NbPoints) - 1));
+  FixeTexte(Controles_.LblSurface, Mesure("Surface : ", ValSurface));
+  FixeTexte(Controles_.LblPerimetre, Mesure("Périmètre : ", ValPerimetre));
 }
 
 int32_t DelaiRalenti(const QString& texte) { return std::clamp(ValeurTexte(texte), 0, 1000); }
@@ -61,8 +62,8 @@ void TF_Contour::TraceControle(TControleImage* image, const TTraj& points, TCoul
   QImage& affichee = image->Image();
   const int32_t n = std::min<int64_t>(Trajectoire.NbPoints, static_cast<int64_t>(points.size()));
   if (n <= 0 || affichee.isNull()) return;
-  const bool ralenti = CheckBoxRalenti->isChecked();
-  const int32_t delai = ralenti ? DelaiRalenti(EditRalenti->text()) : 0;
+  const bool ralenti = Controles_.CheckBoxRalenti->isChecked();
+  const int32_t delai = ralenti ? DelaiRalenti(Controles_.EditRalenti->text()) : 0;
   uchar* octets = affichee.bits();  // detaches from BmpTravail when it is a picture of its own
   const qsizetype parLigne = affichee.bytesPerLine();
   const int w = affichee.width(), h = affichee.height();

@@ -46,6 +46,7 @@ class TestInspection : public QObject {
   Q_OBJECT
 
   std::unique_ptr<TF_Contour> f_;
+  std::unique_ptr<TAccesFenetre> v_;
   QTemporaryDir dossier_;
 
  private slots:
@@ -53,6 +54,7 @@ class TestInspection : public QObject {
     app::PrepareApplication(*qApp);
     f_ = FenetreMontree();
     QVERIFY(f_);
+    v_ = std::make_unique<TAccesFenetre>(*f_);
     f_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f_.get()));
     QVERIFY(ChargeImageTest(*f_, ImageInspection(), dossier_.path()));
@@ -78,15 +80,15 @@ class TestInspection : public QObject {
     QFETCH(int, couleur);
     QFETCH(QString, legende);
     Survole(*f_, curseur.x(), curseur.y());
-    QCOMPARE(f_->CouleurSouris, couleur);
-    QCOMPARE(f_->labCoor->text(), legende);
-    QCOMPARE(CouleurDe(f_->labCoor, QPalette::WindowText), couleur != 0 ? couleur : clBleuClair);
+    QCOMPARE(v_->CouleurSouris, couleur);
+    QCOMPARE(v_->labCoor->text(), legende);
+    QCOMPARE(CouleurDe(v_->labCoor, QPalette::WindowText), couleur != 0 ? couleur : clBleuClair);
     // The panel follows the cursor and shows the nine colours.
-    QCOMPARE(f_->editX->text(), QString::number(curseur.x()));
-    QCOMPARE(f_->editY->text(), QString::number(curseur.y()));
-    QCOMPARE(CouleurDe(f_->plMi, QPalette::Window), CouleurAffichee(*f_, curseur.x(), curseur.y()));
-    QCOMPARE(CouleurDe(f_->plNO, QPalette::Window), CouleurAffichee(*f_, curseur.x() - 1, curseur.y() - 1));
-    QCOMPARE(CouleurDe(f_->plE, QPalette::Window), CouleurAffichee(*f_, curseur.x() + 1, curseur.y()));
+    QCOMPARE(v_->editX->text(), QString::number(curseur.x()));
+    QCOMPARE(v_->editY->text(), QString::number(curseur.y()));
+    QCOMPARE(CouleurDe(v_->plMi, QPalette::Window), CouleurAffichee(*f_, curseur.x(), curseur.y()));
+    QCOMPARE(CouleurDe(v_->plNO, QPalette::Window), CouleurAffichee(*f_, curseur.x() - 1, curseur.y() - 1));
+    QCOMPARE(CouleurDe(v_->plE, QPalette::Window), CouleurAffichee(*f_, curseur.x() + 1, curseur.y()));
   }
 
   void colourNames() {
@@ -115,23 +117,23 @@ class TestInspection : public QObject {
     QFETCH(int, depuisBas);
     QFETCH(int, decalageX);
     QFETCH(int, decalageY);
-    const QRect image = f_->Image1->geometry();
+    const QRect image = v_->Image1->geometry();
     const int x = image.width() - depuisDroite, y = image.height() - depuisBas;
     Survole(*f_, x, y);
-    QCOMPARE(f_->labCoor->pos(), QPoint(image.left() + x + decalageX, image.top() + y + decalageY));
+    QCOMPARE(v_->labCoor->pos(), QPoint(image.left() + x + decalageX, image.top() + y + decalageY));
   }
 
   // A move repaints the label and the cells, never the whole picture.
   void repaintsOnlyTheLabel() {
     Survole(*f_, 150, 80);
     QTest::qWait(20);
-    const QRect avant = f_->labCoor->geometry();
+    const QRect avant = v_->labCoor->geometry();
     TPeintures peintures;
-    f_->Image1->installEventFilter(&peintures);
-    QTest::mouseMove(f_->Image1, QPoint(152, 81));
+    v_->Image1->installEventFilter(&peintures);
+    QTest::mouseMove(v_->Image1, QPoint(152, 81));
     QTest::qWait(20);
-    f_->Image1->removeEventFilter(&peintures);
-    const QRect libelle = avant.united(f_->labCoor->geometry()).translated(-f_->Image1->pos());
+    v_->Image1->removeEventFilter(&peintures);
+    const QRect libelle = avant.united(v_->labCoor->geometry()).translated(-v_->Image1->pos());
     QVERIFY(!peintures.Zones.isEmpty());
     for (const QRect& r : peintures.Zones)
       QVERIFY2(
@@ -165,32 +167,32 @@ class TestInspection : public QObject {
     QFETCH(QString, depart);
     QFETCH(QString, tape);
     QFETCH(QString, resultat);
-    f_->editX->setFocus();
-    QTRY_VERIFY(f_->editX->hasFocus());
-    f_->editX->setText(depart);
-    f_->editX->setCursorPosition(0);
+    v_->editX->setFocus();
+    QTRY_VERIFY(v_->editX->hasFocus());
+    v_->editX->setText(depart);
+    v_->editX->setCursorPosition(0);
     Tape(*f_, qPrintable(tape));
-    QCOMPARE(f_->editX->text(), resultat);
+    QCOMPARE(v_->editX->text(), resultat);
   }
 
   void clearingTheBox() {
-    f_->editX->setFocus();
-    f_->editX->setText(QStringLiteral("34"));
-    f_->editX->end(false);
+    v_->editX->setFocus();
+    v_->editX->setText(QStringLiteral("34"));
+    v_->editX->end(false);
     Touche(*f_, Qt::Key_Backspace);
     Touche(*f_, Qt::Key_Backspace);
-    QCOMPARE(f_->editX->text(), QStringLiteral("0"));
+    QCOMPARE(v_->editX->text(), QStringLiteral("0"));
   }
 
   void slowDownFilter() {
-    QTest::mouseClick(f_->CheckBoxRalenti, Qt::LeftButton);
-    f_->EditRalenti->setFocus();
-    QTRY_VERIFY(f_->EditRalenti->hasFocus());
-    f_->EditRalenti->setText(QStringLiteral("1"));
-    f_->EditRalenti->end(false);
+    QTest::mouseClick(v_->CheckBoxRalenti, Qt::LeftButton);
+    v_->EditRalenti->setFocus();
+    QTRY_VERIFY(v_->EditRalenti->hasFocus());
+    v_->EditRalenti->setText(QStringLiteral("1"));
+    v_->EditRalenti->end(false);
     Tape(*f_, "a5,");
-    QCOMPARE(f_->EditRalenti->text(), QStringLiteral("15"));
-    QTest::mouseClick(f_->CheckBoxRalenti, Qt::LeftButton);
+    QCOMPARE(v_->EditRalenti->text(), QStringLiteral("15"));
+    QTest::mouseClick(v_->CheckBoxRalenti, Qt::LeftButton);
   }
 
   // The arrows move the panel wherever the focus is, even off the picture.
@@ -209,25 +211,25 @@ class TestInspection : public QObject {
     QFETCH(int, touche);
     QFETCH(QPoint, resultat);
     if (focusDansEditX)
-      f_->editX->setFocus();
+      v_->editX->setFocus();
     else
-      f_->btnChargerBMP->window()->setFocus();
-    f_->PositionneMire(5, 0);
+      v_->btnChargerBMP->window()->setFocus();
+    v_->PositionneMire(5, 0);
     Touche(*f_, static_cast<Qt::Key>(touche));
-    QCOMPARE(f_->editX->text(), QString::number(resultat.x()));
-    QCOMPARE(f_->editY->text(), QString::number(resultat.y()));
+    QCOMPARE(v_->editX->text(), QString::number(resultat.x()));
+    QCOMPARE(v_->editY->text(), QString::number(resultat.y()));
     if (resultat.y() == -1) {
       // Centre above the picture: the top rows are black, the bottom row shows row 0.
-      for (QFrame* c : {f_->plNO, f_->plN, f_->plNE, f_->plO, f_->plMi, f_->plE})
+      for (QFrame* c : {v_->plNO, v_->plN, v_->plNE, v_->plO, v_->plMi, v_->plE})
         QCOMPARE(CouleurDe(c, QPalette::Window), clNoir);
-      QCOMPARE(CouleurDe(f_->plS, QPalette::Window), clJaune);
+      QCOMPARE(CouleurDe(v_->plS, QPalette::Window), clJaune);
     }
   }
 
   void panelAtCorner() {
-    f_->editX->setText(QStringLiteral("0"));
-    f_->editY->setText(QStringLiteral("0"));
-    for (QFrame* c : {f_->plNO, f_->plO, f_->plSO, f_->plN, f_->plNE})
+    v_->editX->setText(QStringLiteral("0"));
+    v_->editY->setText(QStringLiteral("0"));
+    for (QFrame* c : {v_->plNO, v_->plO, v_->plSO, v_->plN, v_->plNE})
       QCOMPARE(CouleurDe(c, QPalette::Window), clNoir);
   }
 
@@ -235,19 +237,19 @@ class TestInspection : public QObject {
   void panelDump() {
     TBoitesCapturees boites;
     f_->setFocus();
-    QCursor::setPos(f_->Image1->mapToGlobal(QPoint(60, 50)));
+    QCursor::setPos(v_->Image1->mapToGlobal(QPoint(60, 50)));
     Tape(*f_, "c");
     QCOMPARE(boites.Boites.size(), std::size_t(0));  // test mode off
 
-    QTest::mouseClick(f_->ChkTest, Qt::LeftButton);
+    QTest::mouseClick(v_->ChkTest, Qt::LeftButton);
     Tape(*f_, "C");
     QCOMPARE(boites.Boites.size(), std::size_t(0));
-    f_->editX->setFocus();
-    f_->editX->setText(QStringLiteral("7"));
-    f_->editX->setCursorPosition(0);
+    v_->editX->setFocus();
+    v_->editX->setText(QStringLiteral("7"));
+    v_->editX->setCursorPosition(0);
     Tape(*f_, "c");
-    QCOMPARE(f_->editX->text(), QStringLiteral("7"));  // the box's filter drops it
-    QTest::mouseClick(f_->ChkTest, Qt::LeftButton);
+    QCOMPARE(v_->editX->text(), QStringLiteral("7"));  // the box's filter drops it
+    QTest::mouseClick(v_->ChkTest, Qt::LeftButton);
     const QStringList textes = boites.Textes();
     QCOMPARE(textes.size(), 9);
     QCOMPARE(textes[0], QStringLiteral("mireCL \nco=-1\nli=-1\nclRed"));
