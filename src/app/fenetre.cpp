@@ -263,10 +263,10 @@ void TF_Contour::FormShow() {
   setWindowState(windowState() | Qt::WindowMaximized);
   ApercuClavier();
   Controles_.EditRalenti->setEnabled(false);
-  Traceur.CouleurTraj = clJaune;
+  Numeriseur.Traceur.CouleurTraj = clJaune;
   CouleurControle = clVertCitron;
   NumerisationEnCours = false;
-  Trajectoire.NbPoints = 0;
+  Numeriseur.Trajectoire.NbPoints = 0;
   EcranNoir();
   RazLabel();
   DessinModifie = false;

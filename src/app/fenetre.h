@@ -179,12 +179,10 @@ class TF_Contour : public QWidget {
   TControles Controles_;
 
   // Run state. Traj, NbPoints, NumeroPoint and the listing (Memo1's lines)
-  // are in Trajectoire; CouleurTraj, Mire, DirPrec, DirSuiv, DirAnte and the
-  // extremities in Traceur.
+  // are in Numeriseur.Trajectoire; CouleurTraj, Mire, DirPrec, DirSuiv,
+  // DirAnte and the extremities in Numeriseur.Traceur.
   TRapportsFenetre Rapports{*this};
   TNumeriseur Numeriseur{Rapports};
-  TTrajectoire& Trajectoire = Numeriseur.Trajectoire;
-  TTraceur& Traceur = Numeriseur.Traceur;
   // The editor last started: its process id, 0 = none or a failed start.
   int64_t ProcessusNotePad = 0;
   int32_t PointDebut = 0;

@@ -44,13 +44,13 @@ demos::TCanevas TF_Contour::PrepareImageNoire() {
   const int H = std::max({client.height() - place.y(), Hi, 1});
   ImageDemo_ = demos::ImageNoire(W, H, Wi, Hi);
   BmpTravail = &ImageDemo_;
-  Trajectoire.FixeCapacite(4 * (static_cast<std::size_t>(W) + static_cast<std::size_t>(H)));
+  Numeriseur.Trajectoire.FixeCapacite(4 * (static_cast<std::size_t>(W) + static_cast<std::size_t>(H)));
   return demos::TCanevas(ImageDemo_);
 }
 
 void TF_Contour::InstalleImage() {
   Controles_.Image1->FixeImage(ImageDemo_);  // a copy: the control trace stays out of BmpTravail
-  Trajectoire.NbPoints = 0;
+  Numeriseur.Trajectoire.NbPoints = 0;
   RazLabel();
 }
 

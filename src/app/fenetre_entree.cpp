@@ -40,9 +40,9 @@ void TF_Contour::InstalleAffichee() {
   if (affichee.format() != QImage::Format_BGR888) affichee.convertTo(QImage::Format_BGR888);
   BmpTravail = &affichee;
   ImageDemo_ = QImage();  // a working picture of its own is released
-  Trajectoire.FixeCapacite(
+  Numeriseur.Trajectoire.FixeCapacite(
       2 * (static_cast<std::size_t>(affichee.width()) + static_cast<std::size_t>(affichee.height())));
-  Trajectoire.NbPoints = 0;
+  Numeriseur.Trajectoire.NbPoints = 0;
   RazLabel();
 }
 

@@ -42,7 +42,7 @@ void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) 
 
   const uint32_t t0 = CompteurMs();
   const TResultat r = Numeriseur.Numerise(VueDe(*BmpTravail), CouleurSouris, X, Y);
-  TraceControle(Controles_.Image1, Trajectoire.Traj, CouleurControle);
+  TraceControle(Controles_.Image1, Numeriseur.Trajectoire.Traj, CouleurControle);
   const uint32_t duree = CompteurMs() - t0;
   FixeTexte(Controles_.labChrono, QStringLiteral("mis : %1 ms").arg(duree));
 
@@ -51,7 +51,7 @@ void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) 
   ValPerimetre = r.Mesures.Perimetre;
   FixeTexte(Controles_.LblPoint0, QStringLiteral("Point : %1").arg(PointDebut));
   FixeTexte(Controles_.LblPointN,
-            QStringLiteral("à : %1").arg(static_cast<int64_t>(Trajectoire.NbPoints) - 1));
+            QStringLiteral("à : %1").arg(static_cast<int64_t>(Numeriseur.Trajectoire.NbPoints) - 1));
   FixeTexte(Controles_.LblSurface, Mesure("Surface : ", ValSurface));
   FixeTexte(Controles_.LblPerimetre, Mesure("Périmètre : ", ValPerimetre));
 }
@@ -60,7 +60,7 @@ int32_t DelaiRalenti(const QString& texte) { return std::clamp(ValeurTexte(texte
 
 void TF_Contour::TraceControle(TControleImage* image, const TTraj& points, TCouleur couleur) {
   QImage& affichee = image->Image();
-  const int32_t n = std::min<int64_t>(Trajectoire.NbPoints, static_cast<int64_t>(points.size()));
+  const int32_t n = std::min<int64_t>(Numeriseur.Trajectoire.NbPoints, static_cast<int64_t>(points.size()));
   if (n <= 0 || affichee.isNull()) return;
   const bool ralenti = Controles_.CheckBoxRalenti->isChecked();
   const int32_t delai = ralenti ? DelaiRalenti(Controles_.EditRalenti->text()) : 0;
