@@ -2,8 +2,9 @@
 // TF_Contour, the one window: its controls, the run state its handlers share,
 // and the handlers. Split by concern: fenetre.cpp (controls, start, small
 // handlers), fenetre_entree.cpp (loading, drawing), fenetre_inspection.cpp
-// (cursor and keys), fenetre_numerisation.cpp (the run), fenetre_demos.cpp
-// (demonstration pictures), fenetre_export.cpp (listing and editor).
+// (cursor and keys), fenetre_numerisation.cpp (the run), fenetre_travail.cpp
+// (which picture the run reads), fenetre_demos.cpp (demonstration pictures),
+// fenetre_export.cpp (listing and editor).
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -165,6 +166,16 @@ class TF_Contour : public QWidget {
   int64_t LanceNotePad(const QString& FileName);
   bool FermeNotePad(int64_t processus);
 
+  // The working picture, the one a run reads: the displayed picture itself
+  // after a load or a drawing, so the control trace lands in it too; a
+  // picture of the window's own after a demonstration page, the display
+  // holding a copy; none before either, and then no run.
+  enum class TImageTravail { Aucune, Affichee, Propre };
+  QImage* BmpTravail();
+  QImage& TravailSurAffichee();
+  QImage& TravailPropre(QImage image);
+  void AfficheCopieTravail();
+
   // Helpers only Qt needs.
   void CreeControles();
   void Aligne();
@@ -195,12 +206,11 @@ class TF_Contour : public QWidget {
   TCouleur CouleurControle = clVertCitron;
   bool NumerisationEnCours = false;
   TCouleur CouleurSouris = 0;
-  // The displayed picture itself after a load or a drawing, else
-  // &ImageDemo: never owned through this pointer.
-  QImage* BmpTravail = nullptr;
 
   bool Montree_ = false;
-  // BmpTravail when it is a picture of its own (after a demonstration page).
+  // Which picture is the working one (fenetre_travail.cpp), and the
+  // window's own picture when it is that one.
+  TImageTravail ImageTravail_ = TImageTravail::Aucune;
   QImage ImageDemo_;
   TCouleur CouleursCellules_[9] = {};
   QPoint PositionStylo_;

@@ -36,10 +36,7 @@ void TF_Contour::btnChargerBMPClick() {
 
 // The displayed picture becomes the working picture itself.
 void TF_Contour::InstalleAffichee() {
-  QImage& affichee = Controles_.Image1->Image();
-  if (affichee.format() != QImage::Format_BGR888) affichee.convertTo(QImage::Format_BGR888);
-  BmpTravail = &affichee;
-  ImageDemo_ = QImage();  // a working picture of its own is released
+  const QImage& affichee = TravailSurAffichee();
   Numeriseur.Trajectoire.FixeCapacite(
       2 * (static_cast<std::size_t>(affichee.width()) + static_cast<std::size_t>(affichee.height())));
   Numeriseur.Trajectoire.NbPoints = 0;

@@ -35,13 +35,14 @@ QString Mesure(const char* libelle, long double valeur) {
 
 void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) {
   FinDessin();
-  if (NumerisationEnCours || CouleurSouris == 0 || !BmpTravail) return;
+  QImage* const travail = BmpTravail();
+  if (NumerisationEnCours || CouleurSouris == 0 || !travail) return;
   NumerisationEnCours = true;
   // Whatever ends the run, the inspection and the next run are free again.
   const auto fin = qScopeGuard([this] { NumerisationEnCours = false; });
 
   const uint32_t t0 = CompteurMs();
-  const TResultat r = Numeriseur.Numerise(VueDe(*BmpTravail), CouleurSouris, X, Y);
+  const TResultat r = Numeriseur.Numerise(VueDe(*travail), CouleurSouris, X, Y);
   TraceControle(Controles_.Image1, Numeriseur.Trajectoire.Traj, CouleurControle);
   const uint32_t duree = CompteurMs() - t0;
   FixeTexte(Controles_.labChrono, QStringLiteral("mis : %1 ms").arg(duree));
@@ -64,7 +65,7 @@ void TF_Contour::TraceControle(TControleImage* image, const TTraj& points, TCoul
   if (n <= 0 || affichee.isNull()) return;
   const bool ralenti = Controles_.CheckBoxRalenti->isChecked();
   const int32_t delai = ralenti ? DelaiRalenti(Controles_.EditRalenti->text()) : 0;
-  uchar* octets = affichee.bits();  // detaches from BmpTravail when it is a picture of its own
+  uchar* octets = affichee.bits();  // detaches from the working picture when it is one of its own
   const qsizetype parLigne = affichee.bytesPerLine();
   const int w = affichee.width(), h = affichee.height();
   int xMin = w, yMin = h, xMax = -1, yMax = -1;

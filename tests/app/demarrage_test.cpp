@@ -69,6 +69,12 @@ class TestDemarrage : public QObject {
     if (travail.height() > Hi) QCOMPARE(CouleurTravail(*f, 0, Hi), clBlanc);
   }
 
+  // Until the welcome screen is drawn there is no working picture to run on.
+  void noWorkingPictureBeforeStart() {
+    TF_Contour f;
+    QVERIFY(!TAccesFenetre(f).BmpTravail());
+  }
+
   // The three outer controls share the client area; Quitter keeps its
   // distance from the right edge.
   void alignmentOnResize() {

@@ -53,7 +53,7 @@ class TAccesFenetre : public app::TControles {
   const int64_t& ProcessusNotePad;
   const long double& ValSurface;
 
-  const QImage* BmpTravail() const { return F_.BmpTravail; }
+  const QImage* BmpTravail() const { return F_.BmpTravail(); }
   void PositionneMire(int32_t x, int32_t y) const { F_.PositionneMire(x, y); }
   int64_t LanceNotePad(const QString& nom) const { return F_.LanceNotePad(nom); }
   bool FermeNotePad(int64_t processus) const { return F_.FermeNotePad(processus); }
