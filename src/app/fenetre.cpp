@@ -26,9 +26,8 @@ namespace {
 // the alignment of the three outer controls follow.
 constexpr int LargeurDessin = 1228;
 constexpr int HauteurDessin = 675;
-constexpr int LargeurPanel1 = 109;
-constexpr int HauteurPanel2 = 51;
-constexpr int MargeDroiteQuitter = LargeurDessin - 1096;
+constexpr int XQuitter = 1096;
+constexpr int MargeDroiteQuitter = LargeurDessin - XQuitter;
 
 QFont PoliceFenetre() {
   QFont f(QStringLiteral("MS Sans Serif"));
@@ -111,8 +110,9 @@ void TF_Contour::CreeControles() {
   Controles_.Image1->SourisDeplacee = Garde(this, &TF_Contour::Image1MouseMove);
   Controles_.Image1->SourisRelachee = Garde(this, &TF_Contour::Image1MouseUp);
 
-  Controles_.Panel1 = Panneau(this, 0, 0, LargeurPanel1, 624, QFrame::Raised);
-  Controles_.Panel2 = Panneau(this, 0, 624, LargeurDessin, HauteurPanel2, QFrame::Raised);
+  Controles_.Panel1 = Panneau(this, 0, 0, LargeurPanel1, HauteurDessin - HauteurPanel2, QFrame::Raised);
+  Controles_.Panel2 =
+      Panneau(this, 0, HauteurDessin - HauteurPanel2, LargeurDessin, HauteurPanel2, QFrame::Raised);
 
   Controles_.OpenDialog1 = new QFileDialog(this);
   Controles_.PopupCasLimites = new QMenu(this);
@@ -209,15 +209,15 @@ void TF_Contour::CreeControles() {
   Relie(Controles_.CheckBoxRalenti, &QCheckBox::clicked, this, &TF_Contour::CheckBoxRalentiClick);
   Controles_.EditRalenti = Place(new QLineEdit(QStringLiteral("1"), Controles_.PanelRalenti), 8, 36, 31, 19);
   Controles_.EditRalenti->setFont(petite);
-  Controles_.UpDownRalenti =
-      Place(new THautBas(Controles_.PanelRalenti, Controles_.EditRalenti, 1, 1000, 1), 39, 36, 12, 19);
+  Controles_.UpDownRalenti = Place(
+      new THautBas(Controles_.PanelRalenti, Controles_.EditRalenti, 1, DelaiRalentiMax, 1), 39, 36, 12, 19);
   for (QLineEdit* e : {Controles_.editX, Controles_.editY, Controles_.EditRalenti})
     e->installEventFilter(this);
 
   Controles_.ChkTest = Place(new QCheckBox(QStringLiteral("Mode Test"), Controles_.Panel2), 16, 16, 97, 17);
   Relie(Controles_.ChkTest, &QCheckBox::clicked, this, &TF_Contour::ChkTestClick);
   Controles_.BtnQuitter =
-      Place(new QPushButton(QStringLiteral("Quitter"), Controles_.Panel2), 1096, 16, 75, 25);
+      Place(new QPushButton(QStringLiteral("Quitter"), Controles_.Panel2), XQuitter, 16, 75, 25);
   Relie(Controles_.BtnQuitter, &QPushButton::clicked, this, &TF_Contour::BtnQuitterClick);
 
   // Above the picture, transparent: a QLabel paints no background.

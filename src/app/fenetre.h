@@ -187,6 +187,11 @@ class TF_Contour : public QWidget {
   QRect PlaceMaximisee() const;
   void ApercuClavier();
 
+  // The left panel's width and the bottom panel's height: the picture
+  // control and the demonstration pages get the rest of the client area.
+  static constexpr int LargeurPanel1 = 109;
+  static constexpr int HauteurPanel2 = 51;
+
   TControles Controles_;
 
   // Run state. Traj, NbPoints, NumeroPoint and the listing (Memo1's lines)
@@ -219,8 +224,12 @@ class TF_Contour : public QWidget {
   QPointer<QProcess> EditeurNotePad_;
 };
 
-// The slow-down's delay in milliseconds read from its box, within 0 to 1000
-// whatever was typed, so no text can make the window hang.
+// The slow-down's longest delay in milliseconds, per point; its spinner
+// stops there too.
+constexpr int32_t DelaiRalentiMax = 1000;
+
+// The slow-down's delay in milliseconds read from its box, within 0 to
+// DelaiRalentiMax whatever was typed, so no text can make the window hang.
 int32_t DelaiRalenti(const QString& texte);
 
 // The listing's file, in the current folder.

@@ -12,13 +12,6 @@
 
 namespace traject::app {
 
-namespace {
-
-constexpr int LargeurPanel1 = 109;
-constexpr int HauteurPanel2 = 51;
-
-}  // namespace
-
 QString CheminImageDemo() {
   return QCoreApplication::applicationDirPath() + QStringLiteral("/TrajExemples.bmp");
 }

@@ -57,7 +57,7 @@ void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) 
   FixeTexte(Controles_.LblPerimetre, Mesure("Périmètre : ", ValPerimetre));
 }
 
-int32_t DelaiRalenti(const QString& texte) { return std::clamp(ValeurTexte(texte), 0, 1000); }
+int32_t DelaiRalenti(const QString& texte) { return std::clamp(ValeurTexte(texte), 0, DelaiRalentiMax); }
 
 void TF_Contour::TraceControle(TControleImage* image, const TTraj& points, TCouleur couleur) {
   QImage& affichee = image->Image();

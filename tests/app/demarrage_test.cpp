@@ -187,6 +187,10 @@ class TestDemarrage : public QObject {
     v.EditRalenti->setText(QStringLiteral("1"));
     QTest::mouseClick(v.UpDownRalenti->BoutonBas(), Qt::LeftButton);
     QCOMPARE(v.EditRalenti->text(), QStringLiteral("1"));
+    v.EditRalenti->setText(QStringLiteral("999"));
+    QTest::mouseClick(v.UpDownRalenti->BoutonHaut(), Qt::LeftButton);
+    QTest::mouseClick(v.UpDownRalenti->BoutonHaut(), Qt::LeftButton);
+    QCOMPARE(v.EditRalenti->text(), QStringLiteral("1000"));  // the slow-down's longest delay
 
     QTest::mouseClick(v.Btn_Gomme, Qt::LeftButton);
     QVERIFY(v.Btn_Gomme->isChecked());
