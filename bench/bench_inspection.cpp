@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/controle_image.h"
 #include "app/demarrage.h"
 #include "app/fenetre.h"
 
@@ -17,7 +16,10 @@ using namespace traject::app;
 
 namespace {
 
-TF_Contour* Fenetre = nullptr;
+// The picture control, the only part of the window the benchmark moves over.
+QWidget* Image1 = nullptr;
+
+QWidget* Image1De(const TF_Contour& f) { return f.findChild<QWidget*>(QStringLiteral("Image1")); }
 
 struct TPremierePeinture : QObject {
   bool Vue = false;
@@ -36,7 +38,7 @@ void DeplaceSouris(QWidget* w, QPoint p) {
 void BM_Inspection(benchmark::State& etat) {
   int i = 0;
   for (auto _ : etat) {
-    DeplaceSouris(Fenetre->Image1, QPoint(140 + (i++ % 300), 86));
+    DeplaceSouris(Image1, QPoint(140 + (i++ % 300), 86));
     QCoreApplication::processEvents();
   }
 }
@@ -45,7 +47,7 @@ BENCHMARK(BM_Inspection);
 // The handler alone, without the deferred repaints of the cells.
 void BM_InspectionSansPeintureDifferee(benchmark::State& etat) {
   int i = 0;
-  for (auto _ : etat) DeplaceSouris(Fenetre->Image1, QPoint(140 + (i++ % 300), 86));
+  for (auto _ : etat) DeplaceSouris(Image1, QPoint(140 + (i++ % 300), 86));
   QCoreApplication::processEvents();
 }
 BENCHMARK(BM_InspectionSansPeintureDifferee);
@@ -55,10 +57,10 @@ void BM_FenetreJusquAuPremierAffichage(benchmark::State& etat) {
   for (auto _ : etat) {
     TF_Contour f;
     TPremierePeinture p;
-    f.Image1->installEventFilter(&p);
+    Image1De(f)->installEventFilter(&p);
     f.show();
     while (!p.Vue) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    f.Image1->removeEventFilter(&p);
+    Image1De(f)->removeEventFilter(&p);
   }
 }
 BENCHMARK(BM_FenetreJusquAuPremierAffichage)->Unit(benchmark::kMillisecond);
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
   {
     TF_Contour f;
     TPremierePeinture p;
-    f.Image1->installEventFilter(&p);
+    Image1De(f)->installEventFilter(&p);
     f.show();
     while (!p.Vue) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const double ms =
@@ -80,7 +82,7 @@ int main(int argc, char** argv) {
     std::printf("Du début de main au premier affichage de la fenêtre : %.1f ms\n", ms);
   }
   TF_Contour f;
-  Fenetre = &f;
+  Image1 = Image1De(f);
   f.show();
   if (!QTest::qWaitForWindowExposed(&f)) return 1;
   benchmark::Initialize(&argc, argv);

@@ -3,18 +3,18 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <memory>
 
 #include "demos/canevas.h"
 
 namespace traject::app {
 
 bool ChargeTraductionQt(QApplication& app) {
-  auto* traduction = new QTranslator(&app);
-  if (!traduction->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    delete traduction;
+  auto traduction = std::make_unique<QTranslator>();
+  if (!traduction->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     return false;
-  }
-  QCoreApplication::installTranslator(traduction);
+  QCoreApplication::installTranslator(traduction.get());
+  traduction.release()->setParent(&app);  // lives as long as the application
   return true;
 }
 

@@ -13,6 +13,8 @@
 #include <QShowEvent>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
+#include <variant>
 
 #include "app/controle_image.h"
 #include "app/haut_bas.h"
@@ -26,9 +28,8 @@ namespace {
 // the alignment of the three outer controls follow.
 constexpr int LargeurDessin = 1228;
 constexpr int HauteurDessin = 675;
-constexpr int LargeurPanel1 = 109;
-constexpr int HauteurPanel2 = 51;
-constexpr int MargeDroiteQuitter = LargeurDessin - 1096;
+constexpr int XQuitter = 1096;
+constexpr int MargeDroiteQuitter = LargeurDessin - XQuitter;
 
 QFont PoliceFenetre() {
   QFont f(QStringLiteral("MS Sans Serif"));
@@ -48,48 +49,114 @@ QFont PoliceGrasse() {
   return f;
 }
 
+// What a row of the layout table creates.
+enum class TGenre {
+  PanneauRelief,  // QFrame, raised
+  PanneauCreux,   // QFrame, sunken
+  Cellule,        // QFrame, one cell of the nine-cell panel
+  BoutonRapide,   // QToolButton with a caption, never takes the focus
+  BoutonGomme,    // QToolButton with the eraser's icon, checkable
+  Etiquette,      // QLabel, sized to its caption
+  Saisie,         // QLineEdit
+  Case,           // QCheckBox
+  HautBas,        // THautBas bound to EditRalenti
+  Bouton,         // QPushButton
+};
+
+// The window's font is inherited; the two others are set on the control.
+enum class TPolice { Fenetre, Petite, Grasse };
+
 template <class T>
-T* Place(T* w, int x, int y, int l, int h) {
-  w->setGeometry(x, y, l, h);
-  return w;
+using TMembre = T* TControles::*;
+using TMembreControle =
+    std::variant<TMembre<QFrame>, TMembre<QToolButton>, TMembre<QLabel>, TMembre<QLineEdit>,
+                 TMembre<QCheckBox>, TMembre<THautBas>, TMembre<QPushButton>>;
+
+struct TLigne {
+  TMembreControle Membre;
+  TGenre Genre;
+  TMembre<QFrame> Parent;  // null: the window itself
+  int X, Y, L, H;
+  const char* Texte = "";
+  TPolice Police = TPolice::Fenetre;
+  const char* Bulle = "";
+};
+
+// Each row's kind fits the type of the control it fills.
+constexpr bool GenreConforme(const TLigne& l) {
+  switch (l.Genre) {
+    case TGenre::PanneauRelief:
+    case TGenre::PanneauCreux:
+    case TGenre::Cellule: return std::holds_alternative<TMembre<QFrame>>(l.Membre);
+    case TGenre::BoutonRapide:
+    case TGenre::BoutonGomme: return std::holds_alternative<TMembre<QToolButton>>(l.Membre);
+    case TGenre::Etiquette: return std::holds_alternative<TMembre<QLabel>>(l.Membre);
+    case TGenre::Saisie: return std::holds_alternative<TMembre<QLineEdit>>(l.Membre);
+    case TGenre::Case: return std::holds_alternative<TMembre<QCheckBox>>(l.Membre);
+    case TGenre::HautBas: return std::holds_alternative<TMembre<THautBas>>(l.Membre);
+    case TGenre::Bouton: return std::holds_alternative<TMembre<QPushButton>>(l.Membre);
+  }
+  return false;
 }
 
-QLabel* Etiquette(QWidget* parent, int x, int y, int l, int h, const QString& texte,
-                  const QFont* police = nullptr, const QString& bulle = {}) {
-  auto* e = Place(new QLabel(texte, parent), x, y, l, h);
-  if (police) e->setFont(*police);
-  if (!bulle.isEmpty()) e->setToolTip(bulle);
-  // Labels size themselves to their caption: the fonts standing in for the
-  // Windows faces are a little wider.
-  e->adjustSize();
-  return e;
+// Each parent is created by an earlier row.
+template <std::size_t N>
+constexpr bool ParentsAvant(const TLigne (&table)[N]) {
+  for (std::size_t i = 0; i < N; ++i) {
+    bool vu = !table[i].Parent;
+    for (std::size_t j = 0; j < i && !vu; ++j)
+      vu = std::holds_alternative<TMembre<QFrame>>(table[j].Membre) &&
+           std::get<TMembre<QFrame>>(table[j].Membre) == table[i].Parent;
+    if (!vu) return false;
+  }
+  return true;
 }
 
-QToolButton* BoutonRapide(QWidget* parent, int x, int y, int l, int h, const QString& texte) {
-  auto* b = Place(new QToolButton(parent), x, y, l, h);
-  b->setText(texte);
-  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  b->setFocusPolicy(Qt::NoFocus);  // speed buttons never take the focus
-  return b;
+QWidget* NouveauControle(const TLigne& l, QWidget* parent, QLineEdit* associe) {
+  const QString texte = QString::fromUtf8(l.Texte);
+  switch (l.Genre) {
+    case TGenre::PanneauRelief:
+    case TGenre::PanneauCreux: {
+      auto* p = new QFrame(parent);
+      p->setFrameStyle(QFrame::Panel | (l.Genre == TGenre::PanneauRelief ? QFrame::Raised : QFrame::Sunken));
+      p->setLineWidth(1);
+      return p;
+    }
+    case TGenre::Cellule: {
+      auto* c = new QFrame(parent);
+      c->setAutoFillBackground(true);
+      QPalette p = c->palette();
+      p.setColor(QPalette::Window, QColor(255, 255, 0));
+      c->setPalette(p);
+      return c;
+    }
+    case TGenre::BoutonRapide: {
+      auto* b = new QToolButton(parent);
+      b->setText(texte);
+      b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+      b->setFocusPolicy(Qt::NoFocus);  // speed buttons never take the focus
+      return b;
+    }
+    case TGenre::BoutonGomme: {
+      auto* b = new QToolButton(parent);
+      b->setIcon(QIcon(QStringLiteral(":/traject/gomme.xpm")));
+      b->setIconSize(QSize(16, 16));
+      b->setCheckable(true);
+      b->setFocusPolicy(Qt::NoFocus);
+      return b;
+    }
+    case TGenre::Etiquette: return new QLabel(texte, parent);
+    case TGenre::Saisie: return new QLineEdit(texte, parent);
+    case TGenre::Case: return new QCheckBox(texte, parent);
+    case TGenre::HautBas: return new THautBas(parent, associe, 1, DelaiRalentiMax, 1);
+    case TGenre::Bouton: return new QPushButton(texte, parent);
+  }
+  return nullptr;
 }
 
-QFrame* Panneau(QWidget* parent, int x, int y, int l, int h, QFrame::Shadow relief,
-                const QString& bulle = {}) {
-  auto* p = Place(new QFrame(parent), x, y, l, h);
-  p->setFrameStyle(QFrame::Panel | relief);
-  p->setLineWidth(1);
-  if (!bulle.isEmpty()) p->setToolTip(bulle);
-  return p;
-}
-
-QFrame* Cellule(QWidget* parent, int x, int y) {
-  auto* c = Place(new QFrame(parent), x, y, 10, 10);
-  c->setAutoFillBackground(true);
-  QPalette p = c->palette();
-  p.setColor(QPalette::Window, QColor(255, 255, 0));
-  c->setPalette(p);
-  return c;
-}
+constexpr const char* Nombre = "Nombre de points de la trajectoire";
+constexpr const char* Ext1 = "1ère extrémité de la trajectoire";
+constexpr const char* Ext2 = "2ème extrémité de la trajectoire";
 
 }  // namespace
 
@@ -102,131 +169,129 @@ TF_Contour::TF_Contour() {
 }
 
 void TF_Contour::CreeControles() {
+  using enum TGenre;
+  using enum TPolice;
+  using C = TControles;
+  // The layout table: every placed control, in the order of creation that
+  // the focus chain follows. Aligne places the picture control.
+  // clang-format off
+  constexpr int BasPanel1 = HauteurDessin - HauteurPanel2;
+  static constexpr TLigne Disposition[] = {
+    {&C::Panel1,          PanneauRelief, nullptr,            0,   0, LargeurPanel1, BasPanel1},
+    {&C::Panel2,          PanneauRelief, nullptr,            0, BasPanel1, LargeurDessin, HauteurPanel2},
+    {&C::btnChargerBMP,   BoutonRapide,  &C::Panel1,         8,   8,  93,  20, "Charger BMP"},
+    {&C::btnExemples,     BoutonRapide,  &C::Panel1,         8,  31,  93,  20, "Exemples de traj"},
+    {&C::btnCas,          BoutonRapide,  &C::Panel1,         8,  53,  93,  20,
+     "Cas à développer", Fenetre, "Click = souris-Droite"},
+    {&C::BtnSauve,        BoutonRapide,  &C::Panel1,         8,  77,  93,  20,
+     "Afficher trajectoire", Fenetre, "Click = souris-Droite"},
+    {&C::Label7,          Etiquette,     &C::Panel1,        12, 116,  89,  52,
+     "Pour dessiner :\nBouton droit Souris\n\u00A0\nGomme :"},
+    {&C::Btn_Gomme,       BoutonGomme,   &C::Panel1,        72, 151,  23,  22},
+    {&C::labInfos,        Etiquette,     &C::Panel1,        12, 212,  37,  13, "labInfos"},
+    {&C::labChrono,       Etiquette,     &C::Panel1,        12, 227,  34,  13, "Chrono"},
+    {&C::plTraject,       PanneauCreux,  &C::Panel1,         8, 247,  93, 226, "", Fenetre, "Trajectoire"},
+    {&C::plMire,          PanneauCreux,  &C::Panel1,         8, 487,  93,  56, "", Fenetre, "Mire"},
+    {&C::PanelRalenti,    PanneauCreux,  &C::Panel1,         8, 552,  93,  61,
+     "", Fenetre, "Affichage ralenti pour vérif visuelle de la bonne continuté de la numérisation"},
+    {&C::Label4,          Etiquette,     &C::plTraject,      5,   6,  70,  13, "Trajectoire :", Grasse},
+    {&C::labNBPoints,     Etiquette,     &C::plTraject,      6,  25,  46,  11, "Nb Points :", Petite, Nombre},
+    {&C::labXE1,          Etiquette,     &C::plTraject,      6,  39,  17,  11, "xE1 :", Petite, Ext1},
+    {&C::labYE1,          Etiquette,     &C::plTraject,      6,  53,  17,  11, "yE1 :", Petite, Ext1},
+    {&C::labXE2,          Etiquette,     &C::plTraject,      6,  66,  19,  11, "xE2 :", Petite, Ext2},
+    {&C::labYE2,          Etiquette,     &C::plTraject,      6,  80,  19,  11, "yE2 :", Petite, Ext2},
+    {&C::Label6,          Etiquette,     &C::plTraject,      5, 102,  53,  13, "Contour :", Grasse},
+    {&C::LblPoint0,       Etiquette,     &C::plTraject,      6, 121,  27,  11, "Point :", Petite, Nombre},
+    {&C::LblPointN,       Etiquette,     &C::plTraject,     25, 137,   9,  11, "à :", Petite, Nombre},
+    {&C::LblPerimetre,    Etiquette,     &C::plTraject,      6, 153,  45,  11, "Périmètre :", Petite, Nombre},
+    {&C::LblSurface,      Etiquette,     &C::plTraject,      6, 169,  36,  11, "Surface :", Petite, Nombre},
+    {&C::Label1,          Etiquette,     &C::plMire,        44,   2,  40,  11, "Centré en", Petite},
+    {&C::Label2,          Etiquette,     &C::plMire,        44,  18,   6,  11, "x ", Petite},
+    {&C::Label3,          Etiquette,     &C::plMire,        44,  38,   6,  11, "y ", Petite},
+    {&C::plNO,            Cellule,       &C::plMire,         8,  14,  10,  10},
+    {&C::plN,             Cellule,       &C::plMire,        19,  14,  10,  10},
+    {&C::plNE,            Cellule,       &C::plMire,        30,  14,  10,  10},
+    {&C::plO,             Cellule,       &C::plMire,         8,  26,  10,  10},
+    {&C::plMi,            Cellule,       &C::plMire,        19,  26,  10,  10},
+    {&C::plE,             Cellule,       &C::plMire,        30,  26,  10,  10},
+    {&C::plSO,            Cellule,       &C::plMire,         8,  37,  10,  10},
+    {&C::plS,             Cellule,       &C::plMire,        19,  37,  10,  10},
+    {&C::plSE,            Cellule,       &C::plMire,        30,  37,  10,  10},
+    {&C::editX,           Saisie,        &C::plMire,        55,  15,  29,  19, "0", Petite},
+    {&C::editY,           Saisie,        &C::plMire,        55,  34,  29,  19, "0", Petite},
+    {&C::Label5,          Etiquette,     &C::PanelRalenti,   6,   4,  77,  11, "Tracé de contrôle :", Petite},
+    {&C::CheckBoxRalenti, Case,          &C::PanelRalenti,   8,  20,  53,  13, "Ralenti", Petite},
+    {&C::EditRalenti,     Saisie,        &C::PanelRalenti,   8,  36,  31,  19, "1", Petite},
+    {&C::UpDownRalenti,   HautBas,       &C::PanelRalenti,  39,  36,  12,  19},
+    {&C::ChkTest,         Case,          &C::Panel2,        16,  16,  97,  17, "Mode Test"},
+    {&C::BtnQuitter,      Bouton,        &C::Panel2,       XQuitter,  16,  75,  25, "Quitter"},
+    // Over the picture, so created last.
+    {&C::labCoor,         Etiquette,     nullptr,          267,  24,  36,  13, "labCoor"},
+  };
+  // clang-format on
+  static_assert(std::ranges::all_of(Disposition, GenreConforme));
+  static_assert(ParentsAvant(Disposition));
+
+  Controles_.Image1 = new TControleImage(this);
+  Controles_.Image1->setObjectName(QStringLiteral("Image1"));  // the benchmark finds it by name
+  Controles_.OpenDialog1 = new QFileDialog(this);
+  Controles_.PopupCasLimites = new QMenu(this);
+  Controles_.PointesDAngles = Controles_.PopupCasLimites->addAction(QStringLiteral("Pointes d'angles"));
+  Controles_.Croisements = Controles_.PopupCasLimites->addAction(QStringLiteral("Croisements"));
+
   const QFont petite = PetitePolice();
   const QFont grasse = PoliceGrasse();
+  for (const TLigne& l : Disposition) {
+    QWidget* parent = l.Parent ? static_cast<QWidget*>(Controles_.*l.Parent) : this;
+    QWidget* w = NouveauControle(l, parent, Controles_.EditRalenti);
+    w->setGeometry(l.X, l.Y, l.L, l.H);
+    if (l.Police != Fenetre) w->setFont(l.Police == Petite ? petite : grasse);
+    if (*l.Bulle) w->setToolTip(QString::fromUtf8(l.Bulle));
+    // Labels size themselves to their caption: the fonts standing in for the
+    // Windows faces are a little wider.
+    if (l.Genre == Etiquette) w->adjustSize();
+    std::visit([&]<class T>(TMembre<T> membre) { Controles_.*membre = static_cast<T*>(w); }, l.Membre);
+  }
 
-  Image1 = new TControleImage(this);
-  Image1->SourisEnfoncee = [this](Qt::MouseButton b, Qt::MouseButtons bs, int x, int y) {
-    Protege(this, [&] { Image1MouseDown(b, bs, x, y); });
-  };
-  Image1->SourisDeplacee = [this](Qt::MouseButtons bs, int x, int y) {
-    Protege(this, [&] { Image1MouseMove(bs, x, y); });
-  };
-  Image1->SourisRelachee = [this](Qt::MouseButton b, Qt::MouseButtons bs, int x, int y) {
-    Protege(this, [&] { Image1MouseUp(b, bs, x, y); });
-  };
-
-  Panel1 = Panneau(this, 0, 0, LargeurPanel1, 624, QFrame::Raised);
-  Panel2 = Panneau(this, 0, 624, LargeurDessin, HauteurPanel2, QFrame::Raised);
-
-  OpenDialog1 = new QFileDialog(this);
-  PopupCasLimites = new QMenu(this);
-  PointesDAngles = PopupCasLimites->addAction(QStringLiteral("Pointes d'angles"));
-  Croisements = PopupCasLimites->addAction(QStringLiteral("Croisements"));
-  connect(PointesDAngles, &QAction::triggered, this,
-          [this] { Protege(this, [&] { PointesDAnglesClick(); }); });
-  connect(Croisements, &QAction::triggered, this, [this] { Protege(this, [&] { CroisementsClick(); }); });
-
-  btnChargerBMP = BoutonRapide(Panel1, 8, 8, 93, 20, QStringLiteral("Charger BMP"));
-  btnExemples = BoutonRapide(Panel1, 8, 31, 93, 20, QStringLiteral("Exemples de traj"));
-  btnCas = BoutonRapide(Panel1, 8, 53, 93, 20, QStringLiteral("Cas à développer"));
-  btnCas->setToolTip(QStringLiteral("Click = souris-Droite"));
-  btnCas->setContextMenuPolicy(Qt::CustomContextMenu);
-  BtnSauve = BoutonRapide(Panel1, 8, 77, 93, 20, QStringLiteral("Afficher trajectoire"));
-  BtnSauve->setToolTip(QStringLiteral("Click = souris-Droite"));
-  connect(btnChargerBMP, &QToolButton::clicked, this,
-          [this] { Protege(this, [&] { btnChargerBMPClick(); }); });
-  connect(btnExemples, &QToolButton::clicked, this, [this] { Protege(this, [&] { btnExemplesClick(); }); });
-  connect(btnCas, &QToolButton::clicked, this, [this] { Protege(this, [&] { btnCasClick(); }); });
-  connect(btnCas, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& p) { Protege(this, [&] { btnCasClicDroit(p); }); });
-  connect(BtnSauve, &QToolButton::clicked, this, [this] { Protege(this, [&] { BtnSauveClick(); }); });
-
-  Label7 = Etiquette(Panel1, 12, 116, 89, 52,
-                     QStringLiteral("Pour dessiner :\nBouton droit Souris\n\u00A0\nGomme :"));
-  Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Btn_Gomme = Place(new QToolButton(Panel1), 72, 151, 23, 22);
-  Btn_Gomme->setIcon(QIcon(QStringLiteral(":/traject/gomme.xpm")));
-  Btn_Gomme->setIconSize(QSize(16, 16));
-  Btn_Gomme->setCheckable(true);
-  Btn_Gomme->setFocusPolicy(Qt::NoFocus);
-  connect(Btn_Gomme, &QToolButton::clicked, this, [this] { Protege(this, [&] { Btn_GommeClick(); }); });
-
-  labInfos = Etiquette(Panel1, 12, 212, 37, 13, QStringLiteral("labInfos"));
-  labChrono = Etiquette(Panel1, 12, 227, 34, 13, QStringLiteral("Chrono"));
-
-  plTraject = Panneau(Panel1, 8, 247, 93, 226, QFrame::Sunken, QStringLiteral("Trajectoire"));
-  plMire = Panneau(Panel1, 8, 487, 93, 56, QFrame::Sunken, QStringLiteral("Mire"));
-  PanelRalenti = Panneau(
-      Panel1, 8, 552, 93, 61, QFrame::Sunken,
-      QStringLiteral("Affichage ralenti pour vérif visuelle de la bonne continuté de la numérisation"));
-
-  const QString nombre = QStringLiteral("Nombre de points de la trajectoire");
-  const QString ext1 = QStringLiteral("1ère extrémité de la trajectoire");
-  const QString ext2 = QStringLiteral("2ème extrémité de la trajectoire");
-  Label4 = Etiquette(plTraject, 5, 6, 70, 13, QStringLiteral("Trajectoire :"), &grasse);
-  labNBPoints = Etiquette(plTraject, 6, 25, 46, 11, QStringLiteral("Nb Points :"), &petite, nombre);
-  labXE1 = Etiquette(plTraject, 6, 39, 17, 11, QStringLiteral("xE1 :"), &petite, ext1);
-  labYE1 = Etiquette(plTraject, 6, 53, 17, 11, QStringLiteral("yE1 :"), &petite, ext1);
-  labXE2 = Etiquette(plTraject, 6, 66, 19, 11, QStringLiteral("xE2 :"), &petite, ext2);
-  labYE2 = Etiquette(plTraject, 6, 80, 19, 11, QStringLiteral("yE2 :"), &petite, ext2);
-  Label6 = Etiquette(plTraject, 5, 102, 53, 13, QStringLiteral("Contour :"), &grasse);
-  LblPoint0 = Etiquette(plTraject, 6, 121, 27, 11, QStringLiteral("Point :"), &petite, nombre);
-  LblPointN = Etiquette(plTraject, 25, 137, 9, 11, QStringLiteral("à :"), &petite, nombre);
-  LblPerimetre = Etiquette(plTraject, 6, 153, 45, 11, QStringLiteral("Périmètre :"), &petite, nombre);
-  LblSurface = Etiquette(plTraject, 6, 169, 36, 11, QStringLiteral("Surface :"), &petite, nombre);
-
-  Label1 = Etiquette(plMire, 44, 2, 40, 11, QStringLiteral("Centré en"), &petite);
-  Label2 = Etiquette(plMire, 44, 18, 6, 11, QStringLiteral("x "), &petite);
-  Label3 = Etiquette(plMire, 44, 38, 6, 11, QStringLiteral("y "), &petite);
-  plNO = Cellule(plMire, 8, 14);
-  plN = Cellule(plMire, 19, 14);
-  plNE = Cellule(plMire, 30, 14);
-  plO = Cellule(plMire, 8, 26);
-  plMi = Cellule(plMire, 19, 26);
-  plE = Cellule(plMire, 30, 26);
-  plSO = Cellule(plMire, 8, 37);
-  plS = Cellule(plMire, 19, 37);
-  plSE = Cellule(plMire, 30, 37);
+  TControles& c = Controles_;
+  c.Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  c.btnCas->setContextMenuPolicy(Qt::CustomContextMenu);
+  // Above the picture, transparent: a QLabel paints no background.
+  c.labCoor->setAttribute(Qt::WA_TransparentForMouseEvents);
+  c.labCoor->raise();
   // In the order of the cell index: the west column first.
-  QFrame* const cellules[9] = {plNO, plO, plSO, plN, plMi, plS, plNE, plE, plSE};
+  QFrame* const cellules[9] = {c.plNO, c.plO, c.plSO, c.plN, c.plMi, c.plS, c.plNE, c.plE, c.plSE};
   for (int i = 0; i < 9; ++i) {
-    Cellules_[i] = cellules[i];
+    c.Cellules[i] = cellules[i];
     CouleursCellules_[i] = clJaune;
   }
-  editX = Place(new QLineEdit(QStringLiteral("0"), plMire), 55, 15, 29, 19);
-  editY = Place(new QLineEdit(QStringLiteral("0"), plMire), 55, 34, 29, 19);
-  for (QLineEdit* e : {editX, editY}) e->setFont(petite);
-  connect(editX, &QLineEdit::textChanged, this, [this] { Protege(this, [&] { editXChange(); }); });
-  connect(editY, &QLineEdit::textChanged, this, [this] { Protege(this, [&] { editYChange(); }); });
+  for (QLineEdit* e : {c.editX, c.editY, c.EditRalenti}) e->installEventFilter(this);
 
-  Label5 = Etiquette(PanelRalenti, 6, 4, 77, 11, QStringLiteral("Tracé de contrôle :"), &petite);
-  CheckBoxRalenti = Place(new QCheckBox(QStringLiteral("Ralenti"), PanelRalenti), 8, 20, 53, 13);
-  CheckBoxRalenti->setFont(petite);
-  connect(CheckBoxRalenti, &QCheckBox::clicked, this,
-          [this] { Protege(this, [&] { CheckBoxRalentiClick(); }); });
-  EditRalenti = Place(new QLineEdit(QStringLiteral("1"), PanelRalenti), 8, 36, 31, 19);
-  EditRalenti->setFont(petite);
-  UpDownRalenti = Place(new THautBas(PanelRalenti, EditRalenti, 1, 1000, 1), 39, 36, 12, 19);
-  for (QLineEdit* e : {editX, editY, EditRalenti}) e->installEventFilter(this);
-
-  ChkTest = Place(new QCheckBox(QStringLiteral("Mode Test"), Panel2), 16, 16, 97, 17);
-  connect(ChkTest, &QCheckBox::clicked, this, [this] { Protege(this, [&] { ChkTestClick(); }); });
-  BtnQuitter = Place(new QPushButton(QStringLiteral("Quitter"), Panel2), 1096, 16, 75, 25);
-  connect(BtnQuitter, &QPushButton::clicked, this, [this] { Protege(this, [&] { BtnQuitterClick(); }); });
-
-  // Above the picture, transparent: a QLabel paints no background.
-  labCoor = Etiquette(this, 267, 24, 36, 13, QStringLiteral("labCoor"));
-  labCoor->setAttribute(Qt::WA_TransparentForMouseEvents);
-  labCoor->raise();
+  c.Image1->SourisEnfoncee = Garde(this, &TF_Contour::Image1MouseDown);
+  c.Image1->SourisDeplacee = Garde(this, &TF_Contour::Image1MouseMove);
+  c.Image1->SourisRelachee = Garde(this, &TF_Contour::Image1MouseUp);
+  Relie(c.PointesDAngles, &QAction::triggered, this, &TF_Contour::PointesDAnglesClick);
+  Relie(c.Croisements, &QAction::triggered, this, &TF_Contour::CroisementsClick);
+  Relie(c.btnChargerBMP, &QToolButton::clicked, this, &TF_Contour::btnChargerBMPClick);
+  Relie(c.btnExemples, &QToolButton::clicked, this, &TF_Contour::btnExemplesClick);
+  Relie(c.btnCas, &QToolButton::clicked, this, &TF_Contour::btnCasClick);
+  Relie(c.btnCas, &QWidget::customContextMenuRequested, this, &TF_Contour::btnCasClicDroit);
+  Relie(c.BtnSauve, &QToolButton::clicked, this, &TF_Contour::BtnSauveClick);
+  Relie(c.Btn_Gomme, &QToolButton::clicked, this, &TF_Contour::Btn_GommeClick);
+  Relie(c.editX, &QLineEdit::textChanged, this, &TF_Contour::editXChange);
+  Relie(c.editY, &QLineEdit::textChanged, this, &TF_Contour::editYChange);
+  Relie(c.CheckBoxRalenti, &QCheckBox::clicked, this, &TF_Contour::CheckBoxRalentiClick);
+  Relie(c.ChkTest, &QCheckBox::clicked, this, &TF_Contour::ChkTestClick);
+  Relie(c.BtnQuitter, &QPushButton::clicked, this, &TF_Contour::BtnQuitterClick);
 }
 
 void TF_Contour::Aligne() {
+  const TControles& c = Controles_;
   const int l = width(), h = height();
-  Panel2->setGeometry(0, h - HauteurPanel2, l, HauteurPanel2);
-  Panel1->setGeometry(0, 0, LargeurPanel1, h - HauteurPanel2);
-  Image1->setGeometry(LargeurPanel1, 0, std::max(0, l - LargeurPanel1), std::max(0, h - HauteurPanel2));
-  BtnQuitter->move(l - MargeDroiteQuitter, BtnQuitter->y());
+  c.Panel2->setGeometry(0, h - HauteurPanel2, l, HauteurPanel2);
+  c.Panel1->setGeometry(0, 0, LargeurPanel1, h - HauteurPanel2);
+  c.Image1->setGeometry(LargeurPanel1, 0, std::max(0, l - LargeurPanel1), std::max(0, h - HauteurPanel2));
+  c.BtnQuitter->move(l - MargeDroiteQuitter, c.BtnQuitter->y());
 }
 
 void TF_Contour::resizeEvent(QResizeEvent*) {
@@ -242,25 +307,25 @@ void TF_Contour::showEvent(QShowEvent* e) {
 
 void TF_Contour::FormShow() {
   ModeTest = false;
-  ChkTest->setChecked(false);
+  Controles_.ChkTest->setChecked(false);
   ProcessusNotePad = 0;
-  labCoor->setText(QString());
+  Controles_.labCoor->setText(QString());
   {
-    QPalette p = labCoor->palette();
+    QPalette p = Controles_.labCoor->palette();
     p.setColor(QPalette::WindowText, QColor(0, 255, 255));
-    labCoor->setPalette(p);
+    Controles_.labCoor->setPalette(p);
   }
-  FixeTexte(labInfos, QStringLiteral("*"));
+  FixeTexte(Controles_.labInfos, QStringLiteral("*"));
   // Without a window manager (a kiosk, Xvfb) nobody applies the state:
   // cover the screen's free area ourselves first.
   if (screen()) setGeometry(screen()->availableGeometry());
   setWindowState(windowState() | Qt::WindowMaximized);
   ApercuClavier();
-  EditRalenti->setEnabled(false);
-  Traceur.CouleurTraj = clJaune;
+  Controles_.EditRalenti->setEnabled(false);
+  Numeriseur.Traceur.CouleurTraj = clJaune;
   CouleurControle = clVertCitron;
   NumerisationEnCours = false;
-  Trajectoire.NbPoints = 0;
+  Numeriseur.Trajectoire.NbPoints = 0;
   EcranNoir();
   RazLabel();
   DessinModifie = false;
@@ -273,36 +338,42 @@ void TF_Contour::FixeTexte(QLabel* l, const QString& texte) {
 }
 
 void TF_Contour::RazLabel() {
-  FixeTexte(labNBPoints, QStringLiteral("Nb Points : "));
-  FixeTexte(labXE1, QStringLiteral("xE1 : "));
-  FixeTexte(labYE1, QStringLiteral("yE1 : "));
-  FixeTexte(labXE2, QStringLiteral("xE2 : "));
-  FixeTexte(labYE2, QStringLiteral("yE2 : "));
-  FixeTexte(LblPoint0, QStringLiteral("Point : "));
-  FixeTexte(LblPointN, QStringLiteral("à : "));
-  FixeTexte(LblPerimetre, QStringLiteral("Périmètre : "));
-  FixeTexte(LblSurface, QStringLiteral("Surface : "));
+  FixeTexte(Controles_.labNBPoints, QStringLiteral("Nb Points : "));
+  FixeTexte(Controles_.labXE1, QStringLiteral("xE1 : "));
+  FixeTexte(Controles_.labYE1, QStringLiteral("yE1 : "));
+  FixeTexte(Controles_.labXE2, QStringLiteral("xE2 : "));
+  FixeTexte(Controles_.labYE2, QStringLiteral("yE2 : "));
+  FixeTexte(Controles_.LblPoint0, QStringLiteral("Point : "));
+  FixeTexte(Controles_.LblPointN, QStringLiteral("à : "));
+  FixeTexte(Controles_.LblPerimetre, QStringLiteral("Périmètre : "));
+  FixeTexte(Controles_.LblSurface, QStringLiteral("Surface : "));
 }
 
-void TF_Contour::btnCasClick() { PopupCasLimites->popup(btnCas->mapToGlobal(QPoint(0, 0))); }
+void TF_Contour::btnCasClick() {
+  Controles_.PopupCasLimites->popup(Controles_.btnCas->mapToGlobal(QPoint(0, 0)));
+}
 
-void TF_Contour::btnCasClicDroit(const QPoint& ou) { PopupCasLimites->popup(btnCas->mapToGlobal(ou)); }
+void TF_Contour::btnCasClicDroit(const QPoint& ou) {
+  Controles_.PopupCasLimites->popup(Controles_.btnCas->mapToGlobal(ou));
+}
 
 void TF_Contour::BtnQuitterClick() { close(); }
 
-void TF_Contour::ChkTestClick() { ModeTest = ChkTest->isChecked(); }
+void TF_Contour::ChkTestClick() { ModeTest = Controles_.ChkTest->isChecked(); }
 
-void TF_Contour::Btn_GommeClick() { ModeGomme = Btn_Gomme->isChecked(); }
+void TF_Contour::Btn_GommeClick() { ModeGomme = Controles_.Btn_Gomme->isChecked(); }
 
-void TF_Contour::CheckBoxRalentiClick() { EditRalenti->setEnabled(CheckBoxRalenti->isChecked()); }
+void TF_Contour::CheckBoxRalentiClick() {
+  Controles_.EditRalenti->setEnabled(Controles_.CheckBoxRalenti->isChecked());
+}
 
 void TF_Contour::MessageTest(const QString& texte) {
   if (ModeTest) MontreBoite(this, TTypeBoite::Information, texte);
 }
 
 void TF_Contour::Info(const QString& texte) {
-  FixeTexte(labInfos, texte);
-  labInfos->repaint();
+  FixeTexte(Controles_.labInfos, texte);
+  Controles_.labInfos->repaint();
 }
 
 TF_Contour::~TF_Contour() {
@@ -324,11 +395,11 @@ void TRapportsFenetre::PositionneMire(int32_t x, int32_t y) { F_.PositionneMire(
 void TRapportsFenetre::Etiquette(TEtiquette e, std::string_view texte) {
   QLabel* l = nullptr;
   switch (e) {
-    case TEtiquette::labNBPoints: l = F_.labNBPoints; break;
-    case TEtiquette::labXE1: l = F_.labXE1; break;
-    case TEtiquette::labYE1: l = F_.labYE1; break;
-    case TEtiquette::labXE2: l = F_.labXE2; break;
-    case TEtiquette::labYE2: l = F_.labYE2; break;
+    case TEtiquette::labNBPoints: l = F_.Controles_.labNBPoints; break;
+    case TEtiquette::labXE1: l = F_.Controles_.labXE1; break;
+    case TEtiquette::labYE1: l = F_.Controles_.labYE1; break;
+    case TEtiquette::labXE2: l = F_.Controles_.labXE2; break;
+    case TEtiquette::labYE2: l = F_.Controles_.labYE2; break;
   }
   if (!l) return;
   l->setText(QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size())));

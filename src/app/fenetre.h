@@ -2,8 +2,9 @@
 // TF_Contour, the one window: its controls, the run state its handlers share,
 // and the handlers. Split by concern: fenetre.cpp (controls, start, small
 // handlers), fenetre_entree.cpp (loading, drawing), fenetre_inspection.cpp
-// (cursor and keys), fenetre_numerisation.cpp (the run), fenetre_demos.cpp
-// (demonstration pictures), fenetre_export.cpp (listing and editor).
+// (cursor and keys), fenetre_numerisation.cpp (the run), fenetre_travail.cpp
+// (which picture the run reads), fenetre_demos.cpp (demonstration pictures),
+// fenetre_export.cpp (listing and editor).
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -27,6 +28,10 @@ class QPushButton;
 class QToolButton;
 class QAction;
 
+namespace traject::test {
+class TAccesFenetre;
+}
+
 namespace traject::app {
 
 class TControleImage;
@@ -47,85 +52,79 @@ class TRapportsFenetre : public TRapports {
   TF_Contour& F_;
 };
 
+// The window's controls, named as in the layout table. Qt's parent
+// ownership frees them; these pointers never change once the window is built.
+struct TControles {
+  TControleImage* Image1 = nullptr;
+  QLabel* labCoor = nullptr;
+  QFrame* Panel1 = nullptr;
+  QFrame* Panel2 = nullptr;
+  QFileDialog* OpenDialog1 = nullptr;
+  QMenu* PopupCasLimites = nullptr;
+  QAction* PointesDAngles = nullptr;
+  QAction* Croisements = nullptr;
+  QToolButton* btnChargerBMP = nullptr;
+  QToolButton* btnExemples = nullptr;
+  QToolButton* btnCas = nullptr;
+  QToolButton* BtnSauve = nullptr;
+  QLabel* Label7 = nullptr;
+  QToolButton* Btn_Gomme = nullptr;
+  QLabel* labInfos = nullptr;
+  QLabel* labChrono = nullptr;
+  QFrame* plTraject = nullptr;
+  QFrame* plMire = nullptr;
+  QFrame* PanelRalenti = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* labNBPoints = nullptr;
+  QLabel* labXE1 = nullptr;
+  QLabel* labYE1 = nullptr;
+  QLabel* labXE2 = nullptr;
+  QLabel* labYE2 = nullptr;
+  QLabel* Label6 = nullptr;
+  QLabel* LblPoint0 = nullptr;
+  QLabel* LblPointN = nullptr;
+  QLabel* LblPerimetre = nullptr;
+  QLabel* LblSurface = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QFrame* plNO = nullptr;
+  QFrame* plN = nullptr;
+  QFrame* plNE = nullptr;
+  QFrame* plO = nullptr;
+  QFrame* plMi = nullptr;
+  QFrame* plE = nullptr;
+  QFrame* plSO = nullptr;
+  QFrame* plS = nullptr;
+  QFrame* plSE = nullptr;
+  QLineEdit* editX = nullptr;
+  QLineEdit* editY = nullptr;
+  QLabel* Label5 = nullptr;
+  QCheckBox* CheckBoxRalenti = nullptr;
+  QLineEdit* EditRalenti = nullptr;
+  THautBas* UpDownRalenti = nullptr;
+  QCheckBox* ChkTest = nullptr;
+  QPushButton* BtnQuitter = nullptr;
+  // The nine cells again, in the order of the cell index: the west column first.
+  QFrame* Cellules[9] = {};
+};
+
 class TF_Contour : public QWidget {
  public:
   TF_Contour();
   ~TF_Contour() override;
 
-  // Controls, named as in the layout table.
-  TControleImage* Image1;
-  QLabel* labCoor;
-  QFrame* Panel1;
-  QFrame* Panel2;
-  QFileDialog* OpenDialog1;
-  QMenu* PopupCasLimites;
-  QAction* PointesDAngles;
-  QAction* Croisements;
-  QToolButton* btnChargerBMP;
-  QToolButton* btnExemples;
-  QToolButton* btnCas;
-  QToolButton* BtnSauve;
-  QLabel* Label7;
-  QToolButton* Btn_Gomme;
-  QLabel* labInfos;
-  QLabel* labChrono;
-  QFrame* plTraject;
-  QFrame* plMire;
-  QFrame* PanelRalenti;
-  QLabel* Label4;
-  QLabel* labNBPoints;
-  QLabel* labXE1;
-  QLabel* labYE1;
-  QLabel* labXE2;
-  QLabel* labYE2;
-  QLabel* Label6;
-  QLabel* LblPoint0;
-  QLabel* LblPointN;
-  QLabel* LblPerimetre;
-  QLabel* LblSurface;
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QFrame* plNO;
-  QFrame* plN;
-  QFrame* plNE;
-  QFrame* plO;
-  QFrame* plMi;
-  QFrame* plE;
-  QFrame* plSO;
-  QFrame* plS;
-  QFrame* plSE;
-  QLineEdit* editX;
-  QLineEdit* editY;
-  QLabel* Label5;
-  QCheckBox* CheckBoxRalenti;
-  QLineEdit* EditRalenti;
-  THautBas* UpDownRalenti;
-  QCheckBox* ChkTest;
-  QPushButton* BtnQuitter;
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* objet, QEvent* e) override;
 
-  // Run state. Traj, NbPoints, NumeroPoint and the listing (Memo1's lines)
-  // are in Trajectoire; CouleurTraj, Mire, DirPrec, DirSuiv, DirAnte and the
-  // extremities in Traceur.
-  TRapportsFenetre Rapports{*this};
-  TNumeriseur Numeriseur{Rapports};
-  TTrajectoire& Trajectoire = Numeriseur.Trajectoire;
-  TTraceur& Traceur = Numeriseur.Traceur;
-  // The editor last started: its process id, 0 = none or a failed start.
-  int64_t ProcessusNotePad = 0;
-  int32_t PointDebut = 0;
-  long double ValSurface = 0;
-  long double ValPerimetre = 0;
-  bool ModeTest = false;
-  bool DessinModifie = false;
-  bool ModeGomme = false;
-  TMireCouleurs MireCouleurs;
-  TCouleur CouleurControle = clVertCitron;
-  bool NumerisationEnCours = false;
-  TCouleur CouleurSouris = 0;
-  // The displayed picture itself after a load or a drawing, else
-  // &ImageDemo: never owned through this pointer.
-  QImage* BmpTravail = nullptr;
+ private:
+  // The tracer reports through the window's widgets and the tests read its
+  // state: both are friends. The handlers are private, so Qt reaches them
+  // only through the guarded connections made in CreeControles.
+  friend class TRapportsFenetre;
+  friend class test::TAccesFenetre;
 
   // Handlers and methods.
   void FormShow();
@@ -167,12 +166,17 @@ class TF_Contour : public QWidget {
   int64_t LanceNotePad(const QString& FileName);
   bool FermeNotePad(int64_t processus);
 
- protected:
-  void showEvent(QShowEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
-  bool eventFilter(QObject* objet, QEvent* e) override;
+  // The working picture, the one a run reads: the displayed picture itself
+  // after a load or a drawing, so the control trace lands in it too; a
+  // picture of the window's own after a demonstration page, the display
+  // holding a copy; none before either, and then no run.
+  enum class TImageTravail { Aucune, Affichee, Propre };
+  QImage* BmpTravail();
+  QImage& TravailSurAffichee();
+  QImage& TravailPropre(QImage image);
+  void AfficheCopieTravail();
 
- private:
+  // Helpers only Qt needs.
   void CreeControles();
   void Aligne();
   void FixeTexte(QLabel* l, const QString& texte);
@@ -183,10 +187,36 @@ class TF_Contour : public QWidget {
   QRect PlaceMaximisee() const;
   void ApercuClavier();
 
+  // The left panel's width and the bottom panel's height: the picture
+  // control and the demonstration pages get the rest of the client area.
+  static constexpr int LargeurPanel1 = 109;
+  static constexpr int HauteurPanel2 = 51;
+
+  TControles Controles_;
+
+  // Run state. Traj, NbPoints, NumeroPoint and the listing (Memo1's lines)
+  // are in Numeriseur.Trajectoire; CouleurTraj, Mire, DirPrec, DirSuiv,
+  // DirAnte and the extremities in Numeriseur.Traceur.
+  TRapportsFenetre Rapports{*this};
+  TNumeriseur Numeriseur{Rapports};
+  // The editor last started: its process id, 0 = none or a failed start.
+  int64_t ProcessusNotePad = 0;
+  int32_t PointDebut = 0;
+  long double ValSurface = 0;
+  long double ValPerimetre = 0;
+  bool ModeTest = false;
+  bool DessinModifie = false;
+  bool ModeGomme = false;
+  TMireCouleurs MireCouleurs;
+  TCouleur CouleurControle = clVertCitron;
+  bool NumerisationEnCours = false;
+  TCouleur CouleurSouris = 0;
+
   bool Montree_ = false;
-  // BmpTravail when it is a picture of its own (after a demonstration page).
+  // Which picture is the working one (fenetre_travail.cpp), and the
+  // window's own picture when it is that one.
+  TImageTravail ImageTravail_ = TImageTravail::Aucune;
   QImage ImageDemo_;
-  QFrame* Cellules_[9] = {};
   TCouleur CouleursCellules_[9] = {};
   QPoint PositionStylo_;
   bool StyloGomme_ = false;
@@ -194,8 +224,12 @@ class TF_Contour : public QWidget {
   QPointer<QProcess> EditeurNotePad_;
 };
 
-// The slow-down's delay in milliseconds read from its box, within 0 to 1000
-// whatever was typed, so no text can make the window hang.
+// The slow-down's longest delay in milliseconds, per point; its spinner
+// stops there too.
+constexpr int32_t DelaiRalentiMax = 1000;
+
+// The slow-down's delay in milliseconds read from its box, within 0 to
+// DelaiRalentiMax whatever was typed, so no text can make the window hang.
 int32_t DelaiRalenti(const QString& texte);
 
 // The listing's file, in the current folder.

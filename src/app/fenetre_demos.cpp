@@ -12,13 +12,6 @@
 
 namespace traject::app {
 
-namespace {
-
-constexpr int LargeurPanel1 = 109;
-constexpr int HauteurPanel2 = 51;
-
-}  // namespace
-
 QString CheminImageDemo() {
   return QCoreApplication::applicationDirPath() + QStringLiteral("/TrajExemples.bmp");
 }
@@ -42,22 +35,21 @@ demos::TCanevas TF_Contour::PrepareImageNoire() {
   // could leave part of the control uncovered: never less than the control.
   const int W = std::max({client.width() - place.x(), Wi, 1});
   const int H = std::max({client.height() - place.y(), Hi, 1});
-  ImageDemo_ = demos::ImageNoire(W, H, Wi, Hi);
-  BmpTravail = &ImageDemo_;
-  Trajectoire.FixeCapacite(4 * (static_cast<std::size_t>(W) + static_cast<std::size_t>(H)));
-  return demos::TCanevas(ImageDemo_);
+  QImage& travail = TravailPropre(demos::ImageNoire(W, H, Wi, Hi));
+  Numeriseur.Trajectoire.FixeCapacite(4 * (static_cast<std::size_t>(W) + static_cast<std::size_t>(H)));
+  return demos::TCanevas(travail);
 }
 
 void TF_Contour::InstalleImage() {
-  Image1->FixeImage(ImageDemo_);  // a copy: the control trace stays out of BmpTravail
-  Trajectoire.NbPoints = 0;
+  AfficheCopieTravail();
+  Numeriseur.Trajectoire.NbPoints = 0;
   RazLabel();
 }
 
 void TF_Contour::SauveImageDemo() {
   const QString chemin = CheminImageDemo();
   QString raison;
-  if (!SauveBmp24(*BmpTravail, chemin, raison)) Erreur(this, MessageEchecEcriture(chemin, raison, true));
+  if (!SauveBmp24(*BmpTravail(), chemin, raison)) Erreur(this, MessageEchecEcriture(chemin, raison, true));
 }
 
 void TF_Contour::EcranNoir() {

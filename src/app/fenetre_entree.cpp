@@ -12,15 +12,15 @@
 namespace traject::app {
 
 void TF_Contour::btnChargerBMPClick() {
-  OpenDialog1->setWindowTitle(QStringLiteral(" Sélectionner fichier trajectoire"));
-  OpenDialog1->setDirectory(QCoreApplication::applicationDirPath());
-  OpenDialog1->setNameFilters({QStringLiteral("fichiers (*.bmp)"), QStringLiteral("tous (*.*)")});
-  OpenDialog1->selectNameFilter(QStringLiteral("fichiers (*.bmp)"));
-  OpenDialog1->setDefaultSuffix(QStringLiteral("bmp"));
-  OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-  OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-  if (OpenDialog1->exec() != QDialog::Accepted) return;
-  const QStringList choisis = OpenDialog1->selectedFiles();
+  Controles_.OpenDialog1->setWindowTitle(QStringLiteral(" Sélectionner fichier trajectoire"));
+  Controles_.OpenDialog1->setDirectory(QCoreApplication::applicationDirPath());
+  Controles_.OpenDialog1->setNameFilters({QStringLiteral("fichiers (*.bmp)"), QStringLiteral("tous (*.*)")});
+  Controles_.OpenDialog1->selectNameFilter(QStringLiteral("fichiers (*.bmp)"));
+  Controles_.OpenDialog1->setDefaultSuffix(QStringLiteral("bmp"));
+  Controles_.OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+  Controles_.OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+  if (Controles_.OpenDialog1->exec() != QDialog::Accepted) return;
+  const QStringList choisis = Controles_.OpenDialog1->selectedFiles();
   if (choisis.isEmpty()) return;
   const QString chemin = choisis.first();
 
@@ -30,33 +30,30 @@ void TF_Contour::btnChargerBMPClick() {
     Erreur(this, MessageEchecLecture(chemin, raison));
     return;
   }
-  Image1->FixeImage(std::move(lue));
+  Controles_.Image1->FixeImage(std::move(lue));
   InstalleAffichee();
 }
 
 // The displayed picture becomes the working picture itself.
 void TF_Contour::InstalleAffichee() {
-  QImage& affichee = Image1->Image();
-  if (affichee.format() != QImage::Format_BGR888) affichee.convertTo(QImage::Format_BGR888);
-  BmpTravail = &affichee;
-  ImageDemo_ = QImage();  // a working picture of its own is released
-  Trajectoire.FixeCapacite(
+  const QImage& affichee = TravailSurAffichee();
+  Numeriseur.Trajectoire.FixeCapacite(
       2 * (static_cast<std::size_t>(affichee.width()) + static_cast<std::size_t>(affichee.height())));
-  Trajectoire.NbPoints = 0;
+  Numeriseur.Trajectoire.NbPoints = 0;
   RazLabel();
 }
 
 void TF_Contour::Image1MouseDown(Qt::MouseButton, Qt::MouseButtons boutons, int X, int Y) {
   if (!(boutons & Qt::RightButton)) return;
   DessinModifie = true;
-  labCoor->setText(QString());
+  Controles_.labCoor->setText(QString());
   PositionStylo_ = QPoint(X, Y);
   StyloGomme_ = ModeGomme;
 }
 
 void TF_Contour::TraitStylo(int X, int Y) {
   const int epaisseur = StyloGomme_ ? 6 : 1;
-  demos::TCanevas canevas(Image1->Image());
+  demos::TCanevas canevas(Controles_.Image1->Image());
   canevas.CouleurStylo(StyloGomme_ ? clNoir : clJaune);
   canevas.EpaisseurStylo(epaisseur);
   canevas.DeplaceVers(PositionStylo_.x(), PositionStylo_.y());
@@ -65,7 +62,7 @@ void TF_Contour::TraitStylo(int X, int Y) {
   const QRect boite =
       QRect(PositionStylo_, QPoint(X, Y)).normalized().adjusted(-epaisseur, -epaisseur, epaisseur, epaisseur);
   PositionStylo_ = QPoint(X, Y);
-  Image1->update(boite);
+  Controles_.Image1->update(boite);
 }
 
 void TF_Contour::FinDessin() {

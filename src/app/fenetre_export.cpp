@@ -36,11 +36,11 @@ void Conserve(std::unique_ptr<QProcess> p) {
 const QString NomFichierListing = QStringLiteral("Trajectoire.txt");
 
 void TF_Contour::BtnSauveClick() {
-  if (Trajectoire.NbPoints < 1) {
+  if (Numeriseur.Trajectoire.NbPoints < 1) {
     Avertissement(this, QStringLiteral("Pas de trajectoire à afficher"));
     return;
   }
-  const std::string texte = Trajectoire.Listing.TexteWindows1252();
+  const std::string texte = Numeriseur.Trajectoire.Listing.TexteWindows1252();
   QString raison;
   if (!EcritFichier(NomFichierListing, QByteArray(texte.data(), static_cast<qsizetype>(texte.size())),
                     raison)) {

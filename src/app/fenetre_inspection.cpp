@@ -8,6 +8,7 @@
 
 #include "app/controle_image.h"
 #include "app/fenetre.h"
+#include "app/lecture_entier.h"
 #include "app/messages.h"
 #include "app/texte_couleur.h"
 #include "imageio/vue_image.h"
@@ -32,50 +33,56 @@ void TF_Contour::Image1MouseMove(Qt::MouseButtons boutons, int X, int Y) {
 }
 
 void TF_Contour::Inspecte(int X, int Y) {
+  TControleImage* const image = Controles_.Image1;
+  QLabel* const coor = Controles_.labCoor;
   // The distance to the control's right and bottom edges decides the side,
   // both measured in the control's own coordinates, as the cursor is.
-  const int L = Image1->x(), T = Image1->y(), W = Image1->width(), H = Image1->height();
+  const int L = image->x(), T = image->y(), W = image->width(), H = image->height();
   const int gauche = W < X + 80 ? L + X - 40 : L + X + 20;
   const int haut = H < Y + 30 ? T + Y - 30 : T + Y;
 
   CouleurSouris = 0;
-  LitMireCouleurs(VueDe(Image1->Image()), X, Y, MireCouleurs);
+  LitMireCouleurs(VueDe(image->Image()), X, Y, MireCouleurs);
   CouleurSouris = PremiereCouleur(MireCouleurs);
 
   const QColor teinte = VersQColor(CouleurSouris != 0 ? CouleurSouris : clBleuClair);
-  if (labCoor->palette().color(QPalette::WindowText) != teinte) {
-    QPalette p = labCoor->palette();
+  if (coor->palette().color(QPalette::WindowText) != teinte) {
+    QPalette p = coor->palette();
     p.setColor(QPalette::WindowText, teinte);
-    labCoor->setPalette(p);
+    coor->setPalette(p);
   }
-  labCoor->setText(QStringLiteral("x=%1\ny=%2\n").arg(X).arg(Y) + TexteCouleur(CouleurSouris));
-  labCoor->adjustSize();
-  labCoor->move(gauche, haut);
-  labCoor->repaint();
+  coor->setText(QStringLiteral("x=%1\ny=%2\n").arg(X).arg(Y) + TexteCouleur(CouleurSouris));
+  coor->adjustSize();
+  coor->move(gauche, haut);
+  coor->repaint();
   PositionneMire(X, Y);
 }
 
 void TF_Contour::AfficheMire(int32_t x, int32_t y) {
   TMireCouleurs m;
-  LitMireCouleurs(VueDe(Image1->Image()), x, y, m);
+  LitMireCouleurs(VueDe(Controles_.Image1->Image()), x, y, m);
   for (int i = 0; i < 9; ++i) {
     if (CouleursCellules_[i] == m.Cellule[i]) continue;  // an unchanged cell is not repainted
     CouleursCellules_[i] = m.Cellule[i];
-    QPalette p = Cellules_[i]->palette();
+    QPalette p = Controles_.Cellules[i]->palette();
     p.setColor(QPalette::Window, VersQColor(m.Cellule[i]));
-    Cellules_[i]->setPalette(p);
+    Controles_.Cellules[i]->setPalette(p);
   }
 }
 
 void TF_Contour::PositionneMire(int32_t x, int32_t y) {
-  editX->setText(QString::number(x));
-  editY->setText(QString::number(y));
+  Controles_.editX->setText(QString::number(x));
+  Controles_.editY->setText(QString::number(y));
   AfficheMire(x, y);
 }
 
-void TF_Contour::editXChange() { AfficheMire(ValeurTexte(editX->text()), ValeurTexte(editY->text())); }
+void TF_Contour::editXChange() {
+  AfficheMire(ValeurTexte(Controles_.editX->text()), ValeurTexte(Controles_.editY->text()));
+}
 
-void TF_Contour::editYChange() { AfficheMire(ValeurTexte(editX->text()), ValeurTexte(editY->text())); }
+void TF_Contour::editYChange() {
+  AfficheMire(ValeurTexte(Controles_.editX->text()), ValeurTexte(Controles_.editY->text()));
+}
 
 bool TF_Contour::editXKeyPress(QChar touche) {
   const char16_t c = touche.unicode();
@@ -83,8 +90,8 @@ bool TF_Contour::editXKeyPress(QChar touche) {
 }
 
 void TF_Contour::FormKeyUp(int touche) {
-  int64_t x = ValeurTexte(editX->text());
-  int64_t y = ValeurTexte(editY->text());
+  int64_t x = ValeurTexte(Controles_.editX->text());
+  int64_t y = ValeurTexte(Controles_.editY->text());
   switch (touche) {
     case Qt::Key_Left: --x; break;
     case Qt::Key_Up: --y; break;
@@ -97,8 +104,8 @@ void TF_Contour::FormKeyUp(int touche) {
 
 void TF_Contour::FormKeyPress(QChar touche) {
   if (touche != u'c') return;
-  const QPoint p = Image1->mapFromGlobal(QCursor::pos());
-  LitMireCouleurs(VueDe(Image1->Image()), p.x(), p.y(), MireCouleurs);
+  const QPoint p = Controles_.Image1->mapFromGlobal(QCursor::pos());
+  LitMireCouleurs(VueDe(Controles_.Image1->Image()), p.x(), p.y(), MireCouleurs);
   for (int co = -1; co <= 1; ++co)
     for (int li = -1; li <= 1; ++li)
       MessageTest(QStringLiteral("mireCL \nco=%1\nli=%2\n").arg(co).arg(li) +
@@ -126,7 +133,8 @@ bool TF_Contour::eventFilter(QObject* objet, QEvent* e) {
   }
   // The character filter of the three edit boxes. Keys without a character
   // (arrows, Delete) and Tab are not characters and pass.
-  if (type == QEvent::KeyPress && (objet == editX || objet == editY || objet == EditRalenti)) {
+  if (type == QEvent::KeyPress &&
+      (objet == Controles_.editX || objet == Controles_.editY || objet == Controles_.EditRalenti)) {
     const QString t = touche->text();
     if (t.isEmpty() || t == QStringLiteral("\t")) return false;
     bool garde = true;

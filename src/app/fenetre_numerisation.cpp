@@ -3,13 +3,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QThread>
 #include <algorithm>
 #include <chrono>
 
 #include "app/controle_image.h"
 #include "app/fenetre.h"
-#include "app/texte_couleur.h"
+#include "app/lecture_entier.h"
 #include "imageio/vue_image.h"
 #include "measures/mesures.h"
 
@@ -34,38 +35,37 @@ QString Mesure(const char* libelle, long double valeur) {
 
 void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) {
   FinDessin();
-  if (NumerisationEnCours || CouleurSouris == 0 || !BmpTravail) return;
+  QImage* const travail = BmpTravail();
+  if (NumerisationEnCours || CouleurSouris == 0 || !travail) return;
   NumerisationEnCours = true;
   // Whatever ends the run, the inspection and the next run are free again.
-  struct TFin {
-    bool& Drapeau;
-    ~TFin() { Drapeau = false; }
-  } fin{NumerisationEnCours};
+  const auto fin = qScopeGuard([this] { NumerisationEnCours = false; });
 
   const uint32_t t0 = CompteurMs();
-  const TResultat r = Numeriseur.Numerise(VueDe(*BmpTravail), CouleurSouris, X, Y);
-  TraceControle(Image1, Trajectoire.Traj, CouleurControle);
+  const TResultat r = Numeriseur.Numerise(VueDe(*travail), CouleurSouris, X, Y);
+  TraceControle(Controles_.Image1, Numeriseur.Trajectoire.Traj, CouleurControle);
   const uint32_t duree = CompteurMs() - t0;
-  FixeTexte(labChrono, QStringLiteral("mis : %1 ms").arg(duree));
+  FixeTexte(Controles_.labChrono, QStringLiteral("mis : %1 ms").arg(duree));
 
   PointDebut = r.Mesures.PointDebut;
   ValSurface = r.Mesures.Surface;
   ValPerimetre = r.Mesures.Perimetre;
-  FixeTexte(LblPoint0, QStringLiteral("Point : %1").arg(PointDebut));
-  FixeTexte(LblPointN, QStringLiteral("à : %1").arg(static_cast<int64_t>(Trajectoire.NbPoints) - 1));
-  FixeTexte(LblSurface, Mesure("Surface : ", ValSurface));
-  FixeTexte(LblPerimetre, Mesure("Périmètre : ", ValPerimetre));
+  FixeTexte(Controles_.LblPoint0, QStringLiteral("Point : %1").arg(PointDebut));
+  FixeTexte(Controles_.LblPointN,
+            QStringLiteral("à : %1").arg(static_cast<int64_t>(Numeriseur.Trajectoire.NbPoints) - 1));
+  FixeTexte(Controles_.LblSurface, Mesure("Surface : ", ValSurface));
+  FixeTexte(Controles_.LblPerimetre, Mesure("Périmètre : ", ValPerimetre));
 }
 
-int32_t DelaiRalenti(const QString& texte) { return std::clamp(ValeurTexte(texte), 0, 1000); }
+int32_t DelaiRalenti(const QString& texte) { return std::clamp(ValeurTexte(texte), 0, DelaiRalentiMax); }
 
 void TF_Contour::TraceControle(TControleImage* image, const TTraj& points, TCouleur couleur) {
   QImage& affichee = image->Image();
-  const int32_t n = std::min<int64_t>(Trajectoire.NbPoints, static_cast<int64_t>(points.size()));
+  const int32_t n = std::min<int64_t>(Numeriseur.Trajectoire.NbPoints, static_cast<int64_t>(points.size()));
   if (n <= 0 || affichee.isNull()) return;
-  const bool ralenti = CheckBoxRalenti->isChecked();
-  const int32_t delai = ralenti ? DelaiRalenti(EditRalenti->text()) : 0;
-  uchar* octets = affichee.bits();  // detaches from BmpTravail when it is a picture of its own
+  const bool ralenti = Controles_.CheckBoxRalenti->isChecked();
+  const int32_t delai = ralenti ? DelaiRalenti(Controles_.EditRalenti->text()) : 0;
+  uchar* octets = affichee.bits();  // detaches from the working picture when it is one of its own
   const qsizetype parLigne = affichee.bytesPerLine();
   const int w = affichee.width(), h = affichee.height();
   int xMin = w, yMin = h, xMax = -1, yMax = -1;

@@ -4,7 +4,8 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "app/texte_couleur.h"
+#include "app/lecture_entier.h"
+#include "app/messages.h"
 
 namespace traject::app {
 
@@ -18,8 +19,8 @@ THautBas::THautBas(QWidget* parent, QLineEdit* associe, int min, int max, int po
     b->setAutoRepeat(true);
     b->setFocusPolicy(Qt::NoFocus);
   }
-  connect(Haut_, &QToolButton::clicked, this, [this] { Pas(+1); });
-  connect(Bas_, &QToolButton::clicked, this, [this] { Pas(-1); });
+  Relie(Haut_, &QToolButton::clicked, this, [this] { Pas(+1); });
+  Relie(Bas_, &QToolButton::clicked, this, [this] { Pas(-1); });
 }
 
 void THautBas::resizeEvent(QResizeEvent*) {

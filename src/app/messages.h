@@ -4,7 +4,9 @@
 // failed handler. Tests capture them through CaptureBoites instead of
 // blocking on a modal box.
 #include <QMessageBox>
+#include <QObject>
 #include <QString>
+#include <concepts>
 #include <functional>
 
 class QWidget;
@@ -42,6 +44,26 @@ void Protege(QWidget* parent, F&& corps) noexcept {
   } catch (...) {
     MontreExceptionCourante(parent);
   }
+}
+
+// A handler of recepteur made fit for Qt to call: its body runs inside
+// Protege. Every slot and callback of the window is made through Garde or
+// Relie, so none can be connected without the guard.
+template <class R, class... A>
+auto Garde(R* recepteur, void (R::*gestionnaire)(A...)) {
+  return [recepteur, gestionnaire](A... a) { Protege(recepteur, [&] { (recepteur->*gestionnaire)(a...); }); };
+}
+
+template <class R, std::invocable F>
+auto Garde(R* recepteur, F corps) {
+  return [recepteur, corps] { Protege(recepteur, corps); };
+}
+
+// Connects the signal to a guarded handler of recepteur; the connection
+// ends with recepteur.
+template <class E, class S, class R, class G>
+QMetaObject::Connection Relie(E* emetteur, S signal, R* recepteur, G gestionnaire) {
+  return QObject::connect(emetteur, signal, recepteur, Garde(recepteur, gestionnaire));
 }
 
 }  // namespace traject::app

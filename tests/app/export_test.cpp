@@ -37,6 +37,7 @@ class TestExport : public QObject {
   QString journal_, bin_, dossierInitial_;
   QByteArray pathInitial_;
   std::unique_ptr<TF_Contour> f_;
+  std::unique_ptr<TAccesFenetre> v_;
 
   void Ecrit(const QString& chemin, const QByteArray& contenu, bool executable = false) {
     QDir().mkpath(QFileInfo(chemin).path());
@@ -66,7 +67,7 @@ class TestExport : public QObject {
   void Course25() {
     Trace(*f_, {QPoint(30, 450), QPoint(55, 450)});
     Clique(*f_, 40, 450);
-    QCOMPARE(f_->Trajectoire.NbPoints, 25);
+    QCOMPARE(v_->Trajectoire.NbPoints, 25);
   }
 
  private slots:
@@ -92,9 +93,11 @@ class TestExport : public QObject {
     QDir::setCurrent(r + QStringLiteral("/travail"));
     f_ = FenetreMontree();
     QVERIFY(f_);
+    v_ = std::make_unique<TAccesFenetre>(*f_);
   }
 
   void cleanup() {
+    v_.reset();
     f_.reset();
     for (int64_t pid : Editeurs())
       if (Vivant(pid)) ::kill(static_cast<pid_t>(pid), SIGKILL);
@@ -108,74 +111,74 @@ class TestExport : public QObject {
     racine_.reset();
   }
 
-  void avertissementSansTrajectoire() {
+  void warningWithoutTrajectory() {
     TBoitesCapturees boites;
-    QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
+    QTest::mouseClick(v_->BtnSauve, Qt::LeftButton);
     QCOMPARE(boites.Boites.size(), std::size_t(1));
     QCOMPARE(boites.Boites[0].Type, app::TTypeBoite::Avertissement);
     QCOMPARE(boites.Boites[0].Texte, QStringLiteral("Pas de trajectoire à afficher"));
     QVERIFY(!QFile::exists(QStringLiteral("Trajectoire.txt")));
     QVERIFY(Editeurs().isEmpty());
-    QCOMPARE(f_->ProcessusNotePad, int64_t{0});
+    QCOMPARE(v_->ProcessusNotePad, int64_t{0});
   }
 
   // 27 lines in Windows-1252 with CR LF, replacing what was there; the
   // editor gets the name as one argument.
-  void fichierDUneCourse() {
+  void fileOfARun() {
     Course25();
     Ecrit(QStringLiteral("Trajectoire.txt"), QByteArray(5000, 'x'));
     TBoitesCapturees boites;
-    QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
+    QTest::mouseClick(v_->BtnSauve, Qt::LeftButton);
     QVERIFY(boites.Boites.empty());
     QFile fichier(QStringLiteral("Trajectoire.txt"));
     QVERIFY(fichier.open(QIODevice::ReadOnly));
     const QByteArray octets = fichier.readAll();
     QByteArray attendu = "Trajectoire :\r\nn\xB0  X   Y\r\n";
     for (int i = 0; i < 25; ++i) {
-      const TPoint p = f_->Trajectoire.Traj[i];
+      const TPoint p = v_->Trajectoire.Traj[i];
       QCOMPARE(p.y, 450);
       attendu += QByteArray::number(i) + "  " + QByteArray::number(p.x) + "  450\r\n";
     }
     QCOMPARE(octets, attendu);
     QCOMPARE(octets.count("\r\n"), 27);
     QVERIFY(octets.startsWith("Trajectoire :\r\nn\xB0"));  // the sign is the one byte 0xB0
-    QVERIFY(octets.endsWith("24  " + QByteArray::number(f_->Trajectoire.Traj[24].x) + "  450\r\n"));
+    QVERIFY(octets.endsWith("24  " + QByteArray::number(v_->Trajectoire.Traj[24].x) + "  450\r\n"));
 
     QTRY_COMPARE(Editeurs().size(), 1);
     const int64_t pid = Editeurs().first();
-    QCOMPARE(f_->ProcessusNotePad, pid);
+    QCOMPARE(v_->ProcessusNotePad, pid);
     QTRY_COMPARE(Arguments(pid), QStringList{QStringLiteral("Trajectoire.txt")});
     // Saving leaves the run as it was.
-    QCOMPARE(f_->Trajectoire.NbPoints, 25);
-    QCOMPARE(f_->Trajectoire.Listing.NbLignes(), std::size_t(27));
+    QCOMPARE(v_->Trajectoire.NbPoints, 25);
+    QCOMPARE(v_->Trajectoire.Listing.NbLignes(), std::size_t(27));
   }
 
-  void avertissementApresUnDessin() {
+  void warningAfterDrawing() {
     Course25();
     Survole(*f_, 300, 600);  // black: the release after the stroke starts no run
     Trace(*f_, {QPoint(300, 500), QPoint(320, 500)});
-    QCOMPARE(f_->Trajectoire.NbPoints, 0);
+    QCOMPARE(v_->Trajectoire.NbPoints, 0);
     TBoitesCapturees boites;
-    QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
+    QTest::mouseClick(v_->BtnSauve, Qt::LeftButton);
     QCOMPARE(boites.Textes(), QStringList{QStringLiteral("Pas de trajectoire à afficher")});
-    QCOMPARE(f_->Trajectoire.Listing.NbLignes(), std::size_t(27));  // still the last run
+    QCOMPARE(v_->Trajectoire.Listing.NbLignes(), std::size_t(27));  // still the last run
     QVERIFY(!QFile::exists(QStringLiteral("Trajectoire.txt")));
   }
 
   // Only the last editor is asked to quit; the first stays open.
-  void deuxClicsPuisQuitter() {
+  void twoClicksThenQuit() {
     Course25();
-    QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
+    QTest::mouseClick(v_->BtnSauve, Qt::LeftButton);
     QTRY_COMPARE(Editeurs().size(), 1);
     const int64_t premier = Editeurs().first();
-    QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
+    QTest::mouseClick(v_->BtnSauve, Qt::LeftButton);
     QTRY_COMPARE(Editeurs().size(), 2);
     QList<int64_t> pids = Editeurs();
     pids.removeOne(premier);
     const int64_t second = pids.first();
-    QCOMPARE(f_->ProcessusNotePad, second);
+    QCOMPARE(v_->ProcessusNotePad, second);
 
-    QTest::mouseClick(f_->BtnQuitter, Qt::LeftButton);
+    QTest::mouseClick(v_->BtnQuitter, Qt::LeftButton);
     f_.reset();
     QTRY_VERIFY(AQuitte(second));
     QTest::qWait(200);
@@ -183,36 +186,36 @@ class TestExport : public QObject {
     QVERIFY(Vivant(premier));
   }
 
-  void editeurFermeALaMain() {
+  void editorClosedByHand() {
     Course25();
-    QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
+    QTest::mouseClick(v_->BtnSauve, Qt::LeftButton);
     QTRY_COMPARE(Editeurs().size(), 1);
     const int64_t pid = Editeurs().first();
     ::kill(static_cast<pid_t>(pid), SIGKILL);  // closed by hand
-    QTRY_VERIFY(!f_->FermeNotePad(pid));
+    QTRY_VERIFY(!v_->FermeNotePad(pid));
     TBoitesCapturees boites;
     f_.reset();
     QVERIFY(boites.Boites.empty());
   }
 
   // No editor at all: no message, and the one started before is forgotten.
-  void sansEditeur() {
+  void noEditor() {
     Course25();
-    QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
+    QTest::mouseClick(v_->BtnSauve, Qt::LeftButton);
     QTRY_COMPARE(Editeurs().size(), 1);
-    QVERIFY(f_->ProcessusNotePad != 0);
+    QCOMPARE(v_->ProcessusNotePad, Editeurs().first());
     QFile::remove(bin_ + QStringLiteral("/gnome-text-editor"));
     qputenv("PATH", bin_.toLocal8Bit());
     TBoitesCapturees boites;
-    QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
+    QTest::mouseClick(v_->BtnSauve, Qt::LeftButton);
     QVERIFY(boites.Boites.empty());
-    QCOMPARE(f_->ProcessusNotePad, int64_t{0});
+    QCOMPARE(v_->ProcessusNotePad, int64_t{0});
     QVERIFY(QFile::exists(QStringLiteral("Trajectoire.txt")));
   }
 
-  void fichierIntrouvable() {
+  void fileNotFound() {
     TBoitesCapturees boites;
-    QCOMPARE(f_->LanceNotePad(QStringLiteral("absent.txt")), int64_t{0});
+    QCOMPARE(v_->LanceNotePad(QStringLiteral("absent.txt")), int64_t{0});
     QCOMPARE(boites.Boites.size(), std::size_t(1));
     QCOMPARE(boites.Boites[0].Titre, QStringLiteral("Erreur"));
     QCOMPARE(boites.Boites[0].Texte, QStringLiteral("Fichier absent.txt introuvable"));
@@ -221,7 +224,7 @@ class TestExport : public QObject {
 
   // A file that cannot be written: the box names it and the reason; no
   // editor, and the editor's number, the run and the listing stay.
-  void fichierNonInscriptible_data() {
+  void fileNotWritable_data() {
     QTest::addColumn<QString>("cas");
     QTest::addColumn<QString>("raison");
     QTest::newRow("un dossier porte le nom") << "dossier"
@@ -231,13 +234,13 @@ class TestExport : public QObject {
     QTest::newRow("dossier en lecture seule")
         << "lecture seule" << QString::fromUtf8(test::RaisonLectureSeule());
   }
-  void fichierNonInscriptible() {
+  void fileNotWritable() {
     QFETCH(QString, cas);
     QFETCH(QString, raison);
     Course25();
-    QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
+    QTest::mouseClick(v_->BtnSauve, Qt::LeftButton);
     QTRY_COMPARE(Editeurs().size(), 1);
-    const int64_t avant = f_->ProcessusNotePad;
+    const int64_t avant = v_->ProcessusNotePad;
     QVERIFY(QFile::remove(QStringLiteral("Trajectoire.txt")));
     if (cas == QStringLiteral("dossier")) QVERIFY(QDir().mkdir(QStringLiteral("Trajectoire.txt")));
     if (cas == QStringLiteral("plein"))
@@ -246,10 +249,10 @@ class TestExport : public QObject {
       const std::string pourquoi = test::RendLectureSeule(QDir::currentPath().toStdString());
       if (!pourquoi.empty()) QSKIP(pourquoi.c_str());
     }
-    const auto lignes = f_->Trajectoire.Listing.Lignes();
+    const auto lignes = v_->Trajectoire.Listing.Lignes();
 
     TBoitesCapturees boites;
-    QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
+    QTest::mouseClick(v_->BtnSauve, Qt::LeftButton);
     QCOMPARE(boites.Boites.size(), std::size_t(1));
     QCOMPARE(boites.Boites[0].Titre, QStringLiteral("Erreur"));
     QVERIFY2(boites.Boites[0].Texte.contains(QStringLiteral("Trajectoire.txt")) &&
@@ -257,14 +260,14 @@ class TestExport : public QObject {
              qPrintable(boites.Boites[0].Texte));
     QTest::qWait(100);
     QCOMPARE(Editeurs().size(), 1);
-    QCOMPARE(f_->ProcessusNotePad, avant);
-    QCOMPARE(f_->Trajectoire.NbPoints, 25);
-    QCOMPARE(f_->Trajectoire.Listing.Lignes(), lignes);
+    QCOMPARE(v_->ProcessusNotePad, avant);
+    QCOMPARE(v_->Trajectoire.NbPoints, 25);
+    QCOMPARE(v_->Trajectoire.Listing.Lignes(), lignes);
   }
 
   // The desktop's default for plain text comes first; its Exec line is
   // split without a shell and the file takes the place of %f.
-  void editeurParDefautDuBureau() {
+  void desktopDefaultEditor() {
     const QString r = racine_->path();
     Ecrit(bin_ + QStringLiteral("/editeur essai"), ScriptEditeur, true);
     Ecrit(r + QStringLiteral("/xdg/XDG_CONFIG_HOME/mimeapps.list"),
@@ -277,14 +280,14 @@ class TestExport : public QObject {
           "Exec=\"" +
               bin_.toUtf8() + "/editeur essai\" --titre \"un \\\\\"mot\\\\\"\" %f %i 100%%\n");
     Course25();
-    QTest::mouseClick(f_->BtnSauve, Qt::LeftButton);
+    QTest::mouseClick(v_->BtnSauve, Qt::LeftButton);
     QTRY_COMPARE(Editeurs().size(), 1);
     QTRY_COMPARE(Arguments(Editeurs().first()),
                  QStringList({QStringLiteral("--titre"), QStringLiteral("un \"mot\""),
                               QStringLiteral("Trajectoire.txt"), QStringLiteral("100%")}));
   }
 
-  void champsDeLaLigneExec_data() {
+  void execLineFields_data() {
     QTest::addColumn<QString>("exec");
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("sans champ: le fichier à la fin")
@@ -293,7 +296,7 @@ class TestExport : public QObject {
     QTest::newRow("%U donne une URL") << "gnome-text-editor %U" << QStringList{"URL"};
     QTest::newRow("%c et %k omis") << "gnome-text-editor %c %k %f" << QStringList{"a b.txt"};
   }
-  void champsDeLaLigneExec() {
+  void execLineFields() {
     QFETCH(QString, exec);
     QFETCH(QStringList, arguments);
     if (arguments == QStringList{"URL"})

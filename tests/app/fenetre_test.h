@@ -24,6 +24,44 @@ namespace traject::test {
 
 using app::TF_Contour;
 
+// The window's controls and state as the tests read them, and the
+// handlers they call without a gesture; TF_Contour names this class its
+// friend. The controls never change once the window is built, so a copy of
+// their pointers stays true; the state is read where it lives.
+class TAccesFenetre : public app::TControles {
+ public:
+  explicit TAccesFenetre(TF_Contour& f)
+      : app::TControles(f.Controles_),
+        Trajectoire(f.Numeriseur.Trajectoire),
+        Traceur(f.Numeriseur.Traceur),
+        CouleurSouris(f.CouleurSouris),
+        CouleurControle(f.CouleurControle),
+        ModeTest(f.ModeTest),
+        ModeGomme(f.ModeGomme),
+        NumerisationEnCours(f.NumerisationEnCours),
+        ProcessusNotePad(f.ProcessusNotePad),
+        ValSurface(f.ValSurface),
+        F_(f) {}
+
+  const TTrajectoire& Trajectoire;
+  const TTraceur& Traceur;
+  const TCouleur& CouleurSouris;
+  const TCouleur& CouleurControle;
+  const bool& ModeTest;
+  const bool& ModeGomme;
+  const bool& NumerisationEnCours;
+  const int64_t& ProcessusNotePad;
+  const long double& ValSurface;
+
+  const QImage* BmpTravail() const { return F_.BmpTravail(); }
+  void PositionneMire(int32_t x, int32_t y) const { F_.PositionneMire(x, y); }
+  int64_t LanceNotePad(const QString& nom) const { return F_.LanceNotePad(nom); }
+  bool FermeNotePad(int64_t processus) const { return F_.FermeNotePad(processus); }
+
+ private:
+  TF_Contour& F_;
+};
+
 // Every box the window asked for, in order.
 struct TBoitesCapturees {
   std::vector<app::TBoite> Boites;
@@ -45,35 +83,38 @@ inline std::unique_ptr<TF_Contour> FenetreMontree() {
   return f;
 }
 
-inline TCouleur CouleurAffichee(const TF_Contour& f, int x, int y) {
-  const QImage& i = f.Image1->Image();
+inline TCouleur CouleurAffichee(TF_Contour& f, int x, int y) {
+  const QImage& i = TAccesFenetre(f).Image1->Image();
   return LitPixel(i.constScanLine(y) + 3 * x);
 }
 
-inline TCouleur CouleurTravail(const TF_Contour& f, int x, int y) {
-  return LitPixel(f.BmpTravail->constScanLine(y) + 3 * x);
+inline TCouleur CouleurTravail(TF_Contour& f, int x, int y) {
+  return LitPixel(TAccesFenetre(f).BmpTravail()->constScanLine(y) + 3 * x);
 }
 
 // The user's gestures on the picture control. QTest moves the real cursor,
 // so a move to where it already is would not reach the window: come from
 // the next pixel.
 inline void Survole(TF_Contour& f, int x, int y) {
-  QTest::mouseMove(f.Image1, QPoint(x + 1, y));
-  QTest::mouseMove(f.Image1, QPoint(x, y));
+  QWidget* image = TAccesFenetre(f).Image1;
+  QTest::mouseMove(image, QPoint(x + 1, y));
+  QTest::mouseMove(image, QPoint(x, y));
 }
 
 inline void Clique(TF_Contour& f, int x, int y) {
   Survole(f, x, y);
-  QTest::mousePress(f.Image1, Qt::LeftButton, {}, QPoint(x, y));
-  QTest::mouseRelease(f.Image1, Qt::LeftButton, {}, QPoint(x, y));
+  QWidget* image = TAccesFenetre(f).Image1;
+  QTest::mousePress(image, Qt::LeftButton, {}, QPoint(x, y));
+  QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(x, y));
 }
 
 // A stroke with the right button through the given points.
 inline void Trace(TF_Contour& f, std::initializer_list<QPoint> points) {
+  QWidget* image = TAccesFenetre(f).Image1;
   auto it = points.begin();
-  QTest::mousePress(f.Image1, Qt::RightButton, {}, *it);
-  for (++it; it != points.end(); ++it) QTest::mouseMove(f.Image1, *it);
-  QTest::mouseRelease(f.Image1, Qt::RightButton, {}, *(points.end() - 1));
+  QTest::mousePress(image, Qt::RightButton, {}, *it);
+  for (++it; it != points.end(); ++it) QTest::mouseMove(image, *it);
+  QTest::mouseRelease(image, Qt::RightButton, {}, *(points.end() - 1));
 }
 
 // Runs quand once the next modal dialog is open, from inside its loop.
@@ -105,7 +146,7 @@ inline void ChargeParDialogue(TF_Contour& f, const QString& chemin) {
     nom->setText(chemin);
     QTest::keyClick(nom, Qt::Key_Return);
   });
-  QTest::mouseClick(f.btnChargerBMP, Qt::LeftButton);
+  QTest::mouseClick(TAccesFenetre(f).btnChargerBMP, Qt::LeftButton);
 }
 
 // Writes the picture as a BMP in the folder and loads it as a user would.
@@ -115,7 +156,8 @@ inline bool ChargeImageTest(TF_Contour& f, const QImage& image, const QString& d
   QString raison;
   if (!SauveBmp24(image, chemin, raison)) return false;
   ChargeParDialogue(f, chemin);
-  return f.BmpTravail == &f.Image1->Image() && f.Image1->Image() == image;
+  const TAccesFenetre v(f);
+  return v.BmpTravail() == &v.Image1->Image() && v.Image1->Image() == image;
 }
 
 // Keys as the window system delivers them: to the window, then the focus.

@@ -46,6 +46,7 @@ class TestInspection : public QObject {
   Q_OBJECT
 
   std::unique_ptr<TF_Contour> f_;
+  std::unique_ptr<TAccesFenetre> v_;
   QTemporaryDir dossier_;
 
  private slots:
@@ -53,6 +54,7 @@ class TestInspection : public QObject {
     app::PrepareApplication(*qApp);
     f_ = FenetreMontree();
     QVERIFY(f_);
+    v_ = std::make_unique<TAccesFenetre>(*f_);
     f_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f_.get()));
     QVERIFY(ChargeImageTest(*f_, ImageInspection(), dossier_.path()));
@@ -63,7 +65,7 @@ class TestInspection : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(f_.get()));
   }
 
-  void couleurSousLeCurseur_data() {
+  void colourUnderCursor_data() {
     QTest::addColumn<QPoint>("curseur");
     QTest::addColumn<int>("couleur");
     QTest::addColumn<QString>("legende");
@@ -73,23 +75,23 @@ class TestInspection : public QObject {
     QTest::newRow("couleur sans nom")
         << QPoint(100, 60) << RVB(10, 20, 30) << "x=100\ny=60\nR=10\nG=20\nB=30";
   }
-  void couleurSousLeCurseur() {
+  void colourUnderCursor() {
     QFETCH(QPoint, curseur);
     QFETCH(int, couleur);
     QFETCH(QString, legende);
     Survole(*f_, curseur.x(), curseur.y());
-    QCOMPARE(f_->CouleurSouris, couleur);
-    QCOMPARE(f_->labCoor->text(), legende);
-    QCOMPARE(CouleurDe(f_->labCoor, QPalette::WindowText), couleur != 0 ? couleur : clBleuClair);
+    QCOMPARE(v_->CouleurSouris, couleur);
+    QCOMPARE(v_->labCoor->text(), legende);
+    QCOMPARE(CouleurDe(v_->labCoor, QPalette::WindowText), couleur != 0 ? couleur : clBleuClair);
     // The panel follows the cursor and shows the nine colours.
-    QCOMPARE(f_->editX->text(), QString::number(curseur.x()));
-    QCOMPARE(f_->editY->text(), QString::number(curseur.y()));
-    QCOMPARE(CouleurDe(f_->plMi, QPalette::Window), CouleurAffichee(*f_, curseur.x(), curseur.y()));
-    QCOMPARE(CouleurDe(f_->plNO, QPalette::Window), CouleurAffichee(*f_, curseur.x() - 1, curseur.y() - 1));
-    QCOMPARE(CouleurDe(f_->plE, QPalette::Window), CouleurAffichee(*f_, curseur.x() + 1, curseur.y()));
+    QCOMPARE(v_->editX->text(), QString::number(curseur.x()));
+    QCOMPARE(v_->editY->text(), QString::number(curseur.y()));
+    QCOMPARE(CouleurDe(v_->plMi, QPalette::Window), CouleurAffichee(*f_, curseur.x(), curseur.y()));
+    QCOMPARE(CouleurDe(v_->plNO, QPalette::Window), CouleurAffichee(*f_, curseur.x() - 1, curseur.y() - 1));
+    QCOMPARE(CouleurDe(v_->plE, QPalette::Window), CouleurAffichee(*f_, curseur.x() + 1, curseur.y()));
   }
 
-  void nomsDesCouleurs() {
+  void colourNames() {
     QCOMPARE(app::TexteCouleur(0x00C0DCC0), QStringLiteral("clMoneyGreen"));
     QCOMPARE(app::TexteCouleur(0x00F0FBFF), QStringLiteral("clCream"));
     QCOMPARE(app::TexteCouleur(0x00800080), QStringLiteral("clPurple"));
@@ -98,7 +100,7 @@ class TestInspection : public QObject {
 
   // Near the right and bottom edges of the control the label goes to the
   // other side of the cursor.
-  void placeDuLibelle_data() {
+  void labelPlacement_data() {
     QTest::addColumn<int>("depuisDroite");
     QTest::addColumn<int>("depuisBas");
     QTest::addColumn<int>("decalageX");
@@ -110,28 +112,28 @@ class TestInspection : public QObject {
     QTest::newRow("20 du bas") << 100 << 20 << 20 << -30;
     QTest::newRow("coin") << 10 << 10 << -40 << -30;
   }
-  void placeDuLibelle() {
+  void labelPlacement() {
     QFETCH(int, depuisDroite);
     QFETCH(int, depuisBas);
     QFETCH(int, decalageX);
     QFETCH(int, decalageY);
-    const QRect image = f_->Image1->geometry();
+    const QRect image = v_->Image1->geometry();
     const int x = image.width() - depuisDroite, y = image.height() - depuisBas;
     Survole(*f_, x, y);
-    QCOMPARE(f_->labCoor->pos(), QPoint(image.left() + x + decalageX, image.top() + y + decalageY));
+    QCOMPARE(v_->labCoor->pos(), QPoint(image.left() + x + decalageX, image.top() + y + decalageY));
   }
 
   // A move repaints the label and the cells, never the whole picture.
-  void repeintSeulementLeLibelle() {
+  void repaintsOnlyTheLabel() {
     Survole(*f_, 150, 80);
     QTest::qWait(20);
-    const QRect avant = f_->labCoor->geometry();
+    const QRect avant = v_->labCoor->geometry();
     TPeintures peintures;
-    f_->Image1->installEventFilter(&peintures);
-    QTest::mouseMove(f_->Image1, QPoint(152, 81));
+    v_->Image1->installEventFilter(&peintures);
+    QTest::mouseMove(v_->Image1, QPoint(152, 81));
     QTest::qWait(20);
-    f_->Image1->removeEventFilter(&peintures);
-    const QRect libelle = avant.united(f_->labCoor->geometry()).translated(-f_->Image1->pos());
+    v_->Image1->removeEventFilter(&peintures);
+    const QRect libelle = avant.united(v_->labCoor->geometry()).translated(-v_->Image1->pos());
     QVERIFY(!peintures.Zones.isEmpty());
     for (const QRect& r : peintures.Zones)
       QVERIFY2(
@@ -141,7 +143,7 @@ class TestInspection : public QObject {
 
   // Only backspace, "-", "." and digits reach the boxes; every key release
   // rewrites editX and editY with their values.
-  void filtreDesCaracteres_data() {
+  void characterFilter_data() {
     QTest::addColumn<QString>("depart");
     QTest::addColumn<QString>("tape");
     QTest::addColumn<QString>("resultat");
@@ -161,40 +163,40 @@ class TestInspection : public QObject {
                            << "."
                            << "0";
   }
-  void filtreDesCaracteres() {
+  void characterFilter() {
     QFETCH(QString, depart);
     QFETCH(QString, tape);
     QFETCH(QString, resultat);
-    f_->editX->setFocus();
-    QTRY_VERIFY(f_->editX->hasFocus());
-    f_->editX->setText(depart);
-    f_->editX->setCursorPosition(0);
+    v_->editX->setFocus();
+    QTRY_VERIFY(v_->editX->hasFocus());
+    v_->editX->setText(depart);
+    v_->editX->setCursorPosition(0);
     Tape(*f_, qPrintable(tape));
-    QCOMPARE(f_->editX->text(), resultat);
+    QCOMPARE(v_->editX->text(), resultat);
   }
 
-  void effacementComplet() {
-    f_->editX->setFocus();
-    f_->editX->setText(QStringLiteral("34"));
-    f_->editX->end(false);
+  void clearingTheBox() {
+    v_->editX->setFocus();
+    v_->editX->setText(QStringLiteral("34"));
+    v_->editX->end(false);
     Touche(*f_, Qt::Key_Backspace);
     Touche(*f_, Qt::Key_Backspace);
-    QCOMPARE(f_->editX->text(), QStringLiteral("0"));
+    QCOMPARE(v_->editX->text(), QStringLiteral("0"));
   }
 
-  void filtreDuRalenti() {
-    QTest::mouseClick(f_->CheckBoxRalenti, Qt::LeftButton);
-    f_->EditRalenti->setFocus();
-    QTRY_VERIFY(f_->EditRalenti->hasFocus());
-    f_->EditRalenti->setText(QStringLiteral("1"));
-    f_->EditRalenti->end(false);
+  void slowDownFilter() {
+    QTest::mouseClick(v_->CheckBoxRalenti, Qt::LeftButton);
+    v_->EditRalenti->setFocus();
+    QTRY_VERIFY(v_->EditRalenti->hasFocus());
+    v_->EditRalenti->setText(QStringLiteral("1"));
+    v_->EditRalenti->end(false);
     Tape(*f_, "a5,");
-    QCOMPARE(f_->EditRalenti->text(), QStringLiteral("15"));
-    QTest::mouseClick(f_->CheckBoxRalenti, Qt::LeftButton);
+    QCOMPARE(v_->EditRalenti->text(), QStringLiteral("15"));
+    QTest::mouseClick(v_->CheckBoxRalenti, Qt::LeftButton);
   }
 
   // The arrows move the panel wherever the focus is, even off the picture.
-  void flechesDuClavier_data() {
+  void arrowKeys_data() {
     QTest::addColumn<bool>("focusDansEditX");
     QTest::addColumn<int>("touche");
     QTest::addColumn<QPoint>("resultat");
@@ -204,50 +206,50 @@ class TestInspection : public QObject {
     QTest::newRow("droite") << false << int(Qt::Key_Right) << QPoint(6, 0);
     QTest::newRow("autre touche") << false << int(Qt::Key_F5) << QPoint(5, 0);
   }
-  void flechesDuClavier() {
+  void arrowKeys() {
     QFETCH(bool, focusDansEditX);
     QFETCH(int, touche);
     QFETCH(QPoint, resultat);
     if (focusDansEditX)
-      f_->editX->setFocus();
+      v_->editX->setFocus();
     else
-      f_->btnChargerBMP->window()->setFocus();
-    f_->PositionneMire(5, 0);
+      v_->btnChargerBMP->window()->setFocus();
+    v_->PositionneMire(5, 0);
     Touche(*f_, static_cast<Qt::Key>(touche));
-    QCOMPARE(f_->editX->text(), QString::number(resultat.x()));
-    QCOMPARE(f_->editY->text(), QString::number(resultat.y()));
+    QCOMPARE(v_->editX->text(), QString::number(resultat.x()));
+    QCOMPARE(v_->editY->text(), QString::number(resultat.y()));
     if (resultat.y() == -1) {
       // Centre above the picture: the top rows are black, the bottom row shows row 0.
-      for (QFrame* c : {f_->plNO, f_->plN, f_->plNE, f_->plO, f_->plMi, f_->plE})
+      for (QFrame* c : {v_->plNO, v_->plN, v_->plNE, v_->plO, v_->plMi, v_->plE})
         QCOMPARE(CouleurDe(c, QPalette::Window), clNoir);
-      QCOMPARE(CouleurDe(f_->plS, QPalette::Window), clJaune);
+      QCOMPARE(CouleurDe(v_->plS, QPalette::Window), clJaune);
     }
   }
 
-  void afficheMireAuCoin() {
-    f_->editX->setText(QStringLiteral("0"));
-    f_->editY->setText(QStringLiteral("0"));
-    for (QFrame* c : {f_->plNO, f_->plO, f_->plSO, f_->plN, f_->plNE})
+  void panelAtCorner() {
+    v_->editX->setText(QStringLiteral("0"));
+    v_->editY->setText(QStringLiteral("0"));
+    for (QFrame* c : {v_->plNO, v_->plO, v_->plSO, v_->plN, v_->plNE})
       QCOMPARE(CouleurDe(c, QPalette::Window), clNoir);
   }
 
   // The key c lists the nine colours around the cursor in test mode.
-  void vidageDeLaMire() {
+  void panelDump() {
     TBoitesCapturees boites;
     f_->setFocus();
-    QCursor::setPos(f_->Image1->mapToGlobal(QPoint(60, 50)));
+    QCursor::setPos(v_->Image1->mapToGlobal(QPoint(60, 50)));
     Tape(*f_, "c");
     QCOMPARE(boites.Boites.size(), std::size_t(0));  // test mode off
 
-    QTest::mouseClick(f_->ChkTest, Qt::LeftButton);
+    QTest::mouseClick(v_->ChkTest, Qt::LeftButton);
     Tape(*f_, "C");
     QCOMPARE(boites.Boites.size(), std::size_t(0));
-    f_->editX->setFocus();
-    f_->editX->setText(QStringLiteral("7"));
-    f_->editX->setCursorPosition(0);
+    v_->editX->setFocus();
+    v_->editX->setText(QStringLiteral("7"));
+    v_->editX->setCursorPosition(0);
     Tape(*f_, "c");
-    QCOMPARE(f_->editX->text(), QStringLiteral("7"));  // the box's filter drops it
-    QTest::mouseClick(f_->ChkTest, Qt::LeftButton);
+    QCOMPARE(v_->editX->text(), QStringLiteral("7"));  // the box's filter drops it
+    QTest::mouseClick(v_->ChkTest, Qt::LeftButton);
     const QStringList textes = boites.Textes();
     QCOMPARE(textes.size(), 9);
     QCOMPARE(textes[0], QStringLiteral("mireCL \nco=-1\nli=-1\nclRed"));

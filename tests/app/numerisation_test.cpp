@@ -24,10 +24,11 @@ void TraceLosange(TF_Contour& f) {
   Trace(f, {QPoint(100, 380), QPoint(120, 400), QPoint(100, 420), QPoint(80, 400), QPoint(100, 380)});
 }
 
-QStringList Libelles(const TF_Contour& f) {
+QStringList Libelles(TF_Contour& f) {
+  const TAccesFenetre v(f);
   QStringList r;
-  for (const QLabel* l : {f.labNBPoints, f.labXE1, f.labYE1, f.labXE2, f.labYE2, f.LblPoint0, f.LblPointN,
-                          f.LblPerimetre, f.LblSurface, f.labChrono})
+  for (const QLabel* l : {v.labNBPoints, v.labXE1, v.labYE1, v.labXE2, v.labYE2, v.LblPoint0, v.LblPointN,
+                          v.LblPerimetre, v.LblSurface, v.labChrono})
     r << l->text();
   return r;
 }
@@ -78,167 +79,176 @@ class TestNumerisation : public QObject {
  private slots:
   void initTestCase() { app::PrepareApplication(*qApp); }
 
-  void numerisationDUnTrace() {
+  void runOnDrawnCurve() {
     auto f = FenetreMontree();
     QVERIFY(f);
+    const TAccesFenetre v(*f);
     TraceLosange(*f);
-    QCOMPARE(f->BmpTravail, &f->Image1->Image());
-    QCOMPARE(f->Trajectoire.NbPoints, 0);
-    QCOMPARE(f->Trajectoire.Traj.size(), std::size_t(2 * (f->BmpTravail->width() + f->BmpTravail->height())));
+    QCOMPARE(v.BmpTravail(), &v.Image1->Image());
+    QCOMPARE(v.Trajectoire.NbPoints, 0);
+    QCOMPARE(v.Trajectoire.Traj.size(),
+             std::size_t(2 * (v.BmpTravail()->width() + v.BmpTravail()->height())));
 
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     Clique(*f, 100, 380);
     QLocale::setDefault(QLocale::system());
-    QCOMPARE(f->Trajectoire.NbPoints, 81);
-    QCOMPARE(f->labNBPoints->text(), QStringLiteral("Nb Points : 81"));
-    QCOMPARE(f->LblPointN->text(), QStringLiteral("à : 80"));
-    QCOMPARE(f->LblPoint0->text(), QStringLiteral("Point : 0"));
-    QVERIFY(QRegularExpression(QStringLiteral("^mis : \\d+ ms$")).match(f->labChrono->text()).hasMatch());
-    QCOMPARE(static_cast<double>(f->ValSurface), 800.0);
-    QCOMPARE(f->LblSurface->text(), QStringLiteral("Surface :   800,00"));
-    QVERIFY(QRegularExpression(QStringLiteral("^Périmètre : \\s*\\d+,\\d\\d$"))
-                .match(f->LblPerimetre->text())
-                .hasMatch());
-    QCOMPARE(f->Trajectoire.Listing.NbLignes(), std::size_t(83));
-    QCOMPARE(f->Trajectoire.Listing.Ligne(0), std::string_view("Trajectoire :"));
-    QCOMPARE(f->Trajectoire.Listing.Ligne(1), std::string_view("n\u00B0  X   Y"));
+    QCOMPARE(v.Trajectoire.NbPoints, 81);
+    QCOMPARE(v.labNBPoints->text(), QStringLiteral("Nb Points : 81"));
+    QCOMPARE(v.LblPointN->text(), QStringLiteral("à : 80"));
+    QCOMPARE(v.LblPoint0->text(), QStringLiteral("Point : 0"));
+    QVERIFY(QRegularExpression(QStringLiteral("^mis : \\d+ ms$")).match(v.labChrono->text()).hasMatch());
+    QCOMPARE(static_cast<double>(v.ValSurface), 800.0);
+    QCOMPARE(v.LblSurface->text(), QStringLiteral("Surface :   800,00"));
+    // 80 diagonal steps: 80 * sqrt(2).
+    QCOMPARE(v.LblPerimetre->text(), QStringLiteral("Périmètre :   113,14"));
+    QCOMPARE(v.Trajectoire.Listing.NbLignes(), std::size_t(83));
+    QCOMPARE(v.Trajectoire.Listing.Ligne(0), std::string_view("Trajectoire :"));
+    QCOMPARE(v.Trajectoire.Listing.Ligne(1), std::string_view("n\u00B0  X   Y"));
     // The control trace lands in the working picture, which is the display.
     for (int i = 0; i < 81; ++i) {
-      const TPoint p = f->Trajectoire.Traj[i];
+      const TPoint p = v.Trajectoire.Traj[i];
       QCOMPARE(CouleurTravail(*f, p.x, p.y), clVertCitron);
     }
-    QVERIFY(!f->NumerisationEnCours);
+    QVERIFY(!v.NumerisationEnCours);
 
     // A second click follows the lime curve again, in lime.
     Clique(*f, 100, 380);
-    QCOMPARE(f->Traceur.CouleurTraj, clVertCitron);
-    QCOMPARE(f->Trajectoire.NbPoints, 81);
+    QCOMPARE(v.Traceur.CouleurTraj, clVertCitron);
+    QCOMPARE(v.Trajectoire.NbPoints, 81);
   }
 
   // A line covers its first pixel and stops one short of its end; a press
   // and release without a move draws nothing but ends the last results.
-  void dessinAuBoutonDroit() {
+  void drawWithRightButton() {
     auto f = FenetreMontree();
     QVERIFY(f);
+    const TAccesFenetre v(*f);
     Trace(*f, {QPoint(20, 300), QPoint(60, 300)});
     QCOMPARE(CouleurAffichee(*f, 20, 300), clJaune);
     QCOMPARE(CouleurAffichee(*f, 59, 300), clJaune);
     QCOMPARE(CouleurAffichee(*f, 60, 300), clNoir);
     Clique(*f, 30, 300);
-    QCOMPARE(f->Trajectoire.NbPoints, 40);
+    QCOMPARE(v.Trajectoire.NbPoints, 40);
 
-    const QImage avant = f->Image1->Image();
+    const QImage avant = v.Image1->Image();
     Survole(*f, 200, 350);  // black: no run at the release
-    QTest::mousePress(f->Image1, Qt::RightButton, {}, QPoint(200, 350));
-    QCOMPARE(f->labCoor->text(), QString());
-    QTest::mouseRelease(f->Image1, Qt::RightButton, {}, QPoint(200, 350));
-    QCOMPARE(f->Image1->Image(), avant);
-    QCOMPARE(f->Trajectoire.NbPoints, 0);
-    QCOMPARE(f->labNBPoints->text(), QStringLiteral("Nb Points : "));
-    QCOMPARE(f->LblSurface->text(), QStringLiteral("Surface : "));
+    QTest::mousePress(v.Image1, Qt::RightButton, {}, QPoint(200, 350));
+    QCOMPARE(v.labCoor->text(), QString());
+    QTest::mouseRelease(v.Image1, Qt::RightButton, {}, QPoint(200, 350));
+    QCOMPARE(v.Image1->Image(), avant);
+    QCOMPARE(v.Trajectoire.NbPoints, 0);
+    QCOMPARE(v.labNBPoints->text(), QStringLiteral("Nb Points : "));
+    QCOMPARE(v.LblSurface->text(), QStringLiteral("Surface : "));
   }
 
   // A stroke begun on a curve: its release first installs the drawing, then
   // runs with the colour found before the stroke, from the release point.
-  void releveApresUnTraitCommenceSurUneCourbe() {
+  void releaseAfterStrokeStartedOnCurve() {
     auto f = FenetreMontree();
     QVERIFY(f);
+    const TAccesFenetre v(*f);
     Trace(*f, {QPoint(20, 500), QPoint(121, 500)});
     Survole(*f, 80, 500);
-    QCOMPARE(f->CouleurSouris, clJaune);
+    QCOMPARE(v.CouleurSouris, clJaune);
     Trace(*f, {QPoint(120, 500), QPoint(141, 500)});  // on from the curve's end
-    QCOMPARE(f->BmpTravail, &f->Image1->Image());
-    QCOMPARE(f->Traceur.CouleurTraj, clJaune);
-    QCOMPARE(f->Trajectoire.NbPoints, 121);  // the curve and the stroke: x 20 to 140
-    QCOMPARE(f->labNBPoints->text(), QStringLiteral("Nb Points : 121"));
+    QCOMPARE(v.BmpTravail(), &v.Image1->Image());
+    QCOMPARE(v.Traceur.CouleurTraj, clJaune);
+    QCOMPARE(v.Trajectoire.NbPoints, 121);  // the curve and the stroke: x 20 to 140
+    QCOMPARE(v.labNBPoints->text(), QStringLiteral("Nb Points : 121"));
     QCOMPARE(CouleurTravail(*f, 140, 500), clVertCitron);
   }
 
-  void gommeCoupeLaCourbe() {
+  void eraserCutsTheCurve() {
     auto f = FenetreMontree();
     QVERIFY(f);
+    const TAccesFenetre v(*f);
     Trace(*f, {QPoint(20, 500), QPoint(121, 500)});
-    QTest::mouseClick(f->Btn_Gomme, Qt::LeftButton);
+    QTest::mouseClick(v.Btn_Gomme, Qt::LeftButton);
     Trace(*f, {QPoint(70, 490), QPoint(70, 511)});
-    QTest::mouseClick(f->Btn_Gomme, Qt::LeftButton);
+    QTest::mouseClick(v.Btn_Gomme, Qt::LeftButton);
     for (int x = 68; x <= 72; ++x) QCOMPARE(CouleurAffichee(*f, x, 500), clNoir);
     Clique(*f, 30, 500);
-    QVERIFY(f->Trajectoire.NbPoints > 40);
-    for (int i = 0; i < f->Trajectoire.NbPoints; ++i) QVERIFY(f->Trajectoire.Traj[i].x < 67);
+    // x 20 to 66: the eraser's six pixels take 67 to 72.
+    QCOMPARE(v.Trajectoire.NbPoints, 47);
+    for (int i = 0; i < v.Trajectoire.NbPoints; ++i) QVERIFY(v.Trajectoire.Traj[i].x < 67);
   }
 
-  void pasDeNumerisationSurLeNoir() {
+  void noRunOnBlack() {
     auto f = FenetreMontree();
     QVERIFY(f);
+    const TAccesFenetre v(*f);
     TraceLosange(*f);
     Clique(*f, 100, 380);
     const QStringList libelles = Libelles(*f);
-    const auto lignes = f->Trajectoire.Listing.Lignes();
+    const auto lignes = v.Trajectoire.Listing.Lignes();
     Clique(*f, 300, 300);
-    QCOMPARE(f->CouleurSouris, 0);
+    QCOMPARE(v.CouleurSouris, 0);
     QCOMPARE(Libelles(*f), libelles);
-    QCOMPARE(f->Trajectoire.Listing.Lignes(), lignes);
-    QCOMPARE(f->Trajectoire.NbPoints, 81);
+    QCOMPARE(v.Trajectoire.Listing.Lignes(), lignes);
+    QCOMPARE(v.Trajectoire.NbPoints, 81);
   }
 
   // Palette indexes become their colours; the tracer reads those.
-  void bmpAPalette() {
+  void paletteBmp() {
     auto f = FenetreMontree();
     QVERIFY(f);
+    const TAccesFenetre v(*f);
     const QString chemin = dossier_.filePath(QStringLiteral("palette.bmp"));
     QFile fichier(chemin);
     QVERIFY(fichier.open(QIODevice::WriteOnly));
     fichier.write(Bmp8Bits());
     fichier.close();
     ChargeParDialogue(*f, chemin);
-    QCOMPARE(f->BmpTravail, &f->Image1->Image());
-    QCOMPARE(f->BmpTravail->format(), QImage::Format_BGR888);
-    QCOMPARE(f->BmpTravail->size(), QSize(40, 20));
-    QCOMPARE(f->Trajectoire.Traj.size(), std::size_t(2 * (40 + 20)));
+    QCOMPARE(v.BmpTravail(), &v.Image1->Image());
+    QCOMPARE(v.BmpTravail()->format(), QImage::Format_BGR888);
+    QCOMPARE(v.BmpTravail()->size(), QSize(40, 20));
+    QCOMPARE(v.Trajectoire.Traj.size(), std::size_t(2 * (40 + 20)));
     const TCouleur brique = RVB(200, 100, 50);
     QCOMPARE(CouleurTravail(*f, 5, 10), brique);
     Clique(*f, 10, 10);
-    QCOMPARE(f->Traceur.CouleurTraj, brique);
-    QCOMPARE(f->Trajectoire.NbPoints, 30);
+    QCOMPARE(v.Traceur.CouleurTraj, brique);
+    QCOMPARE(v.Trajectoire.NbPoints, 30);
     QCOMPARE(CouleurTravail(*f, 20, 10), clVertCitron);
   }
 
   // On a demonstration page the control trace stays out of the working picture.
-  void pageDeDemonstration() {
+  void demonstrationPage() {
     auto f = FenetreMontree();
     QVERIFY(f);
-    QTest::mouseClick(f->btnExemples, Qt::LeftButton);
-    QVERIFY(f->BmpTravail != &f->Image1->Image());
+    const TAccesFenetre v(*f);
+    QTest::mouseClick(v.btnExemples, Qt::LeftButton);
+    QVERIFY(v.BmpTravail() != &v.Image1->Image());
     QVERIFY(QFile::exists(app::CheminImageDemo()));
     QPoint jaune(-1, -1);
-    for (int y = 185; y < f->Image1->height() && jaune.x() < 0; ++y)
-      for (int x = 0; x < f->Image1->width(); ++x)
+    for (int y = 185; y < v.Image1->height() && jaune.x() < 0; ++y)
+      for (int x = 0; x < v.Image1->width(); ++x)
         if (CouleurTravail(*f, x, y) == clJaune) {
           jaune = QPoint(x, y);
           break;
         }
     QVERIFY(jaune.x() >= 0);
     Clique(*f, jaune.x(), jaune.y());
-    QVERIFY(f->Trajectoire.NbPoints > 0);
-    for (int i = 0; i < f->Trajectoire.NbPoints; ++i) {
-      const TPoint p = f->Trajectoire.Traj[i];
+    QVERIFY(v.Trajectoire.NbPoints > 0);
+    for (int i = 0; i < v.Trajectoire.NbPoints; ++i) {
+      const TPoint p = v.Trajectoire.Traj[i];
       QCOMPARE(CouleurAffichee(*f, p.x, p.y), clVertCitron);
       QCOMPARE(CouleurTravail(*f, p.x, p.y), clJaune);
     }
     // Drawing then makes the display, lime trace included, the working picture.
     Trace(*f, {QPoint(5, 5), QPoint(6, 5)});
-    QCOMPARE(f->BmpTravail, &f->Image1->Image());
-    const TPoint p = f->Trajectoire.Traj[0];
+    QCOMPARE(v.BmpTravail(), &v.Image1->Image());
+    const TPoint p = v.Trajectoire.Traj[0];
     QCOMPARE(CouleurTravail(*f, p.x, p.y), clVertCitron);
   }
 
-  void chargementAnnule() {
+  void loadCancelled() {
     auto f = FenetreMontree();
     QVERIFY(f);
+    const TAccesFenetre v(*f);
     TraceLosange(*f);
     Clique(*f, 100, 380);
-    const QImage image = f->Image1->Image();
-    const QImage* travail = f->BmpTravail;
+    const QImage image = v.Image1->Image();
+    const QImage* travail = v.BmpTravail();
     const QStringList libelles = Libelles(*f);
     QString titre, dossier, suffixe;
     QStringList filtres;
@@ -251,26 +261,26 @@ class TestNumerisation : public QObject {
       suffixe = d->defaultSuffix();
       d->reject();
     });
-    QTest::mouseClick(f->btnChargerBMP, Qt::LeftButton);
+    QTest::mouseClick(v.btnChargerBMP, Qt::LeftButton);
     QCOMPARE(titre, QStringLiteral(" Sélectionner fichier trajectoire"));
     QCOMPARE(dossier, QDir(QCoreApplication::applicationDirPath()).absolutePath());
     QCOMPARE(filtres, QStringList({QStringLiteral("fichiers (*.bmp)"), QStringLiteral("tous (*.*)")}));
     QCOMPARE(suffixe, QStringLiteral("bmp"));
-    QCOMPARE(f->Image1->Image(), image);
-    QCOMPARE(f->BmpTravail, travail);
+    QCOMPARE(v.Image1->Image(), image);
+    QCOMPARE(v.BmpTravail(), travail);
     QCOMPARE(Libelles(*f), libelles);
-    QCOMPARE(f->Trajectoire.NbPoints, 81);
+    QCOMPARE(v.Trajectoire.NbPoints, 81);
   }
 
   // Every broken file of the loader's table, chosen in the dialog: the box
   // names the file and its reason, and nothing changes.
-  void chargementEchoue_data() {
+  void loadFails_data() {
     QTest::addColumn<int>("cas");
     const auto& table = test::CasCasses();
     for (int i = 0; i < static_cast<int>(table.size()); ++i) QTest::newRow(table[i].Nom) << i;
     QTest::newRow("BMP à palette tronqué") << -1;
   }
-  void chargementEchoue() {
+  void loadFails() {
     QFETCH(int, cas);
     const test::TCasCasse tronque{"", "palette.bmp", [] { return Bmp8Bits().left(1200); },
                                   "données de pixels tronquées"};
@@ -283,12 +293,13 @@ class TestNumerisation : public QObject {
       QSKIP("root reads a file whatever its permissions");
     auto f = FenetreMontree();
     QVERIFY(f);
+    const TAccesFenetre v(*f);
     TraceLosange(*f);
     Clique(*f, 100, 380);
-    const QImage image = f->Image1->Image();
-    const QImage* travail = f->BmpTravail;
+    const QImage image = v.Image1->Image();
+    const QImage* travail = v.BmpTravail();
     const QStringList libelles = Libelles(*f);
-    const TTraj traj = f->Trajectoire.Traj;
+    const TTraj traj = v.Trajectoire.Traj;
     const QString chemin = dossier_.filePath(QString::fromUtf8(c.NomFichier));
     QFile::remove(chemin);
     if (c.Contenu) {
@@ -307,30 +318,31 @@ class TestNumerisation : public QObject {
     QVERIFY2(boites.Boites[0].Texte.contains(chemin) &&
                  boites.Boites[0].Texte.contains(QString::fromUtf8(c.Raison)),
              qPrintable(boites.Boites[0].Texte));
-    QCOMPARE(f->Image1->Image(), image);
-    QCOMPARE(f->BmpTravail, travail);
+    QCOMPARE(v.Image1->Image(), image);
+    QCOMPARE(v.BmpTravail(), travail);
     QCOMPARE(Libelles(*f), libelles);
-    QVERIFY(f->Trajectoire.Traj == traj);
-    QCOMPARE(f->Trajectoire.NbPoints, 81);
+    QVERIFY(v.Trajectoire.Traj == traj);
+    QCOMPARE(v.Trajectoire.NbPoints, 81);
   }
 
   // The tracer's test-mode messages appear only with "Mode Test" checked.
-  void messagesDuModeTest() {
+  void testModeMessages() {
     auto f = FenetreMontree();
     QVERIFY(f);
+    const TAccesFenetre v(*f);
     Trace(*f, {QPoint(0, 450), QPoint(50, 450)});
     // A release on the end at the left edge: its first step reports it.
     TBoitesCapturees boites;
     Clique(*f, 0, 450);
     QCOMPARE(boites.Boites.size(), std::size_t(0));
-    QTest::mouseClick(f->ChkTest, Qt::LeftButton);
+    QTest::mouseClick(v.ChkTest, Qt::LeftButton);
     Clique(*f, 0, 450);
     QVERIFY2(boites.Textes().contains(QStringLiteral("Deb/bord gauche")),
              qPrintable(boites.Textes().join('|')));
-    QCOMPARE(f->Trajectoire.NbPoints, 50);
+    QCOMPARE(v.Trajectoire.NbPoints, 50);
   }
 
-  void delaiDuRalenti_data() {
+  void slowDownDelay_data() {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<int>("delai");
     QTest::newRow("vide") << "" << 0;
@@ -340,7 +352,7 @@ class TestNumerisation : public QObject {
     QTest::newRow("énorme") << "99999999999999" << 1000;
     QTest::newRow("énorme négatif") << "-99999999999999" << 0;
   }
-  void delaiDuRalenti() {
+  void slowDownDelay() {
     QFETCH(QString, texte);
     QFETCH(int, delai);
     QCOMPARE(app::DelaiRalenti(texte), delai);
@@ -348,38 +360,40 @@ class TestNumerisation : public QObject {
 
   // With the slow-down each point is painted at once; without it nothing is
   // painted until the handler has returned.
-  void traceDeControle() {
+  void controlTrace() {
     auto f = FenetreMontree();
     QVERIFY(f);
+    const TAccesFenetre v(*f);
     TraceLosange(*f);
     QTest::qWait(20);
     Survole(*f, 100, 380);
     QTest::qWait(20);
     TPeintures peintures;
-    f->Image1->installEventFilter(&peintures);
-    QTest::mousePress(f->Image1, Qt::LeftButton, {}, QPoint(100, 380));
-    QTest::mouseRelease(f->Image1, Qt::LeftButton, {}, QPoint(100, 380));
-    QCOMPARE(f->Trajectoire.NbPoints, 81);
+    v.Image1->installEventFilter(&peintures);
+    QTest::mousePress(v.Image1, Qt::LeftButton, {}, QPoint(100, 380));
+    QTest::mouseRelease(v.Image1, Qt::LeftButton, {}, QPoint(100, 380));
+    QCOMPARE(v.Trajectoire.NbPoints, 81);
     QCOMPARE(peintures.Nombre, 0);
     QTRY_VERIFY(peintures.Nombre >= 1);
 
-    QTest::mouseClick(f->CheckBoxRalenti, Qt::LeftButton);
-    f->EditRalenti->setText(QStringLiteral("-5"));
+    QTest::mouseClick(v.CheckBoxRalenti, Qt::LeftButton);
+    v.EditRalenti->setText(QStringLiteral("-5"));
     Survole(*f, 100, 380);  // the curve is lime now
     QTest::qWait(20);
     peintures.Nombre = 0;
-    QTest::mousePress(f->Image1, Qt::LeftButton, {}, QPoint(100, 380));
-    QTest::mouseRelease(f->Image1, Qt::LeftButton, {}, QPoint(100, 380));
-    QCOMPARE(f->Trajectoire.NbPoints, 81);
+    QTest::mousePress(v.Image1, Qt::LeftButton, {}, QPoint(100, 380));
+    QTest::mouseRelease(v.Image1, Qt::LeftButton, {}, QPoint(100, 380));
+    QCOMPARE(v.Trajectoire.NbPoints, 81);
     QVERIFY(peintures.Nombre >= 81);
-    f->Image1->removeEventFilter(&peintures);
+    v.Image1->removeEventFilter(&peintures);
   }
 
   // A curve of a million points: the control trace is painted in one go,
   // once the handler has returned.
-  void millionDePointsEnUnePeinture() {
+  void millionPointsInOnePaint() {
     auto f = FenetreMontree();
     QVERIFY(f);
+    const TAccesFenetre v(*f);
     const auto spirale = bench::Spirale(2048, 300);
     QImage image(2048, 2048, QImage::Format_BGR888);
     std::memcpy(image.bits(), spirale.Image.Vue().Octets, std::size_t(2048) * 2048 * 3);
@@ -388,16 +402,16 @@ class TestNumerisation : public QObject {
     Survole(*f, bout.x, bout.y);
     QTest::qWait(20);
     TPeintures peintures;
-    f->Image1->installEventFilter(&peintures);
-    QTest::mousePress(f->Image1, Qt::LeftButton, {}, QPoint(bout.x, bout.y));
-    QTest::mouseRelease(f->Image1, Qt::LeftButton, {}, QPoint(bout.x, bout.y));
-    QCOMPARE(f->Trajectoire.NbPoints, static_cast<int32_t>(spirale.Points.size()));
+    v.Image1->installEventFilter(&peintures);
+    QTest::mousePress(v.Image1, Qt::LeftButton, {}, QPoint(bout.x, bout.y));
+    QTest::mouseRelease(v.Image1, Qt::LeftButton, {}, QPoint(bout.x, bout.y));
+    QCOMPARE(v.Trajectoire.NbPoints, static_cast<int32_t>(spirale.Points.size()));
     QCOMPARE(peintures.Nombre, 0);
     QTRY_COMPARE(peintures.Nombre, 1);
     QTest::qWait(50);
     QCOMPARE(peintures.Nombre, 1);
     QCOMPARE(CouleurTravail(*f, bout.x, bout.y), clVertCitron);
-    f->Image1->removeEventFilter(&peintures);
+    v.Image1->removeEventFilter(&peintures);
   }
 };
 

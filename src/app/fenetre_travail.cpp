@@ -1,0 +1,38 @@
+// Which picture a run reads. Only this file decides it.
+#include "app/controle_image.h"
+#include "app/fenetre.h"
+
+namespace traject::app {
+
+QImage* TF_Contour::BmpTravail() {
+  switch (ImageTravail_) {
+    case TImageTravail::Aucune: return nullptr;
+    case TImageTravail::Affichee: return &Controles_.Image1->Image();
+    case TImageTravail::Propre: return &ImageDemo_;
+  }
+  return nullptr;
+}
+
+// The displayed picture becomes the working picture itself, in the format
+// the engine reads; a picture of the window's own is released.
+QImage& TF_Contour::TravailSurAffichee() {
+  QImage& affichee = Controles_.Image1->Image();
+  if (affichee.format() != QImage::Format_BGR888) affichee.convertTo(QImage::Format_BGR888);
+  ImageTravail_ = TImageTravail::Affichee;
+  ImageDemo_ = QImage();
+  return affichee;
+}
+
+QImage& TF_Contour::TravailPropre(QImage image) {
+  ImageDemo_ = std::move(image);
+  ImageTravail_ = TImageTravail::Propre;
+  return ImageDemo_;
+}
+
+// A copy: the control trace stays out of the working picture. The display
+// that is the working picture has nothing to copy.
+void TF_Contour::AfficheCopieTravail() {
+  if (ImageTravail_ == TImageTravail::Propre) Controles_.Image1->FixeImage(ImageDemo_);
+}
+
+}  // namespace traject::app
