@@ -113,7 +113,18 @@ bool ChargeImageMemoire(QByteArrayView octets, bool extensionBmp, QImage& image,
   // In MiB; room for Qt's 64-bit formats of 16-bit samples.
   lecteur.setAllocationLimit(static_cast<int>(std::max<int64_t>(1, (limitePixels * 8) >> 20)));
   const TSilenceQt silence;
-  QImage lue = lecteur.read();
+  // Qt's RLE decoder writes only the pixels the data names and leaves the
+  // ones a move or an early end of line skips as the memory was: read into
+  // a picture of index 0 instead, as a fresh bitmap holds.
+  QImage lue;
+  if (format == TFormatImage::Bmp && lecteur.size().isValid() &&
+      lecteur.imageFormat() != QImage::Format_Invalid) {
+    lue = QImage(lecteur.size(), lecteur.imageFormat());
+    lue.fill(0);
+    if (!lecteur.read(&lue)) lue = QImage();
+  } else {
+    lue = lecteur.read();
+  }
   if (lue.isNull()) {
     // The chunks held, so libpng found the compressed pixels short or bad.
     raison = format == TFormatImage::Png && lecteur.error() == QImageReader::InvalidDataError

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -238,6 +240,57 @@ TEST(ChargeImage, TheSamePngReadsUnderAPngName) {
   QString raison;
   ASSERT_TRUE(ChargeImage(chemin, image, raison)) << raison.toStdString();
   VerifiePixels(image, PixelsPetiteImage);
+}
+
+// Pixels that RLE data skips (a move, a line or the picture ended early)
+// take palette index 0, as in a fresh bitmap, whatever the memory held
+// before: the heap is soiled first, where a decoder that leaves them
+// unwritten would show the dirt.
+TEST(ChargeImage, RleSkippedPixelsTakePaletteIndexZero) {
+  const std::vector<QRgb> palette = {Bleu, Rouge, Vert};
+  struct TCas {
+    const char* Nom;
+    TBmp Bmp;
+    TPixels Attendu;
+  };
+  const TCas cas[] = {
+      // Bottom row: a move of one, then two red; top row: one green, then
+      // the picture's end.
+      {"rle8",
+       {.Largeur = 3,
+        .Hauteur = 2,
+        .Bits = 8,
+        .Compression = 1,
+        .Palette = palette,
+        .Pixels = OctetsBruts({0, 2, 1, 0, 2, 1, 0, 0, 1, 2, 0, 1})},
+       {{Vert, Bleu, Bleu}, {Bleu, Rouge, Rouge}}},
+      // Bottom row: a move of two, then green and red; the top row is left
+      // out whole.
+      {"rle4",
+       {.Largeur = 4,
+        .Hauteur = 2,
+        .Bits = 4,
+        .Compression = 2,
+        .Palette = palette,
+        .Pixels = OctetsBruts({0, 2, 2, 0, 2, 0x21, 0, 0, 0, 1})},
+       {{Bleu, Bleu, Bleu, Bleu}, {Bleu, Bleu, Vert, Rouge}}},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    const QByteArray octets = Octets(c.Bmp);
+    for (int essai = 0; essai < 20; ++essai) {
+      for (std::size_t taille = 8; taille <= 512; taille += 8) {
+        void* sale = std::malloc(taille);
+        std::memset(sale, 0x5A, taille);
+        asm volatile("" : : "r"(sale) : "memory");  // the writes must happen
+        std::free(sale);
+      }
+      QImage image;
+      QString raison;
+      ASSERT_TRUE(ChargeImageMemoire(octets, true, image, raison)) << raison.toStdString();
+      VerifiePixels(image, c.Attendu);
+    }
+  }
 }
 
 // Chunks and checksums intact, the compressed rows stop halfway. Left out of
