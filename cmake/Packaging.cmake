@@ -38,9 +38,11 @@ endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME traject)
-set(CPACK_PACKAGE_VENDOR "traject")
+set(CPACK_PACKAGE_VENDOR "traject maintainers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "traject <traject@example.org>")
+# The project's own address, as the README gives it; the homepage comes from
+# project().
+set(CPACK_PACKAGE_CONTACT "traject maintainers <maintainers@users.noreply.c-seed-ba708c0d.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "numérisation de trajectoires d'un pixel de large dans des images bitmap")
 set(CPACK_PACKAGE_DESCRIPTION
     "traject suit pixel par pixel une courbe d'une couleur dans un bitmap Windows, \
