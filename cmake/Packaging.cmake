@@ -5,6 +5,8 @@ include(GNUInstallDirs)
 set(TRAJECT_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 install(FILES ${TRAJECT_PACKAGING}/traject.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TRAJECT_PACKAGING}/traject.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# Debian's machine-readable form, where Debian looks for it (share/doc/traject).
+install(FILES ${TRAJECT_PACKAGING}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Debian ships man pages compressed, without a time stamp in the archive.
 find_program(TRAJECT_GZIP gzip)

@@ -7,7 +7,8 @@ if(NOT r EQUAL 0)
   message(FATAL_ERROR "cmake --install a échoué (${r})")
 endif()
 
-foreach(f bin/traject bin/traject-cli share/applications/traject.desktop share/icons/hicolor/scalable/apps/traject.svg)
+foreach(f bin/traject bin/traject-cli share/applications/traject.desktop share/icons/hicolor/scalable/apps/traject.svg
+          share/doc/traject/copyright)
   if(NOT EXISTS ${PREFIXE}/${f})
     message(FATAL_ERROR "absent de l'installation : ${f}")
   endif()
