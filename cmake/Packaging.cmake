@@ -8,23 +8,43 @@ install(FILES ${TRAJECT_PACKAGING}/traject.svg DESTINATION ${CMAKE_INSTALL_DATAD
 # Debian's machine-readable form, where Debian looks for it (share/doc/traject).
 install(FILES ${TRAJECT_PACKAGING}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# Debian ships man pages compressed, without a time stamp in the archive.
+# Debian ships man pages and changelogs compressed, without a time stamp in
+# the archive. Gives in SORTIE the file to install: SOURCE compressed into
+# the build folder as NOM.gz, or SOURCE itself without gzip.
 find_program(TRAJECT_GZIP gzip)
-foreach(page traject traject-cli)
-  set(source ${TRAJECT_PACKAGING}/${page}.1)
+function(traject_compresse source nom sortie)
   if(TRAJECT_GZIP)
-    set(compressee ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
-    add_custom_command(OUTPUT ${compressee}
-                       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-                       COMMAND ${TRAJECT_GZIP} -9 -n -c ${source} > ${compressee}
+    set(compresse ${CMAKE_BINARY_DIR}/compresses/${nom}.gz)
+    add_custom_command(OUTPUT ${compresse}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/compresses
+                       COMMAND ${TRAJECT_GZIP} -9 -n -c ${source} > ${compresse}
                        DEPENDS ${source} VERBATIM)
-    list(APPEND TRAJECT_PAGES_MAN ${compressee})
+    set(${sortie} ${compresse} PARENT_SCOPE)
   else()
-    list(APPEND TRAJECT_PAGES_MAN ${source})
+    set(${sortie} ${source} PARENT_SCOPE)
   endif()
+endfunction()
+
+foreach(page traject traject-cli)
+  traject_compresse(${TRAJECT_PACKAGING}/${page}.1 ${page}.1 fichier)
+  list(APPEND TRAJECT_PAGES_MAN ${fichier})
 endforeach()
-add_custom_target(pages_man ALL DEPENDS ${TRAJECT_PAGES_MAN})
 install(FILES ${TRAJECT_PAGES_MAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# A native package's changelog is share/doc/traject/changelog.gz. Its first
+# entry is the version being built: a version raised in project() alone
+# would ship a package that says it is another.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TRAJECT_PACKAGING}/changelog)
+file(STRINGS ${TRAJECT_PACKAGING}/changelog TRAJECT_ENTREE_CHANGELOG LIMIT_COUNT 1)
+string(REPLACE "." "\\." TRAJECT_VERSION_MOTIF ${PROJECT_VERSION})
+if(NOT TRAJECT_ENTREE_CHANGELOG MATCHES "^traject \\(${TRAJECT_VERSION_MOTIF}\\) ")
+  message(FATAL_ERROR "packaging/changelog: the first entry must be for version ${PROJECT_VERSION}, "
+                      "not \"${TRAJECT_ENTREE_CHANGELOG}\"")
+endif()
+traject_compresse(${TRAJECT_PACKAGING}/changelog changelog TRAJECT_CHANGELOG)
+install(FILES ${TRAJECT_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+add_custom_target(fichiers_compresses ALL DEPENDS ${TRAJECT_PAGES_MAN} ${TRAJECT_CHANGELOG})
 
 if(TRAJECT_TESTS)
   add_test(NAME installation
