@@ -66,12 +66,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 # project().
 set(CPACK_PACKAGE_CONTACT "traject maintainers <maintainers@users.noreply.c-seed-ba708c0d.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "numérisation de trajectoires d'un pixel de large dans des images bitmap")
-set(CPACK_PACKAGE_DESCRIPTION
-    "traject suit pixel par pixel une courbe d'une couleur dans un bitmap Windows, \
-d'une extrémité à l'autre ou une fois autour d'une courbe fermée, et en donne \
-la liste ordonnée des points, la surface et le périmètre. La fenêtre traject \
-montre l'image et les résultats ; traject-cli fait la même numérisation sans \
-fenêtre et écrit un objet JSON.")
+# Real lines of at most 80 columns: Debian shows the description as it is
+# written, and a blank line in the file starts a new paragraph. Read here
+# rather than named in CPACK_PACKAGE_DESCRIPTION_FILE, which CPack escapes
+# for XML (an apostrophe would become &apos;).
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TRAJECT_PACKAGING}/description.txt)
+file(READ ${TRAJECT_PACKAGING}/description.txt CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
