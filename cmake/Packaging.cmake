@@ -91,7 +91,9 @@ else()
 endif()
 # Qt's own dialogs in French.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
-# "Afficher trajectoire" opens the desktop's text editor, or one of these.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-text-editor | gedit | kate | mousepad | pluma | xed | featherpad")
+# "Afficher trajectoire" opens the desktop's text editor, or else the first
+# installed of the editors src/app/editeur_texte.cpp looks for, in its order;
+# xed and leafpad are left out, Debian 12 has neither.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-text-editor | gedit | kate | kwrite | mousepad | pluma | featherpad | geany")
 
 include(CPack)
