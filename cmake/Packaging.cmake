@@ -76,6 +76,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
+if(CMAKE_OBJCOPY)
+  set(CPACK_TRAJECT_OBJCOPY ${CMAKE_OBJCOPY})
+  set(CPACK_PRE_BUILD_SCRIPTS ${TRAJECT_PACKAGING}/retire_sections.cmake)
+endif()
 
 # Libraries come from dpkg-shlibdeps (package dpkg-dev) when it is there; the
 # Qt platform plugin and the fonts are loaded at run time, so no tool sees
