@@ -52,6 +52,10 @@ if(TRAJECT_TESTS)
                    -DPREFIXE=${CMAKE_BINARY_DIR}/essai-installation
                    -P ${TRAJECT_PACKAGING}/verifie_installation.cmake)
   set_tests_properties(installation PROPERTIES TIMEOUT 120)
+  add_test(NAME page_man_cli
+           COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:traject-cli> -DPAGE=${TRAJECT_PACKAGING}/traject-cli.1
+                   -P ${TRAJECT_PACKAGING}/verifie_page_cli.cmake)
+  set_tests_properties(page_man_cli PROPERTIES TIMEOUT 30)
 endif()
 
 if(TRAJECT_SANITIZE)
