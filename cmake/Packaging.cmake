@@ -56,6 +56,18 @@ if(TRAJECT_TESTS)
            COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:traject-cli> -DPAGE=${TRAJECT_PACKAGING}/traject-cli.1
                    -P ${TRAJECT_PACKAGING}/verifie_page_cli.cmake)
   set_tests_properties(page_man_cli PROPERTIES TIMEOUT 30)
+  # Only a build a package is made from: the sanitizers' runtimes, no
+  # hardening or no optimizer would make a package Debian's rules refuse.
+  if(TRAJECT_DURCI AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    add_test(NAME paquet_lintian
+             COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DCONSTRUCTION=${CMAKE_BINARY_DIR}
+                     -DSORTIE=${CMAKE_BINARY_DIR}/essai-paquet -DAUTORISE=${TRAJECT_PACKAGING}/lintian-autorise.txt
+                     -DREADME=${CMAKE_SOURCE_DIR}/README.md -DCOPYRIGHT=${TRAJECT_PACKAGING}/copyright
+                     -P ${TRAJECT_PACKAGING}/verifie_paquet.cmake)
+    set_tests_properties(paquet_lintian PROPERTIES TIMEOUT 300)
+  else()
+    message(STATUS "No paquet_lintian test: this build is not one a package is made from")
+  endif()
 endif()
 
 if(TRAJECT_SANITIZE)
