@@ -5,24 +5,46 @@ include(GNUInstallDirs)
 set(TRAJECT_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 install(FILES ${TRAJECT_PACKAGING}/traject.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TRAJECT_PACKAGING}/traject.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# Debian's machine-readable form, where Debian looks for it (share/doc/traject).
+install(FILES ${TRAJECT_PACKAGING}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# Debian ships man pages compressed, without a time stamp in the archive.
+# Debian ships man pages and changelogs compressed, without a time stamp in
+# the archive. Gives in SORTIE the file to install: SOURCE compressed into
+# the build folder as NOM.gz, or SOURCE itself without gzip.
 find_program(TRAJECT_GZIP gzip)
-foreach(page traject traject-cli)
-  set(source ${TRAJECT_PACKAGING}/${page}.1)
+function(traject_compresse source nom sortie)
   if(TRAJECT_GZIP)
-    set(compressee ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
-    add_custom_command(OUTPUT ${compressee}
-                       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-                       COMMAND ${TRAJECT_GZIP} -9 -n -c ${source} > ${compressee}
+    set(compresse ${CMAKE_BINARY_DIR}/compresses/${nom}.gz)
+    add_custom_command(OUTPUT ${compresse}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/compresses
+                       COMMAND ${TRAJECT_GZIP} -9 -n -c ${source} > ${compresse}
                        DEPENDS ${source} VERBATIM)
-    list(APPEND TRAJECT_PAGES_MAN ${compressee})
+    set(${sortie} ${compresse} PARENT_SCOPE)
   else()
-    list(APPEND TRAJECT_PAGES_MAN ${source})
+    set(${sortie} ${source} PARENT_SCOPE)
   endif()
+endfunction()
+
+foreach(page traject traject-cli)
+  traject_compresse(${TRAJECT_PACKAGING}/${page}.1 ${page}.1 fichier)
+  list(APPEND TRAJECT_PAGES_MAN ${fichier})
 endforeach()
-add_custom_target(pages_man ALL DEPENDS ${TRAJECT_PAGES_MAN})
 install(FILES ${TRAJECT_PAGES_MAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# A native package's changelog is share/doc/traject/changelog.gz. Its first
+# entry is the version being built: a version raised in project() alone
+# would ship a package that says it is another.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TRAJECT_PACKAGING}/changelog)
+file(STRINGS ${TRAJECT_PACKAGING}/changelog TRAJECT_ENTREE_CHANGELOG LIMIT_COUNT 1)
+string(REPLACE "." "\\." TRAJECT_VERSION_MOTIF ${PROJECT_VERSION})
+if(NOT TRAJECT_ENTREE_CHANGELOG MATCHES "^traject \\(${TRAJECT_VERSION_MOTIF}\\) ")
+  message(FATAL_ERROR "packaging/changelog: the first entry must be for version ${PROJECT_VERSION}, "
+                      "not \"${TRAJECT_ENTREE_CHANGELOG}\"")
+endif()
+traject_compresse(${TRAJECT_PACKAGING}/changelog changelog TRAJECT_CHANGELOG)
+install(FILES ${TRAJECT_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+add_custom_target(fichiers_compresses ALL DEPENDS ${TRAJECT_PAGES_MAN} ${TRAJECT_CHANGELOG})
 
 if(TRAJECT_TESTS)
   add_test(NAME installation
@@ -30,6 +52,22 @@ if(TRAJECT_TESTS)
                    -DPREFIXE=${CMAKE_BINARY_DIR}/essai-installation
                    -P ${TRAJECT_PACKAGING}/verifie_installation.cmake)
   set_tests_properties(installation PROPERTIES TIMEOUT 120)
+  add_test(NAME page_man_cli
+           COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:traject-cli> -DPAGE=${TRAJECT_PACKAGING}/traject-cli.1
+                   -P ${TRAJECT_PACKAGING}/verifie_page_cli.cmake)
+  set_tests_properties(page_man_cli PROPERTIES TIMEOUT 30)
+  # Only a build a package is made from: the sanitizers' runtimes, no
+  # hardening or no optimizer would make a package Debian's rules refuse.
+  if(TRAJECT_DURCI AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    add_test(NAME paquet_lintian
+             COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DCONSTRUCTION=${CMAKE_BINARY_DIR}
+                     -DSORTIE=${CMAKE_BINARY_DIR}/essai-paquet -DAUTORISE=${TRAJECT_PACKAGING}/lintian-autorise.txt
+                     -DREADME=${CMAKE_SOURCE_DIR}/README.md -DCOPYRIGHT=${TRAJECT_PACKAGING}/copyright
+                     -P ${TRAJECT_PACKAGING}/verifie_paquet.cmake)
+    set_tests_properties(paquet_lintian PROPERTIES TIMEOUT 300)
+  else()
+    message(STATUS "No paquet_lintian test: this build is not one a package is made from")
+  endif()
 endif()
 
 if(TRAJECT_SANITIZE)
@@ -38,20 +76,26 @@ endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME traject)
-set(CPACK_PACKAGE_VENDOR "traject")
+set(CPACK_PACKAGE_VENDOR "traject maintainers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "traject <traject@example.org>")
+# The project's own address, as the README gives it; the homepage comes from
+# project().
+set(CPACK_PACKAGE_CONTACT "traject maintainers <maintainers@users.noreply.c-seed-ba708c0d.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "numérisation de trajectoires d'un pixel de large dans des images bitmap")
-set(CPACK_PACKAGE_DESCRIPTION
-    "traject suit pixel par pixel une courbe d'une couleur dans un bitmap Windows, \
-d'une extrémité à l'autre ou une fois autour d'une courbe fermée, et en donne \
-la liste ordonnée des points, la surface et le périmètre. La fenêtre traject \
-montre l'image et les résultats ; traject-cli fait la même numérisation sans \
-fenêtre et écrit un objet JSON.")
+# Real lines of at most 80 columns: Debian shows the description as it is
+# written, and a blank line in the file starts a new paragraph. Read here
+# rather than named in CPACK_PACKAGE_DESCRIPTION_FILE, which CPack escapes
+# for XML (an apostrophe would become &apos;).
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TRAJECT_PACKAGING}/description.txt)
+file(READ ${TRAJECT_PACKAGING}/description.txt CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
+if(CMAKE_OBJCOPY)
+  set(CPACK_TRAJECT_OBJCOPY ${CMAKE_OBJCOPY})
+  set(CPACK_PRE_BUILD_SCRIPTS ${TRAJECT_PACKAGING}/retire_sections.cmake)
+endif()
 
 # Libraries come from dpkg-shlibdeps (package dpkg-dev) when it is there; the
 # Qt platform plugin and the fonts are loaded at run time, so no tool sees
@@ -67,7 +111,9 @@ else()
 endif()
 # Qt's own dialogs in French.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
-# "Afficher trajectoire" opens the desktop's text editor, or one of these.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-text-editor | gedit | kate | mousepad | pluma | xed | featherpad")
+# "Afficher trajectoire" opens the desktop's text editor, or else the first
+# installed of the editors src/app/editeur_texte.cpp looks for, in its order;
+# xed and leafpad are left out, Debian 12 has neither.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-text-editor | gedit | kate | kwrite | mousepad | pluma | featherpad | geany")
 
 include(CPack)

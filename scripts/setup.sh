@@ -10,7 +10,7 @@ PAQUETS=(
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
-  desktop-file-utils
+  desktop-file-utils lintian
 )
 
 installe_paquets "${PAQUETS[@]}"
