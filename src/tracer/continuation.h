@@ -5,6 +5,7 @@
 
 #include "raster/directions.h"
 #include "raster/pixels.h"
+#include "tracer/regles.h"
 
 namespace traject {
 
@@ -28,14 +29,13 @@ inline constexpr TPaire Paires[28] = {
 };
 // clang-format on
 
-inline constexpr uint8_t Garde = 0xFF;  // DirSuiv unchanged
-
-// Suite[mask][DirPrec]: the next direction, or Garde.
+// Suite[mask][DirPrec]: the next direction, or regles::Garde as in the rule
+// rows: DirSuiv unchanged.
 // A straight pair goes on in the direction of the last move; a bent pair
 // turns from the cell arrived from to the other one; anything else keeps.
 constexpr auto ConstruitSuite() {
-  std::array<std::array<uint8_t, 9>, 256> t{};
-  for (auto& ligne : t) ligne.fill(Garde);
+  std::array<regles::TEntrees, 256> t{};
+  for (auto& ligne : t) ligne = regles::Partout(regles::Garde);
   for (const TPaire& p : Paires) {
     auto& ligne = t[Bit(p.A) | Bit(p.B)];
     const bool droite = Oppose(p.A) == p.B;
@@ -57,8 +57,8 @@ inline constexpr auto Suite = ConstruitSuite();
 }  // namespace continuation
 
 inline TDirection Continuation(TMasque masque, TDirection DirPrec, TDirection DirSuiv) {
-  const uint8_t d = continuation::Suite[masque][DirPrec];
-  return d != continuation::Garde ? static_cast<TDirection>(d) : DirSuiv;
+  const regles::TEntree d = continuation::Suite[masque][DirPrec];
+  return d != regles::Garde ? static_cast<TDirection>(d) : DirSuiv;
 }
 
 }  // namespace traject
