@@ -105,7 +105,7 @@ constexpr TEntrees ParAnte(P... passages) {
 
 // A sharp tip resolved in one iteration. The detector runs from the current
 // pixel plus (dx0, dy0); six-cell cases apply only after a move PrecRequise.
-struct TPointe {
+struct TReglePointe {
   TMasque Cellules;
   TDirection PrecRequise;  // Station: any DirPrec (five cells)
   TDirection Sens, Cote;
@@ -143,7 +143,7 @@ struct TEnregistrements {
 struct TRegle {
   const TRangee* Rangees = nullptr;
   const TRegleAnte* Ante = nullptr;
-  const TPointe* Pointe = nullptr;
+  const TReglePointe* Pointe = nullptr;
 };
 using TIndex = std::array<TRegle, 256>;
 
@@ -176,8 +176,8 @@ constexpr void Indexe(TIndex& index, const TRegleAnte (&t)[n], int nbCellules) {
 }
 
 template <std::size_t n>
-constexpr void Indexe(TIndex& index, const TPointe (&t)[n], int nbCellules) {
-  for (const TPointe& p : t) Place(index, p.Cellules, nbCellules).Pointe = &p;
+constexpr void Indexe(TIndex& index, const TReglePointe (&t)[n], int nbCellules) {
+  for (const TReglePointe& p : t) Place(index, p.Cellules, nbCellules).Pointe = &p;
 }
 
 // The emptiness test beyond the neighbour in direction d.
