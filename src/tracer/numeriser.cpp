@@ -48,7 +48,7 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
   c.Hauteur = Bmp.Hauteur;
 
   for (c.Passe = 1; c.Passe <= 2; ++c.Passe) {
-    EtatsVus_.Vide();
+    EtatsVus_.Efface();
     EtatsVus_.Insere(c.xCour, c.yCour, Directions(DirPrec, DirSuiv, DirAnte));
     // The walk keeps its state in locals, so plain continuations, the bulk
     // of any curve, run in registers; the other handlers see it through c

@@ -169,12 +169,12 @@ TEST(Numeriser, ListingHoldsTheHeadersAndOneLinePerPoint) {
 
 TEST(EtatsVus, RepeatIsSeenAndClearingForgets) {
   TEtatsVus vus;
-  vus.Vide();
+  vus.Efface();
   for (int i = 0; i < 5000; ++i) ASSERT_TRUE(vus.Insere(i, -i, 0x050607u));
   EXPECT_FALSE(vus.Insere(1234, -1234, 0x050607u));
   EXPECT_TRUE(vus.Insere(1234, -1234, 0x050608u));  // same place, other directions
   EXPECT_EQ(vus.Taille(), 5001u);
-  vus.Vide();
+  vus.Efface();
   EXPECT_EQ(vus.Taille(), 0u);
   EXPECT_TRUE(vus.Insere(1234, -1234, 0x050607u));
 }
