@@ -70,7 +70,7 @@ struct TTriplet {
   uint8_t Masque[3];  // direction bits for the top, middle and bottom row
 };
 
-constexpr std::array<TTriplet, 8> ConstruitTriplets() {
+consteval std::array<TTriplet, 8> ConstruitTriplets() {
   std::array<TTriplet, 8> t{};
   for (uint32_t v = 0; v < 8; ++v) {
     const uint32_t o = v & 1, c = (v >> 1) & 1, e = (v >> 2) & 1;  // west, centre, east

@@ -14,7 +14,7 @@ using namespace regles;
 constexpr std::size_t NbRangees4 = std::size(Chemins) + std::size(Fourches) + 2 * std::size(Coins) +
                                    std::size(Tes) + std::size(PointesDroites) + std::size(Amas);
 
-constexpr TRangee DeEperon(const TEperon& b) {
+consteval TRangee DeEperon(const TEperon& b) {
   TRangee r{};
   r.Cellules = b.Cellules;
   r.Condition = b.Test == Station ? Sinon : SiVide(b.Test);
@@ -31,7 +31,7 @@ constexpr TRangee DeEperon(const TEperon& b) {
   return r;
 }
 
-constexpr std::array<TRangee, NbRangees4> ConstruitRangees4() {
+consteval std::array<TRangee, NbRangees4> ConstruitRangees4() {
   std::array<TRangee, NbRangees4> t{};
   std::size_t i = 0;
   for (const TChemin& c : Chemins) {
@@ -65,7 +65,7 @@ constexpr std::array<TRangee, NbRangees4> ConstruitRangees4() {
 
 constexpr auto Rangees4 = ConstruitRangees4();
 
-constexpr TIndex ConstruitIndex4() {
+consteval TIndex ConstruitIndex4() {
   TIndex index{};
   IndexeRangees(index, Rangees4, 3);
   return index;

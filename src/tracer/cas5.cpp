@@ -11,7 +11,7 @@ namespace {
 
 using namespace regles;
 
-constexpr TIndex ConstruitIndex5() {
+consteval TIndex ConstruitIndex5() {
   TIndex index{};
   IndexeRangees(index, Croisements, 4);
   IndexeRangees(index, DiagonalesFlanquees, 4);

@@ -10,7 +10,7 @@ namespace {
 
 using namespace regles;
 
-constexpr TIndex ConstruitIndex6() {
+consteval TIndex ConstruitIndex6() {
   TIndex index{};
   IndexeRangees(index, TraitsDoubles, 5);
   Indexe(index, Pointes6, 5);

@@ -33,11 +33,16 @@ inline constexpr TPaire Paires[28] = {
 // rows: DirSuiv unchanged.
 // A straight pair goes on in the direction of the last move; a bent pair
 // turns from the cell arrived from to the other one; anything else keeps.
-constexpr auto ConstruitSuite() {
+// A pair named twice, or left from a standing start by a cell not its own,
+// does not compile.
+consteval auto ConstruitSuite() {
   std::array<regles::TEntrees, 256> t{};
   for (auto& ligne : t) ligne = regles::Partout(regles::Garde);
   for (const TPaire& p : Paires) {
+    if (p.A == p.B) throw "a pair of one cell";
+    if (p.Station != p.A && p.Station != p.B) throw "a standing start leaves by a cell off the pair";
     auto& ligne = t[Bit(p.A) | Bit(p.B)];
+    if (ligne[Station] != regles::Garde) throw "a pair named twice";
     const bool droite = Oppose(p.A) == p.B;
     ligne[Station] = p.Station;
     for (uint8_t prec = 1; prec <= 8; ++prec) {

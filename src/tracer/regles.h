@@ -148,19 +148,29 @@ struct TRegle {
 using TIndex = std::array<TRegle, 256>;
 
 // Index building, at compile time: a mask of the wrong size, a set named
-// twice or a set of branches without a last Sinon does not compile.
-constexpr TRegle& Place(TIndex& index, TMasque m, int nbCellules) {
+// twice, a set of branches without a last Sinon, an entry that is neither a
+// direction nor Garde, Msg or Arret, or a Msg on a row without a message
+// does not compile.
+consteval TRegle& Place(TIndex& index, TMasque m, int nbCellules) {
   if (NbCellules(m) != nbCellules) throw "set of the wrong size";
   TRegle& r = index[m];
   if (r.Rangees || r.Ante || r.Pointe) throw "set named twice";
   return r;
 }
 
+consteval void VerifieEntrees(const TEntrees& e, std::string_view message) {
+  for (TEntree v : e) {
+    if (v == Station || v > Arret) throw "an entry that is no direction, Garde, Msg or Arret";
+    if (v == Msg && message.empty()) throw "a Msg entry on a row without a message";
+  }
+}
+
 // Rows of a table, a plain array or a built std::array.
 template <class TTable>
-constexpr void IndexeRangees(TIndex& index, const TTable& t, int nbCellules) {
+consteval void IndexeRangees(TIndex& index, const TTable& t, int nbCellules) {
   const std::size_t n = std::size(t);
   for (std::size_t i = 0; i < n; ++i) {
+    VerifieEntrees(t[i].Entrees, t[i].Message);
     if (t[i].Cellules == 0) continue;
     std::size_t j = i;
     while (j + 1 < n && t[j + 1].Cellules == 0) ++j;
@@ -171,12 +181,15 @@ constexpr void IndexeRangees(TIndex& index, const TTable& t, int nbCellules) {
 }
 
 template <std::size_t n>
-constexpr void Indexe(TIndex& index, const TRegleAnte (&t)[n], int nbCellules) {
-  for (const TRegleAnte& r : t) Place(index, r.Cellules, nbCellules).Ante = &r;
+consteval void Indexe(TIndex& index, const TRegleAnte (&t)[n], int nbCellules) {
+  for (const TRegleAnte& r : t) {
+    VerifieEntrees(r.ParAnte, r.Message);
+    Place(index, r.Cellules, nbCellules).Ante = &r;
+  }
 }
 
 template <std::size_t n>
-constexpr void Indexe(TIndex& index, const TReglePointe (&t)[n], int nbCellules) {
+consteval void Indexe(TIndex& index, const TReglePointe (&t)[n], int nbCellules) {
   for (const TReglePointe& p : t) Place(index, p.Cellules, nbCellules).Pointe = &p;
 }
 
