@@ -87,6 +87,14 @@ consteval std::array<TTriplet, 8> ConstruitTriplets() {
 
 constexpr auto Triplets = ConstruitTriplets();
 
+// A full row counts three, and three full rows give each of the eight
+// neighbours once.
+static_assert([] {
+  const auto [haut, milieu, bas] = Triplets[7].Masque;
+  return Triplets[7].Nombre == 3 && (haut & milieu) == 0 && (haut & bas) == 0 && (milieu & bas) == 0 &&
+         (haut | milieu | bas) == 0xFF;
+}());
+
 }  // namespace detail
 
 // Fills m and returns the set of marked neighbours (the Masque of m).

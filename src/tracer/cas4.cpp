@@ -73,11 +73,16 @@ consteval TIndex ConstruitIndex4() {
 
 constexpr TIndex Index4 = ConstruitIndex4();
 
+// Every set of three neighbours has its rows: Traite4 never meets a set
+// without them.
+static_assert([] {
+  for (int m = 0; m < 256; ++m)
+    if (NbCellules(static_cast<TMasque>(m)) == 3 && Index4.Genres[m] != TGenre::Rangees) return false;
+  return true;
+}());
+
 }  // namespace
 
-void TTraceur::Traite4(TCourse& c) {
-  // All 56 sets of three neighbours have a rule.
-  AppliqueRangees(c, Index4[MasqueMire].Rangees);
-}
+void TTraceur::Traite4(TCourse& c) { AppliqueRangees(c, Index4[MasqueMire].Rangees); }
 
 }  // namespace traject

@@ -19,6 +19,10 @@ consteval TIndex ConstruitIndex6() {
 
 constexpr TIndex Index6 = ConstruitIndex6();
 
+// Twelve sets of five neighbours have a rule, each named once (the index
+// would not build otherwise): a row dropped from a table shows here.
+static_assert(NbRegles(Index6) == 12);
+
 }  // namespace
 
 void TTraceur::Traite6(TCourse& c) {

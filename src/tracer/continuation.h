@@ -59,6 +59,15 @@ consteval auto ConstruitSuite() {
 
 inline constexpr auto Suite = ConstruitSuite();
 
+// The 28 rows name the 28 pairs of neighbours: every plain continuation has
+// its row.
+static_assert([] {
+  for (int m = 0; m < 256; ++m)
+    if ((regles::NbCellules(static_cast<TMasque>(m)) == 2) != (Suite[m][Station] != regles::Garde))
+      return false;
+  return true;
+}());
+
 }  // namespace continuation
 
 inline TDirection Continuation(TMasque masque, TDirection DirPrec, TDirection DirSuiv) {
