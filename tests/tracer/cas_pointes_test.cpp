@@ -55,16 +55,9 @@ TEST(Pointes, Walks) {
   auto pliNord = Chaine({Segment({9, 11}, {40, 11}), Segment({10, 10}, {30, 10}), Segment({30, 9}, {30, 4})});
   auto pliBranche = Pli();
   pliBranche.push_back({8, 12});
-  struct TCas {
-    const char* Nom;
-    std::vector<TPoint> Pixels;
-    TPoint Clic;
-    std::vector<TPoint> Points;
-    TMessages Messages;
-  };
   const std::vector<TCas> cas = {
       {"an overhang of three is recorded out and back",
-       Pli(7),
+       Dessine(Cote, Cote, Pli(7)),
        {40, 11},
        Chaine({Segment({36, 4}, {31, 9}),
                {{30, 10}},
@@ -73,23 +66,23 @@ TEST(Pointes, Walks) {
                Segment({7, 11}, {40, 11})}),
        {std::string("CUnePointue A "), std::string("CUnePointue A ")}},
       {"an exit that is not diagonal walks off the curve",
-       pliNord,
+       Dessine(Cote, Cote, pliNord),
        {40, 11},
        {{31, 9}},
        {std::string("CUnePointue A ")}},
       {"the six-cell set met along the short side keeps the direction",
-       Pli(),
+       Dessine(Cote, Cote, Pli()),
        {20, 10},
        {{31, 10}},
        {std::string("angle imprévu 6.5")}},
       {"a fold whose far end branches is not a tip",
-       pliBranche,
+       Dessine(Cote, Cote, pliBranche),
        {40, 11},
        Chaine({{{8, 12}}, Segment({9, 11}, {40, 11})}),
        {std::string("angle imprévu 26"), std::string("angle imprévu 27"), std::string("angle imprévu 27"),
         std::string("angle imprévu 26")}},
       {"a closed curve through a fold goes once around",
-       PliFerme(),
+       Dessine(Cote, Cote, PliFerme()),
        {40, 4},
        Chaine({Segment({40, 4}, {44, 4}),
                Segment({44, 5}, {44, 11}),
@@ -101,7 +94,7 @@ TEST(Pointes, Walks) {
                Segment({37, 4}, {40, 4})}),
        {std::string("CUnePointue A "), std::string("CUnePointue A ")}},
   };
-  for (const auto& c : cas) Verifie(c.Nom, Dessine(Cote, Cote, c.Pixels), c.Clic, c.Points, c.Messages);
+  for (const auto& c : cas) Verifie(c);
 }
 
 TEST(Pointes, RecordedPointsFormAChain) {
