@@ -100,7 +100,11 @@ TEST(Pointes, Walks) {
 TEST(Pointes, RecordedPointsFormAChain) {
   TBancCas b;
   const auto points = b.Numerise(Dessine(Cote, Cote, Pli(7)), 36, 4);
-  ASSERT_EQ(points.size(), 65u);
+  // Row 11 out to the end of the overhang and back, then row 10 and the
+  // diagonal.
+  ASSERT_EQ(points,
+            Chaine({Segment({40, 11}, {30, 11}), Segment({30, 11}, {7, 11}), Segment({7, 11}, {9, 11}),
+                    Segment({10, 10}, {30, 10}), Segment({31, 9}, {36, 4})}));
   for (std::size_t i = 1; i < points.size(); ++i)
     EXPECT_LE(std::max(std::abs(points[i].x - points[i - 1].x), std::abs(points[i].y - points[i - 1].y)), 1)
         << i;
@@ -121,9 +125,14 @@ TEST(Pointes, ClosedCurveClickedInsideTheFoldEndsWithinAFewLaps) {
   const auto points = b.Numerise(Dessine(Cote, Cote, PliFerme()), 20, 11);
   // Pass 1 stops on the first repeated state, in its second lap; pass 2 then
   // records exactly one lap from there back to there.
-  EXPECT_EQ(points.size(), 80u);
-  EXPECT_EQ(points.front(), (TPoint{43, 4}));
-  EXPECT_EQ(points.back(), points.front());
+  EXPECT_EQ(points, Chaine({Segment({43, 4}, {44, 4}),
+                            Segment({44, 5}, {44, 11}),
+                            Segment({43, 11}, {30, 11}),
+                            Segment({30, 11}, {9, 11}),
+                            {{9, 11}},
+                            Segment({10, 10}, {30, 10}),
+                            Segment({31, 9}, {36, 4}),
+                            Segment({37, 4}, {43, 4})}));
   EXPECT_EQ(b.E1(), (TPoint{-1, -1}));
   EXPECT_EQ(b.r.TexteInfo, "*");  // never back on its start pixel
   EXPECT_EQ(b.r.Messages, std::vector<std::string>(3, "CUnePointue A "));
