@@ -22,12 +22,18 @@ enum TDirection : uint8_t {
 inline constexpr int8_t DxDirection[9] = {0, 0, -1, -1, -1, 0, 1, 1, 1};
 inline constexpr int8_t DyDirection[9] = {0, -1, -1, 0, 1, 1, 1, 0, -1};
 
+struct TPas {
+  int32_t dx = 0, dy = 0;
+};
+
+// The move of any code, the ones above 8 included.
+constexpr TPas Pas(uint8_t d) { return d <= 8 ? TPas{DxDirection[d], DyDirection[d]} : TPas{}; }
+
 // Moves (x, y) one pixel towards d and remembers d as the last move.
 inline void Deplace(uint8_t d, int32_t& x, int32_t& y, TDirection& DirPrec) {
-  if (d <= 8) {
-    x += DxDirection[d];
-    y += DyDirection[d];
-  }
+  const TPas p = Pas(d);
+  x += p.dx;
+  y += p.dy;
   DirPrec = static_cast<TDirection>(d);
 }
 

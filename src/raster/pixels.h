@@ -62,15 +62,16 @@ inline uint32_t TroisPixels(const uint8_t* p, uint64_t motif, uint8_t rouge) {
          (static_cast<uint32_t>(((huit >> 48) == 0) & (p[8] == rouge)) << 2);
 }
 
-// From the three bits of a row to the cells, the count and the mask.
-struct TRangee {
+// A row of three pixels of the neighbourhood, from its three bits: the cells,
+// the count and the mask.
+struct TTriplet {
   uint64_t Cellules;  // flag bytes at 0, 3 and 6, to be shifted by the row
   uint8_t Nombre;
   uint8_t Masque[3];  // direction bits for the top, middle and bottom row
 };
 
-constexpr std::array<TRangee, 8> ConstruitRangees() {
-  std::array<TRangee, 8> t{};
+consteval std::array<TTriplet, 8> ConstruitTriplets() {
+  std::array<TTriplet, 8> t{};
   for (uint32_t v = 0; v < 8; ++v) {
     const uint32_t o = v & 1, c = (v >> 1) & 1, e = (v >> 2) & 1;  // west, centre, east
     t[v].Cellules = o | (uint64_t{c} << 24) | (uint64_t{e} << 48);
@@ -84,7 +85,15 @@ constexpr std::array<TRangee, 8> ConstruitRangees() {
   return t;
 }
 
-constexpr auto Rangees = ConstruitRangees();
+constexpr auto Triplets = ConstruitTriplets();
+
+// A full row counts three, and three full rows give each of the eight
+// neighbours once.
+static_assert([] {
+  const auto [haut, milieu, bas] = Triplets[7].Masque;
+  return Triplets[7].Nombre == 3 && (haut & milieu) == 0 && (haut & bas) == 0 && (milieu & bas) == 0 &&
+         (haut | milieu | bas) == 0xFF;
+}());
 
 }  // namespace detail
 
@@ -100,17 +109,17 @@ constexpr auto Rangees = ConstruitRangees();
     const uint64_t un = b | (uint64_t{v} << 8) | (uint64_t{r} << 16);
     const uint64_t motif = un | (un << 24) | (un << 48);
     const uint8_t* haut = Bmp.Ligne(y - 1) + 3 * static_cast<std::ptrdiff_t>(x - 1);
-    const detail::TRangee& r0 = detail::Rangees[detail::TroisPixels(haut, motif, r)];
-    const detail::TRangee& r1 = detail::Rangees[detail::TroisPixels(haut + Bmp.OctetsParLigne, motif, r)];
+    const detail::TTriplet& t0 = detail::Triplets[detail::TroisPixels(haut, motif, r)];
+    const detail::TTriplet& t1 = detail::Triplets[detail::TroisPixels(haut + Bmp.OctetsParLigne, motif, r)];
     const uint32_t l2 = detail::TroisPixels(haut + 2 * Bmp.OctetsParLigne, motif, r);
-    const detail::TRangee& r2 = detail::Rangees[l2];
+    const detail::TTriplet& t2 = detail::Triplets[l2];
     // Cell (dx + 1) * 3 + (dy + 1): the top row at bytes 0, 3, 6, the middle
     // one a byte further, the bottom one two (its east cell is byte 8).
-    const uint64_t cellules = r0.Cellules | (r1.Cellules << 8) | (r2.Cellules << 16);
+    const uint64_t cellules = t0.Cellules | (t1.Cellules << 8) | (t2.Cellules << 16);
     std::memcpy(m.Cellule, &cellules, 8);
     m.Cellule[cSE] = static_cast<uint8_t>(l2 >> 2);
-    m.S = static_cast<uint8_t>(r0.Nombre + r1.Nombre + r2.Nombre);
-    return static_cast<TMasque>(r0.Masque[0] | r1.Masque[1] | r2.Masque[2]);
+    m.S = static_cast<uint8_t>(t0.Nombre + t1.Nombre + t2.Nombre);
+    return static_cast<TMasque>(t0.Masque[0] | t1.Masque[1] | t2.Masque[2]);
   }
   return LitMireBord(Bmp, x, y, CouleurTraj, m);
 }

@@ -5,6 +5,8 @@ namespace traject {
 namespace {
 
 // Decimal, minus sign when negative, no padding; two digits per division.
+// Kept over std::to_chars, which made BM_ListingEnTexte a quarter slower
+// with GCC 12 (it counts the digits by dividing).
 char* EcritEntier(char* p, int32_t v) {
   static constexpr char Paires[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"

@@ -14,7 +14,7 @@ using namespace regles;
 constexpr std::size_t NbRangees4 = std::size(Chemins) + std::size(Fourches) + 2 * std::size(Coins) +
                                    std::size(Tes) + std::size(PointesDroites) + std::size(Amas);
 
-constexpr TRangee DeEperon(const TEperon& b) {
+consteval TRangee DeEperon(const TEperon& b) {
   TRangee r{};
   r.Cellules = b.Cellules;
   r.Condition = b.Test == Station ? Sinon : SiVide(b.Test);
@@ -31,7 +31,7 @@ constexpr TRangee DeEperon(const TEperon& b) {
   return r;
 }
 
-constexpr std::array<TRangee, NbRangees4> ConstruitRangees4() {
+consteval std::array<TRangee, NbRangees4> ConstruitRangees4() {
   std::array<TRangee, NbRangees4> t{};
   std::size_t i = 0;
   for (const TChemin& c : Chemins) {
@@ -65,7 +65,7 @@ constexpr std::array<TRangee, NbRangees4> ConstruitRangees4() {
 
 constexpr auto Rangees4 = ConstruitRangees4();
 
-constexpr TIndex ConstruitIndex4() {
+consteval TIndex ConstruitIndex4() {
   TIndex index{};
   IndexeRangees(index, Rangees4, 3);
   return index;
@@ -73,11 +73,16 @@ constexpr TIndex ConstruitIndex4() {
 
 constexpr TIndex Index4 = ConstruitIndex4();
 
+// Every set of three neighbours has its rows: Traite4 never meets a set
+// without them.
+static_assert([] {
+  for (int m = 0; m < 256; ++m)
+    if (NbCellules(static_cast<TMasque>(m)) == 3 && Index4.Genres[m] != TGenre::Rangees) return false;
+  return true;
+}());
+
 }  // namespace
 
-void TTraceur::Traite4(TCourse& c) {
-  // All 56 sets of three neighbours have a rule.
-  AppliqueRangees(c, Index4[MasqueMire].Rangees);
-}
+void TTraceur::Traite4(TCourse& c) { AppliqueRangees(c, Index4[MasqueMire].Rangees); }
 
 }  // namespace traject

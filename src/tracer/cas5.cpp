@@ -11,7 +11,7 @@ namespace {
 
 using namespace regles;
 
-constexpr TIndex ConstruitIndex5() {
+consteval TIndex ConstruitIndex5() {
   TIndex index{};
   IndexeRangees(index, Croisements, 4);
   IndexeRangees(index, DiagonalesFlanquees, 4);
@@ -26,6 +26,19 @@ constexpr TIndex ConstruitIndex5() {
 }
 
 constexpr TIndex Index5 = ConstruitIndex5();
+
+// Each set of four neighbours has one rule or is listed in SansRegle5, never
+// both, and the list holds sets of four, each once: a mistyped mask leaves a
+// set without its rule, or lists it while it has one.
+static_assert([] {
+  std::array<int, 256> sans{};
+  for (TMasque m : SansRegle5) ++sans[m];
+  for (int m = 0; m < 256; ++m)
+    if (sans[m] + (Index5.Genres[m] != TGenre::Aucun) != (NbCellules(static_cast<TMasque>(m)) == 4 ? 1 : 0))
+      return false;
+  return true;
+}());
+static_assert(NbRegles(Index5) == 47 && std::size(SansRegle5) == 23);
 
 }  // namespace
 

@@ -10,7 +10,7 @@ namespace {
 
 using namespace regles;
 
-constexpr TIndex ConstruitIndex6() {
+consteval TIndex ConstruitIndex6() {
   TIndex index{};
   IndexeRangees(index, TraitsDoubles, 5);
   Indexe(index, Pointes6, 5);
@@ -18,6 +18,10 @@ constexpr TIndex ConstruitIndex6() {
 }
 
 constexpr TIndex Index6 = ConstruitIndex6();
+
+// Twelve sets of five neighbours have a rule, each named once (the index
+// would not build otherwise): a row dropped from a table shows here.
+static_assert(NbRegles(Index6) == 12);
 
 }  // namespace
 

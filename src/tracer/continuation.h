@@ -5,6 +5,7 @@
 
 #include "raster/directions.h"
 #include "raster/pixels.h"
+#include "tracer/regles.h"
 
 namespace traject {
 
@@ -28,16 +29,20 @@ inline constexpr TPaire Paires[28] = {
 };
 // clang-format on
 
-inline constexpr uint8_t Garde = 0xFF;  // DirSuiv unchanged
-
-// Suite[mask][DirPrec]: the next direction, or Garde.
+// Suite[mask][DirPrec]: the next direction, or regles::Garde as in the rule
+// rows: DirSuiv unchanged.
 // A straight pair goes on in the direction of the last move; a bent pair
 // turns from the cell arrived from to the other one; anything else keeps.
-constexpr auto ConstruitSuite() {
-  std::array<std::array<uint8_t, 9>, 256> t{};
-  for (auto& ligne : t) ligne.fill(Garde);
+// A pair named twice, or left from a standing start by a cell not its own,
+// does not compile.
+consteval auto ConstruitSuite() {
+  std::array<regles::TEntrees, 256> t{};
+  for (auto& ligne : t) ligne = regles::Partout(regles::Garde);
   for (const TPaire& p : Paires) {
+    if (p.A == p.B) throw "a pair of one cell";
+    if (p.Station != p.A && p.Station != p.B) throw "a standing start leaves by a cell off the pair";
     auto& ligne = t[Bit(p.A) | Bit(p.B)];
+    if (ligne[Station] != regles::Garde) throw "a pair named twice";
     const bool droite = Oppose(p.A) == p.B;
     ligne[Station] = p.Station;
     for (uint8_t prec = 1; prec <= 8; ++prec) {
@@ -54,11 +59,20 @@ constexpr auto ConstruitSuite() {
 
 inline constexpr auto Suite = ConstruitSuite();
 
+// The 28 rows name the 28 pairs of neighbours: every plain continuation has
+// its row.
+static_assert([] {
+  for (int m = 0; m < 256; ++m)
+    if ((regles::NbCellules(static_cast<TMasque>(m)) == 2) != (Suite[m][Station] != regles::Garde))
+      return false;
+  return true;
+}());
+
 }  // namespace continuation
 
 inline TDirection Continuation(TMasque masque, TDirection DirPrec, TDirection DirSuiv) {
-  const uint8_t d = continuation::Suite[masque][DirPrec];
-  return d != continuation::Garde ? static_cast<TDirection>(d) : DirSuiv;
+  const regles::TEntree d = continuation::Suite[masque][DirPrec];
+  return d != regles::Garde ? static_cast<TDirection>(d) : DirSuiv;
 }
 
 }  // namespace traject

@@ -10,7 +10,7 @@ namespace traject {
 
 class TEtatsVus {
  public:
-  void Vide() {
+  void Efface() {
     ++Generation_;
     NbEntrees_ = 0;
     if (Generation_ == 0) {  // stamp wrapped: forget everything for real

@@ -15,6 +15,32 @@ uint32_t Directions(TDirection prec, TDirection suiv, TDirection ante) {
          (static_cast<uint32_t>(ante) << 16);
 }
 
+// The walk state as the loop keeps it, in locals, so that plain
+// continuations, the bulk of any curve, run in registers. The other handlers
+// see it through the run and the members: Range writes it there before them,
+// Charge reads it back after.
+struct TMarche {
+  int32_t x, y;
+  TDirection prec, suiv, ante;
+  TMasque masque;
+  TPas pas;  // of prec
+};
+
+// Field by field: a returned aggregate led GCC to keep x and y packed in a
+// vector register through the loop, a few per cent slower.
+void Charge(TMarche& m, const TTraceur& t, const TCourse& c) {
+  m.x = c.xCour, m.y = c.yCour;
+  m.prec = t.DirPrec, m.suiv = t.DirSuiv, m.ante = t.DirAnte;
+  m.masque = t.MasqueMire;
+  m.pas = Pas(t.DirPrec);
+}
+
+void Range(const TMarche& m, TTraceur& t, TCourse& c) {
+  c.xCour = m.x, c.yCour = m.y;
+  t.DirPrec = m.prec, t.DirSuiv = m.suiv, t.DirAnte = m.ante;
+  t.MasqueMire = m.masque;
+}
+
 }  // namespace
 
 bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
@@ -48,22 +74,17 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
   c.Hauteur = Bmp.Hauteur;
 
   for (c.Passe = 1; c.Passe <= 2; ++c.Passe) {
-    EtatsVus_.Vide();
+    EtatsVus_.Efface();
     EtatsVus_.Insere(c.xCour, c.yCour, Directions(DirPrec, DirSuiv, DirAnte));
-    // The walk keeps its state in locals, so plain continuations, the bulk
-    // of any curve, run in registers; the other handlers see it through c
-    // and the members, written back before and read again after them.
-    int32_t x = c.xCour, y = c.yCour;
-    TDirection prec = DirPrec, suiv = DirSuiv, ante = DirAnte;
-    TMasque masque = MasqueMire;
-    int32_t dx = prec <= 8 ? DxDirection[prec] : 0, dy = prec <= 8 ? DyDirection[prec] : 0;  // of prec
+    TMarche m;
+    Charge(m, *this, c);
     while (Mire.Cellule[cMi]) {
-      if (c.Passe == 2) Trajectoire_.AjoutePoint(x, y, c.DernierIndex);
+      if (c.Passe == 2) Trajectoire_.AjoutePoint(m.x, m.y, c.DernierIndex);
 
       if (Mire.S == 3) {
-        suiv = Continuation(masque, prec, suiv);
+        m.suiv = Continuation(m.masque, m.prec, m.suiv);
       } else {
-        c.xCour = x, c.yCour = y, DirPrec = prec, DirSuiv = suiv, DirAnte = ante, MasqueMire = masque;
+        Range(m, *this, c);
         bool finDePasse = false;
         switch (Mire.S) {
           case 2: finDePasse = Traite2(c); break;
@@ -72,29 +93,25 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
           case 6: Traite6(c); break;
           default: break;  // 1, 7, 8, 9: on in the same direction
         }
-        x = c.xCour, y = c.yCour, prec = DirPrec, suiv = DirSuiv, ante = DirAnte;
-        dx = prec <= 8 ? DxDirection[prec] : 0, dy = prec <= 8 ? DyDirection[prec] : 0;
+        Charge(m, *this, c);
         if (finDePasse) break;
       }
 
       // Common step.
       if (c.CasNonResolu) break;
-      ante = prec;
+      m.ante = m.prec;
       // Deplace, with a branch the processor predicts (the same way on,
       // nearly always), so the next read need not wait for the tables.
-      if (suiv == prec) [[likely]] {
-        x += dx, y += dy;
-      } else {
-        dx = suiv <= 8 ? DxDirection[suiv] : 0;
-        dy = suiv <= 8 ? DyDirection[suiv] : 0;
-        x += dx, y += dy;
-        prec = suiv;
+      if (m.suiv != m.prec) [[unlikely]] {
+        m.pas = Pas(m.suiv);
+        m.prec = m.suiv;
       }
-      masque = LitMire(Bmp, x, y, CouleurTraj, Mire);
-      if (x == c.xDepart && y == c.yDepart) {
+      m.x += m.pas.dx, m.y += m.pas.dy;
+      m.masque = LitMire(Bmp, m.x, m.y, CouleurTraj, Mire);
+      if (m.x == c.xDepart && m.y == c.yDepart) {
         if (c.Passe == 2 && !c.ExtremiteAtteinte) {
-          xE1 = x;
-          yE1 = y;
+          xE1 = m.x;
+          yE1 = m.y;
           Rapports_.Info("Traj en circuit fermé");
         }
         if (!c.ExtremiteAtteinte) break;
@@ -103,9 +120,9 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
       // A loop of plain continuations cannot be entered from outside it, so
       // every endless loop holds a pixel of another count: watching those
       // states alone keeps the plain walk free of any cost.
-      if (Mire.S != 3 && !EtatsVus_.Insere(x, y, Directions(prec, suiv, ante))) break;
+      if (Mire.S != 3 && !EtatsVus_.Insere(m.x, m.y, Directions(m.prec, m.suiv, m.ante))) break;
     }
-    c.xCour = x, c.yCour = y, DirPrec = prec, DirSuiv = suiv, DirAnte = ante, MasqueMire = masque;
+    Range(m, *this, c);
   }
 
   xE2 = c.xCour;

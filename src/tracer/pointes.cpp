@@ -9,7 +9,7 @@ namespace traject {
 
 using namespace regles;
 
-void TTraceur::TraitePointe(TCourse& c, const TPointe& p, bool six) {
+void TTraceur::TraitePointe(TCourse& c, const TReglePointe& p, bool six) {
   if (six && DirPrec != p.PrecRequise) {
     Message(p.Echec);
     return;

@@ -8,7 +8,7 @@
 namespace traject::regles {
 
 // clang-format off
-inline constexpr TPointe Pointes5[] = {
+inline constexpr TReglePointe Pointes5[] = {
     // Case  Marked cells         (any)    Sens   Cote   Start    Exit       Success               Failure
     /* A   */ {Cel(NO, O, N, E),  Station, Ouest, Nord,  0, -1,   NordEst,   "CUnePointue A ",     "angle imprévu 26"},
     /* B   */ {Cel(O, N, NE, E),  Station, Est,   Nord,  0, -1,   NordOuest, "CUnePointue B ",     "angle imprévu 27"},
@@ -20,7 +20,7 @@ inline constexpr TPointe Pointes5[] = {
     /* Drt */ {Cel(N, S, NE, E),  Station, Nord,  Est,   +1, 0,   SudEst,    "CUnePointue Drt",    "angle imprévu 33"},
 };
 
-inline constexpr TPointe Pointes6[] = {
+inline constexpr TReglePointe Pointes6[] = {
     // Case  Marked cells             Required   Sens   Cote   Start  Exit    Success              Failure
     /* A   */ {Cel(O, SO, S, NE, SE), SudOuest,  Ouest, Nord,  0, 0,  Est,    "CUnePointue A ",    "angle imprévu 6.5"},
     /* B   */ {Cel(NO, SO, S, E, SE), SudEst,    Est,   Nord,  0, 0,  Ouest,  "CUnePointue B ",    "angle imprévu 6.6"},

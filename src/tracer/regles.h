@@ -105,7 +105,7 @@ constexpr TEntrees ParAnte(P... passages) {
 
 // A sharp tip resolved in one iteration. The detector runs from the current
 // pixel plus (dx0, dy0); six-cell cases apply only after a move PrecRequise.
-struct TPointe {
+struct TReglePointe {
   TMasque Cellules;
   TDirection PrecRequise;  // Station: any DirPrec (five cells)
   TDirection Sens, Cote;
@@ -143,41 +143,72 @@ struct TEnregistrements {
 struct TRegle {
   const TRangee* Rangees = nullptr;
   const TRegleAnte* Ante = nullptr;
-  const TPointe* Pointe = nullptr;
+  const TReglePointe* Pointe = nullptr;
 };
-using TIndex = std::array<TRegle, 256>;
+
+// What names each mask, beside the rules, for the checks made while the
+// index is built: there a pointer into an inline table cannot always be
+// compared with null (not under -fno-delete-null-pointer-checks, which the
+// sanitizers imply).
+enum class TGenre : uint8_t { Aucun, Rangees, Ante, Pointe };
+
+struct TIndex {
+  std::array<TRegle, 256> Regles{};
+  std::array<TGenre, 256> Genres{};
+  constexpr const TRegle& operator[](std::size_t m) const { return Regles[m]; }
+};
 
 // Index building, at compile time: a mask of the wrong size, a set named
-// twice or a set of branches without a last Sinon does not compile.
-constexpr TRegle& Place(TIndex& index, TMasque m, int nbCellules) {
+// twice, a set of branches without a last Sinon, an entry that is neither a
+// direction nor Garde, Msg or Arret, or a Msg on a row without a message
+// does not compile.
+consteval TRegle& Place(TIndex& index, TMasque m, int nbCellules, TGenre genre) {
   if (NbCellules(m) != nbCellules) throw "set of the wrong size";
-  TRegle& r = index[m];
-  if (r.Rangees || r.Ante || r.Pointe) throw "set named twice";
-  return r;
+  if (index.Genres[m] != TGenre::Aucun) throw "set named twice";
+  index.Genres[m] = genre;
+  return index.Regles[m];
+}
+
+consteval void VerifieEntrees(const TEntrees& e, std::string_view message) {
+  for (TEntree v : e) {
+    if (v == Station || v > Arret) throw "an entry that is no direction, Garde, Msg or Arret";
+    if (v == Msg && message.empty()) throw "a Msg entry on a row without a message";
+  }
 }
 
 // Rows of a table, a plain array or a built std::array.
 template <class TTable>
-constexpr void IndexeRangees(TIndex& index, const TTable& t, int nbCellules) {
+consteval void IndexeRangees(TIndex& index, const TTable& t, int nbCellules) {
   const std::size_t n = std::size(t);
   for (std::size_t i = 0; i < n; ++i) {
+    VerifieEntrees(t[i].Entrees, t[i].Message);
     if (t[i].Cellules == 0) continue;
     std::size_t j = i;
     while (j + 1 < n && t[j + 1].Cellules == 0) ++j;
     const TCondition& k = t[j].Condition;
     if (k.Sonde || k.Vide != Station) throw "set without a last Sinon branch";
-    Place(index, t[i].Cellules, nbCellules).Rangees = &t[i];
+    Place(index, t[i].Cellules, nbCellules, TGenre::Rangees).Rangees = &t[i];
   }
 }
 
 template <std::size_t n>
-constexpr void Indexe(TIndex& index, const TRegleAnte (&t)[n], int nbCellules) {
-  for (const TRegleAnte& r : t) Place(index, r.Cellules, nbCellules).Ante = &r;
+consteval void Indexe(TIndex& index, const TRegleAnte (&t)[n], int nbCellules) {
+  for (const TRegleAnte& r : t) {
+    VerifieEntrees(r.ParAnte, r.Message);
+    Place(index, r.Cellules, nbCellules, TGenre::Ante).Ante = &r;
+  }
 }
 
 template <std::size_t n>
-constexpr void Indexe(TIndex& index, const TPointe (&t)[n], int nbCellules) {
-  for (const TPointe& p : t) Place(index, p.Cellules, nbCellules).Pointe = &p;
+consteval void Indexe(TIndex& index, const TReglePointe (&t)[n], int nbCellules) {
+  for (const TReglePointe& p : t) Place(index, p.Cellules, nbCellules, TGenre::Pointe).Pointe = &p;
+}
+
+// The number of sets an index gives a rule.
+consteval int NbRegles(const TIndex& index) {
+  int n = 0;
+  for (TGenre g : index.Genres) n += g != TGenre::Aucun;
+  return n;
 }
 
 // The emptiness test beyond the neighbour in direction d.

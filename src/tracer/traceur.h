@@ -22,7 +22,7 @@ namespace regles {
 struct TCondition;
 struct TRangee;
 struct TRegleAnte;
-struct TPointe;
+struct TReglePointe;
 }  // namespace regles
 
 // Run state, local to one call of Numeriser and shared by the handlers.
@@ -80,7 +80,7 @@ class TTraceur {
   void AppliqueEntree(TCourse& c, uint8_t entree, std::string_view message, uint8_t ajout);
   void AppliqueAnte(TCourse& c, const regles::TRegleAnte& r);
   // A sharp tip in one iteration; with six cells only after the required move.
-  void TraitePointe(TCourse& c, const regles::TPointe& p, bool six);
+  void TraitePointe(TCourse& c, const regles::TReglePointe& p, bool six);
 
   TTrajectoire& Trajectoire_;
   TRapports& Rapports_;

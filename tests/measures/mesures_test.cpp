@@ -63,7 +63,7 @@ TEST(Surface, LargeCoordinatesDoNotOverflow) {
   EXPECT_EQ(debut, 0);
   EXPECT_EQ(s, static_cast<long double>(m));
   Perimetre2(traj, 5, debut, p);
-  EXPECT_GT(p, 0);
+  EXPECT_EQ(p, 2.0L * m + 2);
 }
 
 TEST(FormateMesure, EightWideTwoDecimalsAnySeparator) {

@@ -88,10 +88,10 @@ TEST(LitMire, IsolatedPixelAndGapBetweenTwo) {
   });
   TMire m;
   LitMire(img.Vue(), 1, 1, clJaune, m);
-  EXPECT_EQ(m.Cellule[cMi], 1);
+  EXPECT_EQ(Drapeaux(m), "000010000");
   EXPECT_EQ(m.S, 1);
   LitMire(img.Vue(), 2, 1, clJaune, m);
-  EXPECT_EQ(m.Cellule[cMi], 0);
+  EXPECT_EQ(Drapeaux(m), "010000010");  // O and E
   EXPECT_EQ(m.S, 2);
 }
 

@@ -57,13 +57,6 @@ TEST(Cas5, Walks) {
   murPlein.push_back({8, 5});
   auto vePasse = Ve();
   vePasse.insert(vePasse.end(), {{2, 11}, {1, 12}});
-  struct TCas {
-    const char* Nom;
-    TImage24 Image;
-    TPoint Clic;
-    std::vector<TPoint> Points;
-    TMessages Messages;
-  };
   const std::vector<TCas> cas = {
       {"a cross is passed straight along the clicked stroke",
        Croix(),
@@ -133,7 +126,7 @@ TEST(Cas5, Walks) {
        Chaine({Segment({1, 12}, {3, 10}), Segment({4, 10}, {15, 10})}),
        {std::string("T3.3"), TDump{4, 10}}},
   };
-  for (const auto& c : cas) Verifie(c.Nom, c.Image, c.Clic, c.Points, c.Messages);
+  for (const auto& c : cas) Verifie(c);
 }
 
 // Turned or mirrored, the west wall becomes the north, south or east wall,

@@ -19,13 +19,6 @@ std::vector<TPoint> Bloc(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 TEST(Cas6, Walks) {
   const auto horizontale = Dessine(40, 20, Bande({5, 10}, {30, 10}, 0, 1));
   const auto verticale = Dessine(20, 30, Bande({10, 5}, {10, 20}, 1, 0));
-  struct TCas {
-    const char* Nom;
-    TImage24 Image;
-    TPoint Clic;
-    std::vector<TPoint> Points;
-    TMessages Messages;
-  };
   const std::vector<TCas> cas = {
       // The stroke is run along to its end, whose four cells keep the
       // direction off the stroke.
@@ -55,7 +48,7 @@ TEST(Cas6, Walks) {
        Chaine({Segment({0, 5}, {9, 5}), Segment({9, 6}, {9, 8})}),
        {std::string("Deb/bord gauche"), std::string("Mire.S=4 : cas non fait"), TDump{9, 7}}},
   };
-  for (const auto& c : cas) Verifie(c.Nom, c.Image, c.Clic, c.Points, c.Messages);
+  for (const auto& c : cas) Verifie(c);
 }
 
 }  // namespace

@@ -74,32 +74,31 @@ struct TDump {
 };
 using TMessages = std::vector<std::variant<std::string, TDump>>;
 
-// One run on a picture: the exact list and the exact test-mode messages.
+// One walk on a picture: the exact list and the exact test-mode messages.
 // DirSuiv is what the run before left, Station for the first run.
-inline void Verifie(const char* nom, const TImage24& img, TPoint clic, const std::vector<TPoint>& points,
-                    const TMessages& messages, TDirection dirSuivAvant = Station) {
-  SCOPED_TRACE(nom);
-  TBancCas b;
-  b.traceur.DirSuiv = dirSuivAvant;
-  EXPECT_EQ(b.Numerise(img, clic.x, clic.y), points);
-  std::vector<std::string> attendus;
-  for (const auto& m : messages) {
-    if (const auto* t = std::get_if<std::string>(&m))
-      attendus.push_back(*t);
-    else
-      attendus.push_back(DumpDe(img, std::get<TDump>(m).x, std::get<TDump>(m).y));
-  }
-  EXPECT_EQ(b.r.Messages, attendus);
-}
-
-// A walk over a picture in ASCII art.
-struct TCasAscii {
+struct TCas {
   const char* Nom;
-  std::vector<std::string> Image;
+  TImage24 Image;
   TPoint Clic;
   std::vector<TPoint> Points;
   TMessages Messages;
+  TDirection DirSuivAvant = Station;
 };
+
+inline void Verifie(const TCas& c) {
+  SCOPED_TRACE(c.Nom);
+  TBancCas b;
+  b.traceur.DirSuiv = c.DirSuivAvant;
+  EXPECT_EQ(b.Numerise(c.Image, c.Clic.x, c.Clic.y), c.Points);
+  std::vector<std::string> attendus;
+  for (const auto& m : c.Messages) {
+    if (const auto* t = std::get_if<std::string>(&m))
+      attendus.push_back(*t);
+    else
+      attendus.push_back(DumpDe(c.Image, std::get<TDump>(m).x, std::get<TDump>(m).y));
+  }
+  EXPECT_EQ(b.r.Messages, attendus);
+}
 
 // The eight symmetries of an n x n square: 0 is the identity, 1 to 3 the
 // mirrors and the half turn, 4 to 7 the transposes and the quarter turns.

@@ -55,16 +55,9 @@ TEST(Pointes, Walks) {
   auto pliNord = Chaine({Segment({9, 11}, {40, 11}), Segment({10, 10}, {30, 10}), Segment({30, 9}, {30, 4})});
   auto pliBranche = Pli();
   pliBranche.push_back({8, 12});
-  struct TCas {
-    const char* Nom;
-    std::vector<TPoint> Pixels;
-    TPoint Clic;
-    std::vector<TPoint> Points;
-    TMessages Messages;
-  };
   const std::vector<TCas> cas = {
       {"an overhang of three is recorded out and back",
-       Pli(7),
+       Dessine(Cote, Cote, Pli(7)),
        {40, 11},
        Chaine({Segment({36, 4}, {31, 9}),
                {{30, 10}},
@@ -73,23 +66,23 @@ TEST(Pointes, Walks) {
                Segment({7, 11}, {40, 11})}),
        {std::string("CUnePointue A "), std::string("CUnePointue A ")}},
       {"an exit that is not diagonal walks off the curve",
-       pliNord,
+       Dessine(Cote, Cote, pliNord),
        {40, 11},
        {{31, 9}},
        {std::string("CUnePointue A ")}},
       {"the six-cell set met along the short side keeps the direction",
-       Pli(),
+       Dessine(Cote, Cote, Pli()),
        {20, 10},
        {{31, 10}},
        {std::string("angle imprévu 6.5")}},
       {"a fold whose far end branches is not a tip",
-       pliBranche,
+       Dessine(Cote, Cote, pliBranche),
        {40, 11},
        Chaine({{{8, 12}}, Segment({9, 11}, {40, 11})}),
        {std::string("angle imprévu 26"), std::string("angle imprévu 27"), std::string("angle imprévu 27"),
         std::string("angle imprévu 26")}},
       {"a closed curve through a fold goes once around",
-       PliFerme(),
+       Dessine(Cote, Cote, PliFerme()),
        {40, 4},
        Chaine({Segment({40, 4}, {44, 4}),
                Segment({44, 5}, {44, 11}),
@@ -101,13 +94,17 @@ TEST(Pointes, Walks) {
                Segment({37, 4}, {40, 4})}),
        {std::string("CUnePointue A "), std::string("CUnePointue A ")}},
   };
-  for (const auto& c : cas) Verifie(c.Nom, Dessine(Cote, Cote, c.Pixels), c.Clic, c.Points, c.Messages);
+  for (const auto& c : cas) Verifie(c);
 }
 
 TEST(Pointes, RecordedPointsFormAChain) {
   TBancCas b;
   const auto points = b.Numerise(Dessine(Cote, Cote, Pli(7)), 36, 4);
-  ASSERT_EQ(points.size(), 65u);
+  // Row 11 out to the end of the overhang and back, then row 10 and the
+  // diagonal.
+  ASSERT_EQ(points,
+            Chaine({Segment({40, 11}, {30, 11}), Segment({30, 11}, {7, 11}), Segment({7, 11}, {9, 11}),
+                    Segment({10, 10}, {30, 10}), Segment({31, 9}, {36, 4})}));
   for (std::size_t i = 1; i < points.size(); ++i)
     EXPECT_LE(std::max(std::abs(points[i].x - points[i - 1].x), std::abs(points[i].y - points[i - 1].y)), 1)
         << i;
@@ -128,9 +125,14 @@ TEST(Pointes, ClosedCurveClickedInsideTheFoldEndsWithinAFewLaps) {
   const auto points = b.Numerise(Dessine(Cote, Cote, PliFerme()), 20, 11);
   // Pass 1 stops on the first repeated state, in its second lap; pass 2 then
   // records exactly one lap from there back to there.
-  EXPECT_EQ(points.size(), 80u);
-  EXPECT_EQ(points.front(), (TPoint{43, 4}));
-  EXPECT_EQ(points.back(), points.front());
+  EXPECT_EQ(points, Chaine({Segment({43, 4}, {44, 4}),
+                            Segment({44, 5}, {44, 11}),
+                            Segment({43, 11}, {30, 11}),
+                            Segment({30, 11}, {9, 11}),
+                            {{9, 11}},
+                            Segment({10, 10}, {30, 10}),
+                            Segment({31, 9}, {36, 4}),
+                            Segment({37, 4}, {43, 4})}));
   EXPECT_EQ(b.E1(), (TPoint{-1, -1}));
   EXPECT_EQ(b.r.TexteInfo, "*");  // never back on its start pixel
   EXPECT_EQ(b.r.Messages, std::vector<std::string>(3, "CUnePointue A "));

@@ -101,23 +101,21 @@ TEST(Numeriser, ClosedRingStartsAndEndsOnTheClickedPixel) {
       "..###..",
       ".......",
   });
-  const auto points = b.Numerise(img, 3, 1);
-  ASSERT_EQ(points.size(), 11u);  // ten pixels, the start twice
-  EXPECT_EQ(points.front(), (TPoint{3, 1}));
-  EXPECT_EQ(points.back(), (TPoint{3, 1}));
-  EXPECT_EQ(points[1], (TPoint{4, 1}));  // O+E from a standing start goes east
+  // Ten pixels, the start twice; O+E from a standing start goes east.
+  const std::vector<TPoint> attendu{{3, 1}, {4, 1}, {5, 2}, {5, 3}, {4, 4}, {3, 4},
+                                    {2, 4}, {1, 3}, {1, 2}, {2, 1}, {3, 1}};
+  EXPECT_EQ(b.Numerise(img, 3, 1), attendu);
   EXPECT_EQ(b.E1(), (TPoint{3, 1}));
   EXPECT_EQ(b.E2(), (TPoint{3, 1}));
   EXPECT_EQ(b.r.TexteInfo, "Traj en circuit fermé");
-  for (std::size_t i = 1; i < points.size(); ++i)
-    EXPECT_LE(std::max(std::abs(points[i].x - points[i - 1].x), std::abs(points[i].y - points[i - 1].y)), 1);
 }
 
 TEST(Numeriser, ClickBesideTheCurveRecentresOnTheFirstMarkedNeighbour) {
   Banc b;
   const auto img = ImageAscii(SegmentHorizontal);
-  b.Numerise(img, 4, 2);  // below the segment: NO (3,1) comes first
-  EXPECT_EQ(b.r.Infos.front(), "Mire recentrée sur traj en x=3 y=1");
+  // Below the segment: NO (3,1) comes first.
+  EXPECT_EQ(b.Numerise(img, 4, 2), Ligne({7, 1}, {2, 1}));
+  EXPECT_EQ(b.r.Infos, std::vector<std::string>{"Mire recentrée sur traj en x=3 y=1"});
   EXPECT_EQ(b.t.NbPoints, 6);
 }
 
@@ -169,12 +167,12 @@ TEST(Numeriser, ListingHoldsTheHeadersAndOneLinePerPoint) {
 
 TEST(EtatsVus, RepeatIsSeenAndClearingForgets) {
   TEtatsVus vus;
-  vus.Vide();
+  vus.Efface();
   for (int i = 0; i < 5000; ++i) ASSERT_TRUE(vus.Insere(i, -i, 0x050607u));
   EXPECT_FALSE(vus.Insere(1234, -1234, 0x050607u));
   EXPECT_TRUE(vus.Insere(1234, -1234, 0x050608u));  // same place, other directions
   EXPECT_EQ(vus.Taille(), 5001u);
-  vus.Vide();
+  vus.Efface();
   EXPECT_EQ(vus.Taille(), 0u);
   EXPECT_TRUE(vus.Insere(1234, -1234, 0x050607u));
 }
