@@ -1,4 +1,5 @@
-// Text needs Qt's fonts, hence an application; CI has no display.
+// main of the test programs that need Qt's fonts (the demonstration pages)
+// or an application to reap the commands they start; CI has no display.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
