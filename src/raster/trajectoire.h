@@ -44,6 +44,11 @@ class TListing {
   std::vector<TLigne> Lignes_;
   std::vector<std::string> Textes_;
   void Ecrit(const TLigne& l, std::string& sortie) const;
+
+ public:
+  // Appends line i's text to sortie, so that a writer streams the listing
+  // with no string per line.
+  void AjouteLigne(std::size_t i, std::string& sortie) const { Ecrit(Lignes_[i], sortie); }
 };
 
 // UTF-8 to Windows-1252; a character without a code there becomes '?'.
