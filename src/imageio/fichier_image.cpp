@@ -62,10 +62,57 @@ QString NomFormat(TFormatImage f) {
   }
 }
 
+uint32_t Lit32(const uchar* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint16_t Lit16(const uchar* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
 }  // namespace
 
+TCopieBmp24 CopieBmp24(QByteArrayView octets, QImage& image) {
+  const auto* p = reinterpret_cast<const uchar*>(octets.data());
+  const int64_t taille = octets.size();
+  if (taille < 18 || p[0] != 'B' || p[1] != 'M') return TCopieBmp24::AutreForme;
+  const uint32_t debut = Lit32(p + 10), entete = Lit32(p + 14);
+  if (14 + int64_t{entete} > taille) return TCopieBmp24::AutreForme;
+  int64_t largeur, hauteur;
+  int32_t dpmX = 0, dpmY = 0;
+  if (entete == 12) {
+    largeur = static_cast<int16_t>(Lit16(p + 18));
+    hauteur = static_cast<int16_t>(Lit16(p + 20));
+    if (Lit16(p + 24) != 24) return TCopieBmp24::AutreForme;
+  } else if (entete == 40 || entete == 108 || entete == 124) {
+    // Qt refuses the 52- and 56-byte headers at 24 bits; they stay its case.
+    largeur = static_cast<int32_t>(Lit32(p + 18));
+    hauteur = static_cast<int32_t>(Lit32(p + 22));
+    if (Lit16(p + 28) != 24 || Lit32(p + 30) != 0) return TCopieBmp24::AutreForme;
+    dpmX = static_cast<int32_t>(Lit32(p + 38));
+    dpmY = static_cast<int32_t>(Lit32(p + 42));
+  } else {
+    return TCopieBmp24::AutreForme;
+  }
+  const bool deHautEnBas = hauteur < 0;
+  if (deHautEnBas) hauteur = -hauteur;
+  const int64_t octetsLigne = (largeur * 24 + 31) / 32 * 4;
+  // ControleBmp checked all this; the copy does not rely on it.
+  if (largeur <= 0 || hauteur <= 0 || largeur > 0x7FFFFFFF / 3 || hauteur > 0x7FFFFFFF ||
+      debut + octetsLigne * hauteur > taille)
+    return TCopieBmp24::AutreForme;
+
+  QImage copie(static_cast<int>(largeur), static_cast<int>(hauteur), QImage::Format_BGR888);
+  if (copie.isNull()) return TCopieBmp24::MemoireInsuffisante;
+  const auto n = static_cast<std::size_t>(largeur) * 3;
+  for (int64_t y = 0; y < hauteur; ++y) {
+    const int64_t ligne = deHautEnBas ? y : hauteur - 1 - y;
+    std::memcpy(copie.scanLine(static_cast<int>(y)), p + debut + ligne * octetsLigne, n);
+  }
+  // As Qt's reader: a value of 0 leaves QImage's default.
+  copie.setDotsPerMeterX(dpmX);
+  copie.setDotsPerMeterY(dpmY);
+  image = std::move(copie);
+  return TCopieBmp24::Copiee;
+}
+
 bool ChargeImageMemoire(QByteArrayView octets, bool extensionBmp, QImage& image, QString& raison,
-                        int64_t limitePixels) {
+                        int64_t limitePixels, TDecodage decodage) {
   if (octets.isEmpty()) {
     raison = QStringLiteral("fichier vide");
     return false;
@@ -107,6 +154,15 @@ bool ChargeImageMemoire(QByteArrayView octets, bool extensionBmp, QImage& image,
     }
   }
   if (!admis) return false;
+  if (format == TFormatImage::Bmp && decodage == TDecodage::CopieBmp24) {
+    switch (CopieBmp24(octets, image)) {
+      case TCopieBmp24::Copiee: return true;
+      case TCopieBmp24::MemoireInsuffisante:
+        raison = QStringLiteral("mémoire insuffisante pour lire l'image");
+        return false;
+      case TCopieBmp24::AutreForme: break;
+    }
+  }
 
   QImageReader lecteur(&tampon, nomQt);
   lecteur.setDecideFormatFromContent(false);
