@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 namespace traject::cli {
@@ -10,6 +11,21 @@ namespace {
 
 // The bytes a JSON string may not hold as they are.
 constexpr bool AEchapper(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+
+// The first of [p, fin) that AEchapper takes, eight bytes at a time: a
+// listing's lines never hold one, and they are most of the output.
+const char* PremierAEchapper(const char* p, const char* fin) {
+  constexpr uint64_t Un = 0x0101010101010101u, Haut = 0x8080808080808080u;
+  auto nul = [](uint64_t v) { return (v - Un) & ~v & Haut; };  // some byte is 0
+  for (; fin - p >= 8; p += 8) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    // Below 0x20 (bytes of UTF-8, 0x80 and up, are not), '"' or '\\'.
+    if (((v - 0x20 * Un) & ~v & Haut) | nul(v ^ ('"' * Un)) | nul(v ^ ('\\' * Un))) break;
+  }
+  while (p != fin && !AEchapper(static_cast<unsigned char>(*p))) ++p;
+  return p;
+}
 
 char* EcritEntier(char* p, int64_t v) { return std::to_chars(p, p + 20, v).ptr; }
 
@@ -89,8 +105,7 @@ void TSortieJson::AjouteEchappe(std::string_view s) {
 
 void TSortieJson::Texte(std::string_view s) {
   Tampon_ += '"';
-  std::size_t i = 0;
-  while (i < s.size() && !AEchapper(static_cast<unsigned char>(s[i]))) ++i;
+  const auto i = static_cast<std::size_t>(PremierAEchapper(s.data(), s.data() + s.size()) - s.data());
   Tampon_.append(s.substr(0, i));
   if (i < s.size()) AjouteEchappe(s.substr(i));
   Tampon_ += '"';
@@ -98,9 +113,11 @@ void TSortieJson::Texte(std::string_view s) {
 }
 
 void TSortieJson::EchappeDepuis(std::size_t debut) {
-  std::size_t i = debut;
-  while (i < Tampon_.size() && !AEchapper(static_cast<unsigned char>(Tampon_[i]))) ++i;
-  if (i == Tampon_.size()) return;
+  const char* const premier = Tampon_.data() + debut;
+  const char* const fin = Tampon_.data() + Tampon_.size();
+  const char* q = PremierAEchapper(premier, fin);
+  if (q == fin) return;
+  const std::size_t i = debut + static_cast<std::size_t>(q - premier);
   const std::string reste = Tampon_.substr(i);
   Tampon_.resize(i);
   AjouteEchappe(reste);

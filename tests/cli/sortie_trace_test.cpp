@@ -126,7 +126,13 @@ TEST(SortieJson, StringsAsNlohmannEscapesThem) {
                                      "\"guillemets\" et \\barre\\ et /",
                                      "€ ‰ — 𝄞 \x7f",
                                      std::string("nul\0au milieu", 13)};
-  for (int c = 0; c < 0x80; ++c) textes.push_back(std::string(1, static_cast<char>(c)) + "a");
+  // Each ASCII byte at each place of an eight-byte word, and in the tail.
+  for (int c = 0; c < 0x80; ++c)
+    for (const std::size_t place : {0, 3, 7, 8, 15, 17}) {
+      std::string t = "abcdefghijklmnopqré€";  // UTF-8 after 18 ASCII bytes
+      t[place] = static_cast<char>(c);
+      textes.push_back(t);
+    }
   for (const std::string& t : textes) {
     const std::string attendu = nlohmann::json(t).dump();
     EXPECT_EQ(Ecrit([&](TSortieJson& s) { s.Texte(t); }), attendu);
