@@ -15,15 +15,17 @@ namespace traject {
 // (Qt's own default limit, 128 MB, would refuse ordinary large scans).
 inline constexpr int64_t LimitePixels = int64_t{1} << 28;  // 268 435 456 pixels (768 MiB at 24 bits)
 
+// Qt decodes an uncompressed 24-bit bitmap to 32 bits, then the loader would
+// convert it back: its rows are copied as they are instead, from a file
+// straight into the picture. Qt reads every other form; tests ask for Qt
+// alone to compare both ways.
+enum class TDecodage { CopieBmp24, QtSeul };
+
 // Loads the file as a 24-bit picture (QImage::Format_BGR888). On failure
 // returns false, leaves image untouched and sets raison. A name ending in
 // .bmp must hold a Windows bitmap.
-bool ChargeImage(const QString& chemin, QImage& image, QString& raison, int64_t limitePixels = LimitePixels);
-
-// Qt decodes an uncompressed 24-bit bitmap to 32 bits, then the loader would
-// convert it back: its rows are copied as they are instead. Qt reads every
-// other form; tests ask for Qt alone to compare both ways.
-enum class TDecodage { CopieBmp24, QtSeul };
+bool ChargeImage(const QString& chemin, QImage& image, QString& raison, int64_t limitePixels = LimitePixels,
+                 TDecodage decodage = TDecodage::CopieBmp24);
 
 // The same from bytes already in memory; extensionBmp says the name ends in .bmp.
 bool ChargeImageMemoire(QByteArrayView octets, bool extensionBmp, QImage& image, QString& raison,

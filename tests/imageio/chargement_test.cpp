@@ -242,6 +242,12 @@ std::vector<std::pair<std::string, QByteArray>> Variantes24() {
         resolution = AvecChamp32(AvecChamp32(resolution, 38, 0), 42, uint32_t(-5));
         r.emplace_back(nom + ", résolution", resolution);
       }
+  // Larger than the blocks of rows a file is read in.
+  for (const int32_t hauteur : {600, -600}) {
+    TBmp b{.Largeur = 701, .Hauteur = hauteur};
+    for (int32_t i = 0; i < 2104 * 600; ++i) b.Pixels.append(octet());
+    r.emplace_back("701 x " + std::to_string(hauteur), Octets(b));
+  }
   return r;
 }
 
@@ -258,26 +264,40 @@ TEST(CopieBmp24, SamePictureAsQtOnEveryFile) {
     ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
     fichiers.emplace_back(f.fileName().toStdString(), lu.readAll());
   }
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
   int copiees = 0;
   for (const auto& [nom, octets] : fichiers) {
     SCOPED_TRACE(nom);
-    QImage copie, qt;
-    QString raisonCopie, raisonQt;
-    const bool lueCopie = ChargeImageMemoire(octets, false, copie, raisonCopie);
+    QImage qt;
+    QString raisonQt;
     const bool lueQt = ChargeImageMemoire(octets, false, qt, raisonQt, LimitePixels, TDecodage::QtSeul);
-    ASSERT_EQ(lueCopie, lueQt) << raisonCopie.toStdString() << " / " << raisonQt.toStdString();
-    EXPECT_EQ(raisonCopie, raisonQt);
-    EXPECT_EQ(copie, qt);
-    EXPECT_EQ(copie.format(), qt.format());
-    EXPECT_EQ(copie.dotsPerMeterX(), qt.dotsPerMeterX());
-    EXPECT_EQ(copie.dotsPerMeterY(), qt.dotsPerMeterY());
-    EXPECT_EQ(copie.colorSpace(), qt.colorSpace());
+    // From memory, and from a file read straight into the picture.
+    const QString chemin = dossier.filePath(QStringLiteral("image"));
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(octets), octets.size());
+    f.close();
+    for (const bool depuisLeFichier : {false, true}) {
+      SCOPED_TRACE(depuisLeFichier ? "file" : "memory");
+      QImage copie;
+      QString raisonCopie;
+      const bool lueCopie = depuisLeFichier ? ChargeImage(chemin, copie, raisonCopie)
+                                            : ChargeImageMemoire(octets, false, copie, raisonCopie);
+      ASSERT_EQ(lueCopie, lueQt) << raisonCopie.toStdString() << " / " << raisonQt.toStdString();
+      EXPECT_EQ(raisonCopie, raisonQt);
+      EXPECT_EQ(copie, qt);
+      EXPECT_EQ(copie.format(), qt.format());
+      EXPECT_EQ(copie.dotsPerMeterX(), qt.dotsPerMeterX());
+      EXPECT_EQ(copie.dotsPerMeterY(), qt.dotsPerMeterY());
+      EXPECT_EQ(copie.colorSpace(), qt.colorSpace());
+    }
     QImage image;
-    if (lueCopie && CopieBmp24(octets, image) == TCopieBmp24::Copiee) ++copiees;
+    if (lueQt && CopieBmp24(octets, image) == TCopieBmp24::Copiee) ++copiees;
   }
   // Every variant of 12, 40, 108 and 124 bytes, and the 24-bit files
   // of the tables and of the corpus.
-  EXPECT_GE(copiees, 4 * 5 * 4 + 3 * 5 * 4 * 3 + 5);
+  EXPECT_GE(copiees, 4 * 5 * 4 + 3 * 5 * 4 * 3 + 2 + 5);
 }
 
 class BrokenFile : public ::testing::TestWithParam<TCasCasse> {
