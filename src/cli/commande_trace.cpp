@@ -24,6 +24,15 @@ bool LitEntier(const std::string& s, int32_t& v) {
   return ec == std::errc{} && p == fin;
 }
 
+// A full disk or a closed pipe would otherwise leave a script with half an
+// object and a success.
+bool Termine(TSortieJson& sortie) {
+  if (sortie.Termine()) return true;
+  std::cerr << "traject-cli : impossible d'écrire la sortie standard : "
+            << RaisonSysteme(sortie.Erreur()).toStdString() << ".\n";
+  return false;
+}
+
 }  // namespace
 
 int CommandeTrace(const std::vector<std::string>& args) {
@@ -61,8 +70,7 @@ int CommandeTrace(const std::vector<std::string>& args) {
   if (couleur == 0) {
     TSortieJson sortie(stdout);
     EcritSansCouleur(sortie);
-    sortie.Termine();
-    return SortieSansCouleur;
+    return Termine(sortie) ? SortieSansCouleur : SortieFichier;
   }
 
   TRapportsEnregistres rapports;
@@ -83,8 +91,7 @@ int CommandeTrace(const std::vector<std::string>& args) {
 
   TSortieJson sortie(stdout);
   EcritTrace(sortie, couleur, r, rapports, t);
-  sortie.Termine();
-  return SortieOk;
+  return Termine(sortie) ? SortieOk : SortieFichier;
 }
 
 }  // namespace traject::cli

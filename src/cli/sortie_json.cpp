@@ -1,5 +1,6 @@
 #include "cli/sortie_json.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -37,15 +38,17 @@ TSortieJson::TSortieJson(std::FILE* fichier, std::size_t seuil) : Fichier_(fichi
 }
 
 void TSortieJson::Vide() {
-  if (!Tampon_.empty() && std::fwrite(Tampon_.data(), 1, Tampon_.size(), Fichier_) != Tampon_.size())
-    Erreur_ = true;
+  if (!Tampon_.empty() && std::fwrite(Tampon_.data(), 1, Tampon_.size(), Fichier_) != Tampon_.size() &&
+      Erreur_ == 0)
+    Erreur_ = errno != 0 ? errno : EIO;
   Tampon_.clear();
 }
 
 bool TSortieJson::Termine() {
   Vide();
-  if (std::fflush(Fichier_) != 0 || std::ferror(Fichier_)) Erreur_ = true;
-  return !Erreur_;
+  if ((std::fflush(Fichier_) != 0 || std::ferror(Fichier_)) && Erreur_ == 0)
+    Erreur_ = errno != 0 ? errno : EIO;
+  return Erreur_ == 0;
 }
 
 void TSortieJson::Entier(int64_t v) {

@@ -42,6 +42,8 @@ class TSortieJson {
 
   // Writes what is left and flushes; false when the file refused any of it.
   bool Termine();
+  // The system's error number of the first refusal.
+  int Erreur() const { return Erreur_; }
 
  private:
   void VideSiPlein() {
@@ -54,7 +56,7 @@ class TSortieJson {
   std::FILE* Fichier_;
   std::size_t Seuil_;
   std::string Tampon_;
-  bool Erreur_ = false;
+  int Erreur_ = 0;
 };
 
 }  // namespace traject::cli
