@@ -1,10 +1,11 @@
 #include "cli/sortie_json.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace traject::cli {
 
@@ -13,8 +14,7 @@ namespace {
 // The bytes a JSON string may not hold as they are.
 constexpr bool AEchapper(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
 
-// The first of [p, fin) that AEchapper takes, eight bytes at a time: a
-// listing's lines never hold one, and they are most of the output.
+// The first of [p, fin) that AEchapper takes, eight bytes at a time.
 const char* PremierAEchapper(const char* p, const char* fin) {
   constexpr uint64_t Un = 0x0101010101010101u, Haut = 0x8080808080808080u;
   auto nul = [](uint64_t v) { return (v - Un) & ~v & Haut; };  // some byte is 0
@@ -32,16 +32,27 @@ char* EcritEntier(char* p, int64_t v) { return std::to_chars(p, p + 20, v).ptr; 
 
 }  // namespace
 
-TSortieJson::TSortieJson(std::FILE* fichier, std::size_t seuil) : Fichier_(fichier), Seuil_(seuil) {
-  // Room for the longest piece written between two checks of the threshold.
-  Tampon_.reserve(Seuil_ + 4096);
+TSortieJson::TSortieJson(std::FILE* fichier, std::size_t taille)
+    : Fichier_(fichier), Taille_(std::max<std::size_t>(taille, 1)), Tampon_(new char[Taille_]) {
+  Fin_ = Tampon_.get();
+  Limite_ = Fin_ + Taille_;
 }
 
 void TSortieJson::Vide() {
-  if (!Tampon_.empty() && std::fwrite(Tampon_.data(), 1, Tampon_.size(), Fichier_) != Tampon_.size() &&
-      Erreur_ == 0)
+  const auto n = static_cast<std::size_t>(Fin_ - Tampon_.get());
+  if (n > 0 && std::fwrite(Tampon_.get(), 1, n, Fichier_) != n && Erreur_ == 0)
     Erreur_ = errno != 0 ? errno : EIO;
-  Tampon_.clear();
+  Fin_ = Tampon_.get();
+}
+
+void TSortieJson::FaitPlace(std::size_t n) {
+  Vide();
+  if (n > Taille_) {
+    Taille_ = n;
+    Tampon_.reset(new char[Taille_]);
+    Fin_ = Tampon_.get();
+  }
+  Limite_ = Fin_ + Taille_;
 }
 
 bool TSortieJson::Termine() {
@@ -51,22 +62,16 @@ bool TSortieJson::Termine() {
   return Erreur_ == 0;
 }
 
-void TSortieJson::Entier(int64_t v) {
-  char t[24];
-  Tampon_.append(t, EcritEntier(t, v));
-  VideSiPlein();
-}
+void TSortieJson::Entier(int64_t v) { Fin_ = EcritEntier(Place(20), v); }
 
 void TSortieJson::Paire(int64_t x, int64_t y) {
-  char t[48];
-  char* p = t;
+  char* p = Place(43);
   *p++ = '[';
   p = EcritEntier(p, x);
   *p++ = ',';
   p = EcritEntier(p, y);
   *p++ = ']';
-  Tampon_.append(t, p);
-  VideSiPlein();
+  Fin_ = p;
 }
 
 void TSortieJson::Reel(double v) {
@@ -76,9 +81,8 @@ void TSortieJson::Reel(double v) {
   }
   // nlohmann's own conversion: Grisu2 differs from the shortest form that
   // std::to_chars gives in about one value in six hundred.
-  char t[64];
-  Tampon_.append(t, nlohmann::detail::to_chars(t, t + sizeof t, v));
-  VideSiPlein();
+  char* p = Place(64);
+  Fin_ = nlohmann::detail::to_chars(p, p + 64, v);
 }
 
 void TSortieJson::AjouteEchappe(std::string_view s) {
@@ -86,44 +90,41 @@ void TSortieJson::AjouteEchappe(std::string_view s) {
   for (const char ch : s) {
     const auto c = static_cast<unsigned char>(ch);
     if (!AEchapper(c)) {
-      Tampon_ += ch;
+      Caractere(ch);
       continue;
     }
-    Tampon_ += '\\';
+    char* p = Place(6);
+    *p++ = '\\';
     switch (c) {
-      case '"': Tampon_ += '"'; break;
-      case '\\': Tampon_ += '\\'; break;
-      case '\b': Tampon_ += 'b'; break;
-      case '\t': Tampon_ += 't'; break;
-      case '\n': Tampon_ += 'n'; break;
-      case '\f': Tampon_ += 'f'; break;
-      case '\r': Tampon_ += 'r'; break;
-      default: {
-        const char u[] = {'u', '0', '0', Hex[c >> 4], Hex[c & 15]};
-        Tampon_.append(u, sizeof u);
-      }
+      case '"': *p++ = '"'; break;
+      case '\\': *p++ = '\\'; break;
+      case '\b': *p++ = 'b'; break;
+      case '\t': *p++ = 't'; break;
+      case '\n': *p++ = 'n'; break;
+      case '\f': *p++ = 'f'; break;
+      case '\r': *p++ = 'r'; break;
+      default:
+        *p++ = 'u';
+        *p++ = '0';
+        *p++ = '0';
+        *p++ = Hex[c >> 4];
+        *p++ = Hex[c & 15];
     }
+    Fin_ = p;
   }
 }
 
 void TSortieJson::Texte(std::string_view s) {
-  Tampon_ += '"';
+  Caractere('"');
   const auto i = static_cast<std::size_t>(PremierAEchapper(s.data(), s.data() + s.size()) - s.data());
-  Tampon_.append(s.substr(0, i));
+  // The part that needs no escape, in pieces that fit the buffer.
+  for (std::string_view reste = s.substr(0, i); !reste.empty();) {
+    const std::size_t n = std::min(reste.size(), Taille_);
+    Brut(reste.substr(0, n));
+    reste.remove_prefix(n);
+  }
   if (i < s.size()) AjouteEchappe(s.substr(i));
-  Tampon_ += '"';
-  VideSiPlein();
-}
-
-void TSortieJson::EchappeDepuis(std::size_t debut) {
-  const char* const premier = Tampon_.data() + debut;
-  const char* const fin = Tampon_.data() + Tampon_.size();
-  const char* q = PremierAEchapper(premier, fin);
-  if (q == fin) return;
-  const std::size_t i = debut + static_cast<std::size_t>(q - premier);
-  const std::string reste = Tampon_.substr(i);
-  Tampon_.resize(i);
-  AjouteEchappe(reste);
+  Caractere('"');
 }
 
 }  // namespace traject::cli

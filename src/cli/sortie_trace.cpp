@@ -11,7 +11,7 @@ namespace {
 
 // ,"nom":  (the first of an object or array goes without the comma)
 void Cle(TSortieJson& s, std::string_view nom, bool premiere = false) {
-  if (!premiere) s.Brut(",");
+  if (!premiere) s.Caractere(',');
   s.Texte(nom);
   s.Brut(":");
 }
@@ -27,7 +27,7 @@ void EcritTrace(TSortieJson& s, TCouleur couleur, const TResultat& r, const TRap
   Cle(s, "points");
   s.Brut("[");
   for (std::size_t i = 0; i < r.Points.size(); ++i) {
-    if (i > 0) s.Brut(",");
+    if (i > 0) s.Caractere(',');
     s.Paire(r.Points[i].x, r.Points[i].y);
   }
   s.Brut("]");
@@ -64,7 +64,7 @@ void EcritTrace(TSortieJson& s, TCouleur couleur, const TResultat& r, const TRap
   Cle(s, "messages");
   s.Brut("[");
   for (std::size_t i = 0; i < rapports.Messages.size(); ++i) {
-    if (i > 0) s.Brut(",");
+    if (i > 0) s.Caractere(',');
     s.Texte(rapports.Messages[i]);
   }
   s.Brut("]");
@@ -72,8 +72,10 @@ void EcritTrace(TSortieJson& s, TCouleur couleur, const TResultat& r, const TRap
   Cle(s, "listing");
   s.Brut("[");
   for (std::size_t i = 0; i < t.Listing.NbLignes(); ++i) {
-    if (i > 0) s.Brut(",");
-    s.TexteProduit([&](std::string& tampon) { t.Listing.AjouteLigne(i, tampon); });
+    if (i > 0) s.Caractere(',');
+    // A point's line holds digits, blanks and signs only.
+    if (!s.TexteSansEchappement(35, [&](char* p) { return t.Listing.EcritSiPoint(i, p); }))
+      s.Texte(t.Listing.Ligne(i));
   }
   s.Brut("]");
 

@@ -46,9 +46,11 @@ class TListing {
   void Ecrit(const TLigne& l, std::string& sortie) const;
 
  public:
-  // Appends line i's text to sortie, so that a writer streams the listing
-  // with no string per line.
-  void AjouteLigne(std::size_t i, std::string& sortie) const { Ecrit(Lignes_[i], sortie); }
+  // For a writer that streams the listing with no string per point: a
+  // point's line (digits, blanks and minus signs, at most 35 bytes) is
+  // written at p and its end returned; any other line gives nullptr, and
+  // Ligne(i) reads it.
+  char* EcritSiPoint(std::size_t i, char* p) const;
 };
 
 // UTF-8 to Windows-1252; a character without a code there becomes '?'.

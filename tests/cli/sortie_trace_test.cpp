@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -136,9 +137,6 @@ TEST(SortieJson, StringsAsNlohmannEscapesThem) {
   for (const std::string& t : textes) {
     const std::string attendu = nlohmann::json(t).dump();
     EXPECT_EQ(Ecrit([&](TSortieJson& s) { s.Texte(t); }), attendu);
-    // The same text appended in place by a producer.
-    EXPECT_EQ(Ecrit([&](TSortieJson& s) { s.TexteProduit([&](std::string& tampon) { tampon += t; }); }),
-              attendu);
   }
 }
 
