@@ -74,7 +74,7 @@ void EcritTrace(TSortieJson& s, TCouleur couleur, const TResultat& r, const TRap
   for (std::size_t i = 0; i < t.Listing.NbLignes(); ++i) {
     if (i > 0) s.Caractere(',');
     // A point's line holds digits, blanks and signs only.
-    if (!s.TexteSansEchappement(35, [&](char* p) { return t.Listing.EcritSiPoint(i, p); }))
+    if (!s.TexteSansEchappement(37, [&](char* p) { return t.Listing.EcritSiPoint(i, p); }))
       s.Texte(t.Listing.Ligne(i));
   }
   s.Brut("]");

@@ -47,7 +47,7 @@ class TListing {
 
  public:
   // For a writer that streams the listing with no string per point: a
-  // point's line (digits, blanks and minus signs, at most 35 bytes) is
+  // point's line (digits, blanks and minus signs, at most 37 bytes) is
   // written at p and its end returned; any other line gives nullptr, and
   // Ligne(i) reads it.
   char* EcritSiPoint(std::size_t i, char* p) const;
