@@ -3,15 +3,14 @@
 #include <QFile>
 #include <QImage>
 #include <charconv>
-#include <chrono>
+#include <cstdio>
 #include <iostream>
-#include <nlohmann/json.hpp>
 
 #include "cli/commandes.h"
+#include "cli/sortie_trace.h"
 #include "imageio/ecriture_fichier.h"
 #include "imageio/fichier_image.h"
 #include "imageio/vue_image.h"
-#include "measures/mesures.h"
 #include "numerisation/numerise.h"
 #include "raster/rapports_enregistres.h"
 
@@ -25,7 +24,14 @@ bool LitEntier(const std::string& s, int32_t& v) {
   return ec == std::errc{} && p == fin;
 }
 
-nlohmann::ordered_json Point(int32_t x, int32_t y) { return nlohmann::ordered_json::array({x, y}); }
+// A full disk or a closed pipe would otherwise leave a script with half an
+// object and a success.
+bool Termine(TSortieJson& sortie) {
+  if (sortie.Termine()) return true;
+  std::cerr << "traject-cli : impossible d'écrire la sortie standard : "
+            << RaisonSysteme(sortie.Erreur()).toStdString() << ".\n";
+  return false;
+}
 
 }  // namespace
 
@@ -62,8 +68,9 @@ int CommandeTrace(const std::vector<std::string>& args) {
 
   const TCouleur couleur = CouleurDuClic(bmp, x, y);
   if (couleur == 0) {
-    std::cout << nlohmann::ordered_json{{"colour", nullptr}}.dump() << "\n";
-    return SortieSansCouleur;
+    TSortieJson sortie(stdout);
+    EcritSansCouleur(sortie);
+    return Termine(sortie) ? SortieSansCouleur : SortieFichier;
   }
 
   TRapportsEnregistres rapports;
@@ -82,32 +89,9 @@ int CommandeTrace(const std::vector<std::string>& args) {
     }
   }
 
-  using J = nlohmann::ordered_json;
-  J points = J::array();
-  for (const TPoint& p : r.Points) points.push_back(Point(p.x, p.y));
-  J etiquettes = J::object();
-  for (const auto& [e, texte] : rapports.Etiquettes) etiquettes[std::string(NomEtiquette(e))] = texte;
-  etiquettes["LblPoint0"] = "Point : " + std::to_string(r.Mesures.PointDebut);
-  etiquettes["LblPointN"] = "à : " + std::to_string(t.NbPoints - 1);
-  etiquettes["LblSurface"] = "Surface : " + FormateMesure(r.Mesures.Surface, '.');
-  etiquettes["LblPerimetre"] = "Périmètre : " + FormateMesure(r.Mesures.Perimetre, '.');
-  etiquettes["labInfos"] = rapports.TexteInfo;
-
-  J sortie;
-  sortie["colour"] = couleur;
-  sortie["points"] = std::move(points);
-  sortie["nb_points"] = t.NbPoints;
-  sortie["e1"] = Point(r.E1.x, r.E1.y);
-  sortie["e2"] = Point(r.E2.x, r.E2.y);
-  sortie["point_debut"] = r.Mesures.PointDebut;
-  sortie["surface"] = static_cast<double>(r.Mesures.Surface);
-  sortie["perimetre"] = static_cast<double>(r.Mesures.Perimetre);
-  sortie["labels"] = std::move(etiquettes);
-  sortie["messages"] = rapports.Messages;
-  sortie["listing"] = t.Listing.Lignes();
-  sortie["elapsed_us"] = std::chrono::duration_cast<std::chrono::microseconds>(r.Duree).count();
-  std::cout << sortie.dump() << "\n";
-  return SortieOk;
+  TSortieJson sortie(stdout);
+  EcritTrace(sortie, couleur, r, rapports, t);
+  return Termine(sortie) ? SortieOk : SortieFichier;
 }
 
 }  // namespace traject::cli

@@ -49,8 +49,8 @@ demo    Dessine une page de démonstration de traject et l'écrit en bitmap
 
 Codes de sortie :
   0  une numérisation a été faite, ou la page a été écrite
-  1  fichier illisible comme image, listing ou page impossible à écrire
-     (message en français sur la sortie d'erreur)
+  1  fichier illisible comme image ; listing, page ou sortie standard
+     impossible à écrire (message en français sur la sortie d'erreur)
   2  arguments incorrects (utilisation sur la sortie d'erreur)
   3  aucune couleur autour du point : {"colour": null}
 )";

@@ -153,9 +153,12 @@ TFormatImage DetecteFormat(QByteArrayView octets) {
   return TFormatImage::Inconnu;
 }
 
-bool ControleBmp(QByteArrayView octets, int64_t limitePixels, QString& raison) {
+namespace {
+
+// ControleBmp for a file of taille bytes of which octets holds the first; all
+// of them, but for the forms whose check reads nothing past the headers.
+bool ControleBmpDe(QByteArrayView octets, int64_t taille, int64_t limitePixels, QString& raison) {
   const auto* p = reinterpret_cast<const uint8_t*>(octets.data());
-  const int64_t taille = octets.size();
   const QString tronque = QStringLiteral("en-tête BMP tronqué");
   if (taille < 18) return Refuse(raison, tronque);
   const uint32_t debutPixels = Lit32(p + 10);
@@ -241,6 +244,22 @@ bool ControleBmp(QByteArrayView octets, int64_t limitePixels, QString& raison) {
   if (bits <= 8)
     return ControleIndices(p + debutPixels, bits, largeur, hauteur, octetsLigne, nbCouleurs, raison);
   return true;
+}
+
+}  // namespace
+
+bool ControleBmp(QByteArrayView octets, int64_t limitePixels, QString& raison) {
+  return ControleBmpDe(octets, octets.size(), limitePixels, raison);
+}
+
+bool ControleBmp24(QByteArrayView debut, int64_t taille, int64_t limitePixels, QString& raison) {
+  const auto* p = reinterpret_cast<const uint8_t*>(debut.data());
+  const int64_t n = debut.size();
+  const uint32_t entete = n >= 18 ? Lit32(p + 14) : 0;
+  const bool forme = (entete == 12 && n >= 26 && Lit16(p + 24) == 24) ||
+                     (entete >= 40 && 14 + int64_t{entete} <= n && Lit16(p + 28) == 24 && Lit32(p + 30) == 0);
+  if (!forme || n > taille) return Refuse(raison, QStringLiteral("en-tête BMP tronqué"));
+  return ControleBmpDe(debut, taille, limitePixels, raison);
 }
 
 bool ControlePng(QByteArrayView octets, int64_t limitePixels, QString& raison) {

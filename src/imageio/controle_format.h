@@ -16,6 +16,10 @@ TFormatImage DetecteFormat(QByteArrayView octets);
 // Header, palette, every palette index and the whole RLE walk; the picture
 // may not exceed limitePixels.
 bool ControleBmp(QByteArrayView octets, int64_t limitePixels, QString& raison);
+// The same for an uncompressed 24-bit bitmap of taille bytes, from its first
+// bytes alone (all of its headers): that form's check reads nothing past
+// them, so its pixels can be read straight into place.
+bool ControleBmp24(QByteArrayView debut, int64_t taille, int64_t limitePixels, QString& raison);
 // Dimensions and the chunk chain up to IEND.
 bool ControlePng(QByteArrayView octets, int64_t limitePixels, QString& raison);
 // PBM, PGM, PPM in both forms: dimensions and enough samples.

@@ -1,12 +1,16 @@
 #include "imageio/fichier_image.h"
 
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "imageio/controle_format.h"
 #include "imageio/ecriture_fichier.h"
@@ -62,10 +66,118 @@ QString NomFormat(TFormatImage f) {
   }
 }
 
+uint32_t Lit32(const uchar* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint16_t Lit16(const uchar* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+// The layout of an uncompressed 24-bit bitmap with a header Qt reads.
+struct TBmp24 {
+  int64_t Largeur = 0, Hauteur = 0;
+  bool DeHautEnBas = false;
+  int64_t Debut = 0, OctetsLigne = 0;
+  int32_t DpmX = 0, DpmY = 0;
+  int64_t Fin() const { return Debut + OctetsLigne * Hauteur; }
+};
+
+// From the file's first bytes; false for any other form.
+bool LitEnteteBmp24(QByteArrayView octets, TBmp24& b) {
+  const auto* p = reinterpret_cast<const uchar*>(octets.data());
+  const int64_t taille = octets.size();
+  if (taille < 18 || p[0] != 'B' || p[1] != 'M') return false;
+  const uint32_t entete = Lit32(p + 14);
+  if (14 + int64_t{entete} > taille) return false;
+  b.Debut = Lit32(p + 10);
+  if (entete == 12) {
+    b.Largeur = static_cast<int16_t>(Lit16(p + 18));
+    b.Hauteur = static_cast<int16_t>(Lit16(p + 20));
+    if (Lit16(p + 24) != 24) return false;
+  } else if (entete == 40 || entete == 108 || entete == 124) {
+    // Qt refuses the 52- and 56-byte headers at 24 bits; they stay its case.
+    b.Largeur = static_cast<int32_t>(Lit32(p + 18));
+    b.Hauteur = static_cast<int32_t>(Lit32(p + 22));
+    if (Lit16(p + 28) != 24 || Lit32(p + 30) != 0) return false;
+    b.DpmX = static_cast<int32_t>(Lit32(p + 38));
+    b.DpmY = static_cast<int32_t>(Lit32(p + 42));
+  } else {
+    return false;
+  }
+  b.DeHautEnBas = b.Hauteur < 0;
+  if (b.DeHautEnBas) b.Hauteur = -b.Hauteur;
+  b.OctetsLigne = (b.Largeur * 24 + 31) / 32 * 4;
+  // ControleBmp refuses these; the copy does not rely on it.
+  return b.Largeur > 0 && b.Hauteur > 0 && b.Largeur <= 0x7FFFFFFF / 3 && b.Hauteur <= 0x7FFFFFFF;
+}
+
+// The picture the rows go into, with the resolution Qt's reader sets (a
+// value of 0 leaves QImage's default).
+QImage ImageBmp24(const TBmp24& b) {
+  QImage image(static_cast<int>(b.Largeur), static_cast<int>(b.Hauteur), QImage::Format_BGR888);
+  image.setDotsPerMeterX(b.DpmX);
+  image.setDotsPerMeterY(b.DpmY);
+  return image;
+}
+
+// Row y of the picture is row Ligne(y) of the file.
+int64_t Ligne(const TBmp24& b, int64_t y) { return b.DeHautEnBas ? y : b.Hauteur - 1 - y; }
+
+// All n bytes at position, or false.
+bool LitA(int fd, uchar* dest, int64_t n, int64_t position) {
+  while (n > 0) {
+    const ssize_t lu = ::pread(fd, dest, static_cast<std::size_t>(n), position);
+    if (lu < 0 && errno == EINTR) continue;
+    if (lu <= 0) return false;
+    dest += lu;
+    n -= lu;
+    position += lu;
+  }
+  return true;
+}
+
+// The pixels of a file found to be an uncompressed 24-bit bitmap (its head
+// holds its headers), read in blocks of rows that go straight into the
+// picture: no copy of the whole file is held beside it.
+bool ChargeBmp24(QFile& fichier, QByteArrayView tete, int64_t taille, const TBmp24& b, QImage& image,
+                 QString& raison, int64_t limitePixels) {
+  if (!ControleBmp24(tete, taille, limitePixels, raison)) return false;
+  QImage lue = ImageBmp24(b);
+  if (lue.isNull()) {
+    raison = QStringLiteral("mémoire insuffisante pour lire l'image");
+    return false;
+  }
+  const auto n = static_cast<std::size_t>(b.Largeur) * 3;
+  const int64_t lignesParBloc = std::max<int64_t>(1, (int64_t{1} << 20) / b.OctetsLigne);
+  std::vector<uchar> bloc(static_cast<std::size_t>(std::min(lignesParBloc, b.Hauteur) * b.OctetsLigne));
+  for (int64_t k = 0; k < b.Hauteur; k += lignesParBloc) {  // k-th row of the file
+    const int64_t m = std::min(lignesParBloc, b.Hauteur - k);
+    if (!LitA(fichier.handle(), bloc.data(), m * b.OctetsLigne, b.Debut + k * b.OctetsLigne)) {
+      raison = QStringLiteral("erreur de lecture (fichier modifié pendant la lecture ?)");
+      return false;
+    }
+    for (int64_t i = 0; i < m; ++i) {
+      const int64_t y = Ligne(b, k + i);  // the same mapping both ways
+      std::memcpy(lue.scanLine(static_cast<int>(y)), bloc.data() + i * b.OctetsLigne, n);
+    }
+  }
+  image = std::move(lue);
+  return true;
+}
+
 }  // namespace
 
+TCopieBmp24 CopieBmp24(QByteArrayView octets, QImage& image) {
+  TBmp24 b;
+  if (!LitEnteteBmp24(octets, b) || b.Fin() > octets.size()) return TCopieBmp24::AutreForme;
+  QImage copie = ImageBmp24(b);
+  if (copie.isNull()) return TCopieBmp24::MemoireInsuffisante;
+  const auto* p = reinterpret_cast<const uchar*>(octets.data());
+  const auto n = static_cast<std::size_t>(b.Largeur) * 3;
+  for (int64_t y = 0; y < b.Hauteur; ++y)
+    std::memcpy(copie.scanLine(static_cast<int>(y)), p + b.Debut + Ligne(b, y) * b.OctetsLigne, n);
+  image = std::move(copie);
+  return TCopieBmp24::Copiee;
+}
+
 bool ChargeImageMemoire(QByteArrayView octets, bool extensionBmp, QImage& image, QString& raison,
-                        int64_t limitePixels) {
+                        int64_t limitePixels, TDecodage decodage) {
   if (octets.isEmpty()) {
     raison = QStringLiteral("fichier vide");
     return false;
@@ -107,6 +219,15 @@ bool ChargeImageMemoire(QByteArrayView octets, bool extensionBmp, QImage& image,
     }
   }
   if (!admis) return false;
+  if (format == TFormatImage::Bmp && decodage == TDecodage::CopieBmp24) {
+    switch (CopieBmp24(octets, image)) {
+      case TCopieBmp24::Copiee: return true;
+      case TCopieBmp24::MemoireInsuffisante:
+        raison = QStringLiteral("mémoire insuffisante pour lire l'image");
+        return false;
+      case TCopieBmp24::AutreForme: break;
+    }
+  }
 
   QImageReader lecteur(&tampon, nomQt);
   lecteur.setDecideFormatFromContent(false);
@@ -145,7 +266,8 @@ bool ChargeImageMemoire(QByteArrayView octets, bool extensionBmp, QImage& image,
   return true;
 }
 
-bool ChargeImage(const QString& chemin, QImage& image, QString& raison, int64_t limitePixels) {
+bool ChargeImage(const QString& chemin, QImage& image, QString& raison, int64_t limitePixels,
+                 TDecodage decodage) {
   const QFileInfo info(chemin);
   if (!info.exists()) {
     raison = info.isSymLink() ? QStringLiteral("lien symbolique vers un fichier introuvable")
@@ -186,8 +308,17 @@ bool ChargeImage(const QString& chemin, QImage& image, QString& raison, int64_t 
                        .arg(tailleMaximale);
     return false;
   }
+  // Enough for any bitmap's headers.
+  const QByteArray tete = fichier.read(std::min<qint64>(taille, 4096));
+  TBmp24 bmp24;
+  if (decodage == TDecodage::CopieBmp24 && LitEnteteBmp24(tete, bmp24))
+    return ChargeBmp24(fichier, tete, taille, bmp24, image, raison, limitePixels);
   QByteArray octets;
   try {
+    if (!fichier.seek(0)) {
+      raison = RaisonFichier(fichier.error(), chemin);
+      return false;
+    }
     octets = fichier.readAll();
   } catch (const std::bad_alloc&) {
     raison = QStringLiteral("mémoire insuffisante pour lire le fichier");
@@ -198,7 +329,7 @@ bool ChargeImage(const QString& chemin, QImage& image, QString& raison, int64_t 
     return false;
   }
   const bool extensionBmp = info.suffix().compare(QStringLiteral("bmp"), Qt::CaseInsensitive) == 0;
-  return ChargeImageMemoire(octets, extensionBmp, image, raison, limitePixels);
+  return ChargeImageMemoire(octets, extensionBmp, image, raison, limitePixels, decodage);
 }
 
 bool SauveBmp24(const QImage& source, const QString& chemin, QString& raison) {

@@ -76,6 +76,11 @@ void TListing::Ecrit(const TLigne& l, std::string& sortie) const {
   sortie.append(tampon, static_cast<std::size_t>(EcritLignePoint(tampon, l.Numero, l.x, l.y) - tampon));
 }
 
+char* TListing::EcritSiPoint(std::size_t i, char* p) const {
+  const TLigne& l = Lignes_[i];
+  return l.Texte == Point ? EcritLignePoint(p, l.Numero, l.x, l.y) : nullptr;
+}
+
 std::string TListing::Ligne(std::size_t i) const {
   std::string r;
   Ecrit(Lignes_[i], r);

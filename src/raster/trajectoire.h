@@ -44,6 +44,13 @@ class TListing {
   std::vector<TLigne> Lignes_;
   std::vector<std::string> Textes_;
   void Ecrit(const TLigne& l, std::string& sortie) const;
+
+ public:
+  // For a writer that streams the listing with no string per point: a
+  // point's line (digits, blanks and minus signs, at most 37 bytes) is
+  // written at p and its end returned; any other line gives nullptr, and
+  // Ligne(i) reads it.
+  char* EcritSiPoint(std::size_t i, char* p) const;
 };
 
 // UTF-8 to Windows-1252; a character without a code there becomes '?'.

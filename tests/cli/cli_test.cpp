@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -195,6 +197,24 @@ TEST_F(Cli, ReadOnlyFolderIsAFileErrorWithTheSystemsReason) {
   EXPECT_EQ(page.code, 1);
   EXPECT_NE(page.err.find(dossier + "/TrajExemples.bmp"), std::string::npos) << page.err;
   EXPECT_NE(page.err.find(test::RaisonLectureSeule()), std::string::npos) << page.err;
+}
+
+// A script must not take half an object for a success.
+TEST_F(Cli, FullStandardOutputIsAFileError) {
+  if (!QFile::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full here";
+  const std::string image = Ecrit("w.bmp", {"##.", "..."});
+  for (const char* x : {"0", "2"}) {  // a run, then no colour at the point
+    QProcess p;
+    p.setStandardOutputFile(QStringLiteral("/dev/full"));
+    p.start(QStringLiteral(TRAJECT_CLI), {QStringLiteral("trace"), QString::fromStdString(image), x, "1"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const std::string err = p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1) << x;
+    EXPECT_NE(err.find("impossible d'écrire la sortie standard : plus de place sur le disque"),
+              std::string::npos)
+        << err;
+  }
 }
 
 TEST_F(Cli, UnwritableListingIsAFileError) {

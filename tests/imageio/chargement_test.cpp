@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -52,136 +54,148 @@ TEST_P(ValidFile, GivesTheFilesPixels) {
   VerifiePixels(image, GetParam().Attendu);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formes, ValidFile,
-    ::testing::Values(
-        TCasValide{"bmp24_de_bas_en_haut",
-                   [] { return Octets({.Largeur = 3, .Hauteur = 2, .Pixels = Lignes24PetiteImage(false)}); },
-                   PixelsPetiteImage},
-        TCasValide{"bmp24_de_haut_en_bas",
-                   [] { return Octets({.Largeur = 3, .Hauteur = -2, .Pixels = Lignes24PetiteImage(true)}); },
-                   PixelsPetiteImage},
-        TCasValide{
-            "bmp24_entete_v5",
-            [] {
-              return Octets(
-                  {.TailleEntete = 124, .Largeur = 3, .Hauteur = 2, .Pixels = Lignes24PetiteImage(false)});
-            },
-            PixelsPetiteImage},
-        TCasValide{"bmp32",
-                   [] {
-                     return Octets({.Largeur = 2,
-                                    .Hauteur = 1,
-                                    .Bits = 32,
-                                    .Pixels = OctetsBruts({0, 0, 255, 0, 255, 255, 0, 0})});
-                   },
-                   {{Rouge, 0x00FFFF}}},
-        TCasValide{
-            "bmp16_555",
-            [] {
-              return Octets({.Largeur = 2, .Hauteur = 1, .Bits = 16, .Pixels = OctetsBruts({0, 0x7C, 0, 0})});
-            },
-            {{0xF80000, Noir}}},
-        TCasValide{"bmp16_565_masques",
-                   [] {
-                     return Octets({.Largeur = 2,
-                                    .Hauteur = 1,
-                                    .Bits = 16,
-                                    .Compression = 3,
-                                    .Masques = {0xF800, 0x07E0, 0x001F},
-                                    .Pixels = OctetsBruts({0xE0, 0x07, 0x1F, 0})});
-                   },
-                   {{0x00FC00, 0x0000F8}}},
-        TCasValide{"bmp8_palette_courte",
-                   [] {
-                     return Octets({.Largeur = 3,
-                                    .Hauteur = 1,
-                                    .Bits = 8,
-                                    .Palette = Palette3,
-                                    .Pixels = OctetsBruts({2, 1, 0, 0})});
-                   },
-                   {{Vert, Rouge, Noir}}},
-        TCasValide{"bmp8_os2",
-                   [] {
-                     return Octets({.TailleEntete = 12,
-                                    .Largeur = 3,
-                                    .Hauteur = 1,
-                                    .Bits = 8,
-                                    .Palette = std::vector<QRgb>(256, Bleu),
-                                    .Pixels = OctetsBruts({0, 0, 0, 0})});
-                   },
-                   {{Bleu, Bleu, Bleu}}},
-        TCasValide{"bmp4",
-                   [] {
-                     return Octets({.Largeur = 3,
-                                    .Hauteur = 1,
-                                    .Bits = 4,
-                                    .Palette = Palette3,
-                                    .Pixels = OctetsBruts({0x12, 0x00, 0, 0})});
-                   },
-                   {{Rouge, Vert, Noir}}},
-        TCasValide{"bmp1_sur_deux_octets",
-                   [] {
-                     return Octets({.Largeur = 10,
-                                    .Hauteur = 1,
-                                    .Bits = 1,
-                                    .Palette = {Noir, Blanc},
-                                    .Pixels = OctetsBruts({0x81, 0x40, 0, 0})});
-                   },
-                   {{Blanc, Noir, Noir, Noir, Noir, Noir, Noir, Blanc, Noir, Blanc}}},
-        // A run, an end of line, a move, a literal of odd length, the end.
-        TCasValide{"rle8",
-                   [] {
-                     return Octets({.Largeur = 4,
-                                    .Hauteur = 2,
-                                    .Bits = 8,
-                                    .Compression = 1,
-                                    .Palette = Palette3,
-                                    .Pixels = OctetsBruts({4, 1, 0, 0, 0, 2, 1, 0, 0, 3, 2, 1, 2, 0, 0, 1})});
-                   },
-                   {{Noir, Vert, Rouge, Vert}, {Rouge, Rouge, Rouge, Rouge}}},
-        TCasValide{"rle8_sans_marque_de_fin",
-                   [] {
-                     return Octets({.Largeur = 2,
-                                    .Hauteur = 2,
-                                    .Bits = 8,
-                                    .Compression = 1,
-                                    .Palette = Palette3,
-                                    .Pixels = OctetsBruts({2, 1, 0, 0, 2, 2, 0, 0})});
-                   },
-                   {{Vert, Vert}, {Rouge, Rouge}}},
-        TCasValide{"rle4",
-                   [] {
-                     return Octets({.Largeur = 5,
-                                    .Hauteur = 1,
-                                    .Bits = 4,
-                                    .Compression = 2,
-                                    .Palette = Palette3,
-                                    .Pixels = OctetsBruts({2, 0x12, 0, 3, 0x21, 0x20, 0, 1})});
-                   },
-                   {{Rouge, Vert, Vert, Rouge, Vert}}},
-        TCasValide{"png", [] { return Png(PetiteImage()); }, PixelsPetiteImage},
-        TCasValide{"ppm_binaire",
-                   [] {
-                     return QByteArray("P6\n# commentaire\n2 1\n255\n") + OctetsBruts({255, 0, 0, 0, 0, 255});
-                   },
-                   {{Rouge, Bleu}}},
-        TCasValide{"ppm_texte", [] { return QByteArray("P3 2 1 255\n255 0 0\n0 255 0\n"); }, {{Rouge, Vert}}},
-        TCasValide{"pbm_texte", [] { return QByteArray("P1\n3 1\n0 1 0"); }, {{Blanc, Noir, Blanc}}}),
-    [](const auto& info) { return std::string(info.param.Nom); });
+const std::vector<TCasValide>& CasValides() {
+  static const std::vector<TCasValide> cas = {
+      TCasValide{"bmp24_de_bas_en_haut",
+                 [] { return Octets({.Largeur = 3, .Hauteur = 2, .Pixels = Lignes24PetiteImage(false)}); },
+                 PixelsPetiteImage},
+      TCasValide{"bmp24_de_haut_en_bas",
+                 [] { return Octets({.Largeur = 3, .Hauteur = -2, .Pixels = Lignes24PetiteImage(true)}); },
+                 PixelsPetiteImage},
+      TCasValide{
+          "bmp24_entete_v5",
+          [] {
+            return Octets(
+                {.TailleEntete = 124, .Largeur = 3, .Hauteur = 2, .Pixels = Lignes24PetiteImage(false)});
+          },
+          PixelsPetiteImage},
+      TCasValide{"bmp32",
+                 [] {
+                   return Octets({.Largeur = 2,
+                                  .Hauteur = 1,
+                                  .Bits = 32,
+                                  .Pixels = OctetsBruts({0, 0, 255, 0, 255, 255, 0, 0})});
+                 },
+                 {{Rouge, 0x00FFFF}}},
+      TCasValide{
+          "bmp16_555",
+          [] {
+            return Octets({.Largeur = 2, .Hauteur = 1, .Bits = 16, .Pixels = OctetsBruts({0, 0x7C, 0, 0})});
+          },
+          {{0xF80000, Noir}}},
+      TCasValide{"bmp16_565_masques",
+                 [] {
+                   return Octets({.Largeur = 2,
+                                  .Hauteur = 1,
+                                  .Bits = 16,
+                                  .Compression = 3,
+                                  .Masques = {0xF800, 0x07E0, 0x001F},
+                                  .Pixels = OctetsBruts({0xE0, 0x07, 0x1F, 0})});
+                 },
+                 {{0x00FC00, 0x0000F8}}},
+      TCasValide{"bmp8_palette_courte",
+                 [] {
+                   return Octets({.Largeur = 3,
+                                  .Hauteur = 1,
+                                  .Bits = 8,
+                                  .Palette = Palette3,
+                                  .Pixels = OctetsBruts({2, 1, 0, 0})});
+                 },
+                 {{Vert, Rouge, Noir}}},
+      TCasValide{"bmp8_os2",
+                 [] {
+                   return Octets({.TailleEntete = 12,
+                                  .Largeur = 3,
+                                  .Hauteur = 1,
+                                  .Bits = 8,
+                                  .Palette = std::vector<QRgb>(256, Bleu),
+                                  .Pixels = OctetsBruts({0, 0, 0, 0})});
+                 },
+                 {{Bleu, Bleu, Bleu}}},
+      TCasValide{"bmp4",
+                 [] {
+                   return Octets({.Largeur = 3,
+                                  .Hauteur = 1,
+                                  .Bits = 4,
+                                  .Palette = Palette3,
+                                  .Pixels = OctetsBruts({0x12, 0x00, 0, 0})});
+                 },
+                 {{Rouge, Vert, Noir}}},
+      TCasValide{"bmp1_sur_deux_octets",
+                 [] {
+                   return Octets({.Largeur = 10,
+                                  .Hauteur = 1,
+                                  .Bits = 1,
+                                  .Palette = {Noir, Blanc},
+                                  .Pixels = OctetsBruts({0x81, 0x40, 0, 0})});
+                 },
+                 {{Blanc, Noir, Noir, Noir, Noir, Noir, Noir, Blanc, Noir, Blanc}}},
+      // A run, an end of line, a move, a literal of odd length, the end.
+      TCasValide{"rle8",
+                 [] {
+                   return Octets({.Largeur = 4,
+                                  .Hauteur = 2,
+                                  .Bits = 8,
+                                  .Compression = 1,
+                                  .Palette = Palette3,
+                                  .Pixels = OctetsBruts({4, 1, 0, 0, 0, 2, 1, 0, 0, 3, 2, 1, 2, 0, 0, 1})});
+                 },
+                 {{Noir, Vert, Rouge, Vert}, {Rouge, Rouge, Rouge, Rouge}}},
+      TCasValide{"rle8_sans_marque_de_fin",
+                 [] {
+                   return Octets({.Largeur = 2,
+                                  .Hauteur = 2,
+                                  .Bits = 8,
+                                  .Compression = 1,
+                                  .Palette = Palette3,
+                                  .Pixels = OctetsBruts({2, 1, 0, 0, 2, 2, 0, 0})});
+                 },
+                 {{Vert, Vert}, {Rouge, Rouge}}},
+      TCasValide{"rle4",
+                 [] {
+                   return Octets({.Largeur = 5,
+                                  .Hauteur = 1,
+                                  .Bits = 4,
+                                  .Compression = 2,
+                                  .Palette = Palette3,
+                                  .Pixels = OctetsBruts({2, 0x12, 0, 3, 0x21, 0x20, 0, 1})});
+                 },
+                 {{Rouge, Vert, Vert, Rouge, Vert}}},
+      TCasValide{"png", [] { return Png(PetiteImage()); }, PixelsPetiteImage},
+      TCasValide{"ppm_binaire",
+                 [] {
+                   return QByteArray("P6\n# commentaire\n2 1\n255\n") + OctetsBruts({255, 0, 0, 0, 0, 255});
+                 },
+                 {{Rouge, Bleu}}},
+      TCasValide{"ppm_texte", [] { return QByteArray("P3 2 1 255\n255 0 0\n0 255 0\n"); }, {{Rouge, Vert}}},
+      TCasValide{"pbm_texte", [] { return QByteArray("P1\n3 1\n0 1 0"); }, {{Blanc, Noir, Blanc}}}};
+  return cas;
+}
 
-// Bitmaps from another encoder than ours, at each depth it writes.
-TEST(ValidFile, BitmapsWrittenByQt) {
+INSTANTIATE_TEST_SUITE_P(Formes, ValidFile, ::testing::ValuesIn(CasValides()),
+                         [](const auto& info) { return std::string(info.param.Nom); });
+
+// Bitmaps from another encoder than ours, at each depth it writes, with the
+// picture each holds.
+std::vector<std::pair<QByteArray, QImage>> BitmapsEcritsParQt() {
+  std::vector<std::pair<QByteArray, QImage>> r;
   const QImage source = PetiteImage();
   for (QImage::Format f :
        {QImage::Format_Mono, QImage::Format_Indexed8, QImage::Format_RGB888, QImage::Format_ARGB32}) {
-    SCOPED_TRACE(f);
     const QImage ecrite =
         f == QImage::Format_Mono ? source.convertToFormat(f, Qt::ThresholdDither) : source.convertToFormat(f);
     QByteArray o;
     QBuffer b(&o);
     b.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(ecrite.save(&b, "BMP"));
+    EXPECT_TRUE(ecrite.save(&b, "BMP"));
+    r.emplace_back(o, ecrite);
+  }
+  return r;
+}
+
+TEST(ValidFile, BitmapsWrittenByQt) {
+  for (const auto& [o, ecrite] : BitmapsEcritsParQt()) {
+    SCOPED_TRACE(ecrite.format());
     QImage image;
     QString raison;
     ASSERT_TRUE(ChargeImageMemoire(o, true, image, raison)) << raison.toStdString();
@@ -199,6 +213,93 @@ TEST(ValidFile, LargePictureBeyondQtsLimit) {
   ASSERT_TRUE(ChargeImageMemoire(Png(grande), false, image, raison)) << raison.toStdString();
   EXPECT_EQ(image.size(), QSize(6000, 6000));
   EXPECT_EQ(image.pixel(5999, 5999) & 0xFFFFFF, Jaune);
+}
+
+// Uncompressed 24-bit bitmaps in every form the copy takes or leaves to Qt:
+// widths that need 0 to 3 bytes of padding, rows from either end, each
+// header size, resolutions, masks that Qt ignores at 24 bits, a palette
+// before the pixels. Random bytes, padding included, so that a row read
+// from the wrong place or a padding byte kept shows.
+std::vector<std::pair<std::string, QByteArray>> Variantes24() {
+  std::vector<std::pair<std::string, QByteArray>> r;
+  uint32_t alea = 12345;
+  auto octet = [&] { return static_cast<char>((alea = alea * 1103515245u + 12345u) >> 24); };
+  for (const uint32_t entete : {12u, 40u, 52u, 56u, 108u, 124u})
+    for (int32_t largeur = 1; largeur <= 5; ++largeur)
+      for (const int32_t hauteur : {1, 3, -1, -3}) {
+        TBmp b{.TailleEntete = entete, .Largeur = largeur, .Hauteur = hauteur};
+        const int32_t n = ((largeur * 3 + 3) / 4) * 4 * (hauteur < 0 ? -hauteur : hauteur);
+        for (int32_t i = 0; i < n; ++i) b.Pixels.append(octet());
+        const std::string nom =
+            std::to_string(entete) + " octets, " + std::to_string(largeur) + " x " + std::to_string(hauteur);
+        r.emplace_back(nom, Octets(b));
+        if (entete == 12) continue;
+        TBmp autre = b;
+        autre.Palette = {Rouge, Vert};  // a palette a 24-bit file may carry
+        r.emplace_back(nom + ", palette", Octets(autre));
+        autre = b;
+        autre.Masques = {0xFF, 0xFF00, 0xFF0000, 0xFF000000};
+        r.emplace_back(nom + ", masques", Octets(autre));
+        QByteArray resolution = Octets(b);
+        resolution = AvecChamp32(AvecChamp32(resolution, 38, 0), 42, uint32_t(-5));
+        r.emplace_back(nom + ", résolution", resolution);
+      }
+  // Larger than the blocks of rows a file is read in.
+  for (const int32_t hauteur : {600, -600}) {
+    TBmp b{.Largeur = 701, .Hauteur = hauteur};
+    for (int32_t i = 0; i < 2104 * 600; ++i) b.Pixels.append(octet());
+    r.emplace_back("701 x " + std::to_string(hauteur), Octets(b));
+  }
+  return r;
+}
+
+// The copy gives what Qt gives, on every file of these tests: the same
+// answer, reason, pixels, format and resolution.
+TEST(CopieBmp24, SamePictureAsQtOnEveryFile) {
+  std::vector<std::pair<std::string, QByteArray>> fichiers = Variantes24();
+  for (const TCasValide& c : CasValides()) fichiers.emplace_back(c.Nom, c.Fichier());
+  for (const TCasCasse& c : CasCasses())
+    if (c.Contenu) fichiers.emplace_back(c.Nom, c.Contenu());
+  for (const auto& [o, ecrite] : BitmapsEcritsParQt()) fichiers.emplace_back("Qt", o);
+  for (const QFileInfo& f : QDir(QStringLiteral(TRAJECT_CORPUS_CHARGEMENT)).entryInfoList(QDir::Files)) {
+    QFile lu(f.filePath());
+    ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
+    fichiers.emplace_back(f.fileName().toStdString(), lu.readAll());
+  }
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  int copiees = 0;
+  for (const auto& [nom, octets] : fichiers) {
+    SCOPED_TRACE(nom);
+    QImage qt;
+    QString raisonQt;
+    const bool lueQt = ChargeImageMemoire(octets, false, qt, raisonQt, LimitePixels, TDecodage::QtSeul);
+    // From memory, and from a file read straight into the picture.
+    const QString chemin = dossier.filePath(QStringLiteral("image"));
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(octets), octets.size());
+    f.close();
+    for (const bool depuisLeFichier : {false, true}) {
+      SCOPED_TRACE(depuisLeFichier ? "file" : "memory");
+      QImage copie;
+      QString raisonCopie;
+      const bool lueCopie = depuisLeFichier ? ChargeImage(chemin, copie, raisonCopie)
+                                            : ChargeImageMemoire(octets, false, copie, raisonCopie);
+      ASSERT_EQ(lueCopie, lueQt) << raisonCopie.toStdString() << " / " << raisonQt.toStdString();
+      EXPECT_EQ(raisonCopie, raisonQt);
+      EXPECT_EQ(copie, qt);
+      EXPECT_EQ(copie.format(), qt.format());
+      EXPECT_EQ(copie.dotsPerMeterX(), qt.dotsPerMeterX());
+      EXPECT_EQ(copie.dotsPerMeterY(), qt.dotsPerMeterY());
+      EXPECT_EQ(copie.colorSpace(), qt.colorSpace());
+    }
+    QImage image;
+    if (lueQt && CopieBmp24(octets, image) == TCopieBmp24::Copiee) ++copiees;
+  }
+  // Every variant of 12, 40, 108 and 124 bytes, and the 24-bit files
+  // of the tables and of the corpus.
+  EXPECT_GE(copiees, 4 * 5 * 4 + 3 * 5 * 4 * 3 + 2 + 5);
 }
 
 class BrokenFile : public ::testing::TestWithParam<TCasCasse> {

@@ -1,0 +1,77 @@
+#pragma once
+// JSON written as it is produced, into a buffer emptied into a file with one
+// fwrite per megabyte: a run of millions of points never becomes a tree.
+// Numbers and strings come out byte for byte as nlohmann::json's dump()
+// writes them, which is what traject-cli printed first.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace traject::cli {
+
+class TSortieJson {
+ public:
+  // taille: the buffer's size, emptied into the file when the next piece
+  // does not fit (a piece larger than it grows it).
+  explicit TSortieJson(std::FILE* fichier, std::size_t taille = std::size_t{1} << 20);
+  TSortieJson(const TSortieJson&) = delete;
+  TSortieJson& operator=(const TSortieJson&) = delete;
+
+  // Punctuation and keys known to need no escape, as they are.
+  void Brut(std::string_view s) {
+    char* p = Place(s.size());
+    std::memcpy(p, s.data(), s.size());
+    Fin_ = p + s.size();
+  }
+  void Caractere(char c) {
+    *Place(1) = c;
+    ++Fin_;
+  }
+  void Entier(int64_t v);
+  // Shortest form that reads back (Grisu2, as nlohmann), "4.0" for whole
+  // values, null when not finite.
+  void Reel(double v);
+  // [x,y]
+  void Paire(int64_t x, int64_t y);
+  // Quoted: ", \ and control characters escaped, UTF-8 kept as it is.
+  void Texte(std::string_view s);
+  // Quoted, the text that ecrit(p) writes at p, returning its end: at most
+  // longueurMaximale bytes, none to escape. ecrit may decline by returning
+  // nullptr; then nothing is written and the answer is false.
+  template <class F>
+  bool TexteSansEchappement(std::size_t longueurMaximale, F&& ecrit) {
+    char* p = Place(longueurMaximale + 2);
+    char* fin = ecrit(p + 1);
+    if (fin == nullptr) return false;
+    *p = '"';
+    *fin++ = '"';
+    Fin_ = fin;
+    return true;
+  }
+
+  // Writes what is left and flushes; false when the file refused any of it.
+  bool Termine();
+  // The system's error number of the first refusal.
+  int Erreur() const { return Erreur_; }
+
+ private:
+  // Room for n bytes at Fin_.
+  char* Place(std::size_t n) {
+    if (static_cast<std::size_t>(Limite_ - Fin_) < n) FaitPlace(n);
+    return Fin_;
+  }
+  void FaitPlace(std::size_t n);
+  void Vide();
+  void AjouteEchappe(std::string_view s);
+
+  std::FILE* Fichier_;
+  std::size_t Taille_;
+  std::unique_ptr<char[]> Tampon_;
+  char* Fin_;
+  char* Limite_;
+  int Erreur_ = 0;
+};
+
+}  // namespace traject::cli

@@ -1,0 +1,89 @@
+#include "cli/sortie_trace.h"
+
+#include <chrono>
+#include <string>
+
+#include "measures/mesures.h"
+
+namespace traject::cli {
+
+namespace {
+
+// ,"nom":  (the first of an object or array goes without the comma)
+void Cle(TSortieJson& s, std::string_view nom, bool premiere = false) {
+  if (!premiere) s.Caractere(',');
+  s.Texte(nom);
+  s.Brut(":");
+}
+
+}  // namespace
+
+void EcritTrace(TSortieJson& s, TCouleur couleur, const TResultat& r, const TRapportsEnregistres& rapports,
+                const TTrajectoire& t) {
+  s.Brut("{");
+  Cle(s, "colour", true);
+  s.Entier(couleur);
+
+  Cle(s, "points");
+  s.Brut("[");
+  for (std::size_t i = 0; i < r.Points.size(); ++i) {
+    if (i > 0) s.Caractere(',');
+    s.Paire(r.Points[i].x, r.Points[i].y);
+  }
+  s.Brut("]");
+
+  Cle(s, "nb_points");
+  s.Entier(t.NbPoints);
+  Cle(s, "e1");
+  s.Paire(r.E1.x, r.E1.y);
+  Cle(s, "e2");
+  s.Paire(r.E2.x, r.E2.y);
+  Cle(s, "point_debut");
+  s.Entier(r.Mesures.PointDebut);
+  Cle(s, "surface");
+  s.Reel(static_cast<double>(r.Mesures.Surface));
+  Cle(s, "perimetre");
+  s.Reel(static_cast<double>(r.Mesures.Perimetre));
+
+  Cle(s, "labels");
+  s.Brut("{");
+  bool premiere = true;
+  auto etiquette = [&](std::string_view nom, std::string_view texte) {
+    Cle(s, nom, premiere);
+    premiere = false;
+    s.Texte(texte);
+  };
+  for (const auto& [e, texte] : rapports.Etiquettes) etiquette(NomEtiquette(e), texte);
+  etiquette("LblPoint0", "Point : " + std::to_string(r.Mesures.PointDebut));
+  etiquette("LblPointN", "à : " + std::to_string(t.NbPoints - 1));
+  etiquette("LblSurface", "Surface : " + FormateMesure(r.Mesures.Surface, '.'));
+  etiquette("LblPerimetre", "Périmètre : " + FormateMesure(r.Mesures.Perimetre, '.'));
+  etiquette("labInfos", rapports.TexteInfo);
+  s.Brut("}");
+
+  Cle(s, "messages");
+  s.Brut("[");
+  for (std::size_t i = 0; i < rapports.Messages.size(); ++i) {
+    if (i > 0) s.Caractere(',');
+    s.Texte(rapports.Messages[i]);
+  }
+  s.Brut("]");
+
+  Cle(s, "listing");
+  s.Brut("[");
+  for (std::size_t i = 0; i < t.Listing.NbLignes(); ++i) {
+    if (i > 0) s.Caractere(',');
+    // A point's line holds digits, blanks and signs only.
+    if (!s.TexteSansEchappement(37, [&](char* p) { return t.Listing.EcritSiPoint(i, p); }))
+      s.Texte(t.Listing.Ligne(i));
+  }
+  s.Brut("]");
+
+  Cle(s, "elapsed_us");
+  s.Entier(std::chrono::duration_cast<std::chrono::microseconds>(r.Duree).count());
+  s.Brut("}\n");
+}
+
+void EcritSansCouleur(TSortieJson& s) { s.Brut("{\"colour\":null}\n"); }
+
+}  // namespace traject::cli
