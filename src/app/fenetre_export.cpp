@@ -1,6 +1,9 @@
 // The listing file and the text editor.
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -31,6 +34,31 @@ void Conserve(std::unique_ptr<QProcess> p) {
   });
 }
 
+// Qt's text for an error number: its own translated words for a few, the
+// C library's, in the locale's language, for the others.
+bool TexteDeErreur(const QString& texte, int e) {
+  const char* qt = e == ENOENT ? "No such file or directory" : e == EACCES ? "Permission denied" : nullptr;
+  return texte.endsWith(QString::fromLocal8Bit(std::strerror(e))) ||
+         (qt && texte.endsWith(QCoreApplication::translate("QIODevice", qt)));
+}
+
+// Why an editor did not start, in French: the error number is found again
+// from Qt's text, which ends with the system's.
+QString RaisonDemarrage(const QProcess& p) {
+  const QString texte = p.errorString();
+  if (p.error() != QProcess::FailedToStart) return texte;
+  for (const int e : {ENOENT, ENOEXEC, EACCES, EPERM, ENOMEM, E2BIG, ETXTBSY, ELOOP, ENOTDIR}) {
+    if (!TexteDeErreur(texte, e)) continue;
+    switch (e) {
+      case ENOENT: return QStringLiteral("programme ou interpréteur introuvable");
+      case ENOEXEC: return QStringLiteral("ce n'est pas un programme que le système sait lancer");
+      case ENOMEM: return QStringLiteral("mémoire insuffisante");
+      default: return RaisonSysteme(e);
+    }
+  }
+  return texte;
+}
+
 }  // namespace
 
 const QString NomFichierListing = QStringLiteral("Trajectoire.txt");
@@ -57,7 +85,14 @@ int64_t TF_Contour::LanceNotePad(const QString& FileName) {
     return 0;
   }
   const std::optional<TCommande> commande = TrouveEditeur(FileName);
-  if (!commande) return 0;
+  if (!commande) {
+    // The file is there all the same: say where, so the user can open it.
+    MontreBoite(this, TTypeBoite::Information,
+                QStringLiteral("Le fichier « %1 » a été écrit.\nAucun éditeur de texte n'a été trouvé pour "
+                               "l'ouvrir.")
+                    .arg(QFileInfo(FileName).absoluteFilePath()));
+    return 0;
+  }
   auto editeur = std::make_unique<QProcess>();
   editeur->setProgram(commande->Programme);
   editeur->setArguments(commande->Arguments);
@@ -65,7 +100,11 @@ int64_t TF_Contour::LanceNotePad(const QString& FileName) {
   editeur->setProcessChannelMode(QProcess::ForwardedChannels);
   editeur->setStandardInputFile(QProcess::nullDevice());
   editeur->start();
-  if (!editeur->waitForStarted()) return 0;
+  if (!editeur->waitForStarted()) {
+    Erreur(this, QStringLiteral("L'éditeur de texte « %1 » n'a pas pu être lancé : %2.")
+                     .arg(commande->Programme, RaisonDemarrage(*editeur)));
+    return 0;
+  }
   const int64_t pid = editeur->processId();
   EditeurNotePad_ = editeur.get();
   Conserve(std::move(editeur));

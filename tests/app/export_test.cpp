@@ -198,7 +198,8 @@ class TestExport : public QObject {
     QVERIFY(boites.Boites.empty());
   }
 
-  // No editor at all: no message, and the one started before is forgotten.
+  // No editor at all: a box says where the file was written and that no
+  // editor was found; the one started before is forgotten.
   void noEditor() {
     Course25();
     QTest::mouseClick(v_->BtnSauve, Qt::LeftButton);
@@ -208,7 +209,40 @@ class TestExport : public QObject {
     qputenv("PATH", bin_.toLocal8Bit());
     TBoitesCapturees boites;
     QTest::mouseClick(v_->BtnSauve, Qt::LeftButton);
-    QVERIFY(boites.Boites.empty());
+    QCOMPARE(boites.Boites.size(), std::size_t(1));
+    QCOMPARE(boites.Boites[0].Type, app::TTypeBoite::Information);
+    QCOMPARE(boites.Boites[0].Titre, QStringLiteral("traject"));
+    const QString chemin = QDir::current().absoluteFilePath(QStringLiteral("Trajectoire.txt"));
+    QVERIFY2(boites.Boites[0].Texte.contains(QStringLiteral("« ") + chemin + QStringLiteral(" »")) &&
+                 boites.Boites[0].Texte.contains(QStringLiteral("Aucun éditeur de texte")),
+             qPrintable(boites.Boites[0].Texte));
+    QCOMPARE(v_->ProcessusNotePad, int64_t{0});
+    QVERIFY(QFile::exists(QStringLiteral("Trajectoire.txt")));
+  }
+
+  // An editor that is found but cannot start: the box names it and says why.
+  void editorFailsToStart_data() {
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<QString>("raison");
+    QTest::newRow("interpréteur absent") << QByteArray("#!/chemin/absent/sh\n") << "interpréteur introuvable";
+    QTest::newRow("pas un programme") << QByteArray(
+                                             "\x7f"
+                                             "ELF tronqué")
+                                      << "pas un programme que le système sait lancer";
+  }
+  void editorFailsToStart() {
+    QFETCH(QByteArray, contenu);
+    QFETCH(QString, raison);
+    Course25();
+    Ecrit(bin_ + QStringLiteral("/gnome-text-editor"), contenu, true);
+    qputenv("PATH", bin_.toLocal8Bit());
+    TBoitesCapturees boites;
+    QTest::mouseClick(v_->BtnSauve, Qt::LeftButton);
+    QCOMPARE(boites.Boites.size(), std::size_t(1));
+    QCOMPARE(boites.Boites[0].Titre, QStringLiteral("Erreur"));
+    QVERIFY2(boites.Boites[0].Texte.contains(bin_ + QStringLiteral("/gnome-text-editor")) &&
+                 boites.Boites[0].Texte.contains(raison),
+             qPrintable(boites.Boites[0].Texte));
     QCOMPARE(v_->ProcessusNotePad, int64_t{0});
     QVERIFY(QFile::exists(QStringLiteral("Trajectoire.txt")));
   }
