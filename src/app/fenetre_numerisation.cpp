@@ -40,6 +40,8 @@ void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) 
   NumerisationEnCours = true;
   // Whatever ends the run, the inspection and the next run are free again.
   const auto fin = qScopeGuard([this] { NumerisationEnCours = false; });
+  // What the information line shows from here on belongs to this run.
+  Info(QStringLiteral("*"));
 
   const uint32_t t0 = CompteurMs();
   const TResultat r = Numeriseur.Numerise(VueDe(*travail), CouleurSouris, X, Y);

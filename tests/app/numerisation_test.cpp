@@ -117,6 +117,20 @@ class TestNumerisation : public QObject {
     QCOMPARE(v.Trajectoire.NbPoints, 81);
   }
 
+  // The information line shows what the last run said, and nothing older.
+  void infoLineBelongsToLastRun() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    TraceLosange(*f);
+    Trace(*f, {QPoint(20, 500), QPoint(60, 500)});
+    Clique(*f, 100, 380);
+    QCOMPARE(v.labInfos->text(), QStringLiteral("Traj en circuit fermé"));
+    Clique(*f, 30, 500);
+    QCOMPARE(v.Trajectoire.NbPoints, 40);
+    QCOMPARE(v.labInfos->text(), QStringLiteral("*"));
+  }
+
   // A line covers its first pixel and stops one short of its end; a press
   // and release without a move draws nothing but ends the last results.
   void drawWithRightButton() {
