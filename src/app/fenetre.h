@@ -158,6 +158,7 @@ class TF_Contour : public QWidget {
   demos::TCanevas PrepareImageNoire();
   void SauveImageDemo();
   void InstalleImage();
+  void AffichePage(void (*dessine)(demos::TCanevas&));
   void btnExemplesClick();
   void PointesDAnglesClick();
   void CroisementsClick();
@@ -184,6 +185,7 @@ class TF_Contour : public QWidget {
   void TraitStylo(int X, int Y);
   void FinDessin();
   void Inspecte(int X, int Y);
+  void OublieCurseur();
   QRect PlaceMaximisee() const;
   void ApercuClavier();
 

@@ -58,25 +58,20 @@ void TF_Contour::EcranNoir() {
   InstalleImage();
 }
 
-void TF_Contour::btnExemplesClick() {
+// A page replaces whatever picture was there: the cursor's caption and the
+// nine colours go with it.
+void TF_Contour::AffichePage(void (*dessine)(demos::TCanevas&)) {
   demos::TCanevas canevas = PrepareImageNoire();
-  demos::DessineExemples(canevas);
+  dessine(canevas);
   SauveImageDemo();
   InstalleImage();
+  OublieCurseur();
 }
 
-void TF_Contour::PointesDAnglesClick() {
-  demos::TCanevas canevas = PrepareImageNoire();
-  demos::DessinePointesDAngles(canevas);
-  SauveImageDemo();
-  InstalleImage();
-}
+void TF_Contour::btnExemplesClick() { AffichePage(demos::DessineExemples); }
 
-void TF_Contour::CroisementsClick() {
-  demos::TCanevas canevas = PrepareImageNoire();
-  demos::DessineCroisements(canevas);
-  SauveImageDemo();
-  InstalleImage();
-}
+void TF_Contour::PointesDAnglesClick() { AffichePage(demos::DessinePointesDAngles); }
+
+void TF_Contour::CroisementsClick() { AffichePage(demos::DessineCroisements); }
 
 }  // namespace traject::app

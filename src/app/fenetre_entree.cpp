@@ -41,6 +41,7 @@ void TF_Contour::InstalleAffichee() {
       2 * (static_cast<std::size_t>(affichee.width()) + static_cast<std::size_t>(affichee.height())));
   Numeriseur.Trajectoire.NbPoints = 0;
   RazLabel();
+  OublieCurseur();
 }
 
 void TF_Contour::Image1MouseDown(Qt::MouseButton, Qt::MouseButtons boutons, int X, int Y) {

@@ -58,6 +58,12 @@ void TF_Contour::Inspecte(int X, int Y) {
   PositionneMire(X, Y);
 }
 
+// A new picture: the cursor's caption and the nine colours were the old one's.
+void TF_Contour::OublieCurseur() {
+  Controles_.labCoor->setText(QString());
+  AfficheMire(ValeurTexte(Controles_.editX->text()), ValeurTexte(Controles_.editY->text()));
+}
+
 void TF_Contour::AfficheMire(int32_t x, int32_t y) {
   TMireCouleurs m;
   LitMireCouleurs(VueDe(Controles_.Image1->Image()), x, y, m);

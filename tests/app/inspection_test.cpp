@@ -91,6 +91,44 @@ class TestInspection : public QObject {
     QCOMPARE(CouleurDe(v_->plE, QPalette::Window), CouleurAffichee(*f_, curseur.x() + 1, curseur.y()));
   }
 
+  // A new picture, a page or a loaded file, clears the cursor's caption and
+  // shows the nine colours of the new picture at the panel's place.
+  void newPictureForgetsCursor_data() {
+    QTest::addColumn<int>("geste");
+    QTest::newRow("page d'exemples") << 0;
+    QTest::newRow("pointes d'angles") << 1;
+    QTest::newRow("fichier chargé") << 2;
+  }
+  void newPictureForgetsCursor() {
+    QFETCH(int, geste);
+    TF_Contour& f = *f_;
+    const TAccesFenetre& v = *v_;
+    Survole(f, 50, 50);
+    QCOMPARE(v.labCoor->text(), QStringLiteral("x=50\ny=50\nclYellow"));
+    QCOMPARE(CouleurDe(v.plMi, QPalette::Window), clJaune);
+    if (geste == 0) QTest::mouseClick(v.btnExemples, Qt::LeftButton);
+    if (geste == 1) v.PointesDAngles->trigger();
+    if (geste == 2) {
+      QImage rouge(30, 60, QImage::Format_BGR888);
+      rouge.fill(Qt::red);
+      QVERIFY(ChargeImageTest(f, rouge, dossier_.path(), QStringLiteral("rouge.bmp")));
+    }
+    QCOMPARE(v.labCoor->text(), QString());
+    QCOMPARE(v.editX->text(), QStringLiteral("50"));
+    if (geste == 2) {
+      // Off the 30 pixels of width, as a read outside the picture is: black.
+      for (int i = 0; i < 9; ++i) QCOMPARE(CouleurDe(v.Cellules[i], QPalette::Window), clNoir);
+      v.PositionneMire(20, 50);
+      QCOMPARE(CouleurDe(v.plMi, QPalette::Window), RVB(255, 0, 0));
+    } else {
+      for (int i = 0; i < 9; ++i)
+        QCOMPARE(CouleurDe(v.Cellules[i], QPalette::Window), CouleurAffichee(f, 49 + i / 3, 49 + i % 3));
+      QCOMPARE(CouleurDe(v.plMi, QPalette::Window), clNoir);
+    }
+    // The other tests read the inspection picture.
+    QVERIFY(ChargeImageTest(f, ImageInspection(), dossier_.path()));
+  }
+
   void colourNames() {
     QCOMPARE(app::TexteCouleur(0x00C0DCC0), QStringLiteral("clMoneyGreen"));
     QCOMPARE(app::TexteCouleur(0x00F0FBFF), QStringLiteral("clCream"));
