@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "app/ajuste_texte.h"
 #include "app/controle_image.h"
 #include "app/haut_bas.h"
 #include "app/messages.h"
@@ -57,6 +58,7 @@ enum class TGenre {
   BoutonRapide,   // QToolButton with a caption, never takes the focus
   BoutonGomme,    // QToolButton with the eraser's icon, checkable
   Etiquette,      // QLabel, sized to its caption
+  Bloc,           // QLabel of several lines in a fixed box, aligned at its bottom
   Saisie,         // QLineEdit
   Case,           // QCheckBox
   HautBas,        // THautBas bound to EditRalenti
@@ -90,7 +92,8 @@ constexpr bool GenreConforme(const TLigne& l) {
     case TGenre::Cellule: return std::holds_alternative<TMembre<QFrame>>(l.Membre);
     case TGenre::BoutonRapide:
     case TGenre::BoutonGomme: return std::holds_alternative<TMembre<QToolButton>>(l.Membre);
-    case TGenre::Etiquette: return std::holds_alternative<TMembre<QLabel>>(l.Membre);
+    case TGenre::Etiquette:
+    case TGenre::Bloc: return std::holds_alternative<TMembre<QLabel>>(l.Membre);
     case TGenre::Saisie: return std::holds_alternative<TMembre<QLineEdit>>(l.Membre);
     case TGenre::Case: return std::holds_alternative<TMembre<QCheckBox>>(l.Membre);
     case TGenre::HautBas: return std::holds_alternative<TMembre<THautBas>>(l.Membre);
@@ -146,6 +149,12 @@ QWidget* NouveauControle(const TLigne& l, QWidget* parent, QLineEdit* associe) {
       return b;
     }
     case TGenre::Etiquette: return new QLabel(texte, parent);
+    case TGenre::Bloc: {
+      auto* l = new QLabel(texte, parent);
+      l->setWordWrap(true);
+      l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+      return l;
+    }
     case TGenre::Saisie: return new QLineEdit(texte, parent);
     case TGenre::Case: return new QCheckBox(texte, parent);
     case TGenre::HautBas: return new THautBas(parent, associe, 1, DelaiRalentiMax, 1);
@@ -188,7 +197,8 @@ void TF_Contour::CreeControles() {
     {&C::Label7,          Etiquette,     &C::Panel1,        12, 116,  89,  52,
      "Pour dessiner :\nBouton droit Souris\n\u00A0\nGomme :"},
     {&C::Btn_Gomme,       BoutonGomme,   &C::Panel1,        72, 151,  23,  22},
-    {&C::labInfos,        Etiquette,     &C::Panel1,        12, 212,  37,  13, "labInfos"},
+    // Its one line at y 212 as designed; longer texts wrap upwards.
+    {&C::labInfos,        Bloc,          &C::Panel1,        12, 173,  96,  52, "labInfos"},
     {&C::labChrono,       Etiquette,     &C::Panel1,        12, 227,  34,  13, "Chrono"},
     {&C::plTraject,       PanneauCreux,  &C::Panel1,         8, 247,  93, 226, "", Fenetre, "Trajectoire"},
     {&C::plMire,          PanneauCreux,  &C::Panel1,         8, 487,  93,  56, "", Fenetre, "Mire"},
@@ -247,6 +257,7 @@ void TF_Contour::CreeControles() {
     w->setGeometry(l.X, l.Y, l.L, l.H);
     if (l.Police != Fenetre) w->setFont(l.Police == Petite ? petite : grasse);
     if (*l.Bulle) w->setToolTip(QString::fromUtf8(l.Bulle));
+    w->setProperty("traject_bulle", QString::fromUtf8(l.Bulle));  // FixeTexte adds the text to it
     // Labels size themselves to their caption: the fonts standing in for the
     // Windows faces are a little wider.
     if (l.Genre == Etiquette) w->adjustSize();
@@ -265,7 +276,12 @@ void TF_Contour::CreeControles() {
     c.Cellules[i] = cellules[i];
     CouleursCellules_[i] = clJaune;
   }
-  for (QLineEdit* e : {c.editX, c.editY, c.EditRalenti}) e->installEventFilter(this);
+  for (QLineEdit* e : {c.editX, c.editY, c.EditRalenti}) {
+    e->installEventFilter(this);
+    Relie(e, &QLineEdit::textChanged, this, [e] { AjusteSaisie(e); });
+  }
+  // "1000", the longest delay, is four characters: more could not be seen whole.
+  c.EditRalenti->setMaxLength(4);
 
   c.Image1->SourisEnfoncee = Garde(this, &TF_Contour::Image1MouseDown);
   c.Image1->SourisDeplacee = Garde(this, &TF_Contour::Image1MouseMove);
@@ -315,7 +331,7 @@ void TF_Contour::FormShow() {
     p.setColor(QPalette::WindowText, QColor(0, 255, 255));
     Controles_.labCoor->setPalette(p);
   }
-  FixeTexte(Controles_.labInfos, QStringLiteral("*"));
+  RemetLegende(Controles_.labInfos, QStringLiteral("*"));
   // Without a window manager (a kiosk, Xvfb) nobody applies the state:
   // cover the screen's free area ourselves first.
   if (screen()) setGeometry(screen()->availableGeometry());
@@ -332,21 +348,35 @@ void TF_Contour::FormShow() {
   ModeGomme = false;
 }
 
+// A result or a message: shown whole, in a narrower or smaller font when it
+// needs one, and in the label's tooltip after its hint.
 void TF_Contour::FixeTexte(QLabel* l, const QString& texte) {
-  l->setText(texte);
-  l->adjustSize();  // labels size themselves to their caption
+  if (l == Controles_.labInfos) {
+    AjusteBloc(l, texte);
+  } else {
+    l->setText(texte);
+    AjusteLigne(l);
+  }
+  const QString bulle = l->property("traject_bulle").toString();
+  l->setToolTip(bulle.isEmpty() ? texte : bulle + QLatin1Char('\n') + texte);
+}
+
+// A caption without a value: the label's own font and its hint alone.
+void TF_Contour::RemetLegende(QLabel* l, const QString& texte) {
+  FixeTexte(l, texte);
+  l->setToolTip(l->property("traject_bulle").toString());
 }
 
 void TF_Contour::RazLabel() {
-  FixeTexte(Controles_.labNBPoints, QStringLiteral("Nb Points : "));
-  FixeTexte(Controles_.labXE1, QStringLiteral("xE1 : "));
-  FixeTexte(Controles_.labYE1, QStringLiteral("yE1 : "));
-  FixeTexte(Controles_.labXE2, QStringLiteral("xE2 : "));
-  FixeTexte(Controles_.labYE2, QStringLiteral("yE2 : "));
-  FixeTexte(Controles_.LblPoint0, QStringLiteral("Point : "));
-  FixeTexte(Controles_.LblPointN, QStringLiteral("à : "));
-  FixeTexte(Controles_.LblPerimetre, QStringLiteral("Périmètre : "));
-  FixeTexte(Controles_.LblSurface, QStringLiteral("Surface : "));
+  RemetLegende(Controles_.labNBPoints, QStringLiteral("Nb Points : "));
+  RemetLegende(Controles_.labXE1, QStringLiteral("xE1 : "));
+  RemetLegende(Controles_.labYE1, QStringLiteral("yE1 : "));
+  RemetLegende(Controles_.labXE2, QStringLiteral("xE2 : "));
+  RemetLegende(Controles_.labYE2, QStringLiteral("yE2 : "));
+  RemetLegende(Controles_.LblPoint0, QStringLiteral("Point : "));
+  RemetLegende(Controles_.LblPointN, QStringLiteral("à : "));
+  RemetLegende(Controles_.LblPerimetre, QStringLiteral("Périmètre : "));
+  RemetLegende(Controles_.LblSurface, QStringLiteral("Surface : "));
 }
 
 void TF_Contour::btnCasClick() {
@@ -401,9 +431,7 @@ void TRapportsFenetre::Etiquette(TEtiquette e, std::string_view texte) {
     case TEtiquette::labXE2: l = F_.Controles_.labXE2; break;
     case TEtiquette::labYE2: l = F_.Controles_.labYE2; break;
   }
-  if (!l) return;
-  l->setText(QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size())));
-  l->adjustSize();
+  if (l) F_.FixeTexte(l, QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size())));
 }
 
 }  // namespace traject::app

@@ -153,6 +153,7 @@ class TF_Contour : public QWidget {
   void Info(const QString& texte);
 
   void TraceControle(TControleImage* image, const TTraj& points, TCouleur couleur);
+  void AfficheResultats(const TMesures& mesures, uint32_t duree);
 
   void EcranNoir();
   demos::TCanevas PrepareImageNoire();
@@ -181,6 +182,7 @@ class TF_Contour : public QWidget {
   void CreeControles();
   void Aligne();
   void FixeTexte(QLabel* l, const QString& texte);
+  void RemetLegende(QLabel* l, const QString& texte);
   void InstalleAffichee();
   void TraitStylo(int X, int Y);
   void FinDessin();

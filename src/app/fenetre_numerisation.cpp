@@ -46,12 +46,14 @@ void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) 
   const uint32_t t0 = CompteurMs();
   const TResultat r = Numeriseur.Numerise(VueDe(*travail), CouleurSouris, X, Y);
   TraceControle(Controles_.Image1, Numeriseur.Trajectoire.Traj, CouleurControle);
-  const uint32_t duree = CompteurMs() - t0;
-  FixeTexte(Controles_.labChrono, QStringLiteral("mis : %1 ms").arg(duree));
+  AfficheResultats(r.Mesures, CompteurMs() - t0);
+}
 
-  PointDebut = r.Mesures.PointDebut;
-  ValSurface = r.Mesures.Surface;
-  ValPerimetre = r.Mesures.Perimetre;
+void TF_Contour::AfficheResultats(const TMesures& mesures, uint32_t duree) {
+  FixeTexte(Controles_.labChrono, QStringLiteral("mis : %1 ms").arg(duree));
+  PointDebut = mesures.PointDebut;
+  ValSurface = mesures.Surface;
+  ValPerimetre = mesures.Perimetre;
   FixeTexte(Controles_.LblPoint0, QStringLiteral("Point : %1").arg(PointDebut));
   FixeTexte(Controles_.LblPointN,
             QStringLiteral("à : %1").arg(static_cast<int64_t>(Numeriseur.Trajectoire.NbPoints) - 1));

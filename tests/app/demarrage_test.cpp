@@ -6,9 +6,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QWindow>
 #include <stdexcept>
@@ -19,6 +21,14 @@
 
 using namespace traject;
 using namespace traject::test;
+
+namespace {
+
+bool Panel1Contient(const TAccesFenetre& v, const QWidget* w) {
+  return v.Panel1->contentsRect().contains(w->geometry());
+}
+
+}  // namespace
 
 class TestDemarrage : public QObject {
   Q_OBJECT
@@ -116,7 +126,7 @@ class TestDemarrage : public QObject {
     ligne("BtnSauve", v.BtnSauve, v.Panel1, {8, 77, 93, 20}, "Click = souris-Droite", ms);
     ligne("Label7", v.Label7, v.Panel1, {12, 116, 0, 0}, "", ms);
     ligne("Btn_Gomme", v.Btn_Gomme, v.Panel1, {72, 151, 23, 22}, "", ms);
-    ligne("labInfos", v.labInfos, v.Panel1, {12, 212, 0, 0}, "", ms);
+    ligne("labInfos", v.labInfos, v.Panel1, {12, 173, 96, 52}, "", ms);
     ligne("labChrono", v.labChrono, v.Panel1, {12, 227, 0, 0}, "", ms);
     ligne("plTraject", v.plTraject, v.Panel1, {8, 247, 93, 226}, "Trajectoire", ms);
     ligne("plMire", v.plMire, v.Panel1, {8, 487, 93, 56}, "Mire", ms);
@@ -167,6 +177,112 @@ class TestDemarrage : public QObject {
     const QFont fonte = controle->font();
     QCOMPARE(fonte.family() + (fonte.bold() ? QStringLiteral(" bold") : QString()), police);
     QCOMPARE(fonte.pixelSize(), police.startsWith(QStringLiteral("Small")) ? 9 : 11);
+  }
+
+  // The largest values a picture of 2^28 pixels can give: 2^28 points and
+  // the closing one, coordinates up to 2^28 - 1 on a one-row picture, a
+  // surface up to 2^28 and a perimeter up to 2^28 diagonal steps; the
+  // chrono's 32-bit count. Each label shows its whole text within its
+  // panel, and its tooltip holds it after the hint.
+  void largestResultsShowWhole() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    v.Etiquette(TEtiquette::labNBPoints, "Nb Points : 268435457");
+    v.Etiquette(TEtiquette::labXE1, "xExt1 = 268435455");
+    v.Etiquette(TEtiquette::labYE1, "yExt1 = 268435455");
+    v.Etiquette(TEtiquette::labXE2, "xExt2 = -268435455");
+    v.Etiquette(TEtiquette::labYE2, "yExt2 = 268435455");
+    v.AfficheResultats({268435456, 268435456.0L, 379625062.5L}, 4294967295u, 268435457);
+    QLocale::setDefault(QLocale::system());
+    const std::pair<QLabel*, const char*> attendus[] = {{v.labNBPoints, "Nb Points : 268435457"},
+                                                        {v.labXE1, "xExt1 = 268435455"},
+                                                        {v.labYE1, "yExt1 = 268435455"},
+                                                        {v.labXE2, "xExt2 = -268435455"},
+                                                        {v.labYE2, "yExt2 = 268435455"},
+                                                        {v.LblPoint0, "Point : 268435456"},
+                                                        {v.LblPointN, "à : 268435456"},
+                                                        {v.LblSurface, "Surface : 268435456,00"},
+                                                        {v.LblPerimetre, "Périmètre : 379625062,50"},
+                                                        {v.labChrono, "mis : 4294967295 ms"}};
+    for (const auto& [l, t] : attendus) {
+      const QString texte = QString::fromUtf8(t);
+      QCOMPARE(l->text(), texte);
+      QVERIFY2(l->parentWidget()->contentsRect().contains(l->geometry()), t);
+      QVERIFY2(l->sizeHint().width() <= l->width(), t);
+      QVERIFY2(l->font().pixelSize() >= 7, t);
+      QVERIFY2(l->toolTip().endsWith(texte), t);
+    }
+    QCOMPARE(v.LblSurface->toolTip(),
+             QStringLiteral("Nombre de points de la trajectoire\nSurface : 268435456,00"));
+
+    // A new picture brings back the captions in their own font.
+    QTest::mouseClick(v.btnExemples, Qt::LeftButton);
+    QCOMPARE(v.LblPerimetre->text(), QStringLiteral("Périmètre : "));
+    QCOMPARE(v.LblPerimetre->font().family(), QStringLiteral("Small Fonts"));
+    QCOMPARE(v.LblPerimetre->toolTip(), QStringLiteral("Nombre de points de la trajectoire"));
+  }
+
+  // The information line wraps within its box, paths between folders; every
+  // line is whole and the tooltip holds the text.
+  void infoLineShowsWhole_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("court") << "*";
+    QTest::newRow("circuit fermé") << "Traj en circuit fermé";
+    QTest::newRow("mire recentrée") << "Mire recentrée sur traj en x=268435455 y=0";
+    QTest::newRow("chemin")
+        << "Page enregistrée dans /home/utilisateur/.local/share/traject/TrajExemples.bmp";
+  }
+  void infoLineShowsWhole() {
+    QFETCH(QString, texte);
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    v.Info(texte);
+    QString affiche = v.labInfos->text();
+    const QRect r = QFontMetrics(v.labInfos->font())
+                        .boundingRect(QRect(0, 0, v.labInfos->width(), 1000), Qt::TextWordWrap, affiche);
+    QVERIFY2(r.width() <= v.labInfos->width() && r.height() <= v.labInfos->height(), qPrintable(affiche));
+    QCOMPARE(affiche.remove(QChar(0x200B)), texte);
+    QCOMPARE(v.labInfos->toolTip(), texte);
+    QVERIFY(Panel1Contient(v, v.labInfos));
+    // It never reaches the chrono below it.
+    QVERIFY(v.labInfos->geometry().bottom() < v.labChrono->y());
+  }
+
+  // What can be typed in the slow-down's box is seen whole, sign included;
+  // the panel's boxes take a narrower face rather than hide a digit.
+  void typedValuesShowWhole_data() {
+    QTest::addColumn<int>("boite");
+    QTest::addColumn<QString>("tape");
+    QTest::addColumn<QString>("garde");
+    QTest::newRow("ralenti négatif") << 0 << "-99999"
+                                     << "-999";
+    QTest::newRow("ralenti maximum") << 0 << "1000"
+                                     << "1000";
+    QTest::newRow("x négatif") << 1 << "-1"
+                               << "-1";
+    QTest::newRow("x à cinq chiffres") << 1 << "16383"
+                                       << "16383";
+    QTest::newRow("y négatif à quatre chiffres") << 2 << "-9999"
+                                                 << "-9999";
+  }
+  void typedValuesShowWhole() {
+    QFETCH(int, boite);
+    QFETCH(QString, tape);
+    QFETCH(QString, garde);
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    QLineEdit* const e = boite == 0 ? v.EditRalenti : boite == 1 ? v.editX : v.editY;
+    if (boite == 0) QTest::mouseClick(v.CheckBoxRalenti, Qt::LeftButton);
+    e->setFocus();
+    e->clear();
+    QTest::keyClicks(e, tape);
+    QCOMPARE(e->text(), garde);
+    const int cadre = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+    QVERIFY(QFontMetrics(e->font()).horizontalAdvance(e->text()) <= e->width() - 2 * cadre - 4);
   }
 
   void toggles() {

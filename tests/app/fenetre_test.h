@@ -56,6 +56,13 @@ class TAccesFenetre : public app::TControles {
   const QImage* BmpTravail() const { return F_.BmpTravail(); }
   void PositionneMire(int32_t x, int32_t y) const { F_.PositionneMire(x, y); }
   int64_t LanceNotePad(const QString& nom) const { return F_.LanceNotePad(nom); }
+  void Etiquette(TEtiquette e, std::string_view texte) const { F_.Rapports.Etiquette(e, texte); }
+  void Info(const QString& texte) const { F_.Info(texte); }
+  // The results of a run of nbPoints points, as a run shows them.
+  void AfficheResultats(const TMesures& mesures, uint32_t duree, int32_t nbPoints) const {
+    F_.Numeriseur.Trajectoire.NbPoints = nbPoints;
+    F_.AfficheResultats(mesures, duree);
+  }
   bool FermeNotePad(int64_t processus) const { return F_.FermeNotePad(processus); }
 
  private:
