@@ -486,6 +486,24 @@ class TestDemarrage : public QObject {
     QCOMPARE(bouton, QStringLiteral("OK"));
   }
 
+  // A test-mode box with a short message is still wide enough for its title
+  // and the window manager's buttons.
+  void shortBoxShowsItsTitle() {
+    int largeur = 0, attendue = 0;
+    QString titre;
+    QuandModal([&](QWidget* w) {
+      auto* b = qobject_cast<QMessageBox*>(w);
+      if (!b) return;
+      titre = b->windowTitle();
+      largeur = b->width();
+      attendue = app::LargeurTitre(*b, titre);
+      b->buttons().value(0)->click();
+    });
+    app::MontreBoite(nullptr, app::TTypeBoite::Information, QStringLiteral("Deb/bord gauche"));
+    QCOMPARE(titre, QStringLiteral("traject"));
+    QVERIFY2(largeur >= attendue, qPrintable(QStringLiteral("%1 < %2").arg(largeur).arg(attendue)));
+  }
+
   void qtDialogsInFrench() {
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
   }
