@@ -18,6 +18,7 @@
 
 #include "app/ajuste_texte.h"
 #include "app/controle_image.h"
+#include "app/dialogue_fichier.h"
 #include "app/haut_bas.h"
 #include "app/messages.h"
 
@@ -245,6 +246,7 @@ void TF_Contour::CreeControles() {
   Controles_.Image1 = new TControleImage(this);
   Controles_.Image1->setObjectName(QStringLiteral("Image1"));  // the benchmark finds it by name
   Controles_.OpenDialog1 = new QFileDialog(this);
+  PrepareDialogue(Controles_.OpenDialog1);
   Controles_.PopupCasLimites = new QMenu(this);
   Controles_.PointesDAngles = Controles_.PopupCasLimites->addAction(QStringLiteral("Pointes d'angles"));
   Controles_.Croisements = Controles_.PopupCasLimites->addAction(QStringLiteral("Croisements"));

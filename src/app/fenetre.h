@@ -184,6 +184,7 @@ class TF_Contour : public QWidget {
   void FixeTexte(QLabel* l, const QString& texte);
   void RemetLegende(QLabel* l, const QString& texte);
   void InstalleAffichee();
+  QString DernierDossier() const;
   void TraitStylo(int X, int Y);
   void FinDessin();
   void Inspecte(int X, int Y);
@@ -223,6 +224,8 @@ class TF_Contour : public QWidget {
   QImage ImageDemo_;
   TCouleur CouleursCellules_[9] = {};
   QPoint PositionStylo_;
+  // Where the last file dialog was left; empty before the first.
+  QString DernierDossier_;
   bool StyloGomme_ = false;
   // The editor last started, kept to ask it to quit; null when none.
   QPointer<QProcess> EditeurNotePad_;

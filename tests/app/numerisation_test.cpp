@@ -1,10 +1,14 @@
 // Picture input and the digitization run, driven with the mouse.
 #include <unistd.h>
 
+#include <QCompleter>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPaintEvent>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTreeView>
 #include <cstring>
 
 #include "app/demarrage.h"
@@ -277,13 +281,143 @@ class TestNumerisation : public QObject {
     });
     QTest::mouseClick(v.btnChargerBMP, Qt::LeftButton);
     QCOMPARE(titre, QStringLiteral(" Sélectionner fichier trajectoire"));
-    QCOMPARE(dossier, QDir(QCoreApplication::applicationDirPath()).absolutePath());
+    QCOMPARE(dossier, QDir::current().canonicalPath());  // not the program's folder
     QCOMPARE(filtres, QStringList({QStringLiteral("fichiers (*.bmp)"), QStringLiteral("tous (*.*)")}));
     QCOMPARE(suffixe, QStringLiteral("bmp"));
     QCOMPARE(v.Image1->Image(), image);
     QCOMPARE(v.BmpTravail(), travail);
     QCOMPARE(Libelles(*f), libelles);
     QCOMPARE(v.Trajectoire.NbPoints, 81);
+  }
+
+  // The dialog starts in the current folder, then where it was last left,
+  // always with an empty name box: a bare name typed there is a file of
+  // that folder.
+  void openDialogRemembersTheFolder() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    QTemporaryDir ailleurs;
+    const QImage un = ImageDe({"YYYY"}), deux = ImageDe({"RR", "RR"});
+    QString raison;
+    QVERIFY(SauveBmp24(un, ailleurs.filePath(QStringLiteral("un.bmp")), raison));
+    QVERIFY(SauveBmp24(deux, ailleurs.filePath(QStringLiteral("deux.bmp")), raison));
+    struct TVu {
+      QString Dossier, Nom;
+    };
+    QList<TVu> vus;
+    const auto ouvre = [&](const QString& tape) {
+      QuandModal([&vus, tape](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        auto* nom = d ? d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!nom) return d ? d->reject() : void();
+        vus << TVu{d->directory().absolutePath(), nom->text()};
+        if (tape.isEmpty()) return d->reject();
+        QTest::keyClicks(nom, tape);
+        QTest::keyClick(nom, Qt::Key_Return);
+      });
+      QTest::mouseClick(v.btnChargerBMP, Qt::LeftButton);
+    };
+    ouvre(ailleurs.filePath(QStringLiteral("un.bmp")));
+    QCOMPARE(v.Image1->Image(), un);
+    ouvre(QStringLiteral("deux.bmp"));
+    QCOMPARE(v.Image1->Image(), deux);
+    ouvre(QString());
+    QCOMPARE(vus.size(), 3);
+    QCOMPARE(vus[0].Dossier, QDir::current().canonicalPath());
+    for (const TVu& vu : vus) QCOMPARE(vu.Nom, QString());
+    QCOMPARE(vus[1].Dossier, QDir(ailleurs.path()).absolutePath());
+    QCOMPARE(vus[2].Dossier, QDir(ailleurs.path()).absolutePath());
+  }
+
+  // Started from its own folder (a copy beside its pictures, or bin/), the
+  // first dialog opens in the home folder instead.
+  void openDialogAvoidsTheProgramFolder() {
+    const QString avant = QDir::currentPath();
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    auto f = FenetreMontree();
+    QString dossier;
+    QuandModal([&](QWidget* w) {
+      if (auto* d = qobject_cast<QFileDialog*>(w)) {
+        dossier = d->directory().absolutePath();
+        d->reject();
+      }
+    });
+    if (f) QTest::mouseClick(TAccesFenetre(*f).btnChargerBMP, Qt::LeftButton);
+    QDir::setCurrent(avant);
+    QVERIFY(f);
+    QCOMPARE(dossier, QDir::homePath());
+  }
+
+  // Qt's translation leaves types, sizes and dates to English and the
+  // system's locale: the list shows them in French.
+  void openDialogListsInFrench() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    QTemporaryDir ailleurs;
+    QVERIFY(QDir(ailleurs.path()).mkdir(QStringLiteral("sous-dossier")));
+    QFile fichier(ailleurs.filePath(QStringLiteral("image.bmp")));
+    QVERIFY(fichier.open(QIODevice::WriteOnly));
+    fichier.write(QByteArray(3000, 'x'));
+    fichier.close();
+    const QDateTime date(QDate(2024, 3, 5), QTime(14, 7));
+    QVERIFY(fichier.open(QIODevice::ReadWrite) &&
+            fichier.setFileTime(date, QFileDevice::FileModificationTime));
+    fichier.close();
+    QMap<QString, QStringList> lignes;
+    QuandModal([&](QWidget* w) {
+      auto* d = qobject_cast<QFileDialog*>(w);
+      if (!d) return;
+      d->setDirectory(ailleurs.path());
+      d->selectNameFilter(QStringLiteral("tous (*.*)"));
+      auto* vue = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+      const auto lit = [&] {
+        lignes.clear();
+        const QAbstractItemModel* m = vue->model();
+        for (int i = 0; i < m->rowCount(vue->rootIndex()); ++i) {
+          QStringList cellules;
+          for (int c = 0; c < 4; ++c) cellules << m->index(i, c, vue->rootIndex()).data().toString();
+          lignes[cellules[0]] = cellules;
+        }
+        return lignes.size() == 2;
+      };
+      QTRY_VERIFY(lit());
+      d->reject();
+    });
+    QTest::mouseClick(TAccesFenetre(*f).btnChargerBMP, Qt::LeftButton);
+    QCOMPARE(lignes.value(QStringLiteral("sous-dossier")).value(2), QStringLiteral("Dossier"));
+    QCOMPARE(lignes.value(QStringLiteral("image.bmp")),
+             QStringList({QStringLiteral("image.bmp"), QStringLiteral("2,9 ko"),
+                          QStringLiteral("Fichier bmp"), QStringLiteral("05/03/2024 14:07")}));
+  }
+
+  // The completion popup goes with the dialog, even when the dialog was
+  // accepted while the popup was shown.
+  void completionPopupClosesWithTheDialog() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    QString raison;
+    QVERIFY(SauveBmp24(ImageDe({"YYYY"}), dossier_.filePath(QStringLiteral("complete.bmp")), raison));
+    QPointer<QWidget> popup;
+    QuandModal([&](QWidget* w) {
+      auto* d = qobject_cast<QFileDialog*>(w);
+      auto* nom = d ? d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+      if (!nom || !nom->completer()) return d ? d->reject() : void();
+      d->setDirectory(dossier_.path());
+      nom->setText(dossier_.filePath(QStringLiteral("complete.bmp")));
+      nom->completer()->setCompletionPrefix(QStringLiteral("comp"));
+      nom->completer()->complete();
+      popup = nom->completer()->popup();
+      QTRY_VERIFY(popup->isVisible());
+      auto* boutons = d->findChild<QDialogButtonBox*>();
+      QVERIFY(boutons && boutons->button(QDialogButtonBox::Open));
+      boutons->button(QDialogButtonBox::Open)->click();
+    });
+    QTest::mouseClick(v.btnChargerBMP, Qt::LeftButton);
+    QVERIFY(popup);
+    QVERIFY(!popup->isVisible());
+    QCOMPARE(v.Image1->Image(), ImageDe({"YYYY"}));
   }
 
   // Every broken file of the loader's table, chosen in the dialog: the box

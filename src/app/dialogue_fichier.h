@@ -1,0 +1,25 @@
+#pragma once
+// What the window's file dialogs share: Qt's own dialog in French, dates
+// and sizes included; the folder they start in; an empty name box.
+#include <QString>
+
+class QFileDialog;
+
+namespace traject::app {
+
+// Qt's dialog rather than the desktop's, so that every text is French:
+// Qt's translation leaves the file types, and the system's locale the
+// dates and sizes, in English; a model in between writes them in French.
+void PrepareDialogue(QFileDialog* d);
+
+// The folder a first dialog opens in: the current one, or the home folder
+// when the current one is the program's own (a program's folder holds no
+// pictures of the user's).
+QString DossierDepart();
+
+// Runs the dialog in dossier with an empty name box, so that a typed name
+// is not appended to the last one; its completion popup is closed with it.
+// Returns the chosen path, or an empty string when cancelled.
+QString ChoisitFichier(QFileDialog* d, const QString& dossier);
+
+}  // namespace traject::app
