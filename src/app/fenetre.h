@@ -242,8 +242,10 @@ int32_t DelaiRalenti(const QString& texte);
 // The listing's file, in the current folder.
 extern const QString NomFichierListing;
 
-// Where the demonstration pictures are saved: beside the executable.
+// Where the demonstration pictures are saved: beside the executable, or
+// when that folder cannot be written, in the user's data folder.
 QString CheminImageDemo();
+QString CheminImageDemoSecours();
 
 // The one global of the program: the main window, set by main.
 inline TF_Contour* F_Contour = nullptr;

@@ -33,8 +33,14 @@ bool Panel1Contient(const TAccesFenetre& v, const QWidget* w) {
 class TestDemarrage : public QObject {
   Q_OBJECT
 
+  // The user's data folder, where pages go when the program's folder is shut.
+  QTemporaryDir donnees_;
+
  private slots:
-  void initTestCase() { app::PrepareApplication(*qApp); }
+  void initTestCase() {
+    qputenv("XDG_DATA_HOME", donnees_.path().toLocal8Bit());
+    app::PrepareApplication(*qApp);
+  }
 
   void stateAtStart() {
     auto f = FenetreMontree();
@@ -368,50 +374,83 @@ class TestDemarrage : public QObject {
     QCOMPARE(sauvee.convertToFormat(QImage::Format_BGR888), *v.BmpTravail());
   }
 
-  // A save that fails names the file and the reason; the page is still shown.
-  void pageSaveFails() {
+  // The page goes beside the program, else into the user's data folder,
+  // and the information line says where. Only when both fail does a box
+  // name both places with their reasons; the page is shown all the same.
+  void pageSaveFallsBack_data() {
+    QTest::addColumn<bool>("premierEchoue");
+    QTest::addColumn<bool>("secondEchoue");
+    QTest::newRow("à côté du programme") << false << false;
+    QTest::newRow("dans le dossier de données") << true << false;
+    QTest::newRow("nulle part") << true << true;
+  }
+  void pageSaveFallsBack() {
+    QFETCH(bool, premierEchoue);
+    QFETCH(bool, secondEchoue);
     auto f = FenetreMontree();
     QVERIFY(f);
     const TAccesFenetre v(*f);
-    const QString chemin = app::CheminImageDemo();
-    QFile::remove(chemin);
-    QVERIFY(QDir().mkdir(chemin));
+    const QString premier = app::CheminImageDemo(), second = app::CheminImageDemoSecours();
+    QVERIFY(second.startsWith(donnees_.path()));
+    QDir(premier).removeRecursively();
+    QDir(second).removeRecursively();
+    QFile::remove(premier);
+    QFile::remove(second);
+    // A folder of the file's name: it cannot be created there.
+    if (premierEchoue) QVERIFY(QDir().mkpath(premier));
+    if (secondEchoue) QVERIFY(QDir().mkpath(second));
     Trace(*f, {QPoint(10, 10), QPoint(40, 10)});
     TBoitesCapturees boites;
     QTest::mouseClick(v.btnExemples, Qt::LeftButton);
-    QDir().rmdir(chemin);
-    QCOMPARE(boites.Boites.size(), std::size_t(1));
-    QCOMPARE(boites.Boites[0].Titre, QStringLiteral("Erreur"));
-    QVERIFY2(boites.Boites[0].Texte.contains(chemin), qPrintable(boites.Boites[0].Texte));
+    const bool premierEcrit = QFileInfo(premier).isFile(), secondEcrit = QFileInfo(second).isFile();
+    QDir(premier).removeRecursively();
+    QDir(second).removeRecursively();
+    QCOMPARE(premierEcrit, !premierEchoue);
+    QCOMPARE(secondEcrit, premierEchoue && !secondEchoue);
+    if (secondEchoue) {
+      QCOMPARE(boites.Boites.size(), std::size_t(1));
+      QCOMPARE(boites.Boites[0].Titre, QStringLiteral("Erreur"));
+      QCOMPARE(boites.Boites[0].Texte,
+               QStringLiteral("Impossible de créer le fichier « %1 » : c'est un dossier.\n"
+                              "Impossible de créer le fichier « %2 » : c'est un dossier.")
+                   .arg(premier, second));
+      QCOMPARE(v.labInfos->toolTip(), QStringLiteral("Page non enregistrée"));
+    } else {
+      QVERIFY2(boites.Boites.empty(), qPrintable(boites.Textes().join('|')));
+      QCOMPARE(v.labInfos->toolTip(),
+               QStringLiteral("Page enregistrée dans ") + (premierEchoue ? second : premier));
+    }
     QVERIFY(v.BmpTravail() != &v.Image1->Image());
     QCOMPARE(v.Image1->Image(), *v.BmpTravail());
     QCOMPARE(v.Trajectoire.NbPoints, 0);
     QCOMPARE(v.labNBPoints->text(), QStringLiteral("Nb Points : "));
   }
 
-  // Installed, the program's folder is read-only: the page is shown all the
-  // same, the box names the file and the system's reason, nothing is lost.
+  // Installed, the program's folder is read-only: each page goes to the
+  // data folder, created when missing, with no box.
   void pageInReadOnlyFolder() {
     auto f = FenetreMontree();
     QVERIFY(f);
     const TAccesFenetre v(*f);
     const QString dossier = QCoreApplication::applicationDirPath();
-    const QString chemin = app::CheminImageDemo();
+    const QString chemin = app::CheminImageDemo(), secours = app::CheminImageDemoSecours();
     QFile::remove(chemin);
+    QDir(QFileInfo(secours).path()).removeRecursively();
     const std::string pourquoi = test::RendLectureSeule(dossier.toStdString());
     if (!pourquoi.empty()) QSKIP(pourquoi.c_str());
     TBoitesCapturees boites;
     QTest::mouseClick(v.btnExemples, Qt::LeftButton);
+    const QString info = v.labInfos->toolTip();
+    v.PointesDAngles->trigger();
+    v.Croisements->trigger();
     test::RendInscriptible(dossier.toStdString());
-    QCOMPARE(boites.Boites.size(), std::size_t(1));
-    QCOMPARE(boites.Boites[0].Titre, QStringLiteral("Erreur"));
-    QVERIFY2(boites.Boites[0].Texte.contains(chemin) &&
-                 boites.Boites[0].Texte.contains(QString::fromUtf8(test::RaisonLectureSeule())),
-             qPrintable(boites.Boites[0].Texte));
+    QVERIFY2(boites.Boites.empty(), qPrintable(boites.Textes().join('|')));
     QVERIFY(!QFile::exists(chemin));
+    QCOMPARE(info, QStringLiteral("Page enregistrée dans ") + secours);
+    QImage sauvee(secours);
+    QCOMPARE(sauvee.convertToFormat(QImage::Format_BGR888), *v.BmpTravail());  // the last page
     QVERIFY(v.BmpTravail() != &v.Image1->Image());
     QCOMPARE(v.Image1->Image(), *v.BmpTravail());
-    QCOMPARE(v.labNBPoints->text(), QStringLiteral("Nb Points : "));
   }
 
   void quit() {
