@@ -404,6 +404,7 @@ void TF_Contour::MessageTest(const QString& texte) {
 }
 
 void TF_Contour::Info(const QString& texte) {
+  TexteInfo_ = texte;
   FixeTexte(Controles_.labInfos, texte);
   Controles_.labInfos->repaint();
 }

@@ -18,6 +18,8 @@
 #include "tracer/traceur.h"
 
 class QCheckBox;
+class QCloseEvent;
+class QEventLoop;
 class QFileDialog;
 class QFrame;
 class QLabel;
@@ -118,6 +120,7 @@ class TF_Contour : public QWidget {
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* objet, QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
 
  private:
   // The tracer reports through the window's widgets and the tests read its
@@ -153,6 +156,7 @@ class TF_Contour : public QWidget {
   void Info(const QString& texte);
 
   void TraceControle(TControleImage* image, const TTraj& points, TCouleur couleur);
+  void ArreteTrace();
   void AfficheResultats(const TMesures& mesures, uint32_t duree);
 
   void EcranNoir();
@@ -227,6 +231,13 @@ class TF_Contour : public QWidget {
   // Where the last file dialog was left; empty before the first.
   QString DernierDossier_;
   bool StyloGomme_ = false;
+  // The slowed control trace: running, asked to stop, and the wait between
+  // two points that a stop ends at once.
+  bool TraceLent_ = false;
+  bool ArretTrace_ = false;
+  QEventLoop* AttenteTrace_ = nullptr;
+  // What the information line says, as it was given.
+  QString TexteInfo_;
   // The editor last started, kept to ask it to quit; null when none.
   QPointer<QProcess> EditeurNotePad_;
 };

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeView>
+#include <QWindow>
 #include <cstring>
 
 #include "app/demarrage.h"
@@ -534,6 +535,61 @@ class TestNumerisation : public QObject {
     QCOMPARE(v.Trajectoire.NbPoints, 81);
     QVERIFY(peintures.Nombre >= 81);
     v.Image1->removeEventFilter(&peintures);
+  }
+
+  // A slowed trace of 400 points at 20 ms each is stopped a little after
+  // it began, by Échap, Quitter or the close box. Until then the window
+  // keeps out the inspection, drawing and a second run; after it the
+  // points drawn so far stay lime, the rest yellow, the results are the
+  // run's and the information line says where the trace stopped.
+  void slowedTraceStops_data() {
+    QTest::addColumn<int>("geste");
+    QTest::newRow("Échap") << 0;
+    QTest::newRow("Quitter") << 1;
+    QTest::newRow("case de fermeture") << 2;
+  }
+  void slowedTraceStops() {
+    QFETCH(int, geste);
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    Trace(*f, {QPoint(20, 500), QPoint(420, 500)});
+    QTest::mouseClick(v.CheckBoxRalenti, Qt::LeftButton);
+    v.EditRalenti->setText(QStringLiteral("20"));
+    Survole(*f, 30, 500);
+    bool enCours = false, inchange = false;
+    QTimer::singleShot(150, f.get(), [&] {
+      enCours = v.NumerisationEnCours;
+      const QString avant = v.labCoor->text() + v.editX->text() + v.editY->text();
+      // What a user does meanwhile reaches nothing.
+      QTest::mouseMove(v.Image1, QPoint(300, 300));
+      QTest::mouseClick(v.Image1, Qt::RightButton, {}, QPoint(300, 300));
+      Trace(*f, {QPoint(200, 600), QPoint(240, 600)});
+      QTest::mouseClick(v.btnExemples, Qt::LeftButton);
+      Touche(*f, Qt::Key_Left);
+      inchange = avant == v.labCoor->text() + v.editX->text() + v.editY->text();
+      if (geste == 0) Touche(*f, Qt::Key_Escape);
+      if (geste == 1) QTest::mouseClick(v.BtnQuitter, Qt::LeftButton);
+      if (geste == 2) f->windowHandle()->close();
+    });
+    QTest::mousePress(v.Image1, Qt::LeftButton, {}, QPoint(30, 500));
+    QTest::mouseRelease(v.Image1, Qt::LeftButton, {}, QPoint(30, 500));
+    QVERIFY(enCours);
+    QVERIFY(inchange);
+    QVERIFY(!v.NumerisationEnCours);
+    QCOMPARE(v.Trajectoire.NbPoints, 400);
+    QCOMPARE(v.labNBPoints->text(), QStringLiteral("Nb Points : 400"));
+    int lime = 0;
+    for (int i = 0; i < 400; ++i) {
+      const TPoint p = v.Trajectoire.Traj[i];
+      const TCouleur c = CouleurAffichee(*f, p.x, p.y);
+      QCOMPARE(c, i < lime + 1 && c == clVertCitron ? clVertCitron : clJaune);
+      if (c == clVertCitron) ++lime;
+    }
+    QVERIFY2(lime > 0 && lime < 400, qPrintable(QString::number(lime)));
+    QCOMPARE(v.labInfos->toolTip(), QStringLiteral("Tracé de contrôle arrêté au point %1 sur 400").arg(lime));
+    for (int x = 200; x < 240; ++x) QCOMPARE(CouleurAffichee(*f, x, 600), clNoir);
+    QCOMPARE(f->isVisible(), geste == 0);
   }
 
   // A curve of a million points: the control trace is painted in one go,
