@@ -179,7 +179,7 @@ class TF_Contour : public QWidget {
   enum class TImageTravail { Aucune, Affichee, Propre };
   QImage* BmpTravail();
   QImage& TravailSurAffichee();
-  QImage& TravailPropre(QImage image);
+  QImage& TravailPropre(QImage image, QSize etendue);
   void AfficheCopieTravail();
 
   // Helpers only Qt needs.
@@ -226,6 +226,9 @@ class TF_Contour : public QWidget {
   // window's own picture when it is that one.
   TImageTravail ImageTravail_ = TImageTravail::Aucune;
   QImage ImageDemo_;
+  // The part of the window's own picture that is a page, the rest of it
+  // being white: the view scrolls over that part only.
+  QSize EtenduePage_;
   TCouleur CouleursCellules_[9] = {};
   QPoint PositionStylo_;
   // Where the last file dialog was left; empty before the first.

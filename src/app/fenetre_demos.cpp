@@ -43,7 +43,7 @@ demos::TCanevas TF_Contour::PrepareImageNoire() {
   // could leave part of the control uncovered: never less than the control.
   const int W = std::max({client.width() - place.x(), Wi, 1});
   const int H = std::max({client.height() - place.y(), Hi, 1});
-  QImage& travail = TravailPropre(demos::ImageNoire(W, H, Wi, Hi));
+  QImage& travail = TravailPropre(demos::ImageNoire(W, H, Wi, Hi), QSize(Wi, Hi));
   Numeriseur.Trajectoire.FixeCapacite(4 * (static_cast<std::size_t>(W) + static_cast<std::size_t>(H)));
   return demos::TCanevas(travail);
 }

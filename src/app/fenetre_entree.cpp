@@ -70,7 +70,7 @@ void TF_Contour::TraitStylo(int X, int Y) {
   const QRect boite =
       QRect(PositionStylo_, QPoint(X, Y)).normalized().adjusted(-epaisseur, -epaisseur, epaisseur, epaisseur);
   PositionStylo_ = QPoint(X, Y);
-  Controles_.Image1->update(boite);
+  Controles_.Image1->MetAJour(boite);
 }
 
 void TF_Contour::FinDessin() {

@@ -55,6 +55,8 @@ void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) 
 
   const uint32_t t0 = CompteurMs();
   const TResultat r = Numeriseur.Numerise(VueDe(*travail), CouleurSouris, X, Y);
+  // The trace is watched from its first point, which may be out of sight.
+  if (!r.Points.empty()) Controles_.Image1->MontrePoint(QPoint(r.Points.front().x, r.Points.front().y));
   TraceControle(Controles_.Image1, Numeriseur.Trajectoire.Traj, CouleurControle);
   AfficheResultats(r.Mesures, CompteurMs() - t0);
 }
@@ -156,7 +158,7 @@ void TF_Contour::TraceControle(TControleImage* image, const TTraj& points, TCoul
     if (x < 0 || y < 0 || x >= w || y >= h) continue;
     EcritPixel(octets + parLigne * y + 3 * x, couleur);
     if (ralenti) {
-      image->repaint(x, y, 1, 1);
+      image->Repeint(QRect(x, y, 1, 1));
       if (delai > 0) {
         // Waits in an event loop that ArreteTrace can end at once.
         QEventLoop attente;
@@ -176,7 +178,7 @@ void TF_Contour::TraceControle(TControleImage* image, const TTraj& points, TCoul
     }
   }
   // Without the slow-down, one repaint once the handler has returned.
-  if (xMax >= 0) image->update(QRect(QPoint(xMin, yMin), QPoint(xMax, yMax)));
+  if (xMax >= 0) image->MetAJour(QRect(QPoint(xMin, yMin), QPoint(xMax, yMax)));
   if (ArretTrace_) {
     const QString avant = TexteInfo_ == QStringLiteral("*") ? QString() : TexteInfo_ + QLatin1Char('\n');
     Info(avant + QStringLiteral("Tracé de contrôle arrêté au point %1 sur %2").arg(i).arg(n));

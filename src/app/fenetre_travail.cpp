@@ -23,8 +23,9 @@ QImage& TF_Contour::TravailSurAffichee() {
   return affichee;
 }
 
-QImage& TF_Contour::TravailPropre(QImage image) {
+QImage& TF_Contour::TravailPropre(QImage image, QSize etendue) {
   ImageDemo_ = std::move(image);
+  EtenduePage_ = etendue;
   ImageTravail_ = TImageTravail::Propre;
   return ImageDemo_;
 }
@@ -32,7 +33,11 @@ QImage& TF_Contour::TravailPropre(QImage image) {
 // A copy: the control trace stays out of the working picture. The display
 // that is the working picture has nothing to copy.
 void TF_Contour::AfficheCopieTravail() {
-  if (ImageTravail_ == TImageTravail::Propre) Controles_.Image1->FixeImage(ImageDemo_);
+  // A page is drawn for the control's size as the window expects it once
+  // maximized, a few rows more than a framed window leaves: those rows were
+  // never shown, and need no bars. A control made smaller later scrolls.
+  if (ImageTravail_ == TImageTravail::Propre)
+    Controles_.Image1->FixeImage(ImageDemo_, EtenduePage_.boundedTo(Controles_.Image1->size()));
 }
 
 }  // namespace traject::app

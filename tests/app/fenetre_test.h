@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <memory>
 #include <vector>
 
@@ -99,29 +100,41 @@ inline TCouleur CouleurTravail(TF_Contour& f, int x, int y) {
   return LitPixel(TAccesFenetre(f).BmpTravail()->constScanLine(y) + 3 * x);
 }
 
-// The user's gestures on the picture control. QTest moves the real cursor,
-// so a move to where it already is would not reach the window: come from
-// the next pixel.
+// The user's gestures on the picture control, at pixels of the picture:
+// where the view is scrolled, the control's position is the pixel less the
+// scroll. QTest moves the real cursor, so a move to where it already is
+// would not reach the window: come from the next pixel.
+inline QPoint SurControle(TF_Contour& f, QPoint pixel) { return pixel - TAccesFenetre(f).Image1->Decalage(); }
+
 inline void Survole(TF_Contour& f, int x, int y) {
   QWidget* image = TAccesFenetre(f).Image1;
-  QTest::mouseMove(image, QPoint(x + 1, y));
-  QTest::mouseMove(image, QPoint(x, y));
+  QTest::mouseMove(image, SurControle(f, QPoint(x + 1, y)));
+  QTest::mouseMove(image, SurControle(f, QPoint(x, y)));
 }
 
 inline void Clique(TF_Contour& f, int x, int y) {
   Survole(f, x, y);
   QWidget* image = TAccesFenetre(f).Image1;
-  QTest::mousePress(image, Qt::LeftButton, {}, QPoint(x, y));
-  QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(x, y));
+  QTest::mousePress(image, Qt::LeftButton, {}, SurControle(f, QPoint(x, y)));
+  QTest::mouseRelease(image, Qt::LeftButton, {}, SurControle(f, QPoint(x, y)));
 }
 
-// A stroke with the right button through the given points.
+// A stroke with the right button through the given pixels.
 inline void Trace(TF_Contour& f, std::initializer_list<QPoint> points) {
   QWidget* image = TAccesFenetre(f).Image1;
   auto it = points.begin();
-  QTest::mousePress(image, Qt::RightButton, {}, *it);
-  for (++it; it != points.end(); ++it) QTest::mouseMove(image, *it);
-  QTest::mouseRelease(image, Qt::RightButton, {}, *(points.end() - 1));
+  QTest::mousePress(image, Qt::RightButton, {}, SurControle(f, *it));
+  for (++it; it != points.end(); ++it) QTest::mouseMove(image, SurControle(f, *it));
+  QTest::mouseRelease(image, Qt::RightButton, {}, SurControle(f, *(points.end() - 1)));
+}
+
+// A turn of the wheel over the control, in notches, Shift held or not.
+inline void Molette(TF_Contour& f, int crans, bool maj = false) {
+  QWidget* image = TAccesFenetre(f).Image1;
+  const QPointF ici(image->width() / 2.0, image->height() / 2.0);
+  QWheelEvent e(ici, image->mapToGlobal(ici), QPoint(), QPoint(0, 120 * crans), Qt::NoButton,
+                maj ? Qt::ShiftModifier : Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(image, &e);
 }
 
 // Runs quand once the next modal dialog is open, from inside its loop.
