@@ -48,6 +48,13 @@ void TControleImage::FixeImage(QImage image, QSize etendue) {
   update();
 }
 
+void TControleImage::BorneEtendue(QSize etendue) {
+  if (Etendue_.width() <= etendue.width() && Etendue_.height() <= etendue.height()) return;
+  Etendue_ = Etendue_.boundedTo(etendue);
+  DisposeBarres();
+  update();
+}
+
 QPoint TControleImage::Decalage() const {
   return {BarreH_->isHidden() ? 0 : BarreH_->value(), BarreV_->isHidden() ? 0 : BarreV_->value()};
 }

@@ -22,6 +22,8 @@ class TControleImage : public QWidget {
   // etendue: the part of the picture the view can scroll over, the whole
   // picture when empty (a demonstration page is wider than what it shows).
   void FixeImage(QImage image, QSize etendue = {});
+  // Narrows the part the view can scroll over.
+  void BorneEtendue(QSize etendue);
 
   // The picture pixel at the view's top left, and the view's size: the
   // control less its scroll bars.

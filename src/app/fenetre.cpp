@@ -310,6 +310,7 @@ void TF_Contour::Aligne() {
   c.Panel1->setGeometry(0, 0, LargeurPanel1, h - HauteurPanel2);
   c.Image1->setGeometry(LargeurPanel1, 0, std::max(0, l - LargeurPanel1), std::max(0, h - HauteurPanel2));
   c.BtnQuitter->move(l - MargeDroiteQuitter, c.BtnQuitter->y());
+  BornePage();
 }
 
 void TF_Contour::resizeEvent(QResizeEvent*) {

@@ -181,6 +181,7 @@ class TF_Contour : public QWidget {
   QImage& TravailSurAffichee();
   QImage& TravailPropre(QImage image, QSize etendue);
   void AfficheCopieTravail();
+  void BornePage();
 
   // Helpers only Qt needs.
   void CreeControles();
