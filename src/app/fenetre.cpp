@@ -10,7 +10,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
+#include <QStyle>
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
@@ -242,6 +244,9 @@ void TF_Contour::CreeControles() {
   // clang-format on
   static_assert(std::ranges::all_of(Disposition, GenreConforme));
   static_assert(ParentsAvant(Disposition));
+  // The left column's height: its lowest control and the same margin as above.
+  for (const TLigne& l : Disposition)
+    if (l.Parent == &C::Panel1) HauteurColonne_ = std::max(HauteurColonne_, l.Y + l.H + 8);
 
   Controles_.Image1 = new TControleImage(this);
   Controles_.Image1->setObjectName(QStringLiteral("Image1"));  // the benchmark finds it by name
@@ -267,6 +272,12 @@ void TF_Contour::CreeControles() {
   }
 
   TControles& c = Controles_;
+  // A window shorter than the left column scrolls the column.
+  DefilPanel1_ = new QScrollArea(this);
+  DefilPanel1_->setFrameShape(QFrame::NoFrame);
+  DefilPanel1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  DefilPanel1_->setWidget(c.Panel1);
+  DefilPanel1_->lower();
   c.Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   c.btnCas->setContextMenuPolicy(Qt::CustomContextMenu);
   // Above the picture, transparent: a QLabel paints no background.
@@ -307,8 +318,16 @@ void TF_Contour::Aligne() {
   const TControles& c = Controles_;
   const int l = width(), h = height();
   c.Panel2->setGeometry(0, h - HauteurPanel2, l, HauteurPanel2);
-  c.Panel1->setGeometry(0, 0, LargeurPanel1, h - HauteurPanel2);
-  c.Image1->setGeometry(LargeurPanel1, 0, std::max(0, l - LargeurPanel1), std::max(0, h - HauteurPanel2));
+  // Too short for the column: the column keeps its height and scrolls, its
+  // bar beside it, and the picture control starts after the bar.
+  const int hauteur = std::max(0, h - HauteurPanel2);
+  const int barre = hauteur < HauteurColonne_
+                        ? DefilPanel1_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
+                        : 0;
+  DefilPanel1_->setVerticalScrollBarPolicy(barre ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  c.Panel1->resize(LargeurPanel1, std::max(hauteur, barre ? HauteurColonne_ : 0));
+  DefilPanel1_->setGeometry(0, 0, LargeurPanel1 + barre, hauteur);
+  c.Image1->setGeometry(LargeurPanel1 + barre, 0, std::max(0, l - LargeurPanel1 - barre), hauteur);
   c.BtnQuitter->move(l - MargeDroiteQuitter, c.BtnQuitter->y());
   BornePage();
 }

@@ -26,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QProcess;
+class QScrollArea;
 class QPushButton;
 class QToolButton;
 class QAction;
@@ -203,6 +204,9 @@ class TF_Contour : public QWidget {
   static constexpr int HauteurPanel2 = 51;
 
   TControles Controles_;
+  // The left column in a scroll area, and the height its controls need.
+  QScrollArea* DefilPanel1_ = nullptr;
+  int HauteurColonne_ = 0;
 
   // Run state. Traj, NbPoints, NumeroPoint and the listing (Memo1's lines)
   // are in Numeriseur.Trajectoire; CouleurTraj, Mire, DirPrec, DirSuiv,

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QWindow>
@@ -92,21 +94,47 @@ class TestDemarrage : public QObject {
   }
 
   // The three outer controls share the client area; Quitter keeps its
-  // distance from the right edge.
+  // distance from the right edge. A window shorter than the left column
+  // scrolls the column, whose bar then comes before the picture control,
+  // and every control of the column can be brought into view.
+  void alignmentOnResize_data() {
+    QTest::addColumn<QSize>("taille");
+    QTest::addColumn<bool>("defile");
+    QTest::newRow("assez haute") << QSize(1000, 700) << false;
+    QTest::newRow("700 x 500") << QSize(700, 500) << true;
+    QTest::newRow("1000 x 650") << QSize(1000, 650) << true;
+  }
   void alignmentOnResize() {
+    QFETCH(QSize, taille);
+    QFETCH(bool, defile);
     auto f = FenetreMontree();
     QVERIFY(f);
     const TAccesFenetre v(*f);
-    for (const QSize taille : {QSize(700, 500), QSize(1000, 650)}) {
-      f->setWindowState(Qt::WindowNoState);
-      f->resize(taille);
-      QTRY_COMPARE(f->size(), taille);
-      QCOMPARE(v.Panel1->geometry(), QRect(0, 0, 109, taille.height() - 51));
-      QCOMPARE(v.Panel2->geometry(), QRect(0, taille.height() - 51, taille.width(), 51));
-      QCOMPARE(v.Image1->geometry(), QRect(109, 0, taille.width() - 109, taille.height() - 51));
-      QCOMPARE(v.Panel2->width() - v.BtnQuitter->x(), 1228 - 1096);
-      QCOMPARE(v.BtnQuitter->y(), 16);
-    }
+    f->setWindowState(Qt::WindowNoState);
+    f->resize(taille);
+    QTRY_COMPARE(f->size(), taille);
+    const int hauteur = taille.height() - 51;
+    auto* defilement = qobject_cast<QScrollArea*>(v.Panel1->parentWidget()->parentWidget());
+    QVERIFY(defilement);
+    QScrollBar* barre = defilement->verticalScrollBar();
+    const int decalage = defile ? barre->width() : 0;
+    QCOMPARE(barre->isVisible(), defile);
+    QCOMPARE(defilement->geometry(), QRect(0, 0, 109 + decalage, hauteur));
+    QCOMPARE(v.Panel1->width(), 109);
+    QCOMPARE(v.Panel1->height(), defile ? 621 : hauteur);
+    QCOMPARE(v.Image1->geometry(), QRect(109 + decalage, 0, taille.width() - 109 - decalage, hauteur));
+    QCOMPARE(v.Panel2->geometry(), QRect(0, hauteur, taille.width(), 51));
+    QCOMPARE(v.Panel2->width() - v.BtnQuitter->x(), 1228 - 1096);
+    QCOMPARE(v.BtnQuitter->y(), 16);
+    const QRect vue = defilement->viewport()->rect();
+    const auto montre = [&](QWidget* c, int position) {
+      barre->setValue(position);
+      return vue.contains(QRect(c->mapTo(defilement->viewport(), QPoint(0, 0)), c->size()));
+    };
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{v.btnChargerBMP, v.plMire, v.PanelRalenti, v.UpDownRalenti})
+      QVERIFY(montre(c, 0) || montre(c, barre->maximum()));
+    if (defile) QVERIFY(!montre(v.PanelRalenti, 0));
   }
 
   // The layout table, row by row: parent, place, size, hint and font.
