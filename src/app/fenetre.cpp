@@ -30,6 +30,8 @@ namespace {
 
 // Client size of the design, from which the right anchor of BtnQuitter and
 // the alignment of the three outer controls follow.
+constexpr int XDessin = 419;
+constexpr int YDessin = 102;
 constexpr int LargeurDessin = 1228;
 constexpr int HauteurDessin = 675;
 constexpr int XQuitter = 1096;
@@ -176,7 +178,7 @@ TF_Contour::TF_Contour() {
   setWindowTitle(QStringLiteral("F_Contour"));
   setFont(PoliceFenetre());
   CreeControles();
-  move(419, 102);
+  move(XDessin, YDessin);
   resize(LargeurDessin, HauteurDessin);
 }
 
@@ -330,6 +332,31 @@ void TF_Contour::Aligne() {
   c.Image1->setGeometry(LargeurPanel1 + barre, 0, std::max(0, l - LargeurPanel1 - barre), hauteur);
   c.BtnQuitter->move(l - MargeDroiteQuitter, c.BtnQuitter->y());
   BornePage();
+}
+
+// Restored from maximized, the window gets its designed size and place,
+// within the screen's free area frame included: the size it had before
+// maximizing was that whole area, which put its title bar off the screen.
+void TF_Contour::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() != QEvent::WindowStateChange) return;
+  const Qt::WindowStates avant = static_cast<QWindowStateChangeEvent*>(e)->oldState();
+  if (!(avant & Qt::WindowMaximized) ||
+      windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+    return;
+  Protege(this, [&] { setGeometry(PlaceRestauree()); });
+}
+
+QRect TF_Contour::PlaceRestauree() const {
+  const QMargins cadre = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  const QRect libre = screen() ? screen()->availableGeometry() : QRect(0, 0, LargeurDessin, HauteurDessin);
+  const QRect interieur = libre.marginsRemoved(cadre);
+  const QSize taille = QSize(LargeurDessin, HauteurDessin).boundedTo(interieur.size());
+  const int x =
+      std::clamp(interieur.left() + XDessin, interieur.left(), interieur.right() + 1 - taille.width());
+  const int y =
+      std::clamp(interieur.top() + YDessin, interieur.top(), interieur.bottom() + 1 - taille.height());
+  return QRect(QPoint(x, y), taille);
 }
 
 void TF_Contour::resizeEvent(QResizeEvent*) {

@@ -122,6 +122,7 @@ class TF_Contour : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* objet, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   // The tracer reports through the window's widgets and the tests read its
@@ -196,6 +197,7 @@ class TF_Contour : public QWidget {
   void Inspecte(int X, int Y);
   void OublieCurseur();
   QRect PlaceMaximisee() const;
+  QRect PlaceRestauree() const;
   void ApercuClavier();
 
   // The left panel's width and the bottom panel's height: the picture

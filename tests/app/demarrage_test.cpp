@@ -137,6 +137,23 @@ class TestDemarrage : public QObject {
     if (defile) QVERIFY(!montre(v.PanelRalenti, 0));
   }
 
+  // Restored from maximized, the window fits in the screen's free area,
+  // frame and title bar included, at its designed size where there is room.
+  void restoredWindowFitsTheScreen() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    QVERIFY(f->windowState() & Qt::WindowMaximized);
+    f->setWindowState(Qt::WindowNoState);
+    const QRect libre = f->screen()->availableGeometry();
+    QTRY_VERIFY2(libre.contains(f->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                    .arg(f->frameGeometry().x())
+                                                                    .arg(f->frameGeometry().y())
+                                                                    .arg(f->frameGeometry().width())
+                                                                    .arg(f->frameGeometry().height())));
+    const QSize cadre = f->frameGeometry().size() - f->size();
+    QCOMPARE(f->size(), QSize(1228, 675).boundedTo(libre.size() - cadre));
+  }
+
   // The layout table, row by row: parent, place, size, hint and font.
   // Labels size themselves to their caption, so only their place counts.
   void controls_data() {
