@@ -22,6 +22,7 @@ class TControleImage : public QWidget {
   // etendue: the part of the picture the view can scroll over, the whole
   // picture when empty (a demonstration page is wider than what it shows).
   void FixeImage(QImage image, QSize etendue = {});
+  QSize Etendue() const { return Etendue_; }
   // Narrows the part the view can scroll over.
   void BorneEtendue(QSize etendue);
 

@@ -10,6 +10,7 @@
 #include <QIdentityProxyModel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace traject::app {
 
@@ -55,15 +56,22 @@ QString DossierDepart() {
   return courant.isEmpty() || courant == programme ? QDir::homePath() : courant;
 }
 
-QString ChoisitFichier(QFileDialog* d, const QString& dossier) {
+QString ChoisitFichier(QFileDialog* d, const QString& dossier, const QString& nomPropose) {
   d->setDirectory(dossier);
-  // selectFile("") keeps the last name: the box itself is emptied.
-  if (auto* nom = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) nom->clear();
+  // selectFile("") keeps the last name: the box itself is set.
+  if (auto* nom = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) nom->setText(nomPropose);
   const bool choisi = d->exec() == QDialog::Accepted;
   for (QCompleter* c : d->findChildren<QCompleter*>())
     if (c->popup()) c->popup()->hide();
   const QStringList choisis = d->selectedFiles();
   return choisi && !choisis.isEmpty() ? choisis.first() : QString();
+}
+
+QString SuffixeFiltre(const QString& filtre) {
+  const qsizetype debut = filtre.indexOf(QStringLiteral("(*."));
+  if (debut < 0) return {};
+  const qsizetype fin = filtre.indexOf(QRegularExpression(QStringLiteral("[ )]")), debut + 3);
+  return filtre.mid(debut + 3, fin < 0 ? -1 : fin - debut - 3);
 }
 
 }  // namespace traject::app

@@ -17,9 +17,14 @@ void PrepareDialogue(QFileDialog* d);
 // pictures of the user's).
 QString DossierDepart();
 
-// Runs the dialog in dossier with an empty name box, so that a typed name
-// is not appended to the last one; its completion popup is closed with it.
-// Returns the chosen path, or an empty string when cancelled.
-QString ChoisitFichier(QFileDialog* d, const QString& dossier);
+// Runs the dialog in dossier with an empty name box, or the proposed name,
+// so that a typed name is not appended to the last one; its completion
+// popup is closed with it. Returns the chosen path, or an empty string
+// when cancelled.
+QString ChoisitFichier(QFileDialog* d, const QString& dossier, const QString& nomPropose = {});
+
+// The suffix of a filter's first pattern: "png" for "Image PNG (*.png)",
+// empty for "tous (*)".
+QString SuffixeFiltre(const QString& filtre);
 
 }  // namespace traject::app

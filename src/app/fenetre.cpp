@@ -257,6 +257,15 @@ void TF_Contour::CreeControles() {
   Controles_.PopupCasLimites = new QMenu(this);
   Controles_.PointesDAngles = Controles_.PopupCasLimites->addAction(QStringLiteral("Pointes d'angles"));
   Controles_.Croisements = Controles_.PopupCasLimites->addAction(QStringLiteral("Croisements"));
+  Controles_.PopupEnregistrer = new QMenu(this);
+  Controles_.EnregistrerPoints =
+      Controles_.PopupEnregistrer->addAction(QStringLiteral("Enregistrer les points…"));
+  Controles_.EnregistrerListing =
+      Controles_.PopupEnregistrer->addAction(QStringLiteral("Enregistrer le listing…"));
+  Controles_.EnregistrerImage =
+      Controles_.PopupEnregistrer->addAction(QStringLiteral("Enregistrer l'image…"));
+  Controles_.SaveDialog1 = new QFileDialog(this);
+  PrepareDialogue(Controles_.SaveDialog1);
 
   const QFont petite = PetitePolice();
   const QFont grasse = PoliceGrasse();
@@ -282,6 +291,7 @@ void TF_Contour::CreeControles() {
   DefilPanel1_->lower();
   c.Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   c.btnCas->setContextMenuPolicy(Qt::CustomContextMenu);
+  c.BtnSauve->setContextMenuPolicy(Qt::CustomContextMenu);
   // Above the picture, transparent: a QLabel paints no background.
   c.labCoor->setAttribute(Qt::WA_TransparentForMouseEvents);
   c.labCoor->raise();
@@ -308,6 +318,12 @@ void TF_Contour::CreeControles() {
   Relie(c.btnCas, &QToolButton::clicked, this, &TF_Contour::btnCasClick);
   Relie(c.btnCas, &QWidget::customContextMenuRequested, this, &TF_Contour::btnCasClicDroit);
   Relie(c.BtnSauve, &QToolButton::clicked, this, &TF_Contour::BtnSauveClick);
+  Relie(c.BtnSauve, &QWidget::customContextMenuRequested, this, &TF_Contour::BtnSauveClicDroit);
+  Relie(c.EnregistrerPoints, &QAction::triggered, this, &TF_Contour::EnregistrerPointsClick);
+  Relie(c.EnregistrerListing, &QAction::triggered, this, &TF_Contour::EnregistrerListingClick);
+  Relie(c.EnregistrerImage, &QAction::triggered, this, &TF_Contour::EnregistrerImageClick);
+  // The name's suffix follows the chosen kind of file.
+  Relie(c.SaveDialog1, &QFileDialog::filterSelected, this, &TF_Contour::FiltreEnregistrementChoisi);
   Relie(c.Btn_Gomme, &QToolButton::clicked, this, &TF_Contour::Btn_GommeClick);
   Relie(c.editX, &QLineEdit::textChanged, this, &TF_Contour::editXChange);
   Relie(c.editY, &QLineEdit::textChanged, this, &TF_Contour::editYChange);

@@ -66,6 +66,12 @@ struct TControles {
   QMenu* PopupCasLimites = nullptr;
   QAction* PointesDAngles = nullptr;
   QAction* Croisements = nullptr;
+  // BtnSauve's right-click menu and the dialog its commands share.
+  QMenu* PopupEnregistrer = nullptr;
+  QAction* EnregistrerPoints = nullptr;
+  QAction* EnregistrerListing = nullptr;
+  QAction* EnregistrerImage = nullptr;
+  QFileDialog* SaveDialog1 = nullptr;
   QToolButton* btnChargerBMP = nullptr;
   QToolButton* btnExemples = nullptr;
   QToolButton* btnCas = nullptr;
@@ -171,6 +177,13 @@ class TF_Contour : public QWidget {
   void CroisementsClick();
 
   void BtnSauveClick();
+  void BtnSauveClicDroit(const QPoint& ou);
+  void EnregistrerPointsClick();
+  void EnregistrerListingClick();
+  void EnregistrerImageClick();
+  void FiltreEnregistrementChoisi(const QString& filtre);
+  QString CheminEnregistrement(const QString& titre, const QStringList& filtres, const QString& nom);
+  bool EcritEnregistrement(const QString& chemin, const QByteArray& octets, QString& raison);
   int64_t LanceNotePad(const QString& FileName);
   bool FermeNotePad(int64_t processus);
 

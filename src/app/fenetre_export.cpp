@@ -1,16 +1,24 @@
 // The listing file and the text editor.
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QImageWriter>
+#include <QMenu>
 #include <QProcess>
+#include <QToolButton>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "app/controle_image.h"
+#include "app/dialogue_fichier.h"
 #include "app/editeur_texte.h"
 #include "app/fenetre.h"
 #include "app/messages.h"
 #include "imageio/ecriture_fichier.h"
+#include "imageio/fichier_image.h"
 
 namespace traject::app {
 
@@ -119,6 +127,94 @@ bool TF_Contour::FermeNotePad(int64_t processus) {
     return false;
   EditeurNotePad_->terminate();
   return true;
+}
+
+// The three commands of BtnSauve's right-click menu: the points for other
+// programs, the listing where the user wants it, the picture with its
+// control trace. A failed write names the file and the reason; nothing of
+// the run or the picture changes.
+void TF_Contour::BtnSauveClicDroit(const QPoint& ou) {
+  const bool trajectoire = Numeriseur.Trajectoire.NbPoints >= 1;
+  Controles_.EnregistrerPoints->setEnabled(trajectoire);
+  Controles_.EnregistrerListing->setEnabled(trajectoire);
+  Controles_.PopupEnregistrer->popup(Controles_.BtnSauve->mapToGlobal(ou));
+}
+
+void TF_Contour::FiltreEnregistrementChoisi(const QString& filtre) {
+  Controles_.SaveDialog1->setDefaultSuffix(SuffixeFiltre(filtre));
+}
+
+QString TF_Contour::CheminEnregistrement(const QString& titre, const QStringList& filtres,
+                                         const QString& nom) {
+  QFileDialog* d = Controles_.SaveDialog1;
+  d->setWindowTitle(titre);
+  d->setAcceptMode(QFileDialog::AcceptSave);
+  d->setFileMode(QFileDialog::AnyFile);
+  d->setNameFilters(filtres);
+  d->selectNameFilter(filtres.first());
+  d->setDefaultSuffix(SuffixeFiltre(filtres.first()));
+  const QString chemin = ChoisitFichier(d, DernierDossier(), nom);
+  DernierDossier_ = chemin.isEmpty() ? d->directory().absolutePath() : QFileInfo(chemin).absolutePath();
+  return chemin;
+}
+
+bool TF_Contour::EcritEnregistrement(const QString& chemin, const QByteArray& octets, QString& raison) {
+  if (!EcritFichier(chemin, octets, raison)) return false;
+  Info(QStringLiteral("Enregistré dans ") + chemin);
+  return true;
+}
+
+void TF_Contour::EnregistrerPointsClick() {
+  const TTrajectoire& t = Numeriseur.Trajectoire;
+  if (t.NbPoints < 1) return Avertissement(this, QStringLiteral("Pas de trajectoire à enregistrer"));
+  const QString chemin = CheminEnregistrement(
+      QStringLiteral("Enregistrer les points"),
+      {QStringLiteral("points CSV (*.csv)"), QStringLiteral("tous (*)")}, QStringLiteral("Trajectoire.csv"));
+  if (chemin.isEmpty()) return;
+  const std::string texte = TexteCsv({t.Traj.data(), static_cast<std::size_t>(t.NbPoints)});
+  QString raison;
+  if (!EcritEnregistrement(chemin, QByteArray(texte.data(), static_cast<qsizetype>(texte.size())), raison))
+    Erreur(this, MessageEchecEcriture(chemin, raison));
+}
+
+void TF_Contour::EnregistrerListingClick() {
+  const TTrajectoire& t = Numeriseur.Trajectoire;
+  if (t.NbPoints < 1) return Avertissement(this, QStringLiteral("Pas de trajectoire à enregistrer"));
+  const QString chemin = CheminEnregistrement(QStringLiteral("Enregistrer le listing"),
+                                              {QStringLiteral("listing (*.txt)"), QStringLiteral("tous (*)")},
+                                              NomFichierListing);
+  if (chemin.isEmpty()) return;
+  const std::string texte = t.Listing.TexteWindows1252();
+  QString raison;
+  if (!EcritEnregistrement(chemin, QByteArray(texte.data(), static_cast<qsizetype>(texte.size())), raison))
+    Erreur(this, MessageEchecEcriture(chemin, raison));
+}
+
+void TF_Contour::EnregistrerImageClick() {
+  const QString chemin =
+      CheminEnregistrement(QStringLiteral("Enregistrer l'image"),
+                           {QStringLiteral("image PNG (*.png)"), QStringLiteral("image BMP (*.bmp)")},
+                           QStringLiteral("Trajectoire.png"));
+  if (chemin.isEmpty()) return;
+  // What the view can show: a page's white margin beyond it is left out.
+  const TControleImage* image = Controles_.Image1;
+  const QImage montree = image->Image().copy(QRect(QPoint(0, 0), image->Etendue()));
+  QString raison;
+  bool fait = false;
+  if (QFileInfo(chemin).suffix().compare(QStringLiteral("bmp"), Qt::CaseInsensitive) == 0) {
+    fait = SauveBmp24(montree, chemin, raison);
+    if (fait) Info(QStringLiteral("Enregistré dans ") + chemin);
+  } else {
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    QImageWriter codeur(&tampon, "png");
+    if (codeur.write(montree))
+      fait = EcritEnregistrement(chemin, octets, raison);
+    else
+      raison = QStringLiteral("codage PNG impossible (%1)").arg(codeur.errorString());
+  }
+  if (!fait) Erreur(this, MessageEchecEcriture(chemin, raison));
 }
 
 void TF_Contour::FormDestroy() {
