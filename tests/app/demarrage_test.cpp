@@ -137,6 +137,27 @@ class TestDemarrage : public QObject {
     if (defile) QVERIFY(!montre(v.PanelRalenti, 0));
   }
 
+  // A page drawn for the maximized control before the window manager
+  // framed it is a few rows taller than the control: while maximized it
+  // gets no bars; in a smaller window it scrolls over the part it was drawn
+  // for, no further.
+  void pageScrollsOnlyInASmallerWindow() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    QVERIFY(f->windowState() & Qt::WindowMaximized);
+    const QSize page = v.Image1->size() + QSize(0, 20);
+    QImage image(page + QSize(109, 51), QImage::Format_BGR888);
+    image.fill(Qt::white);
+    v.InstallePage(image, page);
+    QVERIFY(!v.Image1->BarreH()->isVisible() && !v.Image1->BarreV()->isVisible());
+    f->setWindowState(Qt::WindowNoState);
+    f->resize(page.width() + 109 - 100, page.height() + 51);
+    QTRY_VERIFY(v.Image1->BarreH()->isVisible());
+    QCOMPARE(v.Image1->Etendue(), page - QSize(0, 20));  // the rows a maximized window showed
+    QCOMPARE(v.Image1->BarreH()->maximum(), page.width() - v.Image1->Vue().width());
+  }
+
   // Restored from maximized, the window fits in the screen's free area,
   // frame and title bar included, at its designed size where there is room.
   void restoredWindowFitsTheScreen() {

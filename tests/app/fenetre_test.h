@@ -59,6 +59,11 @@ class TAccesFenetre : public app::TControles {
   int64_t LanceNotePad(const QString& nom) const { return F_.LanceNotePad(nom); }
   void Etiquette(TEtiquette e, std::string_view texte) const { F_.Rapports.Etiquette(e, texte); }
   void Info(const QString& texte) const { F_.Info(texte); }
+  // A page of the window's own, of which etendue is the part drawn.
+  void InstallePage(QImage image, QSize etendue) const {
+    F_.TravailPropre(std::move(image), etendue);
+    F_.InstalleImage();
+  }
   // The results of a run of nbPoints points, as a run shows them.
   void AfficheResultats(const TMesures& mesures, uint32_t duree, int32_t nbPoints) const {
     F_.Numeriseur.Trajectoire.NbPoints = nbPoints;
