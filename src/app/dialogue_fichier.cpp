@@ -43,12 +43,16 @@ class TModeleFrancais : public QIdentityProxyModel {
   }
 };
 
-}  // namespace
-
+// Qt's translation leaves the file types, and the system's locale the
+// dates and sizes, in English: a model in between writes them in French.
+// Done on first use, as building the dialog's widgets slows the start.
 void PrepareDialogue(QFileDialog* d) {
+  if (d->testOption(QFileDialog::DontUseNativeDialog)) return;
   d->setOption(QFileDialog::DontUseNativeDialog);
   d->setProxyModel(new TModeleFrancais(d));
 }
+
+}  // namespace
 
 QString DossierDepart() {
   const QString courant = QDir::current().canonicalPath();
@@ -57,6 +61,7 @@ QString DossierDepart() {
 }
 
 QString ChoisitFichier(QFileDialog* d, const QString& dossier, const QString& nomPropose) {
+  PrepareDialogue(d);
   d->setDirectory(dossier);
   // selectFile("") keeps the last name: the box itself is set.
   if (auto* nom = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) nom->setText(nomPropose);
@@ -70,8 +75,9 @@ QString ChoisitFichier(QFileDialog* d, const QString& dossier, const QString& no
 QString SuffixeFiltre(const QString& filtre) {
   const qsizetype debut = filtre.indexOf(QStringLiteral("(*."));
   if (debut < 0) return {};
-  const qsizetype fin = filtre.indexOf(QRegularExpression(QStringLiteral("[ )]")), debut + 3);
-  return filtre.mid(debut + 3, fin < 0 ? -1 : fin - debut - 3);
+  const QRegularExpressionMatch m =
+      QRegularExpression(QStringLiteral("^\\w+(?=[ )])")).match(filtre.mid(debut + 3));
+  return m.hasMatch() ? m.captured() : QString();
 }
 
 }  // namespace traject::app

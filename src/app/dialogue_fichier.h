@@ -7,24 +7,20 @@ class QFileDialog;
 
 namespace traject::app {
 
-// Qt's dialog rather than the desktop's, so that every text is French:
-// Qt's translation leaves the file types, and the system's locale the
-// dates and sizes, in English; a model in between writes them in French.
-void PrepareDialogue(QFileDialog* d);
-
 // The folder a first dialog opens in: the current one, or the home folder
 // when the current one is the program's own (a program's folder holds no
 // pictures of the user's).
 QString DossierDepart();
 
-// Runs the dialog in dossier with an empty name box, or the proposed name,
+// Runs the dialog, Qt's own rather than the desktop's so that every text
+// is French, in dossier with an empty name box, or the proposed name,
 // so that a typed name is not appended to the last one; its completion
 // popup is closed with it. Returns the chosen path, or an empty string
 // when cancelled.
 QString ChoisitFichier(QFileDialog* d, const QString& dossier, const QString& nomPropose = {});
 
-// The suffix of a filter's first pattern: "png" for "Image PNG (*.png)",
-// empty for "tous (*)".
+// The suffix of a filter's first pattern: "png" for "image PNG (*.png)",
+// empty for "tous (*)" and "tous (*.*)".
 QString SuffixeFiltre(const QString& filtre);
 
 }  // namespace traject::app

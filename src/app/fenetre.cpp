@@ -253,7 +253,6 @@ void TF_Contour::CreeControles() {
   Controles_.Image1 = new TControleImage(this);
   Controles_.Image1->setObjectName(QStringLiteral("Image1"));  // the benchmark finds it by name
   Controles_.OpenDialog1 = new QFileDialog(this);
-  PrepareDialogue(Controles_.OpenDialog1);
   Controles_.PopupCasLimites = new QMenu(this);
   Controles_.PointesDAngles = Controles_.PopupCasLimites->addAction(QStringLiteral("Pointes d'angles"));
   Controles_.Croisements = Controles_.PopupCasLimites->addAction(QStringLiteral("Croisements"));
@@ -264,8 +263,6 @@ void TF_Contour::CreeControles() {
       Controles_.PopupEnregistrer->addAction(QStringLiteral("Enregistrer le listing…"));
   Controles_.EnregistrerImage =
       Controles_.PopupEnregistrer->addAction(QStringLiteral("Enregistrer l'image…"));
-  Controles_.SaveDialog1 = new QFileDialog(this);
-  PrepareDialogue(Controles_.SaveDialog1);
 
   const QFont petite = PetitePolice();
   const QFont grasse = PoliceGrasse();
@@ -323,7 +320,7 @@ void TF_Contour::CreeControles() {
   Relie(c.EnregistrerListing, &QAction::triggered, this, &TF_Contour::EnregistrerListingClick);
   Relie(c.EnregistrerImage, &QAction::triggered, this, &TF_Contour::EnregistrerImageClick);
   // The name's suffix follows the chosen kind of file.
-  Relie(c.SaveDialog1, &QFileDialog::filterSelected, this, &TF_Contour::FiltreEnregistrementChoisi);
+  Relie(c.OpenDialog1, &QFileDialog::filterSelected, this, &TF_Contour::FiltreEnregistrementChoisi);
   Relie(c.Btn_Gomme, &QToolButton::clicked, this, &TF_Contour::Btn_GommeClick);
   Relie(c.editX, &QLineEdit::textChanged, this, &TF_Contour::editXChange);
   Relie(c.editY, &QLineEdit::textChanged, this, &TF_Contour::editYChange);

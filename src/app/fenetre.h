@@ -66,12 +66,12 @@ struct TControles {
   QMenu* PopupCasLimites = nullptr;
   QAction* PointesDAngles = nullptr;
   QAction* Croisements = nullptr;
-  // BtnSauve's right-click menu and the dialog its commands share.
+  // BtnSauve's right-click menu. Its commands ask for a name through
+  // OpenDialog1 too: a second file dialog would add a tenth to the start.
   QMenu* PopupEnregistrer = nullptr;
   QAction* EnregistrerPoints = nullptr;
   QAction* EnregistrerListing = nullptr;
   QAction* EnregistrerImage = nullptr;
-  QFileDialog* SaveDialog1 = nullptr;
   QToolButton* btnChargerBMP = nullptr;
   QToolButton* btnExemples = nullptr;
   QToolButton* btnCas = nullptr;

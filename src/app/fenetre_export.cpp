@@ -141,12 +141,13 @@ void TF_Contour::BtnSauveClicDroit(const QPoint& ou) {
 }
 
 void TF_Contour::FiltreEnregistrementChoisi(const QString& filtre) {
-  Controles_.SaveDialog1->setDefaultSuffix(SuffixeFiltre(filtre));
+  if (Controles_.OpenDialog1->acceptMode() != QFileDialog::AcceptSave) return;  // opening keeps "bmp"
+  Controles_.OpenDialog1->setDefaultSuffix(SuffixeFiltre(filtre));
 }
 
 QString TF_Contour::CheminEnregistrement(const QString& titre, const QStringList& filtres,
                                          const QString& nom) {
-  QFileDialog* d = Controles_.SaveDialog1;
+  QFileDialog* d = Controles_.OpenDialog1;
   d->setWindowTitle(titre);
   d->setAcceptMode(QFileDialog::AcceptSave);
   d->setFileMode(QFileDialog::AnyFile);

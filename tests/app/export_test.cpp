@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "app/demarrage.h"
+#include "app/dialogue_fichier.h"
 #include "app/editeur_texte.h"
 #include "common/lecture_seule.h"
 #include "fenetre_test.h"
@@ -451,6 +452,26 @@ class TestExport : public QObject {
     QCOMPARE(v_->Image1->Image(), image);
     QCOMPARE(v_->Trajectoire.Listing.Lignes(), lignes);
     QCOMPARE(v_->Trajectoire.NbPoints, 25);
+  }
+
+  void filterSuffixes_data() {
+    QTest::addColumn<QString>("filtre");
+    QTest::addColumn<QString>("suffixe");
+    QTest::newRow("png") << "image PNG (*.png)"
+                         << "png";
+    QTest::newRow("deux motifs") << "points CSV (*.csv *.txt)"
+                                 << "csv";
+    QTest::newRow("tous") << "tous (*)"
+                          << "";
+    QTest::newRow("tous, point") << "tous (*.*)"
+                                 << "";
+    QTest::newRow("sans motif") << "rien"
+                                << "";
+  }
+  void filterSuffixes() {
+    QFETCH(QString, filtre);
+    QFETCH(QString, suffixe);
+    QCOMPARE(app::SuffixeFiltre(filtre), suffixe);
   }
 
   void execLineFields_data() {
