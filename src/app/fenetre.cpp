@@ -10,13 +10,17 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
+#include <QStyle>
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 #include <variant>
 
+#include "app/ajuste_texte.h"
 #include "app/controle_image.h"
+#include "app/dialogue_fichier.h"
 #include "app/haut_bas.h"
 #include "app/messages.h"
 
@@ -26,6 +30,8 @@ namespace {
 
 // Client size of the design, from which the right anchor of BtnQuitter and
 // the alignment of the three outer controls follow.
+constexpr int XDessin = 419;
+constexpr int YDessin = 102;
 constexpr int LargeurDessin = 1228;
 constexpr int HauteurDessin = 675;
 constexpr int XQuitter = 1096;
@@ -57,6 +63,7 @@ enum class TGenre {
   BoutonRapide,   // QToolButton with a caption, never takes the focus
   BoutonGomme,    // QToolButton with the eraser's icon, checkable
   Etiquette,      // QLabel, sized to its caption
+  Bloc,           // QLabel of several lines in a fixed box, aligned at its bottom
   Saisie,         // QLineEdit
   Case,           // QCheckBox
   HautBas,        // THautBas bound to EditRalenti
@@ -90,7 +97,8 @@ constexpr bool GenreConforme(const TLigne& l) {
     case TGenre::Cellule: return std::holds_alternative<TMembre<QFrame>>(l.Membre);
     case TGenre::BoutonRapide:
     case TGenre::BoutonGomme: return std::holds_alternative<TMembre<QToolButton>>(l.Membre);
-    case TGenre::Etiquette: return std::holds_alternative<TMembre<QLabel>>(l.Membre);
+    case TGenre::Etiquette:
+    case TGenre::Bloc: return std::holds_alternative<TMembre<QLabel>>(l.Membre);
     case TGenre::Saisie: return std::holds_alternative<TMembre<QLineEdit>>(l.Membre);
     case TGenre::Case: return std::holds_alternative<TMembre<QCheckBox>>(l.Membre);
     case TGenre::HautBas: return std::holds_alternative<TMembre<THautBas>>(l.Membre);
@@ -146,6 +154,12 @@ QWidget* NouveauControle(const TLigne& l, QWidget* parent, QLineEdit* associe) {
       return b;
     }
     case TGenre::Etiquette: return new QLabel(texte, parent);
+    case TGenre::Bloc: {
+      auto* l = new QLabel(texte, parent);
+      l->setWordWrap(true);
+      l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+      return l;
+    }
     case TGenre::Saisie: return new QLineEdit(texte, parent);
     case TGenre::Case: return new QCheckBox(texte, parent);
     case TGenre::HautBas: return new THautBas(parent, associe, 1, DelaiRalentiMax, 1);
@@ -164,7 +178,7 @@ TF_Contour::TF_Contour() {
   setWindowTitle(QStringLiteral("F_Contour"));
   setFont(PoliceFenetre());
   CreeControles();
-  move(419, 102);
+  move(XDessin, YDessin);
   resize(LargeurDessin, HauteurDessin);
 }
 
@@ -188,7 +202,8 @@ void TF_Contour::CreeControles() {
     {&C::Label7,          Etiquette,     &C::Panel1,        12, 116,  89,  52,
      "Pour dessiner :\nBouton droit Souris\n\u00A0\nGomme :"},
     {&C::Btn_Gomme,       BoutonGomme,   &C::Panel1,        72, 151,  23,  22},
-    {&C::labInfos,        Etiquette,     &C::Panel1,        12, 212,  37,  13, "labInfos"},
+    // Its one line at y 212 as designed; longer texts wrap upwards.
+    {&C::labInfos,        Bloc,          &C::Panel1,        12, 173,  96,  52, "labInfos"},
     {&C::labChrono,       Etiquette,     &C::Panel1,        12, 227,  34,  13, "Chrono"},
     {&C::plTraject,       PanneauCreux,  &C::Panel1,         8, 247,  93, 226, "", Fenetre, "Trajectoire"},
     {&C::plMire,          PanneauCreux,  &C::Panel1,         8, 487,  93,  56, "", Fenetre, "Mire"},
@@ -231,6 +246,9 @@ void TF_Contour::CreeControles() {
   // clang-format on
   static_assert(std::ranges::all_of(Disposition, GenreConforme));
   static_assert(ParentsAvant(Disposition));
+  // The left column's height: its lowest control and the same margin as above.
+  for (const TLigne& l : Disposition)
+    if (l.Parent == &C::Panel1) HauteurColonne_ = std::max(HauteurColonne_, l.Y + l.H + 8);
 
   Controles_.Image1 = new TControleImage(this);
   Controles_.Image1->setObjectName(QStringLiteral("Image1"));  // the benchmark finds it by name
@@ -238,6 +256,13 @@ void TF_Contour::CreeControles() {
   Controles_.PopupCasLimites = new QMenu(this);
   Controles_.PointesDAngles = Controles_.PopupCasLimites->addAction(QStringLiteral("Pointes d'angles"));
   Controles_.Croisements = Controles_.PopupCasLimites->addAction(QStringLiteral("Croisements"));
+  Controles_.PopupEnregistrer = new QMenu(this);
+  Controles_.EnregistrerPoints =
+      Controles_.PopupEnregistrer->addAction(QStringLiteral("Enregistrer les points…"));
+  Controles_.EnregistrerListing =
+      Controles_.PopupEnregistrer->addAction(QStringLiteral("Enregistrer le listing…"));
+  Controles_.EnregistrerImage =
+      Controles_.PopupEnregistrer->addAction(QStringLiteral("Enregistrer l'image…"));
 
   const QFont petite = PetitePolice();
   const QFont grasse = PoliceGrasse();
@@ -247,6 +272,7 @@ void TF_Contour::CreeControles() {
     w->setGeometry(l.X, l.Y, l.L, l.H);
     if (l.Police != Fenetre) w->setFont(l.Police == Petite ? petite : grasse);
     if (*l.Bulle) w->setToolTip(QString::fromUtf8(l.Bulle));
+    w->setProperty("traject_bulle", QString::fromUtf8(l.Bulle));  // FixeTexte adds the text to it
     // Labels size themselves to their caption: the fonts standing in for the
     // Windows faces are a little wider.
     if (l.Genre == Etiquette) w->adjustSize();
@@ -254,8 +280,15 @@ void TF_Contour::CreeControles() {
   }
 
   TControles& c = Controles_;
+  // A window shorter than the left column scrolls the column.
+  DefilPanel1_ = new QScrollArea(this);
+  DefilPanel1_->setFrameShape(QFrame::NoFrame);
+  DefilPanel1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  DefilPanel1_->setWidget(c.Panel1);
+  DefilPanel1_->lower();
   c.Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   c.btnCas->setContextMenuPolicy(Qt::CustomContextMenu);
+  c.BtnSauve->setContextMenuPolicy(Qt::CustomContextMenu);
   // Above the picture, transparent: a QLabel paints no background.
   c.labCoor->setAttribute(Qt::WA_TransparentForMouseEvents);
   c.labCoor->raise();
@@ -265,7 +298,12 @@ void TF_Contour::CreeControles() {
     c.Cellules[i] = cellules[i];
     CouleursCellules_[i] = clJaune;
   }
-  for (QLineEdit* e : {c.editX, c.editY, c.EditRalenti}) e->installEventFilter(this);
+  for (QLineEdit* e : {c.editX, c.editY, c.EditRalenti}) {
+    e->installEventFilter(this);
+    Relie(e, &QLineEdit::textChanged, this, [e] { AjusteSaisie(e); });
+  }
+  // "1000", the longest delay, is four characters: more could not be seen whole.
+  c.EditRalenti->setMaxLength(4);
 
   c.Image1->SourisEnfoncee = Garde(this, &TF_Contour::Image1MouseDown);
   c.Image1->SourisDeplacee = Garde(this, &TF_Contour::Image1MouseMove);
@@ -277,6 +315,12 @@ void TF_Contour::CreeControles() {
   Relie(c.btnCas, &QToolButton::clicked, this, &TF_Contour::btnCasClick);
   Relie(c.btnCas, &QWidget::customContextMenuRequested, this, &TF_Contour::btnCasClicDroit);
   Relie(c.BtnSauve, &QToolButton::clicked, this, &TF_Contour::BtnSauveClick);
+  Relie(c.BtnSauve, &QWidget::customContextMenuRequested, this, &TF_Contour::BtnSauveClicDroit);
+  Relie(c.EnregistrerPoints, &QAction::triggered, this, &TF_Contour::EnregistrerPointsClick);
+  Relie(c.EnregistrerListing, &QAction::triggered, this, &TF_Contour::EnregistrerListingClick);
+  Relie(c.EnregistrerImage, &QAction::triggered, this, &TF_Contour::EnregistrerImageClick);
+  // The name's suffix follows the chosen kind of file.
+  Relie(c.OpenDialog1, &QFileDialog::filterSelected, this, &TF_Contour::FiltreEnregistrementChoisi);
   Relie(c.Btn_Gomme, &QToolButton::clicked, this, &TF_Contour::Btn_GommeClick);
   Relie(c.editX, &QLineEdit::textChanged, this, &TF_Contour::editXChange);
   Relie(c.editY, &QLineEdit::textChanged, this, &TF_Contour::editYChange);
@@ -289,9 +333,43 @@ void TF_Contour::Aligne() {
   const TControles& c = Controles_;
   const int l = width(), h = height();
   c.Panel2->setGeometry(0, h - HauteurPanel2, l, HauteurPanel2);
-  c.Panel1->setGeometry(0, 0, LargeurPanel1, h - HauteurPanel2);
-  c.Image1->setGeometry(LargeurPanel1, 0, std::max(0, l - LargeurPanel1), std::max(0, h - HauteurPanel2));
+  // Too short for the column: the column keeps its height and scrolls, its
+  // bar beside it, and the picture control starts after the bar.
+  const int hauteur = std::max(0, h - HauteurPanel2);
+  const int barre = hauteur < HauteurColonne_
+                        ? DefilPanel1_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
+                        : 0;
+  DefilPanel1_->setVerticalScrollBarPolicy(barre ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  c.Panel1->resize(LargeurPanel1, std::max(hauteur, barre ? HauteurColonne_ : 0));
+  DefilPanel1_->setGeometry(0, 0, LargeurPanel1 + barre, hauteur);
+  c.Image1->setGeometry(LargeurPanel1 + barre, 0, std::max(0, l - LargeurPanel1 - barre), hauteur);
   c.BtnQuitter->move(l - MargeDroiteQuitter, c.BtnQuitter->y());
+  BornePage();
+}
+
+// Restored from maximized, the window gets its designed size and place,
+// within the screen's free area frame included: the size it had before
+// maximizing was that whole area, which put its title bar off the screen.
+void TF_Contour::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() != QEvent::WindowStateChange) return;
+  const Qt::WindowStates avant = static_cast<QWindowStateChangeEvent*>(e)->oldState();
+  if (!(avant & Qt::WindowMaximized) ||
+      windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+    return;
+  Protege(this, [&] { setGeometry(PlaceRestauree()); });
+}
+
+QRect TF_Contour::PlaceRestauree() const {
+  const QMargins cadre = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  const QRect libre = screen() ? screen()->availableGeometry() : QRect(0, 0, LargeurDessin, HauteurDessin);
+  const QRect interieur = libre.marginsRemoved(cadre);
+  const QSize taille = QSize(LargeurDessin, HauteurDessin).boundedTo(interieur.size());
+  const int x =
+      std::clamp(interieur.left() + XDessin, interieur.left(), interieur.right() + 1 - taille.width());
+  const int y =
+      std::clamp(interieur.top() + YDessin, interieur.top(), interieur.bottom() + 1 - taille.height());
+  return QRect(QPoint(x, y), taille);
 }
 
 void TF_Contour::resizeEvent(QResizeEvent*) {
@@ -315,7 +393,7 @@ void TF_Contour::FormShow() {
     p.setColor(QPalette::WindowText, QColor(0, 255, 255));
     Controles_.labCoor->setPalette(p);
   }
-  FixeTexte(Controles_.labInfos, QStringLiteral("*"));
+  RemetLegende(Controles_.labInfos, QStringLiteral("*"));
   // Without a window manager (a kiosk, Xvfb) nobody applies the state:
   // cover the screen's free area ourselves first.
   if (screen()) setGeometry(screen()->availableGeometry());
@@ -332,21 +410,35 @@ void TF_Contour::FormShow() {
   ModeGomme = false;
 }
 
+// A result or a message: shown whole, in a narrower or smaller font when it
+// needs one, and in the label's tooltip after its hint.
 void TF_Contour::FixeTexte(QLabel* l, const QString& texte) {
-  l->setText(texte);
-  l->adjustSize();  // labels size themselves to their caption
+  if (l == Controles_.labInfos) {
+    AjusteBloc(l, texte);
+  } else {
+    l->setText(texte);
+    AjusteLigne(l);
+  }
+  const QString bulle = l->property("traject_bulle").toString();
+  l->setToolTip(bulle.isEmpty() ? texte : bulle + QLatin1Char('\n') + texte);
+}
+
+// A caption without a value: the label's own font and its hint alone.
+void TF_Contour::RemetLegende(QLabel* l, const QString& texte) {
+  FixeTexte(l, texte);
+  l->setToolTip(l->property("traject_bulle").toString());
 }
 
 void TF_Contour::RazLabel() {
-  FixeTexte(Controles_.labNBPoints, QStringLiteral("Nb Points : "));
-  FixeTexte(Controles_.labXE1, QStringLiteral("xE1 : "));
-  FixeTexte(Controles_.labYE1, QStringLiteral("yE1 : "));
-  FixeTexte(Controles_.labXE2, QStringLiteral("xE2 : "));
-  FixeTexte(Controles_.labYE2, QStringLiteral("yE2 : "));
-  FixeTexte(Controles_.LblPoint0, QStringLiteral("Point : "));
-  FixeTexte(Controles_.LblPointN, QStringLiteral("à : "));
-  FixeTexte(Controles_.LblPerimetre, QStringLiteral("Périmètre : "));
-  FixeTexte(Controles_.LblSurface, QStringLiteral("Surface : "));
+  RemetLegende(Controles_.labNBPoints, QStringLiteral("Nb Points : "));
+  RemetLegende(Controles_.labXE1, QStringLiteral("xE1 : "));
+  RemetLegende(Controles_.labYE1, QStringLiteral("yE1 : "));
+  RemetLegende(Controles_.labXE2, QStringLiteral("xE2 : "));
+  RemetLegende(Controles_.labYE2, QStringLiteral("yE2 : "));
+  RemetLegende(Controles_.LblPoint0, QStringLiteral("Point : "));
+  RemetLegende(Controles_.LblPointN, QStringLiteral("à : "));
+  RemetLegende(Controles_.LblPerimetre, QStringLiteral("Périmètre : "));
+  RemetLegende(Controles_.LblSurface, QStringLiteral("Surface : "));
 }
 
 void TF_Contour::btnCasClick() {
@@ -372,6 +464,7 @@ void TF_Contour::MessageTest(const QString& texte) {
 }
 
 void TF_Contour::Info(const QString& texte) {
+  TexteInfo_ = texte;
   FixeTexte(Controles_.labInfos, texte);
   Controles_.labInfos->repaint();
 }
@@ -401,9 +494,7 @@ void TRapportsFenetre::Etiquette(TEtiquette e, std::string_view texte) {
     case TEtiquette::labXE2: l = F_.Controles_.labXE2; break;
     case TEtiquette::labYE2: l = F_.Controles_.labYE2; break;
   }
-  if (!l) return;
-  l->setText(QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size())));
-  l->adjustSize();
+  if (l) F_.FixeTexte(l, QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size())));
 }
 
 }  // namespace traject::app

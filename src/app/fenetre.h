@@ -18,12 +18,15 @@
 #include "tracer/traceur.h"
 
 class QCheckBox;
+class QCloseEvent;
+class QEventLoop;
 class QFileDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QProcess;
+class QScrollArea;
 class QPushButton;
 class QToolButton;
 class QAction;
@@ -63,6 +66,12 @@ struct TControles {
   QMenu* PopupCasLimites = nullptr;
   QAction* PointesDAngles = nullptr;
   QAction* Croisements = nullptr;
+  // BtnSauve's right-click menu. Its commands ask for a name through
+  // OpenDialog1 too: a second file dialog would add a tenth to the start.
+  QMenu* PopupEnregistrer = nullptr;
+  QAction* EnregistrerPoints = nullptr;
+  QAction* EnregistrerListing = nullptr;
+  QAction* EnregistrerImage = nullptr;
   QToolButton* btnChargerBMP = nullptr;
   QToolButton* btnExemples = nullptr;
   QToolButton* btnCas = nullptr;
@@ -118,6 +127,8 @@ class TF_Contour : public QWidget {
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* objet, QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   // The tracer reports through the window's widgets and the tests read its
@@ -153,16 +164,26 @@ class TF_Contour : public QWidget {
   void Info(const QString& texte);
 
   void TraceControle(TControleImage* image, const TTraj& points, TCouleur couleur);
+  void ArreteTrace();
+  void AfficheResultats(const TMesures& mesures, uint32_t duree);
 
   void EcranNoir();
   demos::TCanevas PrepareImageNoire();
   void SauveImageDemo();
   void InstalleImage();
+  void AffichePage(void (*dessine)(demos::TCanevas&));
   void btnExemplesClick();
   void PointesDAnglesClick();
   void CroisementsClick();
 
   void BtnSauveClick();
+  void BtnSauveClicDroit(const QPoint& ou);
+  void EnregistrerPointsClick();
+  void EnregistrerListingClick();
+  void EnregistrerImageClick();
+  void FiltreEnregistrementChoisi(const QString& filtre);
+  QString CheminEnregistrement(const QString& titre, const QStringList& filtres, const QString& nom);
+  bool EcritEnregistrement(const QString& chemin, const QByteArray& octets, QString& raison);
   int64_t LanceNotePad(const QString& FileName);
   bool FermeNotePad(int64_t processus);
 
@@ -173,18 +194,23 @@ class TF_Contour : public QWidget {
   enum class TImageTravail { Aucune, Affichee, Propre };
   QImage* BmpTravail();
   QImage& TravailSurAffichee();
-  QImage& TravailPropre(QImage image);
+  QImage& TravailPropre(QImage image, QSize etendue);
   void AfficheCopieTravail();
+  void BornePage();
 
   // Helpers only Qt needs.
   void CreeControles();
   void Aligne();
   void FixeTexte(QLabel* l, const QString& texte);
+  void RemetLegende(QLabel* l, const QString& texte);
   void InstalleAffichee();
+  QString DernierDossier() const;
   void TraitStylo(int X, int Y);
   void FinDessin();
   void Inspecte(int X, int Y);
+  void OublieCurseur();
   QRect PlaceMaximisee() const;
+  QRect PlaceRestauree() const;
   void ApercuClavier();
 
   // The left panel's width and the bottom panel's height: the picture
@@ -193,6 +219,9 @@ class TF_Contour : public QWidget {
   static constexpr int HauteurPanel2 = 51;
 
   TControles Controles_;
+  // The left column in a scroll area, and the height its controls need.
+  QScrollArea* DefilPanel1_ = nullptr;
+  int HauteurColonne_ = 0;
 
   // Run state. Traj, NbPoints, NumeroPoint and the listing (Memo1's lines)
   // are in Numeriseur.Trajectoire; CouleurTraj, Mire, DirPrec, DirSuiv,
@@ -217,9 +246,21 @@ class TF_Contour : public QWidget {
   // window's own picture when it is that one.
   TImageTravail ImageTravail_ = TImageTravail::Aucune;
   QImage ImageDemo_;
+  // The part of the window's own picture that is a page, the rest of it
+  // being white: the view scrolls over that part only.
+  QSize EtenduePage_;
   TCouleur CouleursCellules_[9] = {};
   QPoint PositionStylo_;
+  // Where the last file dialog was left; empty before the first.
+  QString DernierDossier_;
   bool StyloGomme_ = false;
+  // The slowed control trace: running, asked to stop, and the wait between
+  // two points that a stop ends at once.
+  bool TraceLent_ = false;
+  bool ArretTrace_ = false;
+  QEventLoop* AttenteTrace_ = nullptr;
+  // What the information line says, as it was given.
+  QString TexteInfo_;
   // The editor last started, kept to ask it to quit; null when none.
   QPointer<QProcess> EditeurNotePad_;
 };
@@ -235,8 +276,10 @@ int32_t DelaiRalenti(const QString& texte);
 // The listing's file, in the current folder.
 extern const QString NomFichierListing;
 
-// Where the demonstration pictures are saved: beside the executable.
+// Where the demonstration pictures are saved: beside the executable, or
+// when that folder cannot be written, in the user's data folder.
 QString CheminImageDemo();
+QString CheminImageDemoSecours();
 
 // The one global of the program: the main window, set by main.
 inline TF_Contour* F_Contour = nullptr;

@@ -1,6 +1,9 @@
 // The welcome screen and the steps the demonstration pictures share.
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QWindow>
 
 #include "app/controle_image.h"
@@ -14,6 +17,11 @@ namespace traject::app {
 
 QString CheminImageDemo() {
   return QCoreApplication::applicationDirPath() + QStringLiteral("/TrajExemples.bmp");
+}
+
+QString CheminImageDemoSecours() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+         QStringLiteral("/TrajExemples.bmp");
 }
 
 // The window's screen position and client size once maximized: window
@@ -35,7 +43,7 @@ demos::TCanevas TF_Contour::PrepareImageNoire() {
   // could leave part of the control uncovered: never less than the control.
   const int W = std::max({client.width() - place.x(), Wi, 1});
   const int H = std::max({client.height() - place.y(), Hi, 1});
-  QImage& travail = TravailPropre(demos::ImageNoire(W, H, Wi, Hi));
+  QImage& travail = TravailPropre(demos::ImageNoire(W, H, Wi, Hi), QSize(Wi, Hi));
   Numeriseur.Trajectoire.FixeCapacite(4 * (static_cast<std::size_t>(W) + static_cast<std::size_t>(H)));
   return demos::TCanevas(travail);
 }
@@ -46,10 +54,26 @@ void TF_Contour::InstalleImage() {
   RazLabel();
 }
 
+// Beside the program first, which suits a build tree or a portable copy;
+// an installed program's folder is not its users' to write, so then in the
+// user's data folder. Only when neither can be written does a box say why,
+// for both; the page is shown all the same.
 void TF_Contour::SauveImageDemo() {
-  const QString chemin = CheminImageDemo();
-  QString raison;
-  if (!SauveBmp24(*BmpTravail(), chemin, raison)) Erreur(this, MessageEchecEcriture(chemin, raison, true));
+  const QImage& page = *BmpTravail();
+  const QString premier = CheminImageDemo(), second = CheminImageDemoSecours();
+  QString raisonPremier, raisonSecond;
+  QString chemin = premier;
+  if (!SauveBmp24(page, premier, raisonPremier)) {
+    chemin = second;
+    QDir().mkpath(QFileInfo(second).path());  // a failure shows in the save's reason
+    if (!SauveBmp24(page, second, raisonSecond)) {
+      Info(QStringLiteral("Page non enregistrée"));
+      Erreur(this, MessageEchecEcriture(premier, raisonPremier, true) + QLatin1Char('\n') +
+                       MessageEchecEcriture(second, raisonSecond, true));
+      return;
+    }
+  }
+  Info(QStringLiteral("Page enregistrée dans ") + chemin);
 }
 
 void TF_Contour::EcranNoir() {
@@ -58,25 +82,20 @@ void TF_Contour::EcranNoir() {
   InstalleImage();
 }
 
-void TF_Contour::btnExemplesClick() {
+// A page replaces whatever picture was there: the cursor's caption and the
+// nine colours go with it.
+void TF_Contour::AffichePage(void (*dessine)(demos::TCanevas&)) {
   demos::TCanevas canevas = PrepareImageNoire();
-  demos::DessineExemples(canevas);
+  dessine(canevas);
   SauveImageDemo();
   InstalleImage();
+  OublieCurseur();
 }
 
-void TF_Contour::PointesDAnglesClick() {
-  demos::TCanevas canevas = PrepareImageNoire();
-  demos::DessinePointesDAngles(canevas);
-  SauveImageDemo();
-  InstalleImage();
-}
+void TF_Contour::btnExemplesClick() { AffichePage(demos::DessineExemples); }
 
-void TF_Contour::CroisementsClick() {
-  demos::TCanevas canevas = PrepareImageNoire();
-  demos::DessineCroisements(canevas);
-  SauveImageDemo();
-  InstalleImage();
-}
+void TF_Contour::PointesDAnglesClick() { AffichePage(demos::DessinePointesDAngles); }
+
+void TF_Contour::CroisementsClick() { AffichePage(demos::DessineCroisements); }
 
 }  // namespace traject::app

@@ -1,9 +1,11 @@
 // Picture input: loading a file and drawing with the right button.
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 
 #include "app/controle_image.h"
+#include "app/dialogue_fichier.h"
 #include "app/fenetre.h"
 #include "app/messages.h"
 #include "demos/canevas.h"
@@ -13,16 +15,17 @@ namespace traject::app {
 
 void TF_Contour::btnChargerBMPClick() {
   Controles_.OpenDialog1->setWindowTitle(QStringLiteral(" Sélectionner fichier trajectoire"));
-  Controles_.OpenDialog1->setDirectory(QCoreApplication::applicationDirPath());
   Controles_.OpenDialog1->setNameFilters({QStringLiteral("fichiers (*.bmp)"), QStringLiteral("tous (*.*)")});
   Controles_.OpenDialog1->selectNameFilter(QStringLiteral("fichiers (*.bmp)"));
   Controles_.OpenDialog1->setDefaultSuffix(QStringLiteral("bmp"));
   Controles_.OpenDialog1->setFileMode(QFileDialog::ExistingFile);
   Controles_.OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-  if (Controles_.OpenDialog1->exec() != QDialog::Accepted) return;
-  const QStringList choisis = Controles_.OpenDialog1->selectedFiles();
-  if (choisis.isEmpty()) return;
-  const QString chemin = choisis.first();
+  const QString chemin = ChoisitFichier(Controles_.OpenDialog1, DernierDossier());
+  // The next dialog starts where this one was left, whether the file can
+  // be read or not.
+  DernierDossier_ = chemin.isEmpty() ? Controles_.OpenDialog1->directory().absolutePath()
+                                     : QFileInfo(chemin).absolutePath();
+  if (chemin.isEmpty()) return;
 
   QImage lue;
   QString raison;
@@ -34,6 +37,10 @@ void TF_Contour::btnChargerBMPClick() {
   InstalleAffichee();
 }
 
+QString TF_Contour::DernierDossier() const {
+  return DernierDossier_.isEmpty() ? DossierDepart() : DernierDossier_;
+}
+
 // The displayed picture becomes the working picture itself.
 void TF_Contour::InstalleAffichee() {
   const QImage& affichee = TravailSurAffichee();
@@ -41,6 +48,7 @@ void TF_Contour::InstalleAffichee() {
       2 * (static_cast<std::size_t>(affichee.width()) + static_cast<std::size_t>(affichee.height())));
   Numeriseur.Trajectoire.NbPoints = 0;
   RazLabel();
+  OublieCurseur();
 }
 
 void TF_Contour::Image1MouseDown(Qt::MouseButton, Qt::MouseButtons boutons, int X, int Y) {
@@ -62,7 +70,7 @@ void TF_Contour::TraitStylo(int X, int Y) {
   const QRect boite =
       QRect(PositionStylo_, QPoint(X, Y)).normalized().adjusted(-epaisseur, -epaisseur, epaisseur, epaisseur);
   PositionStylo_ = QPoint(X, Y);
-  Controles_.Image1->update(boite);
+  Controles_.Image1->MetAJour(boite);
 }
 
 void TF_Contour::FinDessin() {

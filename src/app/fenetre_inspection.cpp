@@ -35,11 +35,12 @@ void TF_Contour::Image1MouseMove(Qt::MouseButtons boutons, int X, int Y) {
 void TF_Contour::Inspecte(int X, int Y) {
   TControleImage* const image = Controles_.Image1;
   QLabel* const coor = Controles_.labCoor;
-  // The distance to the control's right and bottom edges decides the side,
-  // both measured in the control's own coordinates, as the cursor is.
-  const int L = image->x(), T = image->y(), W = image->width(), H = image->height();
-  const int gauche = W < X + 80 ? L + X - 40 : L + X + 20;
-  const int haut = H < Y + 30 ? T + Y - 30 : T + Y;
+  // The distance to the view's right and bottom edges decides the side,
+  // both measured in the view, as the cursor is; X and Y are the picture's.
+  const QPoint vue = QPoint(X, Y) - image->Decalage();
+  const int L = image->x(), T = image->y(), W = image->Vue().width(), H = image->Vue().height();
+  const int gauche = W < vue.x() + 80 ? L + vue.x() - 40 : L + vue.x() + 20;
+  const int haut = H < vue.y() + 30 ? T + vue.y() - 30 : T + vue.y();
 
   CouleurSouris = 0;
   LitMireCouleurs(VueDe(image->Image()), X, Y, MireCouleurs);
@@ -56,6 +57,12 @@ void TF_Contour::Inspecte(int X, int Y) {
   coor->move(gauche, haut);
   coor->repaint();
   PositionneMire(X, Y);
+}
+
+// A new picture: the cursor's caption and the nine colours were the old one's.
+void TF_Contour::OublieCurseur() {
+  Controles_.labCoor->setText(QString());
+  AfficheMire(ValeurTexte(Controles_.editX->text()), ValeurTexte(Controles_.editY->text()));
 }
 
 void TF_Contour::AfficheMire(int32_t x, int32_t y) {
@@ -104,7 +111,7 @@ void TF_Contour::FormKeyUp(int touche) {
 
 void TF_Contour::FormKeyPress(QChar touche) {
   if (touche != u'c') return;
-  const QPoint p = Controles_.Image1->mapFromGlobal(QCursor::pos());
+  const QPoint p = Controles_.Image1->PixelSous(Controles_.Image1->mapFromGlobal(QCursor::pos()));
   LitMireCouleurs(VueDe(Controles_.Image1->Image()), p.x(), p.y(), MireCouleurs);
   for (int co = -1; co <= 1; ++co)
     for (int li = -1; li <= 1; ++li)

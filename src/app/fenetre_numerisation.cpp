@@ -1,16 +1,26 @@
 // The digitization run started by a mouse release.
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QScopeGuard>
-#include <QThread>
+#include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <optional>
 
 #include "app/controle_image.h"
 #include "app/fenetre.h"
 #include "app/lecture_entier.h"
+#include "app/messages.h"
 #include "imageio/vue_image.h"
 #include "measures/mesures.h"
 
@@ -40,16 +50,22 @@ void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) 
   NumerisationEnCours = true;
   // Whatever ends the run, the inspection and the next run are free again.
   const auto fin = qScopeGuard([this] { NumerisationEnCours = false; });
+  // What the information line shows from here on belongs to this run.
+  Info(QStringLiteral("*"));
 
   const uint32_t t0 = CompteurMs();
   const TResultat r = Numeriseur.Numerise(VueDe(*travail), CouleurSouris, X, Y);
+  // The trace is watched from its first point, which may be out of sight.
+  if (!r.Points.empty()) Controles_.Image1->MontrePoint(QPoint(r.Points.front().x, r.Points.front().y));
   TraceControle(Controles_.Image1, Numeriseur.Trajectoire.Traj, CouleurControle);
-  const uint32_t duree = CompteurMs() - t0;
-  FixeTexte(Controles_.labChrono, QStringLiteral("mis : %1 ms").arg(duree));
+  AfficheResultats(r.Mesures, CompteurMs() - t0);
+}
 
-  PointDebut = r.Mesures.PointDebut;
-  ValSurface = r.Mesures.Surface;
-  ValPerimetre = r.Mesures.Perimetre;
+void TF_Contour::AfficheResultats(const TMesures& mesures, uint32_t duree) {
+  FixeTexte(Controles_.labChrono, QStringLiteral("mis : %1 ms").arg(duree));
+  PointDebut = mesures.PointDebut;
+  ValSurface = mesures.Surface;
+  ValPerimetre = mesures.Perimetre;
   FixeTexte(Controles_.LblPoint0, QStringLiteral("Point : %1").arg(PointDebut));
   FixeTexte(Controles_.LblPointN,
             QStringLiteral("à : %1").arg(static_cast<int64_t>(Numeriseur.Trajectoire.NbPoints) - 1));
@@ -58,6 +74,65 @@ void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) 
 }
 
 int32_t DelaiRalenti(const QString& texte) { return std::clamp(ValeurTexte(texte), 0, DelaiRalentiMax); }
+
+namespace {
+
+// While the slowed trace runs, the window handles its events between the
+// points, but takes no input other than Échap (stops the trace), Quitter,
+// the close box and the scroll bars: no drawing, inspection, second run or
+// new picture can meet the trace half done.
+class TFiltreTrace : public QObject {
+ public:
+  TFiltreTrace(QWidget* quitter, QWidget* image, std::function<void()> arrete)
+      : Quitter_(quitter), Image_(image), Arrete_(std::move(arrete)) {
+    qApp->installEventFilter(this);
+  }
+  ~TFiltreTrace() override { qApp->removeEventFilter(this); }
+
+  bool eventFilter(QObject* objet, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) Arrete_();
+        return true;
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::ContextMenu: return true;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel: break;
+      default: return false;
+    }
+    // Mouse events reach the window first, then the widget under the mouse:
+    // only the widget decides.
+    auto* w = qobject_cast<QWidget*>(objet);
+    if (!w) return false;
+    if (w == Quitter_ || qobject_cast<QScrollBar*>(w) || qobject_cast<QScrollBar*>(w->parentWidget()))
+      return false;
+    return !(e->type() == QEvent::Wheel && w == Image_);
+  }
+
+ private:
+  QWidget* Quitter_;
+  QWidget* Image_;
+  std::function<void()> Arrete_;
+};
+
+}  // namespace
+
+void TF_Contour::ArreteTrace() {
+  if (!TraceLent_) return;
+  ArretTrace_ = true;
+  if (AttenteTrace_) AttenteTrace_->quit();
+}
+
+void TF_Contour::closeEvent(QCloseEvent* e) {
+  // The close goes on; the trace ends at once rather than after its points.
+  Protege(this, [&] { ArreteTrace(); });
+  QWidget::closeEvent(e);
+}
 
 void TF_Contour::TraceControle(TControleImage* image, const TTraj& points, TCouleur couleur) {
   QImage& affichee = image->Image();
@@ -69,13 +144,32 @@ void TF_Contour::TraceControle(TControleImage* image, const TTraj& points, TCoul
   const qsizetype parLigne = affichee.bytesPerLine();
   const int w = affichee.width(), h = affichee.height();
   int xMin = w, yMin = h, xMax = -1, yMax = -1;
-  for (int32_t i = 0; i < n; ++i) {
+
+  std::optional<TFiltreTrace> filtre;
+  if (ralenti) filtre.emplace(Controles_.BtnQuitter, image, Garde(this, &TF_Contour::ArreteTrace));
+  TraceLent_ = ralenti;
+  ArretTrace_ = false;
+  const auto fin = qScopeGuard([this] { TraceLent_ = false; });
+  QElapsedTimer horloge;
+  horloge.start();
+  int32_t i = 0;
+  for (; i < n && !ArretTrace_; ++i) {
     const int x = points[i].x, y = points[i].y;
     if (x < 0 || y < 0 || x >= w || y >= h) continue;
     EcritPixel(octets + parLigne * y + 3 * x, couleur);
     if (ralenti) {
-      image->repaint(x, y, 1, 1);
-      if (delai > 0) QThread::msleep(static_cast<unsigned long>(delai));
+      image->Repeint(QRect(x, y, 1, 1));
+      if (delai > 0) {
+        // Waits in an event loop that ArreteTrace can end at once.
+        QEventLoop attente;
+        AttenteTrace_ = &attente;
+        QTimer::singleShot(delai, &attente, &QEventLoop::quit);
+        attente.exec();
+        AttenteTrace_ = nullptr;
+      } else if (horloge.elapsed() >= 10) {
+        QCoreApplication::processEvents();
+        horloge.restart();
+      }
     } else {
       xMin = std::min(xMin, x);
       yMin = std::min(yMin, y);
@@ -84,7 +178,11 @@ void TF_Contour::TraceControle(TControleImage* image, const TTraj& points, TCoul
     }
   }
   // Without the slow-down, one repaint once the handler has returned.
-  if (xMax >= 0) image->update(QRect(QPoint(xMin, yMin), QPoint(xMax, yMax)));
+  if (xMax >= 0) image->MetAJour(QRect(QPoint(xMin, yMin), QPoint(xMax, yMax)));
+  if (ArretTrace_) {
+    const QString avant = TexteInfo_ == QStringLiteral("*") ? QString() : TexteInfo_ + QLatin1Char('\n');
+    Info(avant + QStringLiteral("Tracé de contrôle arrêté au point %1 sur %2").arg(i).arg(n));
+  }
 }
 
 }  // namespace traject::app

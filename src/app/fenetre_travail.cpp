@@ -23,8 +23,9 @@ QImage& TF_Contour::TravailSurAffichee() {
   return affichee;
 }
 
-QImage& TF_Contour::TravailPropre(QImage image) {
+QImage& TF_Contour::TravailPropre(QImage image, QSize etendue) {
   ImageDemo_ = std::move(image);
+  EtenduePage_ = etendue;
   ImageTravail_ = TImageTravail::Propre;
   return ImageDemo_;
 }
@@ -32,7 +33,17 @@ QImage& TF_Contour::TravailPropre(QImage image) {
 // A copy: the control trace stays out of the working picture. The display
 // that is the working picture has nothing to copy.
 void TF_Contour::AfficheCopieTravail() {
-  if (ImageTravail_ == TImageTravail::Propre) Controles_.Image1->FixeImage(ImageDemo_);
+  if (ImageTravail_ == TImageTravail::Propre) Controles_.Image1->FixeImage(ImageDemo_, EtenduePage_);
+  BornePage();
+}
+
+// A page is drawn for the control's size as the window expects it once
+// maximized, before the window manager has framed it: a few rows more than
+// the maximized control shows. While maximized, those rows were never
+// meant to be seen and get no bars; a window made smaller scrolls.
+void TF_Contour::BornePage() {
+  if (ImageTravail_ == TImageTravail::Propre && windowState() & Qt::WindowMaximized)
+    Controles_.Image1->BorneEtendue(Controles_.Image1->size());
 }
 
 }  // namespace traject::app

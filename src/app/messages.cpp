@@ -1,12 +1,18 @@
 #include "app/messages.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QPushButton>
 #include <cstdio>
 #include <exception>
 #include <new>
 
 namespace traject::app {
+
+int LargeurTitre(const QWidget& boite, const QString& titre) {
+  return QFontMetrics(boite.font()).horizontalAdvance(titre) + MargeTitre;
+}
 
 void MontreBoite(QWidget* parent, TTypeBoite type, const QString& texte) {
   QString t = texte;
@@ -24,6 +30,11 @@ void MontreBoite(QWidget* parent, TTypeBoite type, const QString& texte) {
   QMessageBox boite(icone, titre, t, QMessageBox::NoButton, parent);
   boite.setTextFormat(Qt::PlainText);
   boite.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  // A short text makes a narrow box whose title bar the window manager
+  // elides ("tr…t"): keep room for the title and the bar's buttons.
+  if (auto* grille = qobject_cast<QGridLayout*>(boite.layout()))
+    grille->addItem(new QSpacerItem(LargeurTitre(boite, titre), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                    grille->rowCount(), 0, 1, grille->columnCount());
   boite.exec();
 }
 

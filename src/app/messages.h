@@ -25,7 +25,12 @@ struct TBoite {
 inline std::function<void(const TBoite&)> CaptureBoites;
 
 // A modal box with one button "OK". Line breaks may be "\r\n".
+// It is never narrower than LargeurTitre, so its title shows whole.
 void MontreBoite(QWidget* parent, TTypeBoite type, const QString& texte);
+
+// The title's width and room for a window manager's icon and buttons.
+inline constexpr int MargeTitre = 200;
+int LargeurTitre(const QWidget& boite, const QString& titre);
 
 inline void Avertissement(QWidget* parent, const QString& texte) {
   MontreBoite(parent, TTypeBoite::Avertissement, texte);

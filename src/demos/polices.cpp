@@ -21,6 +21,8 @@ void InstallePolices() {
   remplace(QStringLiteral("MS Sans Serif"), {sans, repli});
   remplace(QStringLiteral("Impact"), {etroite, sans, repli});
   remplace(QStringLiteral("Small Fonts"), {sans, repli});
+  // The window's narrow face for a result too wide for its place.
+  remplace(QStringLiteral("Arial Narrow"), {etroite, sans, repli});
 }
 
 }  // namespace traject::demos

@@ -107,6 +107,23 @@ std::string TListing::TexteWindows1252() const {
   return r;
 }
 
+std::string TexteCsv(std::span<const TPoint> points) {
+  std::string r = "n,x,y\n";
+  r.reserve(r.size() + points.size() * 20);
+  char tampon[40];
+  int32_t n = 0;
+  for (const TPoint& p : points) {
+    char* q = EcritEntier(tampon, n++);
+    *q++ = ',';
+    q = EcritEntier(q, p.x);
+    *q++ = ',';
+    q = EcritEntier(q, p.y);
+    *q++ = '\n';
+    r.append(tampon, static_cast<std::size_t>(q - tampon));
+  }
+  return r;
+}
+
 std::string VersWindows1252(std::string_view s) {
   // Code points of 0x80..0x9F in Windows-1252; 0 where the code is unused.
   static constexpr char16_t Haut[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,

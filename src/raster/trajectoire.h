@@ -2,6 +2,7 @@
 // The point list of a run and its text listing.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,11 @@ class TListing {
   // Ligne(i) reads it.
   char* EcritSiPoint(std::size_t i, char* p) const;
 };
+
+// The points as CSV for other programs (spreadsheets, scripts): a header
+// line "n,x,y", then one row per point, its number from 0 as in the
+// listing; lines end with LF, the text is ASCII and so UTF-8.
+std::string TexteCsv(std::span<const TPoint> points);
 
 // UTF-8 to Windows-1252; a character without a code there becomes '?'.
 std::string VersWindows1252(std::string_view utf8);

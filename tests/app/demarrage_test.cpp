@@ -6,9 +6,13 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QWindow>
 #include <stdexcept>
@@ -20,11 +24,25 @@
 using namespace traject;
 using namespace traject::test;
 
+namespace {
+
+bool Panel1Contient(const TAccesFenetre& v, const QWidget* w) {
+  return v.Panel1->contentsRect().contains(w->geometry());
+}
+
+}  // namespace
+
 class TestDemarrage : public QObject {
   Q_OBJECT
 
+  // The user's data folder, where pages go when the program's folder is shut.
+  QTemporaryDir donnees_;
+
  private slots:
-  void initTestCase() { app::PrepareApplication(*qApp); }
+  void initTestCase() {
+    qputenv("XDG_DATA_HOME", donnees_.path().toLocal8Bit());
+    app::PrepareApplication(*qApp);
+  }
 
   void stateAtStart() {
     auto f = FenetreMontree();
@@ -76,21 +94,85 @@ class TestDemarrage : public QObject {
   }
 
   // The three outer controls share the client area; Quitter keeps its
-  // distance from the right edge.
+  // distance from the right edge. A window shorter than the left column
+  // scrolls the column, whose bar then comes before the picture control,
+  // and every control of the column can be brought into view.
+  void alignmentOnResize_data() {
+    QTest::addColumn<QSize>("taille");
+    QTest::addColumn<bool>("defile");
+    QTest::newRow("assez haute") << QSize(1000, 700) << false;
+    QTest::newRow("700 x 500") << QSize(700, 500) << true;
+    QTest::newRow("1000 x 650") << QSize(1000, 650) << true;
+  }
   void alignmentOnResize() {
+    QFETCH(QSize, taille);
+    QFETCH(bool, defile);
     auto f = FenetreMontree();
     QVERIFY(f);
     const TAccesFenetre v(*f);
-    for (const QSize taille : {QSize(700, 500), QSize(1000, 650)}) {
-      f->setWindowState(Qt::WindowNoState);
-      f->resize(taille);
-      QTRY_COMPARE(f->size(), taille);
-      QCOMPARE(v.Panel1->geometry(), QRect(0, 0, 109, taille.height() - 51));
-      QCOMPARE(v.Panel2->geometry(), QRect(0, taille.height() - 51, taille.width(), 51));
-      QCOMPARE(v.Image1->geometry(), QRect(109, 0, taille.width() - 109, taille.height() - 51));
-      QCOMPARE(v.Panel2->width() - v.BtnQuitter->x(), 1228 - 1096);
-      QCOMPARE(v.BtnQuitter->y(), 16);
-    }
+    f->setWindowState(Qt::WindowNoState);
+    f->resize(taille);
+    QTRY_COMPARE(f->size(), taille);
+    const int hauteur = taille.height() - 51;
+    auto* defilement = qobject_cast<QScrollArea*>(v.Panel1->parentWidget()->parentWidget());
+    QVERIFY(defilement);
+    QScrollBar* barre = defilement->verticalScrollBar();
+    const int decalage = defile ? barre->width() : 0;
+    QCOMPARE(barre->isVisible(), defile);
+    QCOMPARE(defilement->geometry(), QRect(0, 0, 109 + decalage, hauteur));
+    QCOMPARE(v.Panel1->width(), 109);
+    QCOMPARE(v.Panel1->height(), defile ? 621 : hauteur);
+    QCOMPARE(v.Image1->geometry(), QRect(109 + decalage, 0, taille.width() - 109 - decalage, hauteur));
+    QCOMPARE(v.Panel2->geometry(), QRect(0, hauteur, taille.width(), 51));
+    QCOMPARE(v.Panel2->width() - v.BtnQuitter->x(), 1228 - 1096);
+    QCOMPARE(v.BtnQuitter->y(), 16);
+    const QRect vue = defilement->viewport()->rect();
+    const auto montre = [&](QWidget* c, int position) {
+      barre->setValue(position);
+      return vue.contains(QRect(c->mapTo(defilement->viewport(), QPoint(0, 0)), c->size()));
+    };
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{v.btnChargerBMP, v.plMire, v.PanelRalenti, v.UpDownRalenti})
+      QVERIFY(montre(c, 0) || montre(c, barre->maximum()));
+    if (defile) QVERIFY(!montre(v.PanelRalenti, 0));
+  }
+
+  // A page drawn for the maximized control before the window manager
+  // framed it is a few rows taller than the control: while maximized it
+  // gets no bars; in a smaller window it scrolls over the part it was drawn
+  // for, no further.
+  void pageScrollsOnlyInASmallerWindow() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    QVERIFY(f->windowState() & Qt::WindowMaximized);
+    const QSize page = v.Image1->size() + QSize(0, 20);
+    QImage image(page + QSize(109, 51), QImage::Format_BGR888);
+    image.fill(Qt::white);
+    v.InstallePage(image, page);
+    QVERIFY(!v.Image1->BarreH()->isVisible() && !v.Image1->BarreV()->isVisible());
+    f->setWindowState(Qt::WindowNoState);
+    f->resize(page.width() + 109 - 100, page.height() + 51);
+    QTRY_VERIFY(v.Image1->BarreH()->isVisible());
+    QCOMPARE(v.Image1->Etendue(), page - QSize(0, 20));  // the rows a maximized window showed
+    QCOMPARE(v.Image1->BarreH()->maximum(), page.width() - v.Image1->Vue().width());
+  }
+
+  // Restored from maximized, the window fits in the screen's free area,
+  // frame and title bar included, at its designed size where there is room.
+  void restoredWindowFitsTheScreen() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    QVERIFY(f->windowState() & Qt::WindowMaximized);
+    f->setWindowState(Qt::WindowNoState);
+    const QRect libre = f->screen()->availableGeometry();
+    QTRY_VERIFY2(libre.contains(f->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                    .arg(f->frameGeometry().x())
+                                                                    .arg(f->frameGeometry().y())
+                                                                    .arg(f->frameGeometry().width())
+                                                                    .arg(f->frameGeometry().height())));
+    const QSize cadre = f->frameGeometry().size() - f->size();
+    QCOMPARE(f->size(), QSize(1228, 675).boundedTo(libre.size() - cadre));
   }
 
   // The layout table, row by row: parent, place, size, hint and font.
@@ -116,7 +198,7 @@ class TestDemarrage : public QObject {
     ligne("BtnSauve", v.BtnSauve, v.Panel1, {8, 77, 93, 20}, "Click = souris-Droite", ms);
     ligne("Label7", v.Label7, v.Panel1, {12, 116, 0, 0}, "", ms);
     ligne("Btn_Gomme", v.Btn_Gomme, v.Panel1, {72, 151, 23, 22}, "", ms);
-    ligne("labInfos", v.labInfos, v.Panel1, {12, 212, 0, 0}, "", ms);
+    ligne("labInfos", v.labInfos, v.Panel1, {12, 173, 96, 52}, "", ms);
     ligne("labChrono", v.labChrono, v.Panel1, {12, 227, 0, 0}, "", ms);
     ligne("plTraject", v.plTraject, v.Panel1, {8, 247, 93, 226}, "Trajectoire", ms);
     ligne("plMire", v.plMire, v.Panel1, {8, 487, 93, 56}, "Mire", ms);
@@ -167,6 +249,112 @@ class TestDemarrage : public QObject {
     const QFont fonte = controle->font();
     QCOMPARE(fonte.family() + (fonte.bold() ? QStringLiteral(" bold") : QString()), police);
     QCOMPARE(fonte.pixelSize(), police.startsWith(QStringLiteral("Small")) ? 9 : 11);
+  }
+
+  // The largest values a picture of 2^28 pixels can give: 2^28 points and
+  // the closing one, coordinates up to 2^28 - 1 on a one-row picture, a
+  // surface up to 2^28 and a perimeter up to 2^28 diagonal steps; the
+  // chrono's 32-bit count. Each label shows its whole text within its
+  // panel, and its tooltip holds it after the hint.
+  void largestResultsShowWhole() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    v.Etiquette(TEtiquette::labNBPoints, "Nb Points : 268435457");
+    v.Etiquette(TEtiquette::labXE1, "xExt1 = 268435455");
+    v.Etiquette(TEtiquette::labYE1, "yExt1 = 268435455");
+    v.Etiquette(TEtiquette::labXE2, "xExt2 = -268435455");
+    v.Etiquette(TEtiquette::labYE2, "yExt2 = 268435455");
+    v.AfficheResultats({268435456, 268435456.0L, 379625062.5L}, 4294967295u, 268435457);
+    QLocale::setDefault(QLocale::system());
+    const std::pair<QLabel*, const char*> attendus[] = {{v.labNBPoints, "Nb Points : 268435457"},
+                                                        {v.labXE1, "xExt1 = 268435455"},
+                                                        {v.labYE1, "yExt1 = 268435455"},
+                                                        {v.labXE2, "xExt2 = -268435455"},
+                                                        {v.labYE2, "yExt2 = 268435455"},
+                                                        {v.LblPoint0, "Point : 268435456"},
+                                                        {v.LblPointN, "à : 268435456"},
+                                                        {v.LblSurface, "Surface : 268435456,00"},
+                                                        {v.LblPerimetre, "Périmètre : 379625062,50"},
+                                                        {v.labChrono, "mis : 4294967295 ms"}};
+    for (const auto& [l, t] : attendus) {
+      const QString texte = QString::fromUtf8(t);
+      QCOMPARE(l->text(), texte);
+      QVERIFY2(l->parentWidget()->contentsRect().contains(l->geometry()), t);
+      QVERIFY2(l->sizeHint().width() <= l->width(), t);
+      QVERIFY2(l->font().pixelSize() >= 7, t);
+      QVERIFY2(l->toolTip().endsWith(texte), t);
+    }
+    QCOMPARE(v.LblSurface->toolTip(),
+             QStringLiteral("Nombre de points de la trajectoire\nSurface : 268435456,00"));
+
+    // A new picture brings back the captions in their own font.
+    QTest::mouseClick(v.btnExemples, Qt::LeftButton);
+    QCOMPARE(v.LblPerimetre->text(), QStringLiteral("Périmètre : "));
+    QCOMPARE(v.LblPerimetre->font().family(), QStringLiteral("Small Fonts"));
+    QCOMPARE(v.LblPerimetre->toolTip(), QStringLiteral("Nombre de points de la trajectoire"));
+  }
+
+  // The information line wraps within its box, paths between folders; every
+  // line is whole and the tooltip holds the text.
+  void infoLineShowsWhole_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("court") << "*";
+    QTest::newRow("circuit fermé") << "Traj en circuit fermé";
+    QTest::newRow("mire recentrée") << "Mire recentrée sur traj en x=268435455 y=0";
+    QTest::newRow("chemin")
+        << "Page enregistrée dans /home/utilisateur/.local/share/traject/TrajExemples.bmp";
+  }
+  void infoLineShowsWhole() {
+    QFETCH(QString, texte);
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    v.Info(texte);
+    QString affiche = v.labInfos->text();
+    const QRect r = QFontMetrics(v.labInfos->font())
+                        .boundingRect(QRect(0, 0, v.labInfos->width(), 1000), Qt::TextWordWrap, affiche);
+    QVERIFY2(r.width() <= v.labInfos->width() && r.height() <= v.labInfos->height(), qPrintable(affiche));
+    QCOMPARE(affiche.remove(QChar(0x200B)), texte);
+    QCOMPARE(v.labInfos->toolTip(), texte);
+    QVERIFY(Panel1Contient(v, v.labInfos));
+    // It never reaches the chrono below it.
+    QVERIFY(v.labInfos->geometry().bottom() < v.labChrono->y());
+  }
+
+  // What can be typed in the slow-down's box is seen whole, sign included;
+  // the panel's boxes take a narrower face rather than hide a digit.
+  void typedValuesShowWhole_data() {
+    QTest::addColumn<int>("boite");
+    QTest::addColumn<QString>("tape");
+    QTest::addColumn<QString>("garde");
+    QTest::newRow("ralenti négatif") << 0 << "-99999"
+                                     << "-999";
+    QTest::newRow("ralenti maximum") << 0 << "1000"
+                                     << "1000";
+    QTest::newRow("x négatif") << 1 << "-1"
+                               << "-1";
+    QTest::newRow("x à cinq chiffres") << 1 << "16383"
+                                       << "16383";
+    QTest::newRow("y négatif à quatre chiffres") << 2 << "-9999"
+                                                 << "-9999";
+  }
+  void typedValuesShowWhole() {
+    QFETCH(int, boite);
+    QFETCH(QString, tape);
+    QFETCH(QString, garde);
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    QLineEdit* const e = boite == 0 ? v.EditRalenti : boite == 1 ? v.editX : v.editY;
+    if (boite == 0) QTest::mouseClick(v.CheckBoxRalenti, Qt::LeftButton);
+    e->setFocus();
+    e->clear();
+    QTest::keyClicks(e, tape);
+    QCOMPARE(e->text(), garde);
+    const int cadre = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+    QVERIFY(QFontMetrics(e->font()).horizontalAdvance(e->text()) <= e->width() - 2 * cadre - 4);
   }
 
   void toggles() {
@@ -252,50 +440,83 @@ class TestDemarrage : public QObject {
     QCOMPARE(sauvee.convertToFormat(QImage::Format_BGR888), *v.BmpTravail());
   }
 
-  // A save that fails names the file and the reason; the page is still shown.
-  void pageSaveFails() {
+  // The page goes beside the program, else into the user's data folder,
+  // and the information line says where. Only when both fail does a box
+  // name both places with their reasons; the page is shown all the same.
+  void pageSaveFallsBack_data() {
+    QTest::addColumn<bool>("premierEchoue");
+    QTest::addColumn<bool>("secondEchoue");
+    QTest::newRow("à côté du programme") << false << false;
+    QTest::newRow("dans le dossier de données") << true << false;
+    QTest::newRow("nulle part") << true << true;
+  }
+  void pageSaveFallsBack() {
+    QFETCH(bool, premierEchoue);
+    QFETCH(bool, secondEchoue);
     auto f = FenetreMontree();
     QVERIFY(f);
     const TAccesFenetre v(*f);
-    const QString chemin = app::CheminImageDemo();
-    QFile::remove(chemin);
-    QVERIFY(QDir().mkdir(chemin));
+    const QString premier = app::CheminImageDemo(), second = app::CheminImageDemoSecours();
+    QVERIFY(second.startsWith(donnees_.path()));
+    QDir(premier).removeRecursively();
+    QDir(second).removeRecursively();
+    QFile::remove(premier);
+    QFile::remove(second);
+    // A folder of the file's name: it cannot be created there.
+    if (premierEchoue) QVERIFY(QDir().mkpath(premier));
+    if (secondEchoue) QVERIFY(QDir().mkpath(second));
     Trace(*f, {QPoint(10, 10), QPoint(40, 10)});
     TBoitesCapturees boites;
     QTest::mouseClick(v.btnExemples, Qt::LeftButton);
-    QDir().rmdir(chemin);
-    QCOMPARE(boites.Boites.size(), std::size_t(1));
-    QCOMPARE(boites.Boites[0].Titre, QStringLiteral("Erreur"));
-    QVERIFY2(boites.Boites[0].Texte.contains(chemin), qPrintable(boites.Boites[0].Texte));
+    const bool premierEcrit = QFileInfo(premier).isFile(), secondEcrit = QFileInfo(second).isFile();
+    QDir(premier).removeRecursively();
+    QDir(second).removeRecursively();
+    QCOMPARE(premierEcrit, !premierEchoue);
+    QCOMPARE(secondEcrit, premierEchoue && !secondEchoue);
+    if (secondEchoue) {
+      QCOMPARE(boites.Boites.size(), std::size_t(1));
+      QCOMPARE(boites.Boites[0].Titre, QStringLiteral("Erreur"));
+      QCOMPARE(boites.Boites[0].Texte,
+               QStringLiteral("Impossible de créer le fichier « %1 » : c'est un dossier.\n"
+                              "Impossible de créer le fichier « %2 » : c'est un dossier.")
+                   .arg(premier, second));
+      QCOMPARE(v.labInfos->toolTip(), QStringLiteral("Page non enregistrée"));
+    } else {
+      QVERIFY2(boites.Boites.empty(), qPrintable(boites.Textes().join('|')));
+      QCOMPARE(v.labInfos->toolTip(),
+               QStringLiteral("Page enregistrée dans ") + (premierEchoue ? second : premier));
+    }
     QVERIFY(v.BmpTravail() != &v.Image1->Image());
     QCOMPARE(v.Image1->Image(), *v.BmpTravail());
     QCOMPARE(v.Trajectoire.NbPoints, 0);
     QCOMPARE(v.labNBPoints->text(), QStringLiteral("Nb Points : "));
   }
 
-  // Installed, the program's folder is read-only: the page is shown all the
-  // same, the box names the file and the system's reason, nothing is lost.
+  // Installed, the program's folder is read-only: each page goes to the
+  // data folder, created when missing, with no box.
   void pageInReadOnlyFolder() {
     auto f = FenetreMontree();
     QVERIFY(f);
     const TAccesFenetre v(*f);
     const QString dossier = QCoreApplication::applicationDirPath();
-    const QString chemin = app::CheminImageDemo();
+    const QString chemin = app::CheminImageDemo(), secours = app::CheminImageDemoSecours();
     QFile::remove(chemin);
+    QDir(QFileInfo(secours).path()).removeRecursively();
     const std::string pourquoi = test::RendLectureSeule(dossier.toStdString());
     if (!pourquoi.empty()) QSKIP(pourquoi.c_str());
     TBoitesCapturees boites;
     QTest::mouseClick(v.btnExemples, Qt::LeftButton);
+    const QString info = v.labInfos->toolTip();
+    v.PointesDAngles->trigger();
+    v.Croisements->trigger();
     test::RendInscriptible(dossier.toStdString());
-    QCOMPARE(boites.Boites.size(), std::size_t(1));
-    QCOMPARE(boites.Boites[0].Titre, QStringLiteral("Erreur"));
-    QVERIFY2(boites.Boites[0].Texte.contains(chemin) &&
-                 boites.Boites[0].Texte.contains(QString::fromUtf8(test::RaisonLectureSeule())),
-             qPrintable(boites.Boites[0].Texte));
+    QVERIFY2(boites.Boites.empty(), qPrintable(boites.Textes().join('|')));
     QVERIFY(!QFile::exists(chemin));
+    QCOMPARE(info, QStringLiteral("Page enregistrée dans ") + secours);
+    QImage sauvee(secours);
+    QCOMPARE(sauvee.convertToFormat(QImage::Format_BGR888), *v.BmpTravail());  // the last page
     QVERIFY(v.BmpTravail() != &v.Image1->Image());
     QCOMPARE(v.Image1->Image(), *v.BmpTravail());
-    QCOMPARE(v.labNBPoints->text(), QStringLiteral("Nb Points : "));
   }
 
   void quit() {
@@ -368,6 +589,24 @@ class TestDemarrage : public QObject {
     QCOMPARE(icone, QMessageBox::Warning);
     QCOMPARE(boutons, 1);
     QCOMPARE(bouton, QStringLiteral("OK"));
+  }
+
+  // A test-mode box with a short message is still wide enough for its title
+  // and the window manager's buttons.
+  void shortBoxShowsItsTitle() {
+    int largeur = 0, attendue = 0;
+    QString titre;
+    QuandModal([&](QWidget* w) {
+      auto* b = qobject_cast<QMessageBox*>(w);
+      if (!b) return;
+      titre = b->windowTitle();
+      largeur = b->width();
+      attendue = app::LargeurTitre(*b, titre);
+      b->buttons().value(0)->click();
+    });
+    app::MontreBoite(nullptr, app::TTypeBoite::Information, QStringLiteral("Deb/bord gauche"));
+    QCOMPARE(titre, QStringLiteral("traject"));
+    QVERIFY2(largeur >= attendue, qPrintable(QStringLiteral("%1 < %2").arg(largeur).arg(attendue)));
   }
 
   void qtDialogsInFrench() {

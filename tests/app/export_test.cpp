@@ -4,11 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
 
 #include "app/demarrage.h"
+#include "app/dialogue_fichier.h"
 #include "app/editeur_texte.h"
 #include "common/lecture_seule.h"
 #include "fenetre_test.h"
@@ -62,6 +64,23 @@ class TestExport : public QObject {
   }
 
   bool AQuitte(int64_t pid) const { return QFile::exists(journal_ + QStringLiteral("/fin.%1").arg(pid)); }
+
+  // Runs a command of BtnSauve's menu through the real save dialog: notes
+  // the name it proposes and its folder, then types chemin and Return, or
+  // cancels when chemin is empty.
+  void Enregistre(int commande, const QString& chemin, QString* propose, QString* dossier) {
+    QuandModal([=](QWidget* w) {
+      auto* d = qobject_cast<QFileDialog*>(w);
+      auto* nom = d ? d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+      if (!nom) return d ? d->reject() : void();
+      if (propose) *propose = nom->text();
+      if (dossier) *dossier = d->directory().absolutePath();
+      if (chemin.isEmpty()) return d->reject();
+      nom->setText(chemin);
+      QTest::keyClick(nom, Qt::Key_Return);
+    });
+    v_->PopupEnregistrer->actions()[commande]->trigger();
+  }
 
   // A run of 25 points on a drawn line.
   void Course25() {
@@ -198,7 +217,8 @@ class TestExport : public QObject {
     QVERIFY(boites.Boites.empty());
   }
 
-  // No editor at all: no message, and the one started before is forgotten.
+  // No editor at all: a box says where the file was written and that no
+  // editor was found; the one started before is forgotten.
   void noEditor() {
     Course25();
     QTest::mouseClick(v_->BtnSauve, Qt::LeftButton);
@@ -208,7 +228,40 @@ class TestExport : public QObject {
     qputenv("PATH", bin_.toLocal8Bit());
     TBoitesCapturees boites;
     QTest::mouseClick(v_->BtnSauve, Qt::LeftButton);
-    QVERIFY(boites.Boites.empty());
+    QCOMPARE(boites.Boites.size(), std::size_t(1));
+    QCOMPARE(boites.Boites[0].Type, app::TTypeBoite::Information);
+    QCOMPARE(boites.Boites[0].Titre, QStringLiteral("traject"));
+    const QString chemin = QDir::current().absoluteFilePath(QStringLiteral("Trajectoire.txt"));
+    QVERIFY2(boites.Boites[0].Texte.contains(QStringLiteral("« ") + chemin + QStringLiteral(" »")) &&
+                 boites.Boites[0].Texte.contains(QStringLiteral("Aucun éditeur de texte")),
+             qPrintable(boites.Boites[0].Texte));
+    QCOMPARE(v_->ProcessusNotePad, int64_t{0});
+    QVERIFY(QFile::exists(QStringLiteral("Trajectoire.txt")));
+  }
+
+  // An editor that is found but cannot start: the box names it and says why.
+  void editorFailsToStart_data() {
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<QString>("raison");
+    QTest::newRow("interpréteur absent") << QByteArray("#!/chemin/absent/sh\n") << "interpréteur introuvable";
+    QTest::newRow("pas un programme") << QByteArray(
+                                             "\x7f"
+                                             "ELF tronqué")
+                                      << "pas un programme que le système sait lancer";
+  }
+  void editorFailsToStart() {
+    QFETCH(QByteArray, contenu);
+    QFETCH(QString, raison);
+    Course25();
+    Ecrit(bin_ + QStringLiteral("/gnome-text-editor"), contenu, true);
+    qputenv("PATH", bin_.toLocal8Bit());
+    TBoitesCapturees boites;
+    QTest::mouseClick(v_->BtnSauve, Qt::LeftButton);
+    QCOMPARE(boites.Boites.size(), std::size_t(1));
+    QCOMPARE(boites.Boites[0].Titre, QStringLiteral("Erreur"));
+    QVERIFY2(boites.Boites[0].Texte.contains(bin_ + QStringLiteral("/gnome-text-editor")) &&
+                 boites.Boites[0].Texte.contains(raison),
+             qPrintable(boites.Boites[0].Texte));
     QCOMPARE(v_->ProcessusNotePad, int64_t{0});
     QVERIFY(QFile::exists(QStringLiteral("Trajectoire.txt")));
   }
@@ -285,6 +338,140 @@ class TestExport : public QObject {
     QTRY_COMPARE(Arguments(Editeurs().first()),
                  QStringList({QStringLiteral("--titre"), QStringLiteral("un \"mot\""),
                               QStringLiteral("Trajectoire.txt"), QStringLiteral("100%")}));
+  }
+
+  // BtnSauve's right click opens its menu where the mouse is; without a
+  // run only the picture can be saved.
+  void saveMenu() {
+    const QList<QAction*> commandes = v_->PopupEnregistrer->actions();
+    QCOMPARE(commandes.size(), 3);
+    QCOMPARE(commandes[0]->text(), QStringLiteral("Enregistrer les points…"));
+    QCOMPARE(commandes[1]->text(), QStringLiteral("Enregistrer le listing…"));
+    QCOMPARE(commandes[2]->text(), QStringLiteral("Enregistrer l'image…"));
+    QCOMPARE(v_->BtnSauve->toolTip(), QStringLiteral("Click = souris-Droite"));
+    const QPoint ici = v_->BtnSauve->mapTo(f_.get(), QPoint(30, 7));
+    QTest::mouseClick(f_->windowHandle(), Qt::RightButton, {}, ici);
+    QTRY_VERIFY(v_->PopupEnregistrer->isVisible());
+    QCOMPARE(v_->PopupEnregistrer->pos(), f_->mapToGlobal(ici));
+    QVERIFY(!commandes[0]->isEnabled() && !commandes[1]->isEnabled() && commandes[2]->isEnabled());
+    v_->PopupEnregistrer->hide();
+    Course25();
+    QTest::mouseClick(f_->windowHandle(), Qt::RightButton, {}, ici);
+    QTRY_VERIFY(v_->PopupEnregistrer->isVisible());
+    QVERIFY(commandes[0]->isEnabled() && commandes[1]->isEnabled());
+    v_->PopupEnregistrer->hide();
+  }
+
+  // Each command writes its format where the user typed, with the name it
+  // proposed replaced; the run, Trajectoire.txt and the editor stay out.
+  void saveEachFormat_data() {
+    QTest::addColumn<int>("commande");
+    QTest::addColumn<QString>("propose");
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("points CSV") << 0 << "Trajectoire.csv"
+                                << "points.csv";
+    QTest::newRow("listing") << 1 << "Trajectoire.txt"
+                             << "à lire.txt";
+    QTest::newRow("image PNG") << 2 << "Trajectoire.png"
+                               << "trace.png";
+    QTest::newRow("image BMP") << 2 << "Trajectoire.png"
+                               << "trace.bmp";
+    QTest::newRow("suffixe ajouté") << 0 << "Trajectoire.csv"
+                                    << "sans_suffixe";
+  }
+  void saveEachFormat() {
+    QFETCH(int, commande);
+    QFETCH(QString, propose);
+    QFETCH(QString, nom);
+    Course25();
+    const QString dossier = racine_->path() + QStringLiteral("/sorties");
+    QVERIFY(QDir().mkpath(dossier));
+    QString vuPropose, vuDossier;
+    TBoitesCapturees boites;
+    Enregistre(commande, dossier + QLatin1Char('/') + nom, &vuPropose, &vuDossier);
+    QVERIFY2(boites.Boites.empty(), qPrintable(boites.Textes().join('|')));
+    QCOMPARE(vuPropose, propose);
+    QCOMPARE(vuDossier, QDir::currentPath());
+    const QString chemin =
+        dossier + QLatin1Char('/') + (nom == QStringLiteral("sans_suffixe") ? nom + ".csv" : nom);
+    QFile fichier(chemin);
+    QVERIFY2(fichier.open(QIODevice::ReadOnly), qPrintable(chemin));
+    const QByteArray octets = fichier.readAll();
+    if (commande == 0) {
+      QByteArray attendu = "n,x,y\n";
+      for (int i = 0; i < 25; ++i)
+        attendu += QByteArray::number(i) + ',' + QByteArray::number(v_->Trajectoire.Traj[i].x) + ",450\n";
+      QCOMPARE(octets, attendu);
+    } else if (commande == 1) {
+      const std::string listing = v_->Trajectoire.Listing.TexteWindows1252();
+      QCOMPARE(octets, QByteArray(listing.data(), static_cast<qsizetype>(listing.size())));
+      QVERIFY(octets.startsWith("Trajectoire :\r\nn\xB0  X   Y\r\n"));
+    } else {
+      QImage lue;
+      QVERIFY(lue.loadFromData(octets, nom.endsWith(QStringLiteral(".bmp")) ? "BMP" : "PNG"));
+      QCOMPARE(lue.convertToFormat(QImage::Format_BGR888),
+               v_->Image1->Image().copy(QRect(QPoint(0, 0), v_->Image1->Etendue())));
+      QCOMPARE(LitPixel(lue.convertToFormat(QImage::Format_BGR888).constScanLine(450) + 3 * 40),
+               clVertCitron);
+    }
+    QCOMPARE(v_->labInfos->toolTip(), QStringLiteral("Enregistré dans ") + chemin);
+    QVERIFY(!QFile::exists(QStringLiteral("Trajectoire.txt")));
+    QVERIFY(Editeurs().isEmpty());
+    QCOMPARE(v_->Trajectoire.NbPoints, 25);
+    // The next save starts where this one went.
+    Enregistre(commande, QString(), nullptr, &vuDossier);
+    QCOMPARE(vuDossier, dossier);
+  }
+
+  // A save that fails names the file and the system's reason; nothing of
+  // the run or the picture changes, and no file is left.
+  void saveFails_data() {
+    QTest::addColumn<int>("commande");
+    QTest::newRow("points") << 0;
+    QTest::newRow("listing") << 1;
+    QTest::newRow("image PNG") << 2;
+  }
+  void saveFails() {
+    QFETCH(int, commande);
+    Course25();
+    const QString dossier = racine_->path() + QStringLiteral("/fermé");
+    QVERIFY(QDir().mkpath(dossier));
+    const std::string pourquoi = test::RendLectureSeule(dossier.toStdString());
+    if (!pourquoi.empty()) QSKIP(pourquoi.c_str());
+    const QImage image = v_->Image1->Image();
+    const auto lignes = v_->Trajectoire.Listing.Lignes();
+    const QString chemin = dossier + QStringLiteral("/sortie.") + (commande == 2 ? "png" : "txt");
+    TBoitesCapturees boites;
+    Enregistre(commande, chemin, nullptr, nullptr);
+    test::RendInscriptible(dossier.toStdString());
+    QCOMPARE(boites.Boites.size(), std::size_t(1));
+    QCOMPARE(boites.Boites[0].Titre, QStringLiteral("Erreur"));
+    QCOMPARE(boites.Boites[0].Texte, QStringLiteral("Impossible d'écrire le fichier « %1 » : %2.")
+                                         .arg(chemin, QString::fromUtf8(test::RaisonLectureSeule())));
+    QVERIFY(!QFile::exists(chemin));
+    QCOMPARE(v_->Image1->Image(), image);
+    QCOMPARE(v_->Trajectoire.Listing.Lignes(), lignes);
+    QCOMPARE(v_->Trajectoire.NbPoints, 25);
+  }
+
+  void filterSuffixes_data() {
+    QTest::addColumn<QString>("filtre");
+    QTest::addColumn<QString>("suffixe");
+    QTest::newRow("png") << "image PNG (*.png)"
+                         << "png";
+    QTest::newRow("deux motifs") << "points CSV (*.csv *.txt)"
+                                 << "csv";
+    QTest::newRow("tous") << "tous (*)"
+                          << "";
+    QTest::newRow("tous, point") << "tous (*.*)"
+                                 << "";
+    QTest::newRow("sans motif") << "rien"
+                                << "";
+  }
+  void filterSuffixes() {
+    QFETCH(QString, filtre);
+    QFETCH(QString, suffixe);
+    QCOMPARE(app::SuffixeFiltre(filtre), suffixe);
   }
 
   void execLineFields_data() {

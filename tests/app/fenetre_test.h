@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,18 @@ class TAccesFenetre : public app::TControles {
   const QImage* BmpTravail() const { return F_.BmpTravail(); }
   void PositionneMire(int32_t x, int32_t y) const { F_.PositionneMire(x, y); }
   int64_t LanceNotePad(const QString& nom) const { return F_.LanceNotePad(nom); }
+  void Etiquette(TEtiquette e, std::string_view texte) const { F_.Rapports.Etiquette(e, texte); }
+  void Info(const QString& texte) const { F_.Info(texte); }
+  // A page of the window's own, of which etendue is the part drawn.
+  void InstallePage(QImage image, QSize etendue) const {
+    F_.TravailPropre(std::move(image), etendue);
+    F_.InstalleImage();
+  }
+  // The results of a run of nbPoints points, as a run shows them.
+  void AfficheResultats(const TMesures& mesures, uint32_t duree, int32_t nbPoints) const {
+    F_.Numeriseur.Trajectoire.NbPoints = nbPoints;
+    F_.AfficheResultats(mesures, duree);
+  }
   bool FermeNotePad(int64_t processus) const { return F_.FermeNotePad(processus); }
 
  private:
@@ -92,29 +105,41 @@ inline TCouleur CouleurTravail(TF_Contour& f, int x, int y) {
   return LitPixel(TAccesFenetre(f).BmpTravail()->constScanLine(y) + 3 * x);
 }
 
-// The user's gestures on the picture control. QTest moves the real cursor,
-// so a move to where it already is would not reach the window: come from
-// the next pixel.
+// The user's gestures on the picture control, at pixels of the picture:
+// where the view is scrolled, the control's position is the pixel less the
+// scroll. QTest moves the real cursor, so a move to where it already is
+// would not reach the window: come from the next pixel.
+inline QPoint SurControle(TF_Contour& f, QPoint pixel) { return pixel - TAccesFenetre(f).Image1->Decalage(); }
+
 inline void Survole(TF_Contour& f, int x, int y) {
   QWidget* image = TAccesFenetre(f).Image1;
-  QTest::mouseMove(image, QPoint(x + 1, y));
-  QTest::mouseMove(image, QPoint(x, y));
+  QTest::mouseMove(image, SurControle(f, QPoint(x + 1, y)));
+  QTest::mouseMove(image, SurControle(f, QPoint(x, y)));
 }
 
 inline void Clique(TF_Contour& f, int x, int y) {
   Survole(f, x, y);
   QWidget* image = TAccesFenetre(f).Image1;
-  QTest::mousePress(image, Qt::LeftButton, {}, QPoint(x, y));
-  QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(x, y));
+  QTest::mousePress(image, Qt::LeftButton, {}, SurControle(f, QPoint(x, y)));
+  QTest::mouseRelease(image, Qt::LeftButton, {}, SurControle(f, QPoint(x, y)));
 }
 
-// A stroke with the right button through the given points.
+// A stroke with the right button through the given pixels.
 inline void Trace(TF_Contour& f, std::initializer_list<QPoint> points) {
   QWidget* image = TAccesFenetre(f).Image1;
   auto it = points.begin();
-  QTest::mousePress(image, Qt::RightButton, {}, *it);
-  for (++it; it != points.end(); ++it) QTest::mouseMove(image, *it);
-  QTest::mouseRelease(image, Qt::RightButton, {}, *(points.end() - 1));
+  QTest::mousePress(image, Qt::RightButton, {}, SurControle(f, *it));
+  for (++it; it != points.end(); ++it) QTest::mouseMove(image, SurControle(f, *it));
+  QTest::mouseRelease(image, Qt::RightButton, {}, SurControle(f, *(points.end() - 1)));
+}
+
+// A turn of the wheel over the control, in notches, Shift held or not.
+inline void Molette(TF_Contour& f, int crans, bool maj = false) {
+  QWidget* image = TAccesFenetre(f).Image1;
+  const QPointF ici(image->width() / 2.0, image->height() / 2.0);
+  QWheelEvent e(ici, image->mapToGlobal(ici), QPoint(), QPoint(0, 120 * crans), Qt::NoButton,
+                maj ? Qt::ShiftModifier : Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(image, &e);
 }
 
 // Runs quand once the next modal dialog is open, from inside its loop.

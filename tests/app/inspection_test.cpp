@@ -2,6 +2,7 @@
 #include <QCursor>
 #include <QLineEdit>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QWindow>
 
 #include "app/demarrage.h"
@@ -39,6 +40,19 @@ struct TPeintures : QObject {
     return false;
   }
 };
+
+// Larger than any control: yellow at (2500, 2000) with red at its NO; a
+// yellow L from (200, 2300) up to (200, 300), then right to (2900, 300),
+// both of whose ends are out of the unscrolled view.
+QImage GrandeImage() {
+  QImage img(3000, 2400, QImage::Format_BGR888);
+  img.fill(Qt::black);
+  img.setPixelColor(2500, 2000, QColor(255, 255, 0));
+  img.setPixelColor(2499, 1999, QColor(255, 0, 0));
+  for (int y = 300; y <= 2300; ++y) img.setPixelColor(200, y, QColor(255, 255, 0));
+  for (int x = 201; x <= 2900; ++x) img.setPixelColor(x, 300, QColor(255, 255, 0));
+  return img;
+}
 
 }  // namespace
 
@@ -89,6 +103,44 @@ class TestInspection : public QObject {
     QCOMPARE(CouleurDe(v_->plMi, QPalette::Window), CouleurAffichee(*f_, curseur.x(), curseur.y()));
     QCOMPARE(CouleurDe(v_->plNO, QPalette::Window), CouleurAffichee(*f_, curseur.x() - 1, curseur.y() - 1));
     QCOMPARE(CouleurDe(v_->plE, QPalette::Window), CouleurAffichee(*f_, curseur.x() + 1, curseur.y()));
+  }
+
+  // A new picture, a page or a loaded file, clears the cursor's caption and
+  // shows the nine colours of the new picture at the panel's place.
+  void newPictureForgetsCursor_data() {
+    QTest::addColumn<int>("geste");
+    QTest::newRow("page d'exemples") << 0;
+    QTest::newRow("pointes d'angles") << 1;
+    QTest::newRow("fichier chargé") << 2;
+  }
+  void newPictureForgetsCursor() {
+    QFETCH(int, geste);
+    TF_Contour& f = *f_;
+    const TAccesFenetre& v = *v_;
+    Survole(f, 50, 50);
+    QCOMPARE(v.labCoor->text(), QStringLiteral("x=50\ny=50\nclYellow"));
+    QCOMPARE(CouleurDe(v.plMi, QPalette::Window), clJaune);
+    if (geste == 0) QTest::mouseClick(v.btnExemples, Qt::LeftButton);
+    if (geste == 1) v.PointesDAngles->trigger();
+    if (geste == 2) {
+      QImage rouge(30, 60, QImage::Format_BGR888);
+      rouge.fill(Qt::red);
+      QVERIFY(ChargeImageTest(f, rouge, dossier_.path(), QStringLiteral("rouge.bmp")));
+    }
+    QCOMPARE(v.labCoor->text(), QString());
+    QCOMPARE(v.editX->text(), QStringLiteral("50"));
+    if (geste == 2) {
+      // Off the 30 pixels of width, as a read outside the picture is: black.
+      for (int i = 0; i < 9; ++i) QCOMPARE(CouleurDe(v.Cellules[i], QPalette::Window), clNoir);
+      v.PositionneMire(20, 50);
+      QCOMPARE(CouleurDe(v.plMi, QPalette::Window), RVB(255, 0, 0));
+    } else {
+      for (int i = 0; i < 9; ++i)
+        QCOMPARE(CouleurDe(v.Cellules[i], QPalette::Window), CouleurAffichee(f, 49 + i / 3, 49 + i % 3));
+      QCOMPARE(CouleurDe(v.plMi, QPalette::Window), clNoir);
+    }
+    // The other tests read the inspection picture.
+    QVERIFY(ChargeImageTest(f, ImageInspection(), dossier_.path()));
   }
 
   void colourNames() {
@@ -231,6 +283,85 @@ class TestInspection : public QObject {
     v_->editY->setText(QStringLiteral("0"));
     for (QFrame* c : {v_->plNO, v_->plO, v_->plSO, v_->plN, v_->plNE})
       QCOMPARE(CouleurDe(c, QPalette::Window), clNoir);
+  }
+
+  // A picture larger than the control gets bars that reach its far edges;
+  // the wheel scrolls down, Shift+wheel sideways; a page gets none.
+  void bigPictureScrolls() {
+    QVERIFY(ChargeImageTest(*f_, GrandeImage(), dossier_.path(), QStringLiteral("grande.bmp")));
+    const app::TControleImage* image = v_->Image1;
+    QVERIFY(image->BarreH()->isVisible() && image->BarreV()->isVisible());
+    QCOMPARE(image->Decalage(), QPoint(0, 0));
+    QCOMPARE(image->Vue(), image->size() - QSize(image->BarreV()->width(), image->BarreH()->height()));
+    QCOMPARE(image->BarreH()->maximum(), 3000 - image->Vue().width());
+    QCOMPARE(image->BarreV()->maximum(), 2400 - image->Vue().height());
+    Molette(*f_, -2);
+    QCOMPARE(image->Decalage(), QPoint(0, 120));
+    Molette(*f_, -3, true);
+    QCOMPARE(image->Decalage(), QPoint(180, 120));
+    Molette(*f_, 50);
+    QCOMPARE(image->Decalage(), QPoint(180, 0));
+    QTest::mouseClick(v_->btnExemples, Qt::LeftButton);
+    QVERIFY(!image->BarreH()->isVisible() && !image->BarreV()->isVisible());
+    QCOMPARE(image->Decalage(), QPoint(0, 0));
+    QVERIFY(ChargeImageTest(*f_, ImageInspection(), dossier_.path()));
+  }
+
+  // Scrolled, the cursor's caption, the panel, its boxes and the arrows all
+  // speak of pixels of the picture; the caption sits by the cursor.
+  void inspectionAfterScrolling() {
+    QVERIFY(ChargeImageTest(*f_, GrandeImage(), dossier_.path(), QStringLiteral("grande.bmp")));
+    v_->Image1->BarreH()->setValue(2200);
+    v_->Image1->BarreV()->setValue(1600);
+    QCOMPARE(v_->Image1->Decalage(), QPoint(2200, 1600));
+    Survole(*f_, 2500, 2000);
+    QCOMPARE(v_->CouleurSouris, RVB(255, 0, 0));  // the NO cell comes first
+    QCOMPARE(v_->labCoor->text(), QStringLiteral("x=2500\ny=2000\nclRed"));
+    QCOMPARE(v_->labCoor->pos(), v_->Image1->pos() + QPoint(300 + 20, 400));
+    QCOMPARE(v_->editX->text(), QStringLiteral("2500"));
+    QCOMPARE(v_->editY->text(), QStringLiteral("2000"));
+    QCOMPARE(CouleurDe(v_->plMi, QPalette::Window), clJaune);
+    QCOMPARE(CouleurDe(v_->plNO, QPalette::Window), RVB(255, 0, 0));
+    Touche(*f_, Qt::Key_Right);
+    QCOMPARE(v_->editX->text(), QStringLiteral("2501"));
+    QCOMPARE(CouleurDe(v_->plO, QPalette::Window), clJaune);
+    QVERIFY(ChargeImageTest(*f_, ImageInspection(), dossier_.path()));
+  }
+
+  // A stroke drawn in a scrolled view lands on the pixels under the mouse,
+  // and only their rectangle of the view is repainted.
+  void drawingAfterScrolling() {
+    QVERIFY(ChargeImageTest(*f_, GrandeImage(), dossier_.path(), QStringLiteral("grande.bmp")));
+    v_->Image1->BarreH()->setValue(2200);
+    v_->Image1->BarreV()->setValue(1600);
+    QTest::qWait(20);
+    // The cursor's caption, cleared by the press, is repainted where it was.
+    const QRect legende = v_->labCoor->geometry().translated(-v_->Image1->pos());
+    TPeintures peintures;
+    v_->Image1->installEventFilter(&peintures);
+    Trace(*f_, {QPoint(2550, 2100), QPoint(2590, 2100)});
+    QTest::qWait(20);
+    v_->Image1->removeEventFilter(&peintures);
+    for (int x = 2550; x < 2590; ++x) QCOMPARE(CouleurAffichee(*f_, x, 2100), clJaune);
+    QCOMPARE(CouleurAffichee(*f_, 350, 500), clNoir);
+    QVERIFY(!peintures.Zones.isEmpty());
+    for (const QRect& r : peintures.Zones)
+      QVERIFY(QRect(340, 490, 60, 20).contains(r) || legende.contains(r));
+    QVERIFY(ChargeImageTest(*f_, ImageInspection(), dossier_.path()));
+  }
+
+  // A run whose first point is out of sight brings it into the view.
+  void runShowsItsFirstPoint() {
+    QVERIFY(ChargeImageTest(*f_, GrandeImage(), dossier_.path(), QStringLiteral("grande.bmp")));
+    const app::TControleImage* image = v_->Image1;
+    QCOMPARE(image->Decalage(), QPoint(0, 0));
+    Clique(*f_, 200, 500);
+    QCOMPARE(v_->Trajectoire.NbPoints, 2001 + 2700);
+    const TPoint premier = v_->Trajectoire.Traj[0];
+    QVERIFY(premier == (TPoint{200, 2300}) || premier == (TPoint{2900, 300}));
+    QVERIFY(QRect(image->Decalage(), image->Vue()).contains(premier.x, premier.y));
+    QCOMPARE(CouleurAffichee(*f_, 2900, 300), clVertCitron);
+    QVERIFY(ChargeImageTest(*f_, ImageInspection(), dossier_.path()));
   }
 
   // The key c lists the nine colours around the cursor in test mode.

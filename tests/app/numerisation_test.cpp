@@ -1,10 +1,15 @@
 // Picture input and the digitization run, driven with the mouse.
 #include <unistd.h>
 
+#include <QCompleter>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPaintEvent>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTreeView>
+#include <QWindow>
 #include <cstring>
 
 #include "app/demarrage.h"
@@ -115,6 +120,20 @@ class TestNumerisation : public QObject {
     Clique(*f, 100, 380);
     QCOMPARE(v.Traceur.CouleurTraj, clVertCitron);
     QCOMPARE(v.Trajectoire.NbPoints, 81);
+  }
+
+  // The information line shows what the last run said, and nothing older.
+  void infoLineBelongsToLastRun() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    TraceLosange(*f);
+    Trace(*f, {QPoint(20, 500), QPoint(60, 500)});
+    Clique(*f, 100, 380);
+    QCOMPARE(v.labInfos->text(), QStringLiteral("Traj en circuit fermé"));
+    Clique(*f, 30, 500);
+    QCOMPARE(v.Trajectoire.NbPoints, 40);
+    QCOMPARE(v.labInfos->text(), QStringLiteral("*"));
   }
 
   // A line covers its first pixel and stops one short of its end; a press
@@ -263,13 +282,143 @@ class TestNumerisation : public QObject {
     });
     QTest::mouseClick(v.btnChargerBMP, Qt::LeftButton);
     QCOMPARE(titre, QStringLiteral(" Sélectionner fichier trajectoire"));
-    QCOMPARE(dossier, QDir(QCoreApplication::applicationDirPath()).absolutePath());
+    QCOMPARE(dossier, QDir::current().canonicalPath());  // not the program's folder
     QCOMPARE(filtres, QStringList({QStringLiteral("fichiers (*.bmp)"), QStringLiteral("tous (*.*)")}));
     QCOMPARE(suffixe, QStringLiteral("bmp"));
     QCOMPARE(v.Image1->Image(), image);
     QCOMPARE(v.BmpTravail(), travail);
     QCOMPARE(Libelles(*f), libelles);
     QCOMPARE(v.Trajectoire.NbPoints, 81);
+  }
+
+  // The dialog starts in the current folder, then where it was last left,
+  // always with an empty name box: a bare name typed there is a file of
+  // that folder.
+  void openDialogRemembersTheFolder() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    QTemporaryDir ailleurs;
+    const QImage un = ImageDe({"YYYY"}), deux = ImageDe({"RR", "RR"});
+    QString raison;
+    QVERIFY(SauveBmp24(un, ailleurs.filePath(QStringLiteral("un.bmp")), raison));
+    QVERIFY(SauveBmp24(deux, ailleurs.filePath(QStringLiteral("deux.bmp")), raison));
+    struct TVu {
+      QString Dossier, Nom;
+    };
+    QList<TVu> vus;
+    const auto ouvre = [&](const QString& tape) {
+      QuandModal([&vus, tape](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        auto* nom = d ? d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!nom) return d ? d->reject() : void();
+        vus << TVu{d->directory().absolutePath(), nom->text()};
+        if (tape.isEmpty()) return d->reject();
+        QTest::keyClicks(nom, tape);
+        QTest::keyClick(nom, Qt::Key_Return);
+      });
+      QTest::mouseClick(v.btnChargerBMP, Qt::LeftButton);
+    };
+    ouvre(ailleurs.filePath(QStringLiteral("un.bmp")));
+    QCOMPARE(v.Image1->Image(), un);
+    ouvre(QStringLiteral("deux.bmp"));
+    QCOMPARE(v.Image1->Image(), deux);
+    ouvre(QString());
+    QCOMPARE(vus.size(), 3);
+    QCOMPARE(vus[0].Dossier, QDir::current().canonicalPath());
+    for (const TVu& vu : vus) QCOMPARE(vu.Nom, QString());
+    QCOMPARE(vus[1].Dossier, QDir(ailleurs.path()).absolutePath());
+    QCOMPARE(vus[2].Dossier, QDir(ailleurs.path()).absolutePath());
+  }
+
+  // Started from its own folder (a copy beside its pictures, or bin/), the
+  // first dialog opens in the home folder instead.
+  void openDialogAvoidsTheProgramFolder() {
+    const QString avant = QDir::currentPath();
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    auto f = FenetreMontree();
+    QString dossier;
+    QuandModal([&](QWidget* w) {
+      if (auto* d = qobject_cast<QFileDialog*>(w)) {
+        dossier = d->directory().absolutePath();
+        d->reject();
+      }
+    });
+    if (f) QTest::mouseClick(TAccesFenetre(*f).btnChargerBMP, Qt::LeftButton);
+    QDir::setCurrent(avant);
+    QVERIFY(f);
+    QCOMPARE(dossier, QDir::homePath());
+  }
+
+  // Qt's translation leaves types, sizes and dates to English and the
+  // system's locale: the list shows them in French.
+  void openDialogListsInFrench() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    QTemporaryDir ailleurs;
+    QVERIFY(QDir(ailleurs.path()).mkdir(QStringLiteral("sous-dossier")));
+    QFile fichier(ailleurs.filePath(QStringLiteral("image.bmp")));
+    QVERIFY(fichier.open(QIODevice::WriteOnly));
+    fichier.write(QByteArray(3000, 'x'));
+    fichier.close();
+    const QDateTime date(QDate(2024, 3, 5), QTime(14, 7));
+    QVERIFY(fichier.open(QIODevice::ReadWrite) &&
+            fichier.setFileTime(date, QFileDevice::FileModificationTime));
+    fichier.close();
+    QMap<QString, QStringList> lignes;
+    QuandModal([&](QWidget* w) {
+      auto* d = qobject_cast<QFileDialog*>(w);
+      if (!d) return;
+      d->setDirectory(ailleurs.path());
+      d->selectNameFilter(QStringLiteral("tous (*.*)"));
+      auto* vue = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+      const auto lit = [&] {
+        lignes.clear();
+        const QAbstractItemModel* m = vue->model();
+        for (int i = 0; i < m->rowCount(vue->rootIndex()); ++i) {
+          QStringList cellules;
+          for (int c = 0; c < 4; ++c) cellules << m->index(i, c, vue->rootIndex()).data().toString();
+          lignes[cellules[0]] = cellules;
+        }
+        return lignes.size() == 2;
+      };
+      QTRY_VERIFY(lit());
+      d->reject();
+    });
+    QTest::mouseClick(TAccesFenetre(*f).btnChargerBMP, Qt::LeftButton);
+    QCOMPARE(lignes.value(QStringLiteral("sous-dossier")).value(2), QStringLiteral("Dossier"));
+    QCOMPARE(lignes.value(QStringLiteral("image.bmp")),
+             QStringList({QStringLiteral("image.bmp"), QStringLiteral("2,9 ko"),
+                          QStringLiteral("Fichier bmp"), QStringLiteral("05/03/2024 14:07")}));
+  }
+
+  // The completion popup goes with the dialog, even when the dialog was
+  // accepted while the popup was shown.
+  void completionPopupClosesWithTheDialog() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    QString raison;
+    QVERIFY(SauveBmp24(ImageDe({"YYYY"}), dossier_.filePath(QStringLiteral("complete.bmp")), raison));
+    QPointer<QWidget> popup;
+    QuandModal([&](QWidget* w) {
+      auto* d = qobject_cast<QFileDialog*>(w);
+      auto* nom = d ? d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+      if (!nom || !nom->completer()) return d ? d->reject() : void();
+      d->setDirectory(dossier_.path());
+      nom->setText(dossier_.filePath(QStringLiteral("complete.bmp")));
+      nom->completer()->setCompletionPrefix(QStringLiteral("comp"));
+      nom->completer()->complete();
+      popup = nom->completer()->popup();
+      QTRY_VERIFY(popup->isVisible());
+      auto* boutons = d->findChild<QDialogButtonBox*>();
+      QVERIFY(boutons && boutons->button(QDialogButtonBox::Open));
+      boutons->button(QDialogButtonBox::Open)->click();
+    });
+    QTest::mouseClick(v.btnChargerBMP, Qt::LeftButton);
+    QVERIFY(popup);
+    QVERIFY(!popup->isVisible());
+    QCOMPARE(v.Image1->Image(), ImageDe({"YYYY"}));
   }
 
   // Every broken file of the loader's table, chosen in the dialog: the box
@@ -386,6 +535,61 @@ class TestNumerisation : public QObject {
     QCOMPARE(v.Trajectoire.NbPoints, 81);
     QVERIFY(peintures.Nombre >= 81);
     v.Image1->removeEventFilter(&peintures);
+  }
+
+  // A slowed trace of 400 points at 20 ms each is stopped a little after
+  // it began, by Échap, Quitter or the close box. Until then the window
+  // keeps out the inspection, drawing and a second run; after it the
+  // points drawn so far stay lime, the rest yellow, the results are the
+  // run's and the information line says where the trace stopped.
+  void slowedTraceStops_data() {
+    QTest::addColumn<int>("geste");
+    QTest::newRow("Échap") << 0;
+    QTest::newRow("Quitter") << 1;
+    QTest::newRow("case de fermeture") << 2;
+  }
+  void slowedTraceStops() {
+    QFETCH(int, geste);
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    Trace(*f, {QPoint(20, 500), QPoint(420, 500)});
+    QTest::mouseClick(v.CheckBoxRalenti, Qt::LeftButton);
+    v.EditRalenti->setText(QStringLiteral("20"));
+    Survole(*f, 30, 500);
+    bool enCours = false, inchange = false;
+    QTimer::singleShot(150, f.get(), [&] {
+      enCours = v.NumerisationEnCours;
+      const QString avant = v.labCoor->text() + v.editX->text() + v.editY->text();
+      // What a user does meanwhile reaches nothing.
+      QTest::mouseMove(v.Image1, QPoint(300, 300));
+      QTest::mouseClick(v.Image1, Qt::RightButton, {}, QPoint(300, 300));
+      Trace(*f, {QPoint(200, 600), QPoint(240, 600)});
+      QTest::mouseClick(v.btnExemples, Qt::LeftButton);
+      Touche(*f, Qt::Key_Left);
+      inchange = avant == v.labCoor->text() + v.editX->text() + v.editY->text();
+      if (geste == 0) Touche(*f, Qt::Key_Escape);
+      if (geste == 1) QTest::mouseClick(v.BtnQuitter, Qt::LeftButton);
+      if (geste == 2) f->windowHandle()->close();
+    });
+    QTest::mousePress(v.Image1, Qt::LeftButton, {}, QPoint(30, 500));
+    QTest::mouseRelease(v.Image1, Qt::LeftButton, {}, QPoint(30, 500));
+    QVERIFY(enCours);
+    QVERIFY(inchange);
+    QVERIFY(!v.NumerisationEnCours);
+    QCOMPARE(v.Trajectoire.NbPoints, 400);
+    QCOMPARE(v.labNBPoints->text(), QStringLiteral("Nb Points : 400"));
+    int lime = 0;
+    for (int i = 0; i < 400; ++i) {
+      const TPoint p = v.Trajectoire.Traj[i];
+      const TCouleur c = CouleurAffichee(*f, p.x, p.y);
+      QCOMPARE(c, i < lime + 1 && c == clVertCitron ? clVertCitron : clJaune);
+      if (c == clVertCitron) ++lime;
+    }
+    QVERIFY2(lime > 0 && lime < 400, qPrintable(QString::number(lime)));
+    QCOMPARE(v.labInfos->toolTip(), QStringLiteral("Tracé de contrôle arrêté au point %1 sur 400").arg(lime));
+    for (int x = 200; x < 240; ++x) QCOMPARE(CouleurAffichee(*f, x, 600), clNoir);
+    QCOMPARE(f->isVisible(), geste == 0);
   }
 
   // A curve of a million points: the control trace is painted in one go,

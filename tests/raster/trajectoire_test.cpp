@@ -79,6 +79,28 @@ TEST(Listing, FileBytesAreWindows1252WithCrLf) {
   EXPECT_EQ(t.Listing.TexteWindows1252(), attendu);
 }
 
+TEST(TexteCsv, HeaderThenOneRowPerPointNumberedFromZero) {
+  const std::vector<TPoint> points = {{120, 45}, {-1, 0}, {-2147483647 - 1, 2147483647}};
+  EXPECT_EQ(TexteCsv(points), "n,x,y\n0,120,45\n1,-1,0\n2,-2147483648,2147483647\n");
+  EXPECT_EQ(TexteCsv({}), "n,x,y\n");
+}
+
+TEST(TexteCsv, RowsOfARunMatchItsListing) {
+  TTrajectoire t;
+  t.PrepareListing();
+  int32_t index = -1;
+  for (int i = 0; i < 1234; ++i) t.AjoutePoint(i * 7 - 3000, 5000 - i, index);
+  t.NbPoints = index + 1;
+  const std::string csv = TexteCsv({t.Traj.data(), static_cast<std::size_t>(t.NbPoints)});
+  std::size_t debut = csv.find('\n') + 1, ligne = 2;
+  for (std::size_t fin; (fin = csv.find('\n', debut)) != std::string::npos; debut = fin + 1, ++ligne) {
+    std::string attendu = t.Listing.Ligne(ligne);
+    for (std::size_t p; (p = attendu.find("  ")) != std::string::npos;) attendu.replace(p, 2, ",");
+    ASSERT_EQ(csv.substr(debut, fin - debut), attendu);
+  }
+  EXPECT_EQ(ligne, t.Listing.NbLignes());
+}
+
 TEST(VersWindows1252, LatinOneAndTheExtraCodes) {
   EXPECT_EQ(VersWindows1252("é à ç"), "\xE9 \xE0 \xE7");
   EXPECT_EQ(VersWindows1252("€ œ"), "\x80 \x9C");
