@@ -51,7 +51,7 @@ if(TRAJECT_TESTS)
            COMMAND ${CMAKE_COMMAND} -DCONSTRUCTION=${CMAKE_BINARY_DIR}
                    -DPREFIXE=${CMAKE_BINARY_DIR}/essai-installation
                    -P ${TRAJECT_PACKAGING}/verifie_installation.cmake)
-  set_tests_properties(installation PROPERTIES TIMEOUT 120)
+  set_tests_properties(installation PROPERTIES TIMEOUT 120 RESOURCE_LOCK installation_construction)
   add_test(NAME page_man_cli
            COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:traject-cli> -DPAGE=${TRAJECT_PACKAGING}/traject-cli.1
                    -P ${TRAJECT_PACKAGING}/verifie_page_cli.cmake)
@@ -64,7 +64,7 @@ if(TRAJECT_TESTS)
                      -DSORTIE=${CMAKE_BINARY_DIR}/essai-paquet -DAUTORISE=${TRAJECT_PACKAGING}/lintian-autorise.txt
                      -DREADME=${CMAKE_SOURCE_DIR}/README.md -DCOPYRIGHT=${TRAJECT_PACKAGING}/copyright
                      -P ${TRAJECT_PACKAGING}/verifie_paquet.cmake)
-    set_tests_properties(paquet_lintian PROPERTIES TIMEOUT 300)
+    set_tests_properties(paquet_lintian PROPERTIES TIMEOUT 300 RESOURCE_LOCK installation_construction)
   else()
     message(STATUS "No paquet_lintian test: this build is not one a package is made from")
   endif()
