@@ -7,8 +7,11 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -44,17 +47,55 @@ QString RaisonLecteur(const QImageReader& lecteur) {
   }
 }
 
-// Qt's readers warn in English on stderr; the reason we give replaces that.
-void IgnoreMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+// Qt's readers warn in English on stderr; the reason we give replaces that,
+// and the warnings are counted for the decoders whose warnings mean bad
+// data. Qt has one message handler for the
+// whole process: ours is installed while any thread loads, takes the
+// messages of the loading threads and passes the others' on, so that loads
+// in several threads at once neither swallow another thread's messages nor
+// leave the handler behind.
+struct TEcouteQt {
+  int Avertissements = 0;  // of the decoder itself, Qt's colour profile messages aside
+};
+thread_local TEcouteQt* EcouteDuFil = nullptr;
+std::mutex VerrouEcoute;
+int NbEcoutes = 0;  // under VerrouEcoute
+std::atomic<QtMessageHandler> GestionnairePrecedent{nullptr};
+
+void Ecoute(QtMsgType type, const QMessageLogContext& contexte, const QString& message) {
+  if (TEcouteQt* e = EcouteDuFil) {
+    const bool profil = contexte.category && std::strncmp(contexte.category, "qt.gui.icc", 10) == 0;
+    if (type != QtDebugMsg && type != QtInfoMsg && !profil) ++e->Avertissements;
+    return;
+  }
+  if (const QtMessageHandler precedent = GestionnairePrecedent.load()) {
+    precedent(type, contexte, message);
+  } else {
+    // Qt's default handler is not public: its plain form.
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, contexte, message)));
+  }
+}
+
 class TSilenceQt {
  public:
-  TSilenceQt() : Ancien_(qInstallMessageHandler(IgnoreMessage)) {}
-  ~TSilenceQt() { qInstallMessageHandler(Ancien_); }
+  TSilenceQt() : Parent_(EcouteDuFil) {
+    EcouteDuFil = &Ecoute_;
+    const std::lock_guard verrou(VerrouEcoute);
+    if (NbEcoutes++ == 0) GestionnairePrecedent = qInstallMessageHandler(Ecoute);
+  }
+  ~TSilenceQt() {
+    EcouteDuFil = Parent_;
+    const std::lock_guard verrou(VerrouEcoute);
+    if (--NbEcoutes == 0) qInstallMessageHandler(GestionnairePrecedent.load());
+  }
   TSilenceQt(const TSilenceQt&) = delete;
   TSilenceQt& operator=(const TSilenceQt&) = delete;
 
+  int Avertissements() const { return Ecoute_.Avertissements; }
+
  private:
-  QtMessageHandler Ancien_;
+  TEcouteQt Ecoute_;
+  TEcouteQt* Parent_;
 };
 
 QString NomFormat(TFormatImage f) {

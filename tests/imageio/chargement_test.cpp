@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/fichiers_casses.h"
@@ -441,6 +442,36 @@ TEST(Controles, InputsShorterThanAHeaderAreRefused) {
       EXPECT_FALSE(controle(QByteArrayView(tas.data(), octets.size()), LimitePixels, raison));
       EXPECT_FALSE(raison.isEmpty());
     }
+}
+
+// Loads in several threads at once while another thread logs: the other
+// thread's messages all reach the handler that was installed before, and
+// that handler is back afterwards.
+TEST(ChargeImage, LoadsInThreadsLeaveOtherMessagesAlone) {
+  static std::atomic<int> recus{0};
+  const QtMessageHandler compteur = [](QtMsgType, const QMessageLogContext&, const QString& m) {
+    if (m == QStringLiteral("autre fil")) ++recus;
+  };
+  const QByteArray octets = Png(PetiteImage());
+  const QtMessageHandler avant = qInstallMessageHandler(compteur);
+  std::atomic<int> lues{0};
+  std::vector<std::thread> fils;
+  for (int f = 0; f < 4; ++f)
+    fils.emplace_back([&] {
+      for (int k = 0; k < 50; ++k) {
+        QImage image;
+        QString raison;
+        if (ChargeImageMemoire(octets, false, image, raison)) ++lues;
+      }
+    });
+  fils.emplace_back([] {
+    for (int k = 0; k < 2000; ++k) qWarning("autre fil");
+  });
+  for (std::thread& f : fils) f.join();
+  const QtMessageHandler apres = qInstallMessageHandler(avant);
+  EXPECT_EQ(lues, 200);
+  EXPECT_EQ(recus, 2000);
+  EXPECT_EQ(apres, compteur);
 }
 
 }  // namespace
