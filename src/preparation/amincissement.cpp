@@ -1,0 +1,254 @@
+#include "preparation/amincissement.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
+#include <cmath>
+
+namespace traject {
+
+namespace {
+
+// Neighbours in ring order from the east, counter-clockwise: bit i of a
+// neighbourhood mask is neighbour i; the even ones share a side with the
+// centre.
+constexpr int DxAnneau[8] = {1, 1, 0, -1, -1, -1, 0, 1};
+constexpr int DyAnneau[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+
+// A pixel is simple when removing it changes no connection: its marked
+// neighbours form one 8-connected group and its unmarked ones one
+// 4-connected group touching it by a side.
+consteval std::array<bool, 256> TableSimples() {
+  std::array<bool, 256> t{};
+  for (int m = 0; m < 256; ++m) {
+    auto marque = [m](int i) { return ((m >> ((i + 8) % 8)) & 1) != 0; };
+    int groupe[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    auto racine = [&groupe](int i) {
+      while (groupe[i] != i) i = groupe[i];
+      return i;
+    };
+    auto unit = [&](int i, int j) { groupe[racine(i)] = racine(j); };
+    for (int i = 0; i < 8; ++i) {
+      if (!marque(i)) continue;
+      if (marque(i + 1)) unit(i, (i + 1) % 8);
+      if (i % 2 == 0 && marque(i + 2)) unit(i, (i + 2) % 8);  // two side neighbours touch by a corner
+    }
+    int groupes8 = 0;
+    for (int i = 0; i < 8; ++i) groupes8 += marque(i) && racine(i) == i;
+    // Runs of unmarked neighbours around the ring, counted when one of
+    // them shares a side with the centre.
+    int groupes4 = 0;
+    if (m == 0) {
+      groupes4 = 1;
+    } else {
+      for (int i = 0; i < 8; ++i) {
+        if (marque(i) || !marque(i - 1)) continue;  // the first of a run
+        bool cote = false;
+        for (int j = i; !marque(j); ++j) cote = cote || j % 2 == 0;
+        groupes4 += cote;
+      }
+    }
+    t[m] = groupes8 == 1 && groupes4 == 1;
+  }
+  return t;
+}
+constexpr std::array<bool, 256> Simple = TableSimples();
+
+constexpr double Pas[8] = {1, 1.4142135623730951, 1, 1.4142135623730951,
+                           1, 1.4142135623730951, 1, 1.4142135623730951};
+
+}  // namespace
+
+TAmincissement TAmincisseur::Amincit(std::vector<uint8_t>& cellules, int32_t largeur, int32_t hauteur) {
+  largeur_ = largeur;
+  for (int i = 0; i < 8; ++i) voisin_[i] = DxAnneau[i] + DyAnneau[i] * largeur;
+  pixels_.clear();
+  const int32_t n = largeur * hauteur;
+  for (int32_t p = 0; p < n; ++p)
+    if (cellules[p] == DansTrait) pixels_.push_back(p);
+  TAmincissement r;
+  bool large = false;
+  for (const int32_t p : pixels_)
+    if (cellules[p + 1] == DansTrait && cellules[p + largeur] == DansTrait &&
+        cellules[p + largeur + 1] == DansTrait) {
+      large = true;
+      break;
+    }
+  const double aire = static_cast<double>(pixels_.size());
+  if (!large) {
+    r.Epaisseur = pixels_.empty() ? 0 : 1;
+    return r;
+  }
+  if (rang_.size() < static_cast<std::size_t>(n)) rang_.resize(static_cast<std::size_t>(n));
+  for (std::size_t k = 0; k < pixels_.size(); ++k) rang_[pixels_[k]] = static_cast<int32_t>(k);
+  Distances(cellules);
+  Pele(cellules);
+  r.Aminci = true;
+  // Spurs are measured against the width with them; the width given is
+  // the one without.
+  const double avant = Epaisseur(cellules, aire);
+  RetireEperons(cellules, avant);
+  r.Epaisseur = Epaisseur(cellules, aire);
+  return r;
+}
+
+void TAmincisseur::Distances(const std::vector<uint8_t>& cellules) {
+  const std::size_t n = pixels_.size();
+  distance2_.assign(n, INT_MAX);
+  sourceX_.resize(n);
+  sourceY_.resize(n);
+  std::vector<std::vector<int32_t>> seaux(3);
+  // From the pixels outside the stroke; from the picture's border too
+  // when the stroke fills the whole picture.
+  for (const uint8_t bord : {uint8_t{HorsTrait}, uint8_t{HorsImage}}) {
+    for (std::size_t k = 0; k < n; ++k) {
+      const int32_t p = pixels_[k];
+      for (int i = 0; i < 8; ++i) {
+        const int32_t d2 = i % 2 == 0 ? 1 : 2;
+        if (cellules[p + voisin_[i]] != bord || d2 >= distance2_[k]) continue;
+        distance2_[k] = d2;
+        sourceX_[k] = p % largeur_ + DxAnneau[i];
+        sourceY_[k] = p / largeur_ + DyAnneau[i];
+      }
+      if (distance2_[k] != INT_MAX) seaux[distance2_[k]].push_back(static_cast<int32_t>(k));
+    }
+    if (!seaux[1].empty() || !seaux[2].empty()) break;
+  }
+  // Each pixel takes the nearest source among its neighbours', deepest
+  // last: close to the exact distance, for the cost of a flood.
+  for (std::size_t cle = 1; cle < seaux.size(); ++cle) {
+    for (std::size_t j = 0; j < seaux[cle].size(); ++j) {
+      const int32_t k = seaux[cle][j];
+      if (distance2_[k] != static_cast<int32_t>(cle)) continue;  // reached closer since
+      const int32_t p = pixels_[k];
+      const int32_t x = p % largeur_, y = p / largeur_;
+      for (int i = 0; i < 8; ++i) {
+        const int32_t q = p + voisin_[i];
+        if (cellules[q] != DansTrait) continue;
+        const int32_t kq = rang_[q];
+        const int64_t dx = x + DxAnneau[i] - sourceX_[k], dy = y + DyAnneau[i] - sourceY_[k];
+        const int32_t d2 =
+            static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(dx * dx + dy * dy, INT_MAX - 1), cle));
+        if (d2 >= distance2_[kq]) continue;
+        distance2_[kq] = d2;
+        sourceX_[kq] = sourceX_[k];
+        sourceY_[kq] = sourceY_[k];
+        if (static_cast<std::size_t>(d2) >= seaux.size()) seaux.resize(static_cast<std::size_t>(d2) + 1);
+        seaux[static_cast<std::size_t>(d2)].push_back(kq);
+      }
+    }
+  }
+  // Peeling order: shallowest first. A pixel reached again from closer
+  // sits in the bucket of its last distance only.
+  ordre_.clear();
+  for (std::size_t cle = 1; cle < seaux.size(); ++cle)
+    for (const int32_t k : seaux[cle])
+      if (distance2_[k] == static_cast<int32_t>(cle)) ordre_.push_back(k);
+}
+
+void TAmincisseur::Pele(std::vector<uint8_t>& cellules) {
+  vu_.assign(pixels_.size(), 0);
+  file_.clear();
+  std::size_t tete = 0, suivant = 0;
+  while (true) {
+    int32_t k;
+    if (tete < file_.size())
+      k = file_[tete++];
+    else if (suivant < ordre_.size())
+      k = ordre_[suivant++];
+    else
+      break;
+    const int32_t p = pixels_[k];
+    if (cellules[p] != DansTrait) continue;
+    vu_[k] = 1;
+    unsigned masque = 0;
+    for (int i = 0; i < 8; ++i) masque |= static_cast<unsigned>(cellules[p + voisin_[i]] == DansTrait) << i;
+    if (!Simple[masque]) continue;
+    if (std::popcount(masque) == 1) {
+      const int32_t q = p + voisin_[std::countr_zero(masque)];
+      if (distance2_[k] >= distance2_[rang_[q]]) continue;  // an end that stays
+    }
+    cellules[p] = HorsTrait;
+    for (int i = 0; i < 8; ++i) {
+      const int32_t q = p + voisin_[i];
+      if (cellules[q] == DansTrait && vu_[rang_[q]]) file_.push_back(rang_[q]);
+    }
+  }
+}
+
+double TAmincisseur::Epaisseur(const std::vector<uint8_t>& cellules, double aire) const {
+  // Each free end of the centreline stops about half a width short of the
+  // stroke's end: aire = w (longueur + bouts w / 2), solved for w.
+  double longueur = 0;
+  int bouts = 0;
+  for (const int32_t p : pixels_) {
+    if (cellules[p] != DansTrait) continue;
+    int v = 0;
+    for (int i = 0; i < 8; ++i)
+      if (cellules[p + voisin_[i]] == DansTrait) longueur += Pas[i], ++v;
+    bouts += v == 1;
+  }
+  longueur /= 2;
+  if (bouts == 0) return longueur > 0 ? aire / longueur : 2 * std::sqrt(aire / 3.141592653589793);
+  const double a = bouts / 2.0;
+  return (-longueur + std::sqrt(longueur * longueur + 4 * a * aire)) / (2 * a);
+}
+
+void TAmincisseur::RetireEperons(std::vector<uint8_t>& cellules, double epaisseur) {
+  auto voisins = [&](int32_t p) {
+    int v = 0;
+    for (int i = 0; i < 8; ++i) v += cellules[p + voisin_[i]] == DansTrait;
+    return v;
+  };
+  retires_.clear();
+  for (const int32_t bout : pixels_) {
+    if (cellules[bout] != DansTrait || voisins(bout) != 1) continue;
+    chemin_.assign(1, bout);
+    double longueur = 0;
+    int32_t prec = -1, p = bout;
+    while (true) {
+      int32_t suivant = -1;
+      int iSuivant = 0;
+      for (int i = 0; i < 8; ++i) {
+        const int32_t q = p + voisin_[i];
+        if (cellules[q] == DansTrait && q != prec) {
+          suivant = q;
+          iSuivant = i;
+          break;
+        }
+      }
+      longueur += Pas[iSuivant];
+      prec = p;
+      p = suivant;
+      if (longueur >= epaisseur) break;
+      const int v = voisins(p);
+      if (v >= 3) {  // a junction: what led here is a spur
+        retires_.insert(retires_.end(), chemin_.begin(), chemin_.end());
+        break;
+      }
+      if (v != 2) break;
+      chemin_.push_back(p);
+    }
+  }
+  // All at once: the two spurs of a square end go together.
+  for (const int32_t p : retires_) cellules[p] = HorsTrait;
+  // The junctions they leave may now be corners.
+  file_.clear();
+  for (const int32_t p : retires_)
+    for (int i = 0; i < 8; ++i)
+      if (cellules[p + voisin_[i]] == DansTrait) file_.push_back(rang_[p + voisin_[i]]);
+  for (std::size_t tete = 0; tete < file_.size(); ++tete) {
+    const int32_t k = file_[tete];
+    const int32_t p = pixels_[k];
+    if (cellules[p] != DansTrait) continue;
+    unsigned masque = 0;
+    for (int i = 0; i < 8; ++i) masque |= static_cast<unsigned>(cellules[p + voisin_[i]] == DansTrait) << i;
+    if (!Simple[masque] || std::popcount(masque) == 1) continue;
+    cellules[p] = HorsTrait;
+    for (int i = 0; i < 8; ++i)
+      if (cellules[p + voisin_[i]] == DansTrait) file_.push_back(rang_[p + voisin_[i]]);
+  }
+}
+
+}  // namespace traject
