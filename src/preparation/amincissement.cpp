@@ -55,6 +55,16 @@ consteval std::array<bool, 256> TableSimples() {
 }
 constexpr std::array<bool, 256> Simple = TableSimples();
 
+consteval std::array<bool, 256> TableBouts() {
+  std::array<bool, 256> t{};
+  for (int i = 0; i < 8; ++i) {
+    t[1u << i] = true;
+    t[(1u << i) | (1u << ((i + 1) % 8))] = true;
+  }
+  return t;
+}
+constexpr std::array<bool, 256> Bout = TableBouts();
+
 constexpr double Pas[8] = {1, 1.4142135623730951, 1, 1.4142135623730951,
                            1, 1.4142135623730951, 1, 1.4142135623730951};
 
@@ -165,9 +175,13 @@ void TAmincisseur::Pele(std::vector<uint8_t>& cellules) {
     unsigned masque = 0;
     for (int i = 0; i < 8; ++i) masque |= static_cast<unsigned>(cellules[p + voisin_[i]] == DansTrait) << i;
     if (!Simple[masque]) continue;
-    if (std::popcount(masque) == 1) {
-      const int32_t q = p + voisin_[std::countr_zero(masque)];
-      if (distance2_[k] >= distance2_[rang_[q]]) continue;  // an end that stays
+    // The tip of a line, one neighbour or two side by side (a band two
+    // pixels wide ends so), stays when no neighbour lies deeper.
+    if (Bout[masque]) {
+      bool reste = true;
+      for (int i = 0; i < 8; ++i)
+        if ((masque >> i) & 1) reste = reste && distance2_[k] >= distance2_[rang_[p + voisin_[i]]];
+      if (reste) continue;
     }
     cellules[p] = HorsTrait;
     for (int i = 0; i < 8; ++i) {
@@ -233,6 +247,30 @@ void TAmincisseur::RetireEperons(std::vector<uint8_t>& cellules, double epaisseu
   }
   // All at once: the two spurs of a square end go together.
   for (const int32_t p : retires_) cellules[p] = HorsTrait;
+  // Where one of them was gone already, the line's end bends into a corner
+  // of the square end, climbing from the shallow corner to the line's
+  // depth: the climb goes too.
+  const std::size_t eperons = retires_.size();
+  for (const int32_t bout : pixels_) {
+    if (cellules[bout] != DansTrait || voisins(bout) != 1) continue;
+    chemin_.assign(1, bout);
+    double profondeur = std::sqrt(static_cast<double>(distance2_[rang_[bout]]));
+    for (int32_t prec = -1, p = bout; static_cast<double>(chemin_.size()) < epaisseur;) {
+      int32_t suivant = -1;
+      for (int i = 0; i < 8 && suivant < 0; ++i)
+        if (cellules[p + voisin_[i]] == DansTrait && p + voisin_[i] != prec) suivant = p + voisin_[i];
+      if (suivant < 0 || voisins(suivant) != 2) break;
+      prec = p;
+      p = suivant;
+      chemin_.push_back(p);
+      profondeur = std::max(profondeur, std::sqrt(static_cast<double>(distance2_[rang_[p]])));
+    }
+    for (const int32_t p : chemin_) {
+      if (std::sqrt(static_cast<double>(distance2_[rang_[p]])) >= profondeur - 0.75) break;
+      retires_.push_back(p);
+    }
+  }
+  for (std::size_t i = eperons; i < retires_.size(); ++i) cellules[retires_[i]] = HorsTrait;
   // The junctions they leave may now be corners.
   file_.clear();
   for (const int32_t p : retires_)

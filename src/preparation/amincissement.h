@@ -6,7 +6,7 @@
 // the stroke (Euclidean, propagated from the border), each removed only if
 // that keeps the stroke's topology (a simple point), so what stays is the
 // middle, and every hole and crossing stays. An end pixel stays when its
-// one neighbour is no deeper inside the stroke than itself: a bump on the
+// one neighbour is not clearly deeper inside the stroke: a bump on the
 // border then melts away, and a stroke's end stops where the stroke stops
 // narrowing, at the centre of a round or square cap.
 #include <cstdint>

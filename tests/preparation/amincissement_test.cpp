@@ -75,7 +75,7 @@ TCentreLu Centre(const TImage24& image, int32_t x, int32_t y) {
   return r;
 }
 
-// Horizontal bands: the centreline is the middle row (the lower of the two
+// Horizontal bands: the centreline is the middle row (one of the two
 // middle ones for an even width), one pixel wide, and goes to where the
 // band stops narrowing, half its width from a square end.
 TEST(Amincissement, BandsGiveTheirMiddleRow) {
@@ -93,11 +93,47 @@ TEST(Amincissement, BandsGiveTheirMiddleRow) {
     const int32_t milieu = 2 + largeurBande / 2;
     int32_t xMin = 99, xMax = -1;
     for (const auto& [x, y] : c.Points) {
-      EXPECT_EQ(y, milieu) << "x " << x;
+      EXPECT_TRUE(y == milieu || (largeurBande % 2 == 0 && y == milieu - 1)) << "(" << x << ", " << y << ")";
       xMin = std::min(xMin, x), xMax = std::max(xMax, x);
     }
     EXPECT_LE(xMin, 3 + (largeurBande + 1) / 2);
     EXPECT_GE(xMax, 36 - (largeurBande + 1) / 2);
+  }
+}
+
+// A diagonal band four pixels across ends in tips two pixels wide: the
+// centreline still runs to where the band stops narrowing at each end.
+TEST(Amincissement, DiagonalBandKeepsItsLength) {
+  TImage24 image(40, 40);
+  for (int32_t y = 3; y < 33; ++y)
+    for (int32_t x = y; x < y + 4; ++x) image.Pixel(x, y, clJaune);
+  const TCentreLu c = Centre(image, 18, 18);
+  VerifieMince(c.Points);
+  EXPECT_TRUE(Connexe(c.Points));
+  int32_t yMin = 99, yMax = -1;
+  for (const auto& [x, y] : c.Points) yMin = std::min(yMin, y), yMax = std::max(yMax, y);
+  EXPECT_LE(yMin, 5);
+  EXPECT_GE(yMax, 30);
+}
+
+// Slanted rectangles, six pixels across, with square ends: the
+// centreline keeps to the axis to its ends, whichever way it slants.
+TEST(Amincissement, SlantedSquareEndsLeaveNoHook) {
+  for (const double angle : {-0.7, -0.5, -0.3, 0.0, 0.3, 0.5, 0.7, 1.1}) {
+    SCOPED_TRACE("angle " + std::to_string(angle));
+    const double ux = std::cos(angle), uy = std::sin(angle), longueur = 40;
+    const double x0 = 30 - ux * longueur / 2, y0 = 30 - uy * longueur / 2;
+    TImage24 image(60, 60);
+    for (int32_t y = 0; y < 60; ++y)
+      for (int32_t x = 0; x < 60; ++x) {
+        const double le = (x - x0) * ux + (y - y0) * uy, travers = -(x - x0) * uy + (y - y0) * ux;
+        if (le >= 0 && le <= longueur && std::abs(travers) <= 3) image.Pixel(x, y, clJaune);
+      }
+    const TCentreLu c = Centre(image, 30, 30);
+    for (const auto& [x, y] : c.Points) {
+      const double le = std::clamp((x - x0) * ux + (y - y0) * uy, 0.0, longueur);
+      EXPECT_LE(std::hypot(x - (x0 + le * ux), y - (y0 + le * uy)), 1.5) << "(" << x << ", " << y << ")";
+    }
   }
 }
 
