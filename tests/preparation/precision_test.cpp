@@ -53,8 +53,7 @@ TEST(MesurePrecision, DistancesAndCoverage) {
 
 // The same seed gives the same picture, whatever the machine.
 TEST(GenereScene, SeededAndReproducible) {
-  const TParametresScene p{
-      .Largeur = 4, .ClairSurSombre = false, .Croisement = true, .Jpeg = true, .Graine = 5};
+  const TParametresScene p{.Largeur = 4, .Croisement = true, .Jpeg = true, .Graine = 5};
   const TScene a = GenereScene(p), b = GenereScene(p);
   ASSERT_FALSE(a.Image.isNull());
   EXPECT_EQ(a.Image, b.Image);
@@ -64,8 +63,8 @@ TEST(GenereScene, SeededAndReproducible) {
   EXPECT_NE(GenereScene(q).Image, a.Image);
 }
 
-// A few of each kind: every width, both contrasts, drawn and JPEG, alone
-// and crossing. Where two curves cross the centreline holds both, so it is
+// A few of each kind: every width, both contrasts, antialiased or not,
+// drawn and JPEG, alone and crossing. Where two curves cross the centreline holds both, so it is
 // measured against both here; that the following then stays on the
 // clicked one waits for the extended following to walk the centreline.
 TEST(Precision, CentrelineOnGeneratedCurves) {
@@ -74,6 +73,8 @@ TEST(Precision, CentrelineOnGeneratedCurves) {
       {.Largeur = 2, .ClairSurSombre = true, .Croisement = false, .Jpeg = true, .Graine = 2},
       {.Largeur = 3, .ClairSurSombre = false, .Croisement = true, .Jpeg = true, .Graine = 3},
       {.Largeur = 4, .ClairSurSombre = false, .Croisement = false, .Jpeg = true, .Graine = 1},
+      {.Largeur = 4, .ClairSurSombre = true, .Lisse = false, .Croisement = true, .Jpeg = false, .Graine = 2},
+      {.Largeur = 2, .ClairSurSombre = false, .Lisse = false, .Croisement = false, .Jpeg = true, .Graine = 1},
       {.Largeur = 5, .ClairSurSombre = true, .Croisement = true, .Jpeg = false, .Graine = 2},
       {.Largeur = 6, .ClairSurSombre = true, .Croisement = false, .Jpeg = true, .Graine = 3},
   };

@@ -64,8 +64,8 @@ std::string TScene::Nom() const {
   const TParametresScene& p = Parametres;
   return "largeur " + std::to_string(p.Largeur) +
          (p.ClairSurSombre ? ", clair sur sombre" : ", sombre sur clair") +
-         (p.Croisement ? ", croisement" : "") + (p.Jpeg ? ", JPEG" : "") + ", graine " +
-         std::to_string(p.Graine);
+         (p.Lisse ? "" : ", sans lissage") + (p.Croisement ? ", croisement" : "") + (p.Jpeg ? ", JPEG" : "") +
+         ", graine " + std::to_string(p.Graine);
 }
 
 int ToleranceDeMesure(TCouleur suivie, TCouleur fond) {
@@ -74,7 +74,7 @@ int ToleranceDeMesure(TCouleur suivie, TCouleur fond) {
 
 TScene GenereScene(const TParametresScene& p) {
   TAlea a(p.Graine * 0x100000001B3u + static_cast<uint64_t>(p.Largeur) * 7919u + (p.ClairSurSombre ? 17 : 0) +
-          (p.Croisement ? 101 : 0));
+          (p.Croisement ? 101 : 0) + (p.Lisse ? 0 : 1009));
   TScene s;
   s.Parametres = p;
   static const TCouleur Sombres[] = {RVB(0, 0, 0),     RVB(214, 39, 40),   RVB(31, 119, 180),
@@ -98,7 +98,7 @@ TScene GenereScene(const TParametresScene& p) {
   image.fill(Qt(s.Fond));
   {
     QPainter peintre(&image);
-    peintre.setRenderHint(QPainter::Antialiasing);
+    peintre.setRenderHint(QPainter::Antialiasing, p.Lisse);
     peintre.setPen(QPen(Qt(s.Encre), p.Largeur, Qt::SolidLine, bout, Qt::RoundJoin));
     peintre.drawPath(Chemin(premiere));
     if (p.Croisement) peintre.drawPath(Chemin(seconde));
@@ -126,10 +126,11 @@ std::vector<TParametresScene> JeuComplet(int graines) {
   std::vector<TParametresScene> r;
   for (int largeur = 1; largeur <= 6; ++largeur)
     for (const bool clair : {false, true})
-      for (const bool croisement : {false, true})
-        for (const bool jpeg : {false, true})
-          for (int g = 1; g <= graines; ++g)
-            r.push_back({largeur, clair, croisement, jpeg, static_cast<uint64_t>(g)});
+      for (const bool lisse : {true, false})
+        for (const bool croisement : {false, true})
+          for (const bool jpeg : {false, true})
+            for (int g = 1; g <= graines; ++g)
+              r.push_back({largeur, clair, lisse, croisement, jpeg, static_cast<uint64_t>(g)});
   return r;
 }
 

@@ -42,6 +42,7 @@ using TCourbeVraie = std::vector<TPointReel>;
 struct TParametresScene {
   int Largeur = 3;  // of the stroke, in pixels
   bool ClairSurSombre = false;
+  bool Lisse = true;        // antialiased
   bool Croisement = false;  // a second curve of the same colour crosses the first
   bool Jpeg = false;
   uint64_t Graine = 1;
@@ -59,8 +60,8 @@ struct TScene {
 
 TScene GenereScene(const TParametresScene& p);
 
-// Every width 1 to 6, both contrasts, alone and crossing, drawn and as
-// JPEG, a few seeds each.
+// Every width 1 to 6, both contrasts, antialiased or not, alone and
+// crossing, drawn and as JPEG, a few seeds each.
 std::vector<TParametresScene> JeuComplet(int graines = 3);
 
 // The tolerance the accuracy is measured at: 60 % of the difference
