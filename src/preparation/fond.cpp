@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -12,7 +11,7 @@ namespace traject {
 
 namespace {
 
-constexpr int Cote = 256;  // samples along each side at most
+constexpr int Cote = 64;   // samples along each side at most
 constexpr int Rayon = 12;  // per channel, of the samples averaged around the peak
 int Case(int r, int v, int b) { return (r >> 4) << 8 | (v >> 4) << 4 | (b >> 4); }
 
@@ -21,17 +20,20 @@ int Case(int r, int v, int b) { return (r >> 4) << 8 | (v >> 4) << 4 | (b >> 4);
 TCouleur CouleurDeFond(const TVueImage& image) {
   if (image.Largeur <= 0 || image.Hauteur <= 0 || image.Octets == nullptr) return clNoir;
   const int32_t nx = std::min(image.Largeur, Cote), ny = std::min(image.Hauteur, Cote);
-  std::vector<TCouleur> echantillons;
+  // The middle of each cell of the grid.
+  std::vector<int32_t> colonnes(static_cast<std::size_t>(nx));
+  for (int32_t i = 0; i < nx; ++i)
+    colonnes[i] = static_cast<int32_t>((2 * int64_t{i} + 1) * image.Largeur / (2 * int64_t{nx}));
+  std::vector<std::array<int16_t, 3>> echantillons;
   echantillons.reserve(static_cast<std::size_t>(nx) * ny);
   std::array<int32_t, 4096> histogramme{};
   for (int32_t j = 0; j < ny; ++j) {
-    // The middle of each cell of the grid.
-    const int32_t y = static_cast<int32_t>((2 * int64_t{j} + 1) * image.Hauteur / (2 * int64_t{ny}));
-    for (int32_t i = 0; i < nx; ++i) {
-      const int32_t x = static_cast<int32_t>((2 * int64_t{i} + 1) * image.Largeur / (2 * int64_t{nx}));
-      const TCouleur c = CouleurPixel(image, x, y);
-      echantillons.push_back(c);
-      ++histogramme[Case(Rouge(c), Vert(c), Bleu(c))];
+    const uint8_t* ligne =
+        image.Ligne(static_cast<int32_t>((2 * int64_t{j} + 1) * image.Hauteur / (2 * int64_t{ny})));
+    for (const int32_t x : colonnes) {
+      const uint8_t* p = ligne + 3 * static_cast<std::ptrdiff_t>(x);  // blue, green, red
+      echantillons.push_back({p[2], p[1], p[0]});
+      ++histogramme[Case(p[2], p[1], p[0])];
     }
   }
   int meilleure = 0;
@@ -40,37 +42,33 @@ TCouleur CouleurDeFond(const TVueImage& image) {
     if (histogramme[k] == 0) continue;
     const int r = k >> 8, v = (k >> 4) & 15, b = k & 15;
     int64_t compte = 0;
-    for (int dr = -1; dr <= 1; ++dr)
-      for (int dv = -1; dv <= 1; ++dv)
-        for (int db = -1; db <= 1; ++db) {
-          const int rr = r + dr, vv = v + dv, bb = b + db;
-          if (rr >= 0 && rr < 16 && vv >= 0 && vv < 16 && bb >= 0 && bb < 16)
-            compte += histogramme[rr << 8 | vv << 4 | bb];
-        }
+    for (int rr = std::max(r - 1, 0); rr <= std::min(r + 1, 15); ++rr)
+      for (int vv = std::max(v - 1, 0); vv <= std::min(v + 1, 15); ++vv)
+        for (int bb = std::max(b - 1, 0); bb <= std::min(b + 1, 15); ++bb)
+          compte += histogramme[rr << 8 | vv << 4 | bb];
     // Ties go to the fuller bin itself.
     if (compte > meilleurCompte || (compte == meilleurCompte && histogramme[k] > histogramme[meilleure])) {
       meilleurCompte = compte;
       meilleure = k;
     }
   }
-  double centre[3] = {((meilleure >> 8) << 4) + 7.5, (((meilleure >> 4) & 15) << 4) + 7.5,
-                      ((meilleure & 15) << 4) + 7.5};
+  // In sixteenths of a level, from the middle of the bin.
+  int64_t centre[3] = {(((meilleure >> 8) << 4) + 8) * 16, ((((meilleure >> 4) & 15) << 4) + 8) * 16,
+                       (((meilleure & 15) << 4) + 8) * 16};
   for (int tour = 0; tour < 3; ++tour) {
-    double somme[3] = {0, 0, 0};
-    int64_t n = 0;
-    const double rayon = tour == 0 ? 24 : Rayon;  // the first round from the bin's middle
-    for (const TCouleur c : echantillons) {
-      const double canaux[3] = {double(Rouge(c)), double(Vert(c)), double(Bleu(c))};
-      if (std::abs(canaux[0] - centre[0]) > rayon || std::abs(canaux[1] - centre[1]) > rayon ||
-          std::abs(canaux[2] - centre[2]) > rayon)
+    int64_t somme[3] = {0, 0, 0}, n = 0;
+    const int64_t rayon = (tour == 0 ? 24 : Rayon) * 16;  // the first round from the bin's middle
+    for (const auto& e : echantillons) {
+      if (std::abs(e[0] * 16 - centre[0]) > rayon || std::abs(e[1] * 16 - centre[1]) > rayon ||
+          std::abs(e[2] * 16 - centre[2]) > rayon)
         continue;
-      for (int k = 0; k < 3; ++k) somme[k] += canaux[k];
+      for (int k = 0; k < 3; ++k) somme[k] += e[k];
       ++n;
     }
     if (n == 0) break;
-    for (int k = 0; k < 3; ++k) centre[k] = somme[k] / static_cast<double>(n);
+    for (int k = 0; k < 3; ++k) centre[k] = (somme[k] * 16 + n / 2) / n;
   }
-  auto octet = [](double v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
+  auto octet = [](int64_t v) { return static_cast<uint8_t>(std::clamp<int64_t>((v + 8) / 16, 0, 255)); };
   return RVB(octet(centre[0]), octet(centre[1]), octet(centre[2]));
 }
 

@@ -6,10 +6,10 @@
 
 namespace traject {
 
-// From a grid of at most 256 x 256 samples, so that it costs the same on any
+// From a grid of at most 64 x 64 samples, so that it costs the same on any
 // picture: the fullest bin of a histogram of colours quantized to 16 levels
 // a channel (with its neighbour bins, so that noise across a bin's edge
-// does not split the votes), then the mean of the samples near it, twice,
+// does not split the votes), then the mean of the samples near it, three times,
 // which settles on the most common colour even where JPEG scatters it.
 // Black for an empty picture.
 TCouleur CouleurDeFond(const TVueImage& image);
