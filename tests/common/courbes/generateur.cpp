@@ -69,7 +69,7 @@ std::string TScene::Nom() const {
 }
 
 int ToleranceDeMesure(TCouleur suivie, TCouleur fond) {
-  return static_cast<int>(std::lround(0.6 * ToleranceMaximale * Distance(suivie, fond)));
+  return static_cast<int>(std::lround(0.55 * ToleranceMaximale * Distance(suivie, fond)));
 }
 
 TScene GenereScene(const TParametresScene& p) {

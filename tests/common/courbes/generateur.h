@@ -64,10 +64,12 @@ TScene GenereScene(const TParametresScene& p);
 // crossing, drawn and as JPEG, a few seeds each.
 std::vector<TParametresScene> JeuComplet(int graines = 3);
 
-// The tolerance the accuracy is measured at: 60 % of the difference
+// The tolerance the accuracy is measured at: 55 % of the difference
 // between the colour the click follows and the background, as a user
 // would set it by eye (what JPEG leaves of a thin coloured line may be far
-// from the colour it was drawn in).
+// from the colour it was drawn in). Lines one pixel wide need about that
+// much to hold together; thicker ones come out whole from 40 %, which
+// keeps a plot's grey grid out of a red curve.
 int ToleranceDeMesure(TCouleur suivie, TCouleur fond);
 
 }  // namespace traject::test
