@@ -65,6 +65,10 @@ consteval std::array<bool, 256> TableBouts() {
 }
 constexpr std::array<bool, 256> Bout = TableBouts();
 
+// Holes of a thick stroke up to this many pixels are pinholes (JPEG's, a
+// scan's): filled, so that the centreline does not loop around them.
+constexpr std::size_t TailleTache = 4;
+
 constexpr double Pas[8] = {1, 1.4142135623730951, 1, 1.4142135623730951,
                            1, 1.4142135623730951, 1, 1.4142135623730951};
 
@@ -85,11 +89,12 @@ TAmincissement TAmincisseur::Amincit(std::vector<uint8_t>& cellules, int32_t lar
       large = true;
       break;
     }
-  const double aire = static_cast<double>(pixels_.size());
   if (!large) {
     r.Epaisseur = pixels_.empty() ? 0 : 1;
     return r;
   }
+  BoucheTrous(cellules);
+  const double aire = static_cast<double>(pixels_.size());
   if (rang_.size() < static_cast<std::size_t>(n)) rang_.resize(static_cast<std::size_t>(n));
   for (std::size_t k = 0; k < pixels_.size(); ++k) rang_[pixels_[k]] = static_cast<int32_t>(k);
   Distances(cellules);
@@ -101,6 +106,49 @@ TAmincissement TAmincisseur::Amincit(std::vector<uint8_t>& cellules, int32_t lar
   RetireEperons(cellules, avant);
   r.Epaisseur = Epaisseur(cellules, aire);
   return r;
+}
+
+void TAmincisseur::BoucheTrous(std::vector<uint8_t>& cellules) {
+  // Pixels outside the stroke, by sides (as holes are), from each one that
+  // touches the stroke, until the group is known to be larger than a pinhole
+  // or open to the rectangle's edge.
+  constexpr uint8_t Courant = 3, Ouvert = 4;  // the group being looked at; a group that is no pinhole
+  const std::size_t n = pixels_.size();
+  std::vector<int32_t>& groupe = chemin_;
+  std::vector<int32_t>& ouverts = file_;
+  ouverts.clear();
+  const auto taille = static_cast<int32_t>(cellules.size());
+  for (std::size_t k = 0; k < n; ++k)
+    for (int i = 0; i < 8; i += 2) {
+      const int32_t depart = pixels_[k] + voisin_[i];
+      if (cellules[depart] != HorsTrait) continue;
+      groupe.assign(1, depart);
+      cellules[depart] = Courant;
+      bool trou = true;
+      for (std::size_t j = 0; j < groupe.size() && trou; ++j)
+        for (int d = 0; d < 8 && trou; d += 2) {
+          const int32_t q = groupe[j] + voisin_[d];
+          const int32_t x = q % largeur_;
+          if (x == 0 || x == largeur_ - 1 || q < largeur_ || q >= taille - largeur_ ||
+              cellules[q] == HorsImage || cellules[q] == Ouvert) {
+            trou = false;
+          } else if (cellules[q] == HorsTrait) {
+            if (groupe.size() == TailleTache) trou = false;
+            cellules[q] = Courant;
+            groupe.push_back(q);
+          }
+        }
+      for (const int32_t q : groupe) {
+        if (trou) {
+          cellules[q] = DansTrait;
+          pixels_.push_back(q);
+        } else {
+          cellules[q] = Ouvert;
+          ouverts.push_back(q);
+        }
+      }
+    }
+  for (const int32_t q : ouverts) cellules[q] = HorsTrait;
 }
 
 void TAmincisseur::Distances(const std::vector<uint8_t>& cellules) {
@@ -271,11 +319,11 @@ void TAmincisseur::RetireEperons(std::vector<uint8_t>& cellules, double epaisseu
     }
   }
   for (std::size_t i = eperons; i < retires_.size(); ++i) cellules[retires_[i]] = HorsTrait;
-  // The junctions they leave may now be corners.
+  // The junctions they leave may now be corners, and so may the tips two
+  // pixels wide that the peeling kept: every simple pixel but an end goes.
   file_.clear();
-  for (const int32_t p : retires_)
-    for (int i = 0; i < 8; ++i)
-      if (cellules[p + voisin_[i]] == DansTrait) file_.push_back(rang_[p + voisin_[i]]);
+  for (std::size_t k = 0; k < pixels_.size(); ++k)
+    if (cellules[pixels_[k]] == DansTrait) file_.push_back(static_cast<int32_t>(k));
   for (std::size_t tete = 0; tete < file_.size(); ++tete) {
     const int32_t k = file_[tete];
     const int32_t p = pixels_[k];

@@ -8,7 +8,8 @@
 // middle, and every hole and crossing stays. An end pixel stays when its
 // one neighbour is not clearly deeper inside the stroke: a bump on the
 // border then melts away, and a stroke's end stops where the stroke stops
-// narrowing, at the centre of a round or square cap.
+// narrowing, at the centre of a round or square cap. Holes of a few pixels
+// in a thick stroke are pinholes of noise and are filled first.
 #include <cstdint>
 #include <vector>
 
@@ -34,7 +35,12 @@ class TAmincisseur {
   // pixels is one pixel wide already and stays as it is, corners included.
   TAmincissement Amincit(std::vector<uint8_t>& cellules, int32_t largeur, int32_t hauteur);
 
+  // Of the last call: the indexes of the cells that were in the stroke or
+  // filled into it, of which the DansTrait ones are the centreline.
+  const std::vector<int32_t>& Cellules() const { return pixels_; }
+
  private:
+  void BoucheTrous(std::vector<uint8_t>& cellules);
   void Pele(std::vector<uint8_t>& cellules);
   void Distances(const std::vector<uint8_t>& cellules);
   double Epaisseur(const std::vector<uint8_t>& cellules, double aire) const;

@@ -132,9 +132,10 @@ const TTraitPrepare& TPreparateur::Prepare(const TVueImage& image, int32_t x, in
   resultat_.Centre = TImage24(largeur, hauteur, clNoir);
   const TPoint clic{x - resultat_.Origine.x, y - resultat_.Origine.y};
   int64_t plusProche = INT64_MAX;
-  for (const TPoint p : trait_) {
-    const TPoint c{p.x - resultat_.Origine.x, p.y - resultat_.Origine.y};
-    if (cellule(c.x, c.y) != DansTrait) continue;
+  // The thinning's cells: the stroke's, and the pinholes it filled.
+  for (const int32_t k : amincisseur_.Cellules()) {
+    if (cellules_[static_cast<std::size_t>(k)] != DansTrait) continue;
+    const TPoint c{k % largeur, k / largeur};
     resultat_.Centre.Pixel(c.x, c.y, CouleurCentre);
     const int64_t dx = c.x - clic.x, dy = c.y - clic.y;
     if (dx * dx + dy * dy < plusProche) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/image_ascii.h"
+#include "preparation/fond.h"
 #include "preparation/preparation.h"
 #include "raster/pixels.h"
 
@@ -230,6 +231,39 @@ TEST(Amincissement, CentrelineRunsToThePicturesBorder) {
   EXPECT_EQ(c.Trait.Origine.x, -1);
 }
 
+// Pinholes inside a thick stroke are filled: no loop around them. A hole
+// larger than a pinhole stays, and so does the loop around it.
+TEST(Amincissement, PinholesAreFilledHolesStay) {
+  TImage24 image(40, 14);
+  for (int32_t y = 2; y < 11; ++y)
+    for (int32_t x = 2; x < 38; ++x) image.Pixel(x, y, clJaune);
+  image.Pixel(10, 6, clNoir);  // a pinhole of one pixel
+  image.Pixel(11, 6, clNoir);
+  image.Pixel(16, 5, clNoir);  // and one of four
+  image.Pixel(17, 5, clNoir);
+  image.Pixel(16, 6, clNoir);
+  image.Pixel(17, 6, clNoir);
+  for (int32_t y = 5; y < 8; ++y)  // a hole of nine
+    for (int32_t x = 26; x < 29; ++x) image.Pixel(x, y, clNoir);
+  const TCentreLu c = Centre(image, 5, 6);
+  VerifieMince(c.Points);
+  int jonctions = 0;
+  for (const auto& [x, y] : c.Points) {
+    jonctions += Voisins(c.Points, x, y) >= 3;
+    if (x < 22) {
+      EXPECT_EQ(y, 6) << "(" << x << ", " << y << ")";
+    }
+  }
+  EXPECT_GE(jonctions, 2);
+  // The loop around the hole of nine: the centreline passes above and below.
+  bool dessus = false, dessous = false;
+  for (const auto& [x, y] : c.Points) {
+    dessus = dessus || (x == 27 && y < 5);
+    dessous = dessous || (x == 27 && y > 7);
+  }
+  EXPECT_TRUE(dessus && dessous);
+}
+
 // A filled disc shrinks to one pixel near its centre.
 TEST(Amincissement, DiscGivesItsCentre) {
   TImage24 image(30, 30);
@@ -239,6 +273,52 @@ TEST(Amincissement, DiscGivesItsCentre) {
   const TCentreLu c = Centre(image, 15, 15);
   ASSERT_EQ(c.Points.size(), 1u);
   EXPECT_LE(std::hypot(c.Points.begin()->first - 15, c.Points.begin()->second - 15), 1.5);
+}
+
+// Seeded random pictures of blotches and strokes in a few colours, random
+// clicks and tolerances: whatever the shapes, the centreline lies in the
+// stroke (or a pinhole of it filled), holds together as the stroke does, is
+// one pixel wide, and starts on one of its pixels.
+TEST(Amincissement, RandomShapesKeepTheirConnection) {
+  uint64_t etat = 12345;
+  auto alea = [&](int n) {
+    etat = etat * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<int32_t>((etat >> 33) % static_cast<uint64_t>(n));
+  };
+  const TCouleur couleurs[] = {clJaune, clBlanc, RVB(200, 40, 40)};
+  TPreparateur p;
+  for (int essai = 0; essai < 400; ++essai) {
+    SCOPED_TRACE("essai " + std::to_string(essai));
+    TImage24 image(24 + alea(16), 18 + alea(12));
+    for (int trait = 0; trait < 1 + alea(4); ++trait) {
+      const TCouleur c = couleurs[alea(3)];
+      const int32_t rayon = alea(4);
+      int32_t x = alea(image.Largeur()), y = alea(image.Hauteur());
+      for (int pas = 0; pas < 40; ++pas) {
+        for (int32_t dy = -rayon; dy <= rayon; ++dy)
+          for (int32_t dx = -rayon; dx <= rayon; ++dx)
+            if (dx * dx + dy * dy <= rayon * rayon) image.Pixel(x + dx, y + dy, c);
+        x += alea(3) - 1, y += alea(3) - 1;
+      }
+    }
+    for (int bruit = 0; bruit < alea(20); ++bruit)
+      image.Pixel(alea(image.Largeur()), alea(image.Hauteur()), clJaune);
+    const TTraitPrepare& t = p.Prepare(image.Vue(), alea(image.Largeur()), alea(image.Hauteur()), alea(256),
+                                       CouleurDeFond(image.Vue()));
+    if (!t.Trouve) continue;
+    const TEnsemble centre = Ensemble(PointsDuCentre(t)), trait = Ensemble(p.PixelsTrait());
+    ASSERT_FALSE(centre.empty());
+    // A pinhole filled inside the stroke touches it by a side.
+    for (const auto& [x, y] : centre)
+      ASSERT_TRUE(trait.count({x, y}) || (trait.count({x - 1, y}) + trait.count({x + 1, y}) +
+                                          trait.count({x, y - 1}) + trait.count({x, y + 1})))
+          << "(" << x << ", " << y << ")";
+    EXPECT_TRUE(Connexe(trait));
+    EXPECT_TRUE(Connexe(centre));
+    if (t.Aminci) VerifieMince(centre);
+    const TPoint d = t.VersImage(t.Depart);
+    EXPECT_TRUE(centre.count({d.x, d.y}));
+  }
 }
 
 }  // namespace
