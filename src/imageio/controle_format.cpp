@@ -150,6 +150,8 @@ TFormatImage DetecteFormat(QByteArrayView octets) {
   // has to hold.
   if (octets.size() >= 2 && octets[0] == 'P' && octets[1] >= '1' && octets[1] <= '6')
     return TFormatImage::Pnm;
+  // As Qt does: the start-of-picture marker alone.
+  if (octets.startsWith("\xFF\xD8")) return TFormatImage::Jpeg;
   return TFormatImage::Inconnu;
 }
 
@@ -358,6 +360,149 @@ bool ControlePnm(QByteArrayView octets, int64_t limitePixels, QString& raison) {
     return Refuse(raison, QStringLiteral("données de pixels tronquées (%1 valeurs attendues, %2 présentes)")
                               .arg(attendus)
                               .arg(vus));
+  return true;
+}
+
+namespace {
+
+// The frame a JPEG file describes and what its scans have covered so far.
+struct TTrameJpeg {
+  bool Presente = false;
+  bool Progressive = false;
+  int NbComposantes = 0;
+  uint8_t Identifiants[4] = {};
+  uint64_t Coefficients[4] = {};  // bit k: coefficient k of the component has been sent
+};
+
+QString Hex(uint8_t marque) {
+  return QStringLiteral("0x") + QStringLiteral("%1").arg(marque, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+bool TrameJpeg(const uint8_t* s, int64_t n, uint8_t marque, int64_t limitePixels, TTrameJpeg& t,
+               QString& raison) {
+  const QString invalide = QStringLiteral("en-tête d'image JPEG invalide");
+  if (t.Presente) return Refuse(raison, QStringLiteral("plusieurs images dans un même fichier JPEG"));
+  if (n < 6) return Refuse(raison, invalide);
+  if (s[0] != 8)
+    return Refuse(raison, QStringLiteral("JPEG de %1 bits par échantillon non pris en charge").arg(s[0]));
+  const int64_t hauteur = (s[1] << 8) | s[2], largeur = (s[3] << 8) | s[4];
+  if (hauteur == 0)
+    return Refuse(raison,
+                  QStringLiteral("hauteur JPEG donnée après les pixels (marque DNL), non prise en charge"));
+  if (!DimensionsAdmises(largeur, hauteur, limitePixels, raison)) return false;
+  t.NbComposantes = s[5];
+  if (t.NbComposantes < 1 || t.NbComposantes > 4 || n != 6 + 3 * int64_t{t.NbComposantes})
+    return Refuse(raison, invalide);
+  for (int c = 0; c < t.NbComposantes; ++c) {
+    const uint8_t* d = s + 6 + 3 * c;
+    const int h = d[1] >> 4, v = d[1] & 15;
+    if (h < 1 || h > 4 || v < 1 || v > 4 || d[2] > 3) return Refuse(raison, invalide);
+    for (int k = 0; k < c; ++k)
+      if (t.Identifiants[k] == d[0]) return Refuse(raison, invalide);
+    t.Identifiants[c] = d[0];
+  }
+  t.Presente = true;
+  t.Progressive = marque == 0xC2;
+  return true;
+}
+
+// The scan header: components of the frame, and the coefficients it sends.
+bool EnteteBalayage(const uint8_t* s, int64_t n, TTrameJpeg& t, QString& raison) {
+  const QString invalide = QStringLiteral("en-tête de balayage JPEG invalide");
+  if (!t.Presente) return Refuse(raison, QStringLiteral("balayage JPEG avant l'en-tête de l'image"));
+  if (n < 1) return Refuse(raison, invalide);
+  const int ns = s[0];
+  if (ns < 1 || ns > t.NbComposantes || n != 1 + 2 * int64_t{ns} + 3) return Refuse(raison, invalide);
+  const int debut = s[1 + 2 * ns], fin = s[2 + 2 * ns], approximation = s[3 + 2 * ns] >> 4;
+  if (t.Progressive) {
+    // DC scans (0 to 0) may interleave; AC scans hold one component.
+    if (debut > fin || fin > 63 || (debut == 0 && fin != 0) || (debut > 0 && ns != 1))
+      return Refuse(raison, invalide);
+  } else if (debut != 0 || fin != 63) {
+    return Refuse(raison, invalide);
+  }
+  const uint64_t bandes =
+      (fin == 63 ? ~uint64_t{0} : (uint64_t{1} << (fin + 1)) - 1) & ~((uint64_t{1} << debut) - 1);
+  int vues = 0;
+  for (int k = 0; k < ns; ++k) {
+    int c = 0;
+    while (c < t.NbComposantes && t.Identifiants[c] != s[1 + 2 * k]) ++c;
+    if (c == t.NbComposantes || (vues & (1 << c)) != 0) return Refuse(raison, invalide);
+    vues |= 1 << c;
+    if (approximation == 0) t.Coefficients[c] |= bandes;  // a refinement adds bits, not coefficients
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ControleJpeg(QByteArrayView octets, int64_t limitePixels, QString& raison) {
+  const auto* p = reinterpret_cast<const uint8_t*>(octets.data());
+  const int64_t n = octets.size();
+  const QString tronque = QStringLiteral("données JPEG tronquées (marque de fin absente)");
+  if (n < 3 || p[0] != 0xFF || p[1] != 0xD8)
+    return Refuse(raison, QStringLiteral("en-tête JPEG tronqué ou invalide"));
+  TTrameJpeg trame;
+  int balayages = 0;
+  int64_t i = 2;
+  while (true) {
+    if (i >= n) return Refuse(raison, tronque);
+    if (p[i] != 0xFF)
+      return Refuse(raison, QStringLiteral("données JPEG corrompues (pas de marque à l'octet %1)").arg(i));
+    while (i < n && p[i] == 0xFF) ++i;  // fill bytes before a marker
+    if (i >= n) return Refuse(raison, tronque);
+    const uint8_t marque = p[i++];
+    if (marque == 0xD9) break;  // end of picture
+    if (marque == 0x01) continue;
+    if (marque == 0x00 || marque == 0xD8 || (marque >= 0xD0 && marque <= 0xD7))
+      return Refuse(raison, QStringLiteral("données JPEG corrompues (marque %1 inattendue à l'octet %2)")
+                                .arg(Hex(marque))
+                                .arg(i - 2));
+    if (i + 2 > n) return Refuse(raison, tronque);
+    const int64_t longueur = (p[i] << 8) | p[i + 1];
+    if (longueur < 2)
+      return Refuse(raison, QStringLiteral("données JPEG corrompues (segment de longueur %1 à l'octet %2)")
+                                .arg(longueur)
+                                .arg(i - 2));
+    if (i + longueur > n)
+      return Refuse(raison, QStringLiteral("données JPEG tronquées (segment %1 inachevé)").arg(Hex(marque)));
+    const uint8_t* s = p + i + 2;
+    const int64_t ls = longueur - 2;
+    i += longueur;
+    if (marque == 0xC0 || marque == 0xC1 || marque == 0xC2) {
+      if (!TrameJpeg(s, ls, marque, limitePixels, trame, raison)) return false;
+    } else if (marque == 0xC3 || (marque >= 0xC5 && marque <= 0xC7) || (marque >= 0xC9 && marque <= 0xCB) ||
+               (marque >= 0xCD && marque <= 0xCF)) {
+      return Refuse(raison, QStringLiteral("sorte de JPEG non prise en charge (%1 : sans perte, hiérarchique "
+                                           "ou à codage arithmétique)")
+                                .arg(Hex(marque)));
+    } else if (marque == 0xDA) {
+      if (!EnteteBalayage(s, ls, trame, raison)) return false;
+      ++balayages;
+      // The coded data runs to the next marker that is neither a stuffed
+      // byte nor a restart.
+      while (true) {
+        while (i < n && p[i] != 0xFF) ++i;
+        if (i + 1 >= n)
+          return Refuse(raison,
+                        QStringLiteral("données JPEG tronquées (balayage %1 inachevé)").arg(balayages));
+        const uint8_t suivant = p[i + 1];
+        if (suivant == 0x00 || (suivant >= 0xD0 && suivant <= 0xD7))
+          i += 2;
+        else if (suivant == 0xFF)
+          ++i;
+        else
+          break;
+      }
+    }
+  }
+  if (!trame.Presente) return Refuse(raison, QStringLiteral("aucun en-tête d'image dans le fichier JPEG"));
+  if (balayages == 0) return Refuse(raison, QStringLiteral("aucune donnée de pixels dans le fichier JPEG"));
+  for (int c = 0; c < trame.NbComposantes; ++c)
+    if (trame.Coefficients[c] != ~uint64_t{0})
+      return Refuse(
+          raison,
+          QStringLiteral("données JPEG incomplètes (balayages manquants pour la composante %1)").arg(c + 1));
   return true;
 }
 

@@ -8,7 +8,7 @@
 
 namespace traject {
 
-enum class TFormatImage { Inconnu, Bmp, Png, Pnm };
+enum class TFormatImage { Inconnu, Bmp, Png, Pnm, Jpeg };
 
 // From the first bytes, whatever the file's name.
 TFormatImage DetecteFormat(QByteArrayView octets);
@@ -24,5 +24,11 @@ bool ControleBmp24(QByteArrayView debut, int64_t taille, int64_t limitePixels, Q
 bool ControlePng(QByteArrayView octets, int64_t limitePixels, QString& raison);
 // PBM, PGM, PPM in both forms: dimensions and enough samples.
 bool ControlePnm(QByteArrayView octets, int64_t limitePixels, QString& raison);
+// JPEG: the marker chain, every segment's length, one frame of a kind Qt
+// decodes (baseline, extended, progressive; 8 bits) within the limit, its
+// scans up to the end marker and the components they cover. libjpeg fills
+// missing data with grey and only warns; what it may still warn about (bad
+// codes inside a scan) is the loader's to catch.
+bool ControleJpeg(QByteArrayView octets, int64_t limitePixels, QString& raison);
 
 }  // namespace traject

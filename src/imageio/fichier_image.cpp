@@ -7,8 +7,11 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -44,17 +47,55 @@ QString RaisonLecteur(const QImageReader& lecteur) {
   }
 }
 
-// Qt's readers warn in English on stderr; the reason we give replaces that.
-void IgnoreMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+// Qt's readers warn in English on stderr; the reason we give replaces that,
+// and a JPEG decoder's warning is a refusal (libjpeg fills what it could
+// not decode with grey and goes on). Qt has one message handler for the
+// whole process: ours is installed while any thread loads, takes the
+// messages of the loading threads and passes the others' on, so that loads
+// in several threads at once neither swallow another thread's messages nor
+// leave the handler behind.
+struct TEcouteQt {
+  int Avertissements = 0;  // of the decoder itself, Qt's colour profile messages aside
+};
+thread_local TEcouteQt* EcouteDuFil = nullptr;
+std::mutex VerrouEcoute;
+int NbEcoutes = 0;  // under VerrouEcoute
+std::atomic<QtMessageHandler> GestionnairePrecedent{nullptr};
+
+void Ecoute(QtMsgType type, const QMessageLogContext& contexte, const QString& message) {
+  if (TEcouteQt* e = EcouteDuFil) {
+    const bool profil = contexte.category && std::strncmp(contexte.category, "qt.gui.icc", 10) == 0;
+    if (type != QtDebugMsg && type != QtInfoMsg && !profil) ++e->Avertissements;
+    return;
+  }
+  if (const QtMessageHandler precedent = GestionnairePrecedent.load()) {
+    precedent(type, contexte, message);
+  } else {
+    // Qt's default handler is not public: its plain form.
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, contexte, message)));
+  }
+}
+
 class TSilenceQt {
  public:
-  TSilenceQt() : Ancien_(qInstallMessageHandler(IgnoreMessage)) {}
-  ~TSilenceQt() { qInstallMessageHandler(Ancien_); }
+  TSilenceQt() : Parent_(EcouteDuFil) {
+    EcouteDuFil = &Ecoute_;
+    const std::lock_guard verrou(VerrouEcoute);
+    if (NbEcoutes++ == 0) GestionnairePrecedent = qInstallMessageHandler(Ecoute);
+  }
+  ~TSilenceQt() {
+    EcouteDuFil = Parent_;
+    const std::lock_guard verrou(VerrouEcoute);
+    if (--NbEcoutes == 0) qInstallMessageHandler(GestionnairePrecedent.load());
+  }
   TSilenceQt(const TSilenceQt&) = delete;
   TSilenceQt& operator=(const TSilenceQt&) = delete;
 
+  int Avertissements() const { return Ecoute_.Avertissements; }
+
  private:
-  QtMessageHandler Ancien_;
+  TEcouteQt Ecoute_;
+  TEcouteQt* Parent_;
 };
 
 QString NomFormat(TFormatImage f) {
@@ -62,6 +103,7 @@ QString NomFormat(TFormatImage f) {
     case TFormatImage::Bmp: return QStringLiteral("bitmap Windows");
     case TFormatImage::Png: return QStringLiteral("image PNG");
     case TFormatImage::Pnm: return QStringLiteral("image PNM");
+    case TFormatImage::Jpeg: return QStringLiteral("image JPEG");
     default: return QString();
   }
 }
@@ -176,16 +218,31 @@ TCopieBmp24 CopieBmp24(QByteArrayView octets, QImage& image) {
   return TCopieBmp24::Copiee;
 }
 
-bool ChargeImageMemoire(QByteArrayView octets, bool extensionBmp, QImage& image, QString& raison,
+TExtension ExtensionDe(const QString& chemin) {
+  const QString suffixe = QFileInfo(chemin).suffix();
+  if (suffixe.compare(QStringLiteral("bmp"), Qt::CaseInsensitive) == 0) return TExtension::Bmp;
+  if (suffixe.compare(QStringLiteral("jpg"), Qt::CaseInsensitive) == 0 ||
+      suffixe.compare(QStringLiteral("jpeg"), Qt::CaseInsensitive) == 0)
+    return TExtension::Jpeg;
+  return TExtension::Autre;
+}
+
+bool ChargeImageMemoire(QByteArrayView octets, TExtension extension, QImage& image, QString& raison,
                         int64_t limitePixels, TDecodage decodage) {
   if (octets.isEmpty()) {
     raison = QStringLiteral("fichier vide");
     return false;
   }
   const TFormatImage format = DetecteFormat(octets);
-  if (extensionBmp && format != TFormatImage::Bmp && format != TFormatImage::Inconnu) {
+  if (extension == TExtension::Bmp && format != TFormatImage::Bmp && format != TFormatImage::Inconnu) {
     raison = QStringLiteral("le nom finit par .bmp mais le contenu est une %1, pas un bitmap Windows")
                  .arg(NomFormat(format));
+    return false;
+  }
+  if (extension == TExtension::Jpeg && format != TFormatImage::Jpeg && format != TFormatImage::Inconnu) {
+    raison = QStringLiteral("le nom finit par .jpg ou .jpeg mais le contenu est %1 %2, pas une image JPEG")
+                 .arg(format == TFormatImage::Bmp ? QStringLiteral("un") : QStringLiteral("une"),
+                      NomFormat(format));
     return false;
   }
   const QByteArray brut = QByteArray::fromRawData(octets.data(), octets.size());
@@ -207,14 +264,18 @@ bool ChargeImageMemoire(QByteArrayView octets, bool extensionBmp, QImage& image,
       nomQt = "ppm";
       admis = ControlePnm(octets, limitePixels, raison);
       break;
+    case TFormatImage::Jpeg:
+      nomQt = "jpeg";
+      admis = ControleJpeg(octets, limitePixels, raison);
+      break;
     case TFormatImage::Inconnu: {
       const TSilenceQt silence;
       const QByteArray autre = QImageReader::imageFormat(&tampon);
-      raison =
-          autre.isEmpty()
-              ? QStringLiteral("ce n'est pas une image (contenu non reconnu)")
-              : QStringLiteral("format « %1 » non pris en charge (formats lus : BMP, PNG, PBM, PGM, PPM)")
-                    .arg(QString::fromLatin1(autre));
+      raison = autre.isEmpty()
+                   ? QStringLiteral("ce n'est pas une image (contenu non reconnu)")
+                   : QStringLiteral(
+                         "format « %1 » non pris en charge (formats lus : BMP, PNG, PBM, PGM, PPM, JPEG)")
+                         .arg(QString::fromLatin1(autre));
       return false;
     }
   }
@@ -246,11 +307,19 @@ bool ChargeImageMemoire(QByteArrayView octets, bool extensionBmp, QImage& image,
   } else {
     lue = lecteur.read();
   }
+  if (!lue.isNull() && format == TFormatImage::Jpeg && silence.Avertissements() > 0) {
+    // The structure held, so the coded data itself is bad somewhere.
+    raison = QStringLiteral("données JPEG corrompues (le décodage a signalé des données invalides)");
+    return false;
+  }
   if (lue.isNull()) {
     // The chunks held, so libpng found the compressed pixels short or bad.
-    raison = format == TFormatImage::Png && lecteur.error() == QImageReader::InvalidDataError
-                 ? QStringLiteral("données PNG invalides ou incomplètes (pixels compressés)")
-                 : RaisonLecteur(lecteur);
+    if (format == TFormatImage::Png && lecteur.error() == QImageReader::InvalidDataError)
+      raison = QStringLiteral("données PNG invalides ou incomplètes (pixels compressés)");
+    else if (format == TFormatImage::Jpeg && lecteur.error() == QImageReader::InvalidDataError)
+      raison = QStringLiteral("données JPEG invalides (le décodage a échoué)");
+    else
+      raison = RaisonLecteur(lecteur);
     return false;
   }
   if (int64_t{lue.width()} * lue.height() > limitePixels) {
@@ -310,8 +379,10 @@ bool ChargeImage(const QString& chemin, QImage& image, QString& raison, int64_t 
   }
   // Enough for any bitmap's headers.
   const QByteArray tete = fichier.read(std::min<qint64>(taille, 4096));
+  // A bitmap under a JPEG name goes the common way, which refuses it.
+  const TExtension extension = ExtensionDe(chemin);
   TBmp24 bmp24;
-  if (decodage == TDecodage::CopieBmp24 && LitEnteteBmp24(tete, bmp24))
+  if (decodage == TDecodage::CopieBmp24 && extension != TExtension::Jpeg && LitEnteteBmp24(tete, bmp24))
     return ChargeBmp24(fichier, tete, taille, bmp24, image, raison, limitePixels);
   QByteArray octets;
   try {
@@ -328,8 +399,7 @@ bool ChargeImage(const QString& chemin, QImage& image, QString& raison, int64_t 
     raison = QStringLiteral("erreur de lecture (fichier modifié pendant la lecture ?)");
     return false;
   }
-  const bool extensionBmp = info.suffix().compare(QStringLiteral("bmp"), Qt::CaseInsensitive) == 0;
-  return ChargeImageMemoire(octets, extensionBmp, image, raison, limitePixels, decodage);
+  return ChargeImageMemoire(octets, extension, image, raison, limitePixels, decodage);
 }
 
 bool SauveBmp24(const QImage& source, const QString& chemin, QString& raison) {

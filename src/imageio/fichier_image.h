@@ -2,8 +2,8 @@
 // Reading and writing picture files. Qt reads the pixels; we check the file
 // against its own header first, because Qt 6.4 silently fills a file cut
 // short, or a palette index past the palette, with black. Read: BMP (any
-// depth, RLE included), PNG, PBM, PGM, PPM. Every failure comes back as a
-// French reason.
+// depth, RLE included), PNG, PBM, PGM, PPM, JPEG. Every failure comes back
+// as a French reason.
 #include <QByteArrayView>
 #include <QImage>
 #include <QString>
@@ -23,13 +23,24 @@ enum class TDecodage { CopieBmp24, QtSeul };
 
 // Loads the file as a 24-bit picture (QImage::Format_BGR888). On failure
 // returns false, leaves image untouched and sets raison. A name ending in
-// .bmp must hold a Windows bitmap.
+// .bmp must hold a Windows bitmap, one ending in .jpg or .jpeg a JPEG.
 bool ChargeImage(const QString& chemin, QImage& image, QString& raison, int64_t limitePixels = LimitePixels,
                  TDecodage decodage = TDecodage::CopieBmp24);
 
-// The same from bytes already in memory; extensionBmp says the name ends in .bmp.
-bool ChargeImageMemoire(QByteArrayView octets, bool extensionBmp, QImage& image, QString& raison,
+// The promise a file's name makes about its content.
+enum class TExtension : uint8_t { Autre, Bmp, Jpeg };
+TExtension ExtensionDe(const QString& chemin);
+
+// The same from bytes already in memory, for a name of that extension.
+bool ChargeImageMemoire(QByteArrayView octets, TExtension extension, QImage& image, QString& raison,
                         int64_t limitePixels = LimitePixels, TDecodage decodage = TDecodage::CopieBmp24);
+// extensionBmp: the name ends in .bmp.
+inline bool ChargeImageMemoire(QByteArrayView octets, bool extensionBmp, QImage& image, QString& raison,
+                               int64_t limitePixels = LimitePixels,
+                               TDecodage decodage = TDecodage::CopieBmp24) {
+  return ChargeImageMemoire(octets, extensionBmp ? TExtension::Bmp : TExtension::Autre, image, raison,
+                            limitePixels, decodage);
+}
 
 enum class TCopieBmp24 { AutreForme, Copiee, MemoireInsuffisante };
 

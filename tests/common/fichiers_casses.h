@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QString>
 #include <functional>
 #include <ostream>
@@ -57,6 +58,65 @@ inline QByteArray Lignes24PetiteImage(bool deHautEnBas) {
   QByteArray haut = OctetsBruts({0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0});
   QByteArray bas = OctetsBruts({255, 255, 255, 0, 0, 0, 0, 255, 255, 0, 0, 0});
   return deHautEnBas ? haut + bas : bas + haut;
+}
+
+// A JPEG as Qt writes it (quality 75, colours at half resolution), with its
+// tables and one scan, or ten when progressive.
+inline QByteArray Jpeg(const QImage& image, bool progressif = false, int qualite = 75) {
+  QByteArray o;
+  QBuffer b(&o);
+  b.open(QIODevice::WriteOnly);
+  QImageWriter ecrivain(&b, "jpeg");
+  ecrivain.setQuality(qualite);
+  ecrivain.setProgressiveScanWrite(progressif);
+  ecrivain.write(image);
+  return o;
+}
+
+// 32 x 32, four flat 16 x 16 blocks of neutral greys: JPEG gives such
+// pixels back exactly (no colour, one coefficient per block).
+inline constexpr QRgb GrisBlocs[2][2] = {{0x000000, 0xFFFFFF}, {0x646464, 0xC8C8C8}};
+inline QImage ImageBlocs() {
+  QImage i(32, 32, QImage::Format_RGB888);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) i.setPixel(x, y, GrisBlocs[y / 16][x / 16]);
+  return i;
+}
+inline TPixels PixelsBlocs() {
+  TPixels p(32, std::vector<QRgb>(32));
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) p[y][x] = GrisBlocs[y / 16][x / 16];
+  return p;
+}
+
+inline QByteArray JpegValide() { return Jpeg(ImageBlocs()); }
+
+// A picture with detail in every block, so that its scans are long.
+inline QByteArray JpegDetaille(bool progressif = false) {
+  QImage i(64, 48, QImage::Format_RGB888);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) i.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) & 0xFF));
+  return Jpeg(i, progressif);
+}
+
+// Where the n-th marker m (from 0) starts.
+inline qsizetype Marque(const QByteArray& o, uint8_t m, int n = 0) {
+  qsizetype i = -1;
+  for (int k = 0; k <= n; ++k) i = o.indexOf(QByteArray("\xFF", 1) + static_cast<char>(m), i + 1);
+  return i;
+}
+
+// The first scan's coded data, after its header.
+inline qsizetype DebutBalayage(const QByteArray& o) {
+  const qsizetype sos = Marque(o, 0xDA);
+  return sos + 2 + ((static_cast<uint8_t>(o[sos + 2]) << 8) | static_cast<uint8_t>(o[sos + 3]));
+}
+
+inline QByteArray AvecLongueurSegment(QByteArray o, uint8_t m, int longueur) {
+  const qsizetype i = Marque(o, m);
+  o[i + 2] = static_cast<char>(longueur >> 8);
+  o[i + 3] = static_cast<char>(longueur & 0xFF);
+  return o;
 }
 
 struct TCasCasse {
@@ -237,6 +297,81 @@ inline const std::vector<TCasCasse>& CasCasses() {
        "données de pixels tronquées (59 octets attendus, 51 présents)"},
       {"ppm_texte_tronque", "tronque2.ppm", [] { return QByteArray("P3\n2 2\n255\n1 2 3 4 5 6 7\n"); },
        "données de pixels tronquées (12 valeurs attendues, 7 présentes)"},
+      {"jpeg_tronque_dans_ses_tables", "tables.jpg", [] { return JpegDetaille().left(30); },
+       "données JPEG tronquées (segment 0xDB inachevé)"},
+      {"jpeg_tronque_dans_l_entete_d_image", "entete.jpg",
+       [] {
+         const QByteArray o = JpegDetaille();
+         return o.left(Marque(o, 0xC0) + 6);
+       },
+       "données JPEG tronquées (segment 0xC0 inachevé)"},
+      {"jpeg_tronque_dans_le_balayage", "moitie.jpg",
+       [] {
+         const QByteArray o = JpegDetaille();
+         return o.left((DebutBalayage(o) + o.size()) / 2);
+       },
+       "données JPEG tronquées (balayage 1 inachevé)"},
+      {"jpeg_sans_marque_de_fin", "sansfin.jpg", [] { return JpegDetaille().chopped(2); },
+       "données JPEG tronquées (balayage 1 inachevé)"},
+      // Cut between two scans, at the next one's marker: Qt would show the
+      // first ones, blurred.
+      {"jpeg_progressif_tronque", "progressif.jpeg",
+       [] {
+         const QByteArray o = JpegDetaille(true);
+         return o.left(Marque(o, 0xDA, 4));
+       },
+       "données JPEG tronquées (marque de fin absente)"},
+      {"jpeg_longueur_de_segment_nulle", "longueur0.jpg",
+       [] { return AvecLongueurSegment(JpegDetaille(), 0xDB, 0); },
+       "données JPEG corrompues (segment de longueur 0"},
+      {"jpeg_longueur_de_segment_fausse", "longueur.jpg",
+       [] {
+         const QByteArray o = JpegDetaille();
+         const qsizetype i = Marque(o, 0xDB);
+         return AvecLongueurSegment(
+             o, 0xDB, ((static_cast<uint8_t>(o[i + 2]) << 8) | static_cast<uint8_t>(o[i + 3])) + 3);
+       },
+       "données JPEG corrompues (pas de marque à l'octet"},
+      // The second half of the coded data zeroed: the decoder runs out of
+      // data inside the scan and says so only as a warning.
+      {"jpeg_balayage_corrompu", "corrompu.jpg",
+       [] {
+         QByteArray o = JpegDetaille();
+         const qsizetype debut = (DebutBalayage(o) + o.size()) / 2;
+         for (qsizetype i = debut; i < o.size() - 2; ++i) o[i] = 0;
+         return o;
+       },
+       "données JPEG corrompues (le décodage a signalé des données invalides)"},
+      {"jpeg_enorme", "enorme.jpg",
+       [] {
+         QByteArray o = JpegValide();
+         const qsizetype i = Marque(o, 0xC0);
+         for (int k = 5; k < 9; ++k) o[i + k] = static_cast<char>(0xFF);  // 65 535 x 65 535
+         return o;
+       },
+       "image trop grande (65535 x 65535 pixels"},
+      {"jpeg_douze_bits", "douze.jpg",
+       [] {
+         QByteArray o = JpegValide();
+         o[Marque(o, 0xC0) + 4] = 12;
+         return o;
+       },
+       "JPEG de 12 bits par échantillon non pris en charge"},
+      {"jpeg_sans_perte", "sansperte.jpg",
+       [] {
+         QByteArray o = JpegValide();
+         o[Marque(o, 0xC0) + 1] = static_cast<char>(0xC3);
+         return o;
+       },
+       "sorte de JPEG non prise en charge (0xC3"},
+      {"png_nomme_jpg", "deguise.jpg", [] { return Png(PetiteImage()); },
+       "le nom finit par .jpg ou .jpeg mais le contenu est une image PNG, pas une image JPEG"},
+      {"bmp_nomme_jpeg", "deguise.jpeg", Bmp24Valide,
+       "le nom finit par .jpg ou .jpeg mais le contenu est un bitmap Windows, pas une image JPEG"},
+      {"jpeg_nomme_bmp", "photo.bmp", JpegValide,
+       "le nom finit par .bmp mais le contenu est une image JPEG, pas un bitmap Windows"},
+      {"texte_nomme_jpg", "notes.jpg", [] { return QByteArray("Ceci n'est pas une photo.\n"); },
+       "ce n'est pas une image (contenu non reconnu)"},
       {"texte", "notes.txt", [] { return QByteArray("Ceci est un fichier texte, pas une image.\n"); },
        "ce n'est pas une image"},
       {"texte_nomme_bmp", "notes.bmp", [] { return QByteArray("Trajectoire :\r\n"); },

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/fichiers_casses.h"
@@ -168,7 +169,11 @@ const std::vector<TCasValide>& CasValides() {
                  },
                  {{Rouge, Bleu}}},
       TCasValide{"ppm_texte", [] { return QByteArray("P3 2 1 255\n255 0 0\n0 255 0\n"); }, {{Rouge, Vert}}},
-      TCasValide{"pbm_texte", [] { return QByteArray("P1\n3 1\n0 1 0"); }, {{Blanc, Noir, Blanc}}}};
+      TCasValide{"pbm_texte", [] { return QByteArray("P1\n3 1\n0 1 0"); }, {{Blanc, Noir, Blanc}}},
+      TCasValide{"jpeg", JpegValide, PixelsBlocs()},
+      TCasValide{"jpeg_progressif", [] { return Jpeg(ImageBlocs(), true); }, PixelsBlocs()},
+      TCasValide{"jpeg_gris", [] { return Jpeg(ImageBlocs().convertToFormat(QImage::Format_Grayscale8)); },
+                 PixelsBlocs()}};
   return cas;
 }
 
@@ -431,7 +436,7 @@ TEST(ChargeImage, PngWhoseCompressedRowsStopShort) {
 TEST(Controles, InputsShorterThanAHeaderAreRefused) {
   using TControle = bool (*)(QByteArrayView, int64_t, QString&);
   const std::pair<const char*, TControle> controles[] = {
-      {"BMP", ControleBmp}, {"PNG", ControlePng}, {"PNM", ControlePnm}};
+      {"BMP", ControleBmp}, {"PNG", ControlePng}, {"PNM", ControlePnm}, {"JPEG", ControleJpeg}};
   for (const auto& [nom, controle] : controles)
     for (const QByteArray& octets : {QByteArray(), QByteArray("P"), QByteArray("BM")}) {
       SCOPED_TRACE(std::string(nom) + " on " + std::to_string(octets.size()) + " bytes");
@@ -441,6 +446,72 @@ TEST(Controles, InputsShorterThanAHeaderAreRefused) {
       EXPECT_FALSE(controle(QByteArrayView(tas.data(), octets.size()), LimitePixels, raison));
       EXPECT_FALSE(raison.isEmpty());
     }
+}
+
+// Every cut of a JPEG, at any byte, is refused: no prefix reaches Qt,
+// which would fill the rest with grey.
+TEST(ChargeImage, JpegCutAnywhereIsRefused) {
+  for (const bool progressif : {false, true}) {
+    const QByteArray entier = JpegDetaille(progressif);
+    QImage image;
+    QString raison;
+    ASSERT_TRUE(ChargeImageMemoire(entier, TExtension::Jpeg, image, raison)) << raison.toStdString();
+    for (qsizetype n = 1; n < entier.size(); ++n) {
+      SCOPED_TRACE((progressif ? "progressive, " : "baseline, ") + std::to_string(n) + " bytes");
+      ASSERT_FALSE(ChargeImageMemoire(entier.left(n), TExtension::Jpeg, image, raison));
+      EXPECT_TRUE(raison.startsWith(QStringLiteral("données JPEG")) ||
+                  raison.startsWith(QStringLiteral("en-tête JPEG")) ||
+                  raison == QStringLiteral("ce n'est pas une image (contenu non reconnu)"))
+          << raison.toStdString();
+    }
+  }
+}
+
+// Bytes after the end marker are no part of the picture; readers ignore them.
+TEST(ChargeImage, JpegFollowedByOtherBytesReads) {
+  QImage image;
+  QString raison;
+  ASSERT_TRUE(ChargeImageMemoire(JpegValide() + QByteArray(100, 'x'), TExtension::Jpeg, image, raison))
+      << raison.toStdString();
+  VerifiePixels(image, PixelsBlocs());
+}
+
+// Loads in several threads at once while another thread logs: each load is
+// refused for its own decoder's warnings, the other thread's messages all
+// reach the handler that was installed before, and that handler is back
+// afterwards.
+TEST(ChargeImage, LoadsInThreadsLeaveOtherMessagesAlone) {
+  static std::atomic<int> recus{0};
+  const QtMessageHandler compteur = [](QtMsgType, const QMessageLogContext&, const QString& m) {
+    if (m == QStringLiteral("autre fil")) ++recus;
+  };
+  const auto& table = CasCasses();
+  const auto corrompu = std::find_if(table.begin(), table.end(), [](const TCasCasse& c) {
+    return std::string_view(c.Nom) == "jpeg_balayage_corrompu";
+  });
+  ASSERT_NE(corrompu, table.end());
+  const QByteArray octets = corrompu->Contenu();
+  const QtMessageHandler avant = qInstallMessageHandler(compteur);
+  std::atomic<int> refuses{0};
+  std::vector<std::thread> fils;
+  for (int f = 0; f < 4; ++f)
+    fils.emplace_back([&] {
+      for (int k = 0; k < 50; ++k) {
+        QImage image;
+        QString raison;
+        if (!ChargeImageMemoire(octets, TExtension::Jpeg, image, raison) &&
+            raison.contains(QStringLiteral("le décodage a signalé")))
+          ++refuses;
+      }
+    });
+  fils.emplace_back([] {
+    for (int k = 0; k < 2000; ++k) qWarning("autre fil");
+  });
+  for (std::thread& f : fils) f.join();
+  const QtMessageHandler apres = qInstallMessageHandler(avant);
+  EXPECT_EQ(refuses, 200);
+  EXPECT_EQ(recus, 2000);
+  EXPECT_EQ(apres, compteur);
 }
 
 }  // namespace

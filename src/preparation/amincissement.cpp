@@ -1,0 +1,340 @@
+#include "preparation/amincissement.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
+#include <cmath>
+
+namespace traject {
+
+namespace {
+
+// Neighbours in ring order from the east, counter-clockwise: bit i of a
+// neighbourhood mask is neighbour i; the even ones share a side with the
+// centre.
+constexpr int DxAnneau[8] = {1, 1, 0, -1, -1, -1, 0, 1};
+constexpr int DyAnneau[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+
+// A pixel is simple when removing it changes no connection: its marked
+// neighbours form one 8-connected group and its unmarked ones one
+// 4-connected group touching it by a side.
+consteval std::array<bool, 256> TableSimples() {
+  std::array<bool, 256> t{};
+  for (int m = 0; m < 256; ++m) {
+    auto marque = [m](int i) { return ((m >> ((i + 8) % 8)) & 1) != 0; };
+    int groupe[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    auto racine = [&groupe](int i) {
+      while (groupe[i] != i) i = groupe[i];
+      return i;
+    };
+    auto unit = [&](int i, int j) { groupe[racine(i)] = racine(j); };
+    for (int i = 0; i < 8; ++i) {
+      if (!marque(i)) continue;
+      if (marque(i + 1)) unit(i, (i + 1) % 8);
+      if (i % 2 == 0 && marque(i + 2)) unit(i, (i + 2) % 8);  // two side neighbours touch by a corner
+    }
+    int groupes8 = 0;
+    for (int i = 0; i < 8; ++i) groupes8 += marque(i) && racine(i) == i;
+    // Runs of unmarked neighbours around the ring, counted when one of
+    // them shares a side with the centre.
+    int groupes4 = 0;
+    if (m == 0) {
+      groupes4 = 1;
+    } else {
+      for (int i = 0; i < 8; ++i) {
+        if (marque(i) || !marque(i - 1)) continue;  // the first of a run
+        bool cote = false;
+        for (int j = i; !marque(j); ++j) cote = cote || j % 2 == 0;
+        groupes4 += cote;
+      }
+    }
+    t[m] = groupes8 == 1 && groupes4 == 1;
+  }
+  return t;
+}
+constexpr std::array<bool, 256> Simple = TableSimples();
+
+consteval std::array<bool, 256> TableBouts() {
+  std::array<bool, 256> t{};
+  for (int i = 0; i < 8; ++i) {
+    t[1u << i] = true;
+    t[(1u << i) | (1u << ((i + 1) % 8))] = true;
+  }
+  return t;
+}
+constexpr std::array<bool, 256> Bout = TableBouts();
+
+// Holes of a thick stroke up to this many pixels are pinholes (JPEG's, a
+// scan's): filled, so that the centreline does not loop around them.
+constexpr std::size_t TailleTache = 4;
+
+constexpr double Pas[8] = {1, 1.4142135623730951, 1, 1.4142135623730951,
+                           1, 1.4142135623730951, 1, 1.4142135623730951};
+
+}  // namespace
+
+TAmincissement TAmincisseur::Amincit(std::vector<uint8_t>& cellules, int32_t largeur, int32_t hauteur) {
+  largeur_ = largeur;
+  for (int i = 0; i < 8; ++i) voisin_[i] = DxAnneau[i] + DyAnneau[i] * largeur;
+  pixels_.clear();
+  const int32_t n = largeur * hauteur;
+  for (int32_t p = 0; p < n; ++p)
+    if (cellules[p] == DansTrait) pixels_.push_back(p);
+  TAmincissement r;
+  bool large = false;
+  for (const int32_t p : pixels_)
+    if (cellules[p + 1] == DansTrait && cellules[p + largeur] == DansTrait &&
+        cellules[p + largeur + 1] == DansTrait) {
+      large = true;
+      break;
+    }
+  if (!large) {
+    r.Epaisseur = pixels_.empty() ? 0 : 1;
+    return r;
+  }
+  BoucheTrous(cellules);
+  const double aire = static_cast<double>(pixels_.size());
+  if (rang_.size() < static_cast<std::size_t>(n)) rang_.resize(static_cast<std::size_t>(n));
+  for (std::size_t k = 0; k < pixels_.size(); ++k) rang_[pixels_[k]] = static_cast<int32_t>(k);
+  Distances(cellules);
+  Pele(cellules);
+  r.Aminci = true;
+  // Spurs are measured against the width with them; the width given is
+  // the one without.
+  const double avant = Epaisseur(cellules, aire);
+  RetireEperons(cellules, avant);
+  r.Epaisseur = Epaisseur(cellules, aire);
+  return r;
+}
+
+void TAmincisseur::BoucheTrous(std::vector<uint8_t>& cellules) {
+  // Pixels outside the stroke, by sides (as holes are), from each one that
+  // touches the stroke, until the group is known to be larger than a pinhole
+  // or open to the rectangle's edge.
+  constexpr uint8_t Courant = 3, Ouvert = 4;  // the group being looked at; a group that is no pinhole
+  const std::size_t n = pixels_.size();
+  std::vector<int32_t>& groupe = chemin_;
+  std::vector<int32_t>& ouverts = file_;
+  ouverts.clear();
+  const auto taille = static_cast<int32_t>(cellules.size());
+  for (std::size_t k = 0; k < n; ++k)
+    for (int i = 0; i < 8; i += 2) {
+      const int32_t depart = pixels_[k] + voisin_[i];
+      if (cellules[depart] != HorsTrait) continue;
+      groupe.assign(1, depart);
+      cellules[depart] = Courant;
+      bool trou = true;
+      for (std::size_t j = 0; j < groupe.size() && trou; ++j)
+        for (int d = 0; d < 8 && trou; d += 2) {
+          const int32_t q = groupe[j] + voisin_[d];
+          const int32_t x = q % largeur_;
+          if (x == 0 || x == largeur_ - 1 || q < largeur_ || q >= taille - largeur_ ||
+              cellules[q] == HorsImage || cellules[q] == Ouvert) {
+            trou = false;
+          } else if (cellules[q] == HorsTrait) {
+            if (groupe.size() == TailleTache) trou = false;
+            cellules[q] = Courant;
+            groupe.push_back(q);
+          }
+        }
+      for (const int32_t q : groupe) {
+        if (trou) {
+          cellules[q] = DansTrait;
+          pixels_.push_back(q);
+        } else {
+          cellules[q] = Ouvert;
+          ouverts.push_back(q);
+        }
+      }
+    }
+  for (const int32_t q : ouverts) cellules[q] = HorsTrait;
+}
+
+void TAmincisseur::Distances(const std::vector<uint8_t>& cellules) {
+  const std::size_t n = pixels_.size();
+  distance2_.assign(n, INT_MAX);
+  sourceX_.resize(n);
+  sourceY_.resize(n);
+  std::vector<std::vector<int32_t>> seaux(3);
+  // From the pixels outside the stroke; from the picture's border too
+  // when the stroke fills the whole picture.
+  for (const uint8_t bord : {uint8_t{HorsTrait}, uint8_t{HorsImage}}) {
+    for (std::size_t k = 0; k < n; ++k) {
+      const int32_t p = pixels_[k];
+      for (int i = 0; i < 8; ++i) {
+        const int32_t d2 = i % 2 == 0 ? 1 : 2;
+        if (cellules[p + voisin_[i]] != bord || d2 >= distance2_[k]) continue;
+        distance2_[k] = d2;
+        sourceX_[k] = p % largeur_ + DxAnneau[i];
+        sourceY_[k] = p / largeur_ + DyAnneau[i];
+      }
+      if (distance2_[k] != INT_MAX) seaux[distance2_[k]].push_back(static_cast<int32_t>(k));
+    }
+    if (!seaux[1].empty() || !seaux[2].empty()) break;
+  }
+  // Each pixel takes the nearest source among its neighbours', deepest
+  // last: close to the exact distance, for the cost of a flood.
+  for (std::size_t cle = 1; cle < seaux.size(); ++cle) {
+    for (std::size_t j = 0; j < seaux[cle].size(); ++j) {
+      const int32_t k = seaux[cle][j];
+      if (distance2_[k] != static_cast<int32_t>(cle)) continue;  // reached closer since
+      const int32_t p = pixels_[k];
+      const int32_t x = p % largeur_, y = p / largeur_;
+      for (int i = 0; i < 8; ++i) {
+        const int32_t q = p + voisin_[i];
+        if (cellules[q] != DansTrait) continue;
+        const int32_t kq = rang_[q];
+        const int64_t dx = x + DxAnneau[i] - sourceX_[k], dy = y + DyAnneau[i] - sourceY_[k];
+        const int32_t d2 =
+            static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(dx * dx + dy * dy, INT_MAX - 1), cle));
+        if (d2 >= distance2_[kq]) continue;
+        distance2_[kq] = d2;
+        sourceX_[kq] = sourceX_[k];
+        sourceY_[kq] = sourceY_[k];
+        if (static_cast<std::size_t>(d2) >= seaux.size()) seaux.resize(static_cast<std::size_t>(d2) + 1);
+        seaux[static_cast<std::size_t>(d2)].push_back(kq);
+      }
+    }
+  }
+  // Peeling order: shallowest first. A pixel reached again from closer
+  // sits in the bucket of its last distance only.
+  ordre_.clear();
+  for (std::size_t cle = 1; cle < seaux.size(); ++cle)
+    for (const int32_t k : seaux[cle])
+      if (distance2_[k] == static_cast<int32_t>(cle)) ordre_.push_back(k);
+}
+
+void TAmincisseur::Pele(std::vector<uint8_t>& cellules) {
+  vu_.assign(pixels_.size(), 0);
+  file_.clear();
+  std::size_t tete = 0, suivant = 0;
+  while (true) {
+    int32_t k;
+    if (tete < file_.size())
+      k = file_[tete++];
+    else if (suivant < ordre_.size())
+      k = ordre_[suivant++];
+    else
+      break;
+    const int32_t p = pixels_[k];
+    if (cellules[p] != DansTrait) continue;
+    vu_[k] = 1;
+    unsigned masque = 0;
+    for (int i = 0; i < 8; ++i) masque |= static_cast<unsigned>(cellules[p + voisin_[i]] == DansTrait) << i;
+    if (!Simple[masque]) continue;
+    // The tip of a line, one neighbour or two side by side (a band two
+    // pixels wide ends so), stays when no neighbour lies deeper.
+    if (Bout[masque]) {
+      bool reste = true;
+      for (int i = 0; i < 8; ++i)
+        if ((masque >> i) & 1) reste = reste && distance2_[k] >= distance2_[rang_[p + voisin_[i]]];
+      if (reste) continue;
+    }
+    cellules[p] = HorsTrait;
+    for (int i = 0; i < 8; ++i) {
+      const int32_t q = p + voisin_[i];
+      if (cellules[q] == DansTrait && vu_[rang_[q]]) file_.push_back(rang_[q]);
+    }
+  }
+}
+
+double TAmincisseur::Epaisseur(const std::vector<uint8_t>& cellules, double aire) const {
+  // Each free end of the centreline stops about half a width short of the
+  // stroke's end: aire = w (longueur + bouts w / 2), solved for w.
+  double longueur = 0;
+  int bouts = 0;
+  for (const int32_t p : pixels_) {
+    if (cellules[p] != DansTrait) continue;
+    int v = 0;
+    for (int i = 0; i < 8; ++i)
+      if (cellules[p + voisin_[i]] == DansTrait) longueur += Pas[i], ++v;
+    bouts += v == 1;
+  }
+  longueur /= 2;
+  if (bouts == 0) return longueur > 0 ? aire / longueur : 2 * std::sqrt(aire / 3.141592653589793);
+  const double a = bouts / 2.0;
+  return (-longueur + std::sqrt(longueur * longueur + 4 * a * aire)) / (2 * a);
+}
+
+void TAmincisseur::RetireEperons(std::vector<uint8_t>& cellules, double epaisseur) {
+  auto voisins = [&](int32_t p) {
+    int v = 0;
+    for (int i = 0; i < 8; ++i) v += cellules[p + voisin_[i]] == DansTrait;
+    return v;
+  };
+  retires_.clear();
+  for (const int32_t bout : pixels_) {
+    if (cellules[bout] != DansTrait || voisins(bout) != 1) continue;
+    chemin_.assign(1, bout);
+    double longueur = 0;
+    int32_t prec = -1, p = bout;
+    while (true) {
+      int32_t suivant = -1;
+      int iSuivant = 0;
+      for (int i = 0; i < 8; ++i) {
+        const int32_t q = p + voisin_[i];
+        if (cellules[q] == DansTrait && q != prec) {
+          suivant = q;
+          iSuivant = i;
+          break;
+        }
+      }
+      longueur += Pas[iSuivant];
+      prec = p;
+      p = suivant;
+      if (longueur >= epaisseur) break;
+      const int v = voisins(p);
+      if (v >= 3) {  // a junction: what led here is a spur
+        retires_.insert(retires_.end(), chemin_.begin(), chemin_.end());
+        break;
+      }
+      if (v != 2) break;
+      chemin_.push_back(p);
+    }
+  }
+  // All at once: the two spurs of a square end go together.
+  for (const int32_t p : retires_) cellules[p] = HorsTrait;
+  // Where one of them was gone already, the line's end bends into a corner
+  // of the square end, climbing from the shallow corner to the line's
+  // depth: the climb goes too.
+  const std::size_t eperons = retires_.size();
+  for (const int32_t bout : pixels_) {
+    if (cellules[bout] != DansTrait || voisins(bout) != 1) continue;
+    chemin_.assign(1, bout);
+    double profondeur = std::sqrt(static_cast<double>(distance2_[rang_[bout]]));
+    for (int32_t prec = -1, p = bout; static_cast<double>(chemin_.size()) < epaisseur;) {
+      int32_t suivant = -1;
+      for (int i = 0; i < 8 && suivant < 0; ++i)
+        if (cellules[p + voisin_[i]] == DansTrait && p + voisin_[i] != prec) suivant = p + voisin_[i];
+      if (suivant < 0 || voisins(suivant) != 2) break;
+      prec = p;
+      p = suivant;
+      chemin_.push_back(p);
+      profondeur = std::max(profondeur, std::sqrt(static_cast<double>(distance2_[rang_[p]])));
+    }
+    for (const int32_t p : chemin_) {
+      if (std::sqrt(static_cast<double>(distance2_[rang_[p]])) >= profondeur - 0.75) break;
+      retires_.push_back(p);
+    }
+  }
+  for (std::size_t i = eperons; i < retires_.size(); ++i) cellules[retires_[i]] = HorsTrait;
+  // The junctions they leave may now be corners, and so may the tips two
+  // pixels wide that the peeling kept: every simple pixel but an end goes.
+  file_.clear();
+  for (std::size_t k = 0; k < pixels_.size(); ++k)
+    if (cellules[pixels_[k]] == DansTrait) file_.push_back(static_cast<int32_t>(k));
+  for (std::size_t tete = 0; tete < file_.size(); ++tete) {
+    const int32_t k = file_[tete];
+    const int32_t p = pixels_[k];
+    if (cellules[p] != DansTrait) continue;
+    unsigned masque = 0;
+    for (int i = 0; i < 8; ++i) masque |= static_cast<unsigned>(cellules[p + voisin_[i]] == DansTrait) << i;
+    if (!Simple[masque] || std::popcount(masque) == 1) continue;
+    cellules[p] = HorsTrait;
+    for (int i = 0; i < 8; ++i)
+      if (cellules[p + voisin_[i]] == DansTrait) file_.push_back(rang_[p + voisin_[i]]);
+  }
+}
+
+}  // namespace traject

@@ -1,0 +1,59 @@
+#pragma once
+// Thinning a stroke to a one-pixel centreline: 8-connected, no 4-connected
+// corners, spurs shorter than the stroke's width removed.
+//
+// Pixels are peeled in order of their distance to the nearest pixel outside
+// the stroke (Euclidean, propagated from the border), each removed only if
+// that keeps the stroke's topology (a simple point), so what stays is the
+// middle, and every hole and crossing stays. An end pixel stays when its
+// one neighbour is not clearly deeper inside the stroke: a bump on the
+// border then melts away, and a stroke's end stops where the stroke stops
+// narrowing, at the centre of a round or square cap. Holes of a few pixels
+// in a thick stroke are pinholes of noise and are filled first.
+#include <cstdint>
+#include <vector>
+
+namespace traject {
+
+// A cell of the rectangle the stroke lies in.
+enum TCelluleTrait : uint8_t {
+  HorsTrait = 0,  // a pixel of the picture outside the stroke
+  DansTrait = 1,
+  HorsImage = 2,  // beyond the picture's border: no border of the stroke
+};
+
+struct TAmincissement {
+  double Epaisseur = 0;  // the stroke's area over its centreline's length, ends allowed for
+  bool Aminci = false;   // false: already one pixel wide, left as it was
+};
+
+class TAmincisseur {
+ public:
+  // Thins the stroke of cellules (largeur x hauteur cells, row by row) in
+  // place: its cells off the centreline become HorsTrait. The rectangle's
+  // outer cells must not be DansTrait. A stroke without a 2 x 2 block of
+  // pixels is one pixel wide already and stays as it is, corners included.
+  TAmincissement Amincit(std::vector<uint8_t>& cellules, int32_t largeur, int32_t hauteur);
+
+  // Of the last call: the indexes of the cells that were in the stroke or
+  // filled into it, of which the DansTrait ones are the centreline.
+  const std::vector<int32_t>& Cellules() const { return pixels_; }
+
+ private:
+  void BoucheTrous(std::vector<uint8_t>& cellules);
+  void Pele(std::vector<uint8_t>& cellules);
+  void Distances(const std::vector<uint8_t>& cellules);
+  double Epaisseur(const std::vector<uint8_t>& cellules, double aire) const;
+  void RetireEperons(std::vector<uint8_t>& cellules, double epaisseur);
+
+  int32_t largeur_ = 0;
+  int32_t voisin_[8] = {};                  // index offsets of the eight neighbours, ring order from the east
+  std::vector<int32_t> pixels_;             // the stroke's cells
+  std::vector<int32_t> rang_;               // cell -> its place in pixels_, for stroke cells only
+  std::vector<int32_t> distance2_;          // per stroke pixel
+  std::vector<int32_t> sourceX_, sourceY_;  // nearest cell outside the stroke
+  std::vector<uint8_t> vu_;                 // peeling: examined once already
+  std::vector<int32_t> ordre_, file_, retires_, chemin_;
+};
+
+}  // namespace traject
