@@ -1,5 +1,7 @@
 #include "raster/trajectoire.h"
 
+#include <algorithm>
+
 namespace traject {
 
 namespace {
@@ -47,9 +49,57 @@ char* EcritEntier(char* p, int32_t v) {
 
 }  // namespace
 
+void TListing::Efface() {
+  Blocs_.clear();
+  Textes_.clear();
+  Propres_.clear();
+  NbLignes_ = 0;
+  FinSource_ = 0;
+}
+
 void TListing::Ajoute(std::string_view ligne) {
-  Lignes_.push_back({0, 0, 0, static_cast<int32_t>(Textes_.size())});
+  Blocs_.push_back({NbLignes_, static_cast<int32_t>(Textes_.size()), 0, 1, TGenre::Texte});
   Textes_.emplace_back(ligne);
+  ++NbLignes_;
+}
+
+void TListing::AjoutePoint(int32_t numero, int32_t x, int32_t y) {
+  if (Blocs_.empty() || Blocs_.back().Genre != TGenre::Propres)
+    Blocs_.push_back({NbLignes_, static_cast<int32_t>(Propres_.size()), 0, 0, TGenre::Propres});
+  ++Blocs_.back().Nombre;
+  Propres_.push_back({numero, x, y});
+  ++NbLignes_;
+}
+
+void TListing::NouvelleSuite(int32_t premier, int32_t numero, int32_t nombre) {
+  Blocs_.push_back({NbLignes_, premier, numero, nombre, TGenre::Suite});
+  NbLignes_ += static_cast<std::size_t>(nombre);
+  FinSource_ = std::max(FinSource_, static_cast<std::size_t>(premier) + static_cast<std::size_t>(nombre));
+}
+
+// Rare: a caller went back over listed entries, or cut Traj short.
+void TListing::Detache() {
+  for (TBloc& b : Blocs_) {
+    if (b.Genre != TGenre::Suite) continue;
+    const auto debut = static_cast<int32_t>(Propres_.size());
+    for (int32_t k = 0; k < b.Nombre; ++k) Propres_.push_back(PointDe(b, k));
+    b.Debut = debut;
+    b.Genre = TGenre::Propres;
+  }
+  FinSource_ = 0;
+}
+
+const TListing::TBloc& TListing::BlocDe(std::size_t i) const {
+  // The last block holding a line at or before i.
+  const auto b = std::upper_bound(Blocs_.begin(), Blocs_.end(), i,
+                                  [](std::size_t ligne, const TBloc& bloc) { return ligne < bloc.Ligne; });
+  return *(b - 1);
+}
+
+TListing::TPointListe TListing::PointDe(const TBloc& b, int32_t k) const {
+  if (b.Genre == TGenre::Propres) return Propres_[static_cast<std::size_t>(b.Debut + k)];
+  const TPoint& p = (*Source_)[static_cast<std::size_t>(b.Debut) + static_cast<std::size_t>(k)];
+  return {b.Numero + k, p.x, p.y};
 }
 
 namespace {
@@ -67,42 +117,49 @@ char* EcritLignePoint(char* p, int32_t numero, int32_t x, int32_t y) {
 
 }  // namespace
 
-void TListing::Ecrit(const TLigne& l, std::string& sortie) const {
-  if (l.Texte != Point) {
-    sortie += Textes_[static_cast<std::size_t>(l.Texte)];
+void TListing::Ecrit(const TBloc& b, int32_t k, std::string& sortie) const {
+  if (b.Genre == TGenre::Texte) {
+    sortie += Textes_[static_cast<std::size_t>(b.Debut)];
     return;
   }
+  const TPointListe l = PointDe(b, k);
   char tampon[40];
   sortie.append(tampon, static_cast<std::size_t>(EcritLignePoint(tampon, l.Numero, l.x, l.y) - tampon));
 }
 
 char* TListing::EcritSiPoint(std::size_t i, char* p) const {
-  const TLigne& l = Lignes_[i];
-  return l.Texte == Point ? EcritLignePoint(p, l.Numero, l.x, l.y) : nullptr;
+  const TBloc& b = BlocDe(i);
+  if (b.Genre == TGenre::Texte) return nullptr;
+  const TPointListe l = PointDe(b, static_cast<int32_t>(i - b.Ligne));
+  return EcritLignePoint(p, l.Numero, l.x, l.y);
 }
 
 std::string TListing::Ligne(std::size_t i) const {
+  const TBloc& b = BlocDe(i);
   std::string r;
-  Ecrit(Lignes_[i], r);
+  Ecrit(b, static_cast<int32_t>(i - b.Ligne), r);
   return r;
 }
 
 std::vector<std::string> TListing::Lignes() const {
   std::vector<std::string> r;
   r.reserve(NbLignes());
-  for (std::size_t i = 0; i < NbLignes(); ++i) r.emplace_back(Ligne(i));
+  for (const TBloc& b : Blocs_)
+    for (int32_t k = 0; k < b.Nombre; ++k) Ecrit(b, k, r.emplace_back());
   return r;
 }
 
 std::string TListing::TexteWindows1252() const {
   std::string r;
-  r.reserve(Lignes_.size() * 24);
-  for (const TLigne& l : Lignes_) {
-    if (l.Texte == Point)
-      Ecrit(l, r);  // digits, blanks and signs: the same in both codes
-    else
-      r += VersWindows1252(Textes_[static_cast<std::size_t>(l.Texte)]);
-    r += "\r\n";
+  r.reserve(NbLignes_ * 24);
+  for (const TBloc& b : Blocs_) {
+    for (int32_t k = 0; k < b.Nombre; ++k) {
+      if (b.Genre == TGenre::Texte)
+        r += VersWindows1252(Textes_[static_cast<std::size_t>(b.Debut)]);
+      else
+        Ecrit(b, k, r);  // digits, blanks and signs: the same in both codes
+      r += "\r\n";
+    }
   }
   return r;
 }
