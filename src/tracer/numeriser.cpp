@@ -15,15 +15,52 @@ uint32_t Directions(TDirection prec, TDirection suiv, TDirection ante) {
          (static_cast<uint32_t>(ante) << 16);
 }
 
+// Pass 2's recording as the loop keeps it: where Traj's entries are, its
+// length and the last index written, in locals. The points are listed in one
+// run when the loop hands over to a handler or ends, so a plain step costs
+// one store.
+struct TEnregistrement {
+  TPoint* Points;
+  std::size_t Longueur;
+  int32_t Index;
+  int32_t Premier;  // first index not listed yet
+
+  void Charge(TTrajectoire& t, int32_t dernierIndex) {
+    Index = dernierIndex;
+    Premier = dernierIndex + 1;
+    t.Listing.Reecrit(static_cast<std::size_t>(Premier));
+    Points = t.Traj.data();
+    Longueur = t.Traj.size();
+  }
+  void Ajoute(TTrajectoire& t, int32_t x, int32_t y) {
+    ++Index;
+    while (static_cast<std::size_t>(Index) >= Longueur) [[unlikely]] Allonge(t);
+    Points[Index] = {x, y};
+  }
+  // AjoutePoint's growth, a thousand at a time; what is written stays.
+  [[gnu::noinline]] void Allonge(TTrajectoire& t) {
+    t.Allonge();
+    Points = t.Traj.data();
+    Longueur = t.Traj.size();
+  }
+  void Range(TTrajectoire& t, int32_t& dernierIndex) {
+    t.ListeEcrits(Premier, Index - Premier + 1);
+    dernierIndex = Index;
+    Premier = Index + 1;
+  }
+};
+
 // The walk state as the loop keeps it, in locals, so that plain
 // continuations, the bulk of any curve, run in registers. The other handlers
 // see it through the run and the members: Range writes it there before them,
-// Charge reads it back after.
+// Charge reads it back after. No handler reads the picture into v, so v
+// stays here across the handlers and the passes.
 struct TMarche {
   int32_t x, y;
   TDirection prec, suiv, ante;
-  TMasque masque;
+  TVoisinage v;
   TPas pas;  // of prec
+  bool extremite, nonResolu;
 };
 
 // Field by field: a returned aggregate led GCC to keep x and y packed in a
@@ -31,26 +68,31 @@ struct TMarche {
 void Charge(TMarche& m, const TTraceur& t, const TCourse& c) {
   m.x = c.xCour, m.y = c.yCour;
   m.prec = t.DirPrec, m.suiv = t.DirSuiv, m.ante = t.DirAnte;
-  m.masque = t.MasqueMire;
   m.pas = Pas(t.DirPrec);
+  m.extremite = c.ExtremiteAtteinte;
+  m.nonResolu = c.CasNonResolu;
 }
 
 void Range(const TMarche& m, TTraceur& t, TCourse& c) {
   c.xCour = m.x, c.yCour = m.y;
   t.DirPrec = m.prec, t.DirSuiv = m.suiv, t.DirAnte = m.ante;
-  t.MasqueMire = m.masque;
+  RemplitMire(m.v, t.Mire);
+  t.MasqueMire = MasqueDe(m.v);
 }
 
 }  // namespace
 
 bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
   TCourse c{Bmp};
+  const TLecteurMire lecteur(Bmp, CouleurTraj);
 
   // Recentring on the first marked cell, column by column from the west.
-  MasqueMire = LitMire(Bmp, xClic, yClic, CouleurTraj, Mire);
+  TMarche m;
+  m.v = lecteur.Lit(xClic, yClic);
   c.xCour = xClic;
   c.yCour = yClic;
-  if (!Mire.Cellule[cMi]) {
+  if (!(m.v & BitCentre)) {
+    RemplitMire(m.v, Mire);
     int32_t dx = 1, dy = 1;
     for (int i = 0; i < 9; ++i) {
       if (Mire.Cellule[i]) {
@@ -64,9 +106,10 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
     Rapports_.Info("Mire recentrée sur traj en x=" + std::to_string(c.xCour) +
                    " y=" + std::to_string(c.yCour));
   }
-  MasqueMire = LitMire(Bmp, c.xCour, c.yCour, CouleurTraj, Mire);
+  m.v = lecteur.Lit(c.xCour, c.yCour);
   c.xDepart = c.xCour;
   c.yDepart = c.yCour;
+  const int32_t xDepart = c.xDepart, yDepart = c.yDepart;
 
   xE1 = yE1 = xE2 = yE2 = -1;
   DirPrec = Station;
@@ -74,19 +117,23 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
   c.Hauteur = Bmp.Hauteur;
 
   for (c.Passe = 1; c.Passe <= 2; ++c.Passe) {
+    const bool enregistre = c.Passe == 2;
     EtatsVus_.Efface();
     EtatsVus_.Insere(c.xCour, c.yCour, Directions(DirPrec, DirSuiv, DirAnte));
-    TMarche m;
+    TEnregistrement e;
+    e.Charge(Trajectoire_, c.DernierIndex);
     Charge(m, *this, c);
-    while (Mire.Cellule[cMi]) {
-      if (c.Passe == 2) Trajectoire_.AjoutePoint(m.x, m.y, c.DernierIndex);
+    while (m.v & BitCentre) {
+      if (enregistre) e.Ajoute(Trajectoire_, m.x, m.y);
 
-      if (Mire.S == 3) {
-        m.suiv = Continuation(m.masque, m.prec, m.suiv);
+      const uint8_t S = NombreDe(m.v);
+      if (S == 3) {
+        m.suiv = Continuation(MasqueDe(m.v), m.prec, m.suiv);
       } else {
         Range(m, *this, c);
+        e.Range(Trajectoire_, c.DernierIndex);
         bool finDePasse = false;
-        switch (Mire.S) {
+        switch (S) {
           case 2: finDePasse = Traite2(c); break;
           case 4: Traite4(c); break;
           case 5: Traite5(c); break;
@@ -94,11 +141,12 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
           default: break;  // 1, 7, 8, 9: on in the same direction
         }
         Charge(m, *this, c);
+        e.Charge(Trajectoire_, c.DernierIndex);
         if (finDePasse) break;
       }
 
       // Common step.
-      if (c.CasNonResolu) break;
+      if (m.nonResolu) break;
       m.ante = m.prec;
       // Deplace, with a branch the processor predicts (the same way on,
       // nearly always), so the next read need not wait for the tables.
@@ -107,22 +155,24 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
         m.prec = m.suiv;
       }
       m.x += m.pas.dx, m.y += m.pas.dy;
-      m.masque = LitMire(Bmp, m.x, m.y, CouleurTraj, Mire);
-      if (m.x == c.xDepart && m.y == c.yDepart) {
-        if (c.Passe == 2 && !c.ExtremiteAtteinte) {
+      m.v = lecteur.Lit(m.x, m.y);
+      if (m.x == xDepart && m.y == yDepart) [[unlikely]] {
+        if (enregistre && !m.extremite) {
           xE1 = m.x;
           yE1 = m.y;
           Rapports_.Info("Traj en circuit fermé");
         }
-        if (!c.ExtremiteAtteinte) break;
+        if (!m.extremite) break;
       }
-      if (Mire.S == 2) break;
+      const uint8_t suivant = NombreDe(m.v);
+      if (suivant == 2) break;
       // A loop of plain continuations cannot be entered from outside it, so
       // every endless loop holds a pixel of another count: watching those
       // states alone keeps the plain walk free of any cost.
-      if (Mire.S != 3 && !EtatsVus_.Insere(m.x, m.y, Directions(m.prec, m.suiv, m.ante))) break;
+      if (suivant != 3 && !EtatsVus_.Insere(m.x, m.y, Directions(m.prec, m.suiv, m.ante))) break;
     }
     Range(m, *this, c);
+    e.Range(Trajectoire_, c.DernierIndex);
   }
 
   xE2 = c.xCour;

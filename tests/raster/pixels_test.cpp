@@ -95,6 +95,42 @@ TEST(LitMire, IsolatedPixelAndGapBetweenTwo) {
   EXPECT_EQ(m.S, 2);
 }
 
+// Every one of the 512 squares, read inside the picture (the word-wide
+// path) and in each corner (pixel by pixel): the same cells, count and mask
+// as the pixels say, one by one, and a colour one bit off marks nothing.
+TEST(LitMire, EverySquareReadsTheSameInsideAndOnTheBorder) {
+  for (uint32_t motif = 0; motif < 512; ++motif) {
+    SCOPED_TRACE(testing::Message() << "motif " << motif);
+    // The square's cell at (dx, dy) is marked when bit (dy + 1) * 3 + (dx + 1) is set.
+    const auto marque = [&](int dx, int dy) { return ((motif >> ((dy + 1) * 3 + (dx + 1))) & 1) != 0; };
+    // The square centred at (cx, cy) of a 5 x 5 picture: (2, 2) inside,
+    // the corners put part of it outside, where nothing is marked.
+    for (auto [cx, cy] : {std::pair{2, 2}, {0, 0}, {4, 0}, {0, 4}, {4, 4}}) {
+      SCOPED_TRACE(testing::Message() << "centre " << cx << "," << cy);
+      TImage24 img(5, 5, clBleuClair);
+      TMire attendue;
+      TMasque masque = 0;
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+          const bool dedans = img.Vue().Contient(cx + dx, cy + dy);
+          if (marque(dx, dy)) img.Pixel(cx + dx, cy + dy, clJaune);
+          const bool oui = marque(dx, dy) && dedans;
+          attendue.Cellule[(dx + 1) * 3 + (dy + 1)] = oui;
+          attendue.S = static_cast<uint8_t>(attendue.S + oui);
+          if (oui)
+            for (uint8_t d = 1; d <= 8; ++d)
+              if (DxDirection[d] == dx && DyDirection[d] == dy) masque |= Bit(static_cast<TDirection>(d));
+        }
+      TMire m;
+      ASSERT_EQ(LitMire(img.Vue(), cx, cy, clJaune, m), masque);
+      ASSERT_EQ(Drapeaux(m), Drapeaux(attendue));
+      ASSERT_EQ(m.S, attendue.S);
+      ASSERT_EQ(LitMire(img.Vue(), cx, cy, clJaune ^ 0x010000, m), 0);
+      ASSERT_EQ(m.S, 0);
+    }
+  }
+}
+
 TEST(LitMireCouleurs, OutsideCellsAreBlack) {
   const TImage24 img = ImageAscii({
       "RW",
