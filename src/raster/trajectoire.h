@@ -130,6 +130,16 @@ struct TTrajectoire {
     Traj.resize(longueur);
   }
 
+  // Room for n more entries after index, at the length AjoutePoint's steps
+  // will give them, so that Traj does not move while they are recorded. Its
+  // length stays as it is.
+  void Prevoit(int32_t index, std::size_t n) {
+    const std::size_t besoin = static_cast<std::size_t>(index + 1) + n, longueur = Traj.size();
+    if (besoin <= longueur) return;
+    const std::size_t place = longueur + (besoin - longueur + 999) / 1000 * 1000;
+    if (place > Traj.capacity()) Traj.reserve(place);
+  }
+
   // Clears the listing and writes its two header lines.
   void PrepareListing();
 

@@ -116,14 +116,22 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
   c.Largeur = Bmp.Largeur;
   c.Hauteur = Bmp.Hauteur;
 
+  std::size_t pas1 = 0;  // steps of pass 1
   for (c.Passe = 1; c.Passe <= 2; ++c.Passe) {
     const bool enregistre = c.Passe == 2;
     EtatsVus_.Efface();
     EtatsVus_.Insere(c.xCour, c.yCour, Directions(DirPrec, DirSuiv, DirAnte));
+    // Pass 2 walks pass 1's way back and, from a click in the longer part of
+    // the curve, at most as far again: Traj is reserved for that once
+    // rather than moved as it grows. Room reserved and never written is
+    // never touched, so it costs no memory.
+    if (enregistre) Trajectoire_.Prevoit(c.DernierIndex, 2 * pas1 + 2);
     TEnregistrement e;
     e.Charge(Trajectoire_, c.DernierIndex);
     Charge(m, *this, c);
+    std::size_t pas = 0;
     while (m.v & BitCentre) {
+      ++pas;
       if (enregistre) e.Ajoute(Trajectoire_, m.x, m.y);
 
       const uint8_t S = NombreDe(m.v);
@@ -173,6 +181,7 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
     }
     Range(m, *this, c);
     e.Range(Trajectoire_, c.DernierIndex);
+    if (!enregistre) pas1 = pas;
   }
 
   xE2 = c.xCour;

@@ -198,6 +198,22 @@ TEST(Listing, TextAndPointLinesInterleaveInTheirOrder) {
   VerifieLignes(t.Listing, {"a", "0  1  1", "1  2  2", "b", "c", "2  3  3", "10  4  4", "-1  0  0"});
 }
 
+TEST(Prevoit, KeepsTrajWhereItIsAndItsLengthAsAjoutePointGrowsIt) {
+  TTrajectoire t;
+  t.FixeCapacite(10);
+  int32_t index = -1;
+  t.Prevoit(index, 4000);
+  EXPECT_EQ(t.Traj.size(), 10u);
+  const TPoint* ici = t.Traj.data();
+  for (int32_t k = 0; k < 4000; ++k) t.AjoutePoint(k, k, index);
+  EXPECT_EQ(t.Traj.data(), ici);
+  EXPECT_EQ(t.Traj.size(), 4010u);
+  EXPECT_EQ(t.Traj[3999], (TPoint{3999, 3999}));
+  t.Prevoit(index, 10);  // never shrinks what is there
+  EXPECT_EQ(t.Traj.size(), 4010u);
+  EXPECT_EQ(t.Traj.data(), ici);
+}
+
 TEST(VersWindows1252, LatinOneAndTheExtraCodes) {
   EXPECT_EQ(VersWindows1252("é à ç"), "\xE9 \xE0 \xE7");
   EXPECT_EQ(VersWindows1252("€ œ"), "\x80 \x9C");
