@@ -102,10 +102,7 @@ TListing::TPointListe TListing::PointDe(const TBloc& b, int32_t k) const {
   return {b.Numero + k, p.x, p.y};
 }
 
-namespace {
-
-// A point's line; the buffer has room for 36 characters.
-char* EcritLignePoint(char* p, int32_t numero, int32_t x, int32_t y) {
+char* TListing::EcritLignePoint(char* p, int32_t numero, int32_t x, int32_t y) {
   p = EcritEntier(p, numero);
   *p++ = ' ';
   *p++ = ' ';
@@ -114,8 +111,6 @@ char* EcritLignePoint(char* p, int32_t numero, int32_t x, int32_t y) {
   *p++ = ' ';
   return EcritEntier(p, y);
 }
-
-}  // namespace
 
 void TListing::Ecrit(const TBloc& b, int32_t k, std::string& sortie) const {
   if (b.Genre == TGenre::Texte) {
@@ -127,7 +122,7 @@ void TListing::Ecrit(const TBloc& b, int32_t k, std::string& sortie) const {
   sortie.append(tampon, static_cast<std::size_t>(EcritLignePoint(tampon, l.Numero, l.x, l.y) - tampon));
 }
 
-char* TListing::EcritSiPoint(std::size_t i, char* p) const {
+char* TListing::EcritSiPointAilleurs(std::size_t i, char* p) const {
   const TBloc& b = BlocDe(i);
   if (b.Genre == TGenre::Texte) return nullptr;
   const TPointListe l = PointDe(b, static_cast<int32_t>(i - b.Ligne));
@@ -153,12 +148,19 @@ std::string TListing::TexteWindows1252() const {
   std::string r;
   r.reserve(NbLignes_ * 24);
   for (const TBloc& b : Blocs_) {
-    for (int32_t k = 0; k < b.Nombre; ++k) {
-      if (b.Genre == TGenre::Texte)
-        r += VersWindows1252(Textes_[static_cast<std::size_t>(b.Debut)]);
-      else
-        Ecrit(b, k, r);  // digits, blanks and signs: the same in both codes
+    if (b.Genre == TGenre::Texte) {
+      r += VersWindows1252(Textes_[static_cast<std::size_t>(b.Debut)]);
       r += "\r\n";
+      continue;
+    }
+    // Digits, blanks and signs: the same in both codes.
+    for (int32_t k = 0; k < b.Nombre; ++k) {
+      const TPointListe l = PointDe(b, k);
+      char tampon[40];
+      char* fin = EcritLignePoint(tampon, l.Numero, l.x, l.y);
+      *fin++ = '\r';
+      *fin++ = '\n';
+      r.append(tampon, static_cast<std::size_t>(fin - tampon));
     }
   }
   return r;

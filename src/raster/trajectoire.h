@@ -66,8 +66,17 @@ class TListing {
   // For a writer that streams the listing with no string per point: a
   // point's line (digits, blanks and minus signs, at most 37 bytes) is
   // written at p and its end returned; any other line gives nullptr, and
-  // Ligne(i) reads it.
-  char* EcritSiPoint(std::size_t i, char* p) const;
+  // Ligne(i) reads it. Inline for the lines of the last run, where a writer
+  // going in order spends nearly all its time.
+  char* EcritSiPoint(std::size_t i, char* p) const {
+    const TBloc& b = Blocs_.back();
+    if (i >= b.Ligne && b.Genre == TGenre::Suite) {
+      const auto k = static_cast<int32_t>(i - b.Ligne);
+      const TPoint& q = (*Source_)[static_cast<std::size_t>(b.Debut) + static_cast<std::size_t>(k)];
+      return EcritLignePoint(p, b.Numero + k, q.x, q.y);
+    }
+    return EcritSiPointAilleurs(i, p);
+  }
 
   // Rebinds to the same points elsewhere (a copied or moved trajectory).
   void Relie(const TTraj& source) { Source_ = &source; }
@@ -87,6 +96,9 @@ class TListing {
     int32_t Numero, x, y;
   };
 
+  // A point's line at p, its end returned: at most 36 bytes.
+  static char* EcritLignePoint(char* p, int32_t numero, int32_t x, int32_t y);
+  char* EcritSiPointAilleurs(std::size_t i, char* p) const;
   void NouvelleSuite(int32_t premier, int32_t numero, int32_t nombre);
   void Detache();
   const TBloc& BlocDe(std::size_t i) const;
