@@ -124,7 +124,11 @@ inline void RemplitMire(TVoisinage v, TMire& m) {
 class TLecteurMire {
  public:
   TLecteurMire(const TVueImage& Bmp, TCouleur CouleurTraj)
-      : Bmp_(&Bmp), Octets_(Bmp.Octets), Pas_(Bmp.OctetsParLigne), Couleur_(CouleurTraj) {
+      : Octets_(Bmp.Octets),
+        Pas_(Bmp.OctetsParLigne),
+        Largeur_(Bmp.Largeur),
+        Hauteur_(Bmp.Hauteur),
+        Couleur_(CouleurTraj) {
     // A colour with bits above 0xFFFFFF (or -1) is never in a picture: no
     // inside, and the slow path finds nothing.
     if (static_cast<uint32_t>(CouleurTraj) <= 0xFFFFFFu && Bmp.Largeur >= 3 && Bmp.Hauteur >= 3) {
@@ -134,6 +138,7 @@ class TLecteurMire {
     Rouge_ = Rouge(CouleurTraj);
     const uint64_t un = Bleu(CouleurTraj) | (uint64_t{Vert(CouleurTraj)} << 8) | (uint64_t{Rouge_} << 16);
     Motif_ = un | (un << 24) | (un << 48);
+    Couleur24_ = static_cast<int>(un);
   }
 
   // Inline: the walk reads one neighbourhood per step.
@@ -146,15 +151,50 @@ class TLecteurMire {
              (detail::TroisPixels(haut + Pas_, Motif_, Rouge_) << 3) |
              (detail::TroisPixels(haut + 2 * Pas_, Motif_, Rouge_) << 6);
     }
-    return LitVoisinageBord(*Bmp_, x, y, Couleur_);
+    return LitVoisinageBord({Octets_, Largeur_, Hauteur_, Pas_}, x, y, Couleur_);
+  }
+
+  // The square at (x, y) after one move in direction d from the square v:
+  // the cells the two squares share are moved over, and only the new row,
+  // column or corner is read. Exactly Lit(x, y).
+  [[gnu::always_inline]] TVoisinage Suit(TVoisinage v, int32_t x, int32_t y, uint8_t d) const {
+    if (static_cast<uint32_t>(x - 1) < LargeurInterieure_ &&
+        static_cast<uint32_t>(y - 1) < HauteurInterieure_) {
+      // Cell (a, b) of the new square was cell (a + dx, b + dy) of the old:
+      // bit 3 * dy + dx higher. Masks keep the cells both squares hold.
+      const uint8_t* c = Octets_ + Pas_ * y + 3 * static_cast<std::ptrdiff_t>(x);
+      const uint8_t *haut = c - Pas_, *bas = c + Pas_;
+      switch (d) {
+        case Nord: return ((v << 3) & 0x1F8u) | Rangee(haut);
+        case Sud: return (v >> 3) | (Rangee(bas) << 6);
+        case Est: return ((v >> 1) & 0x0DBu) | (Un(haut + 3) << 2) | (Un(c + 3) << 5) | (Un(bas + 3) << 8);
+        case Ouest: return ((v << 1) & 0x1B6u) | Un(haut - 3) | (Un(c - 3) << 3) | (Un(bas - 3) << 6);
+        case NordEst: return ((v << 2) & 0x0D8u) | Rangee(haut) | (Un(c + 3) << 5) | (Un(bas + 3) << 8);
+        case NordOuest: return ((v << 4) & 0x1B0u) | Rangee(haut) | (Un(c - 3) << 3) | (Un(bas - 3) << 6);
+        case SudEst: return ((v >> 4) & 0x01Bu) | (Rangee(bas) << 6) | (Un(haut + 3) << 2) | (Un(c + 3) << 5);
+        case SudOuest: return ((v >> 2) & 0x036u) | (Rangee(bas) << 6) | Un(haut - 3) | (Un(c - 3) << 3);
+        default: return Lit(x, y);
+      }
+    }
+    return LitVoisinageBord({Octets_, Largeur_, Hauteur_, Pas_}, x, y, Couleur_);
   }
 
  private:
-  const TVueImage* Bmp_;
+  // The row of three pixels centred on p: bits 0 to 2, west first.
+  TVoisinage Rangee(const uint8_t* p) const { return detail::TroisPixels(p - 3, Motif_, Rouge_); }
+  // The pixel at p: 1 when it has the colour. Three bytes read, no more.
+  TVoisinage Un(const uint8_t* p) const {
+    return static_cast<TVoisinage>((p[0] | (p[1] << 8) | (p[2] << 16)) == Couleur24_);
+  }
+
+  // The view's fields, copied: a lecteur may outlive the view it was made
+  // from, and its address never escapes, so they stay in registers.
   const uint8_t* Octets_;
   std::ptrdiff_t Pas_;
+  int32_t Largeur_, Hauteur_;
   uint32_t LargeurInterieure_ = 0, HauteurInterieure_ = 0;
   uint64_t Motif_;
+  int Couleur24_;
   uint8_t Rouge_;
   TCouleur Couleur_;
 };

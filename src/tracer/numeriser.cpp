@@ -61,6 +61,7 @@ struct TMarche {
   TVoisinage v;
   TPas pas;  // of prec
   bool extremite, nonResolu;
+  bool suite;  // v is the square one move back from where the walk steps
 };
 
 // Field by field: a returned aggregate led GCC to keep x and y packed in a
@@ -129,6 +130,7 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
     TEnregistrement e;
     e.Charge(Trajectoire_, c.DernierIndex);
     Charge(m, *this, c);
+    m.suite = false;
     std::size_t pas = 0;
     while (m.v & BitCentre) {
       ++pas;
@@ -150,6 +152,7 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
         }
         Charge(m, *this, c);
         e.Charge(Trajectoire_, c.DernierIndex);
+        m.suite = false;
         if (finDePasse) break;
       }
 
@@ -163,7 +166,9 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
         m.prec = m.suiv;
       }
       m.x += m.pas.dx, m.y += m.pas.dy;
-      m.v = lecteur.Lit(m.x, m.y);
+      // After a handler the walk may have jumped: its square is read whole.
+      m.v = m.suite ? lecteur.Suit(m.v, m.x, m.y, m.prec) : lecteur.Lit(m.x, m.y);
+      m.suite = true;
       if (m.x == xDepart && m.y == yDepart) [[unlikely]] {
         if (enregistre && !m.extremite) {
           xE1 = m.x;

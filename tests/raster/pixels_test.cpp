@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "common/image_ascii.h"
 
 namespace traject {
@@ -128,6 +130,30 @@ TEST(LitMire, EverySquareReadsTheSameInsideAndOnTheBorder) {
       ASSERT_EQ(LitMire(img.Vue(), cx, cy, clJaune ^ 0x010000, m), 0);
       ASSERT_EQ(m.S, 0);
     }
+  }
+}
+
+// A move's square, built from the square before it and the pixels the move
+// brings in, is the square read whole: on every pixel of random pictures,
+// borders included, for the eight moves and a standing start.
+TEST(TLecteurMire, SuitGivesTheSquareReadWholeAfterEveryMove) {
+  std::mt19937 alea(51);
+  for (int essai = 0; essai < 300; ++essai) {
+    const int32_t l = 3 + static_cast<int32_t>(alea() % 6), h = 3 + static_cast<int32_t>(alea() % 6);
+    TImage24 img(l, h);
+    const double part = (alea() % 9 + 1) / 10.0;
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < l; ++x)
+        if (std::uniform_real_distribution<double>(0, 1)(alea) < part)
+          img.Pixel(x, y, alea() % 5 ? clJaune : clJaune ^ 0x000100);  // a near colour, unmarked
+    const TLecteurMire lecteur(img.Vue(), clJaune);
+    for (int32_t y = -1; y <= h; ++y)
+      for (int32_t x = -1; x <= l; ++x)
+        for (uint8_t d = 0; d <= 8; ++d) {
+          const int32_t xa = x - DxDirection[d], ya = y - DyDirection[d];
+          ASSERT_EQ(lecteur.Suit(lecteur.Lit(xa, ya), x, y, d), lecteur.Lit(x, y))
+              << "essai " << essai << " (" << x << "," << y << ") direction " << int(d);
+        }
   }
 }
 
