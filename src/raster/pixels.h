@@ -108,8 +108,8 @@ static_assert(Resumes[511].Nombre == 9 && Resumes[511].Masque == 0xFF && Resumes
 
 }  // namespace detail
 
-inline uint8_t NombreDe(TVoisinage v) { return detail::Resumes[v].Nombre; }
-inline TMasque MasqueDe(TVoisinage v) { return detail::Resumes[v].Masque; }
+constexpr uint8_t NombreDe(TVoisinage v) { return detail::Resumes[v].Nombre; }
+constexpr TMasque MasqueDe(TVoisinage v) { return detail::Resumes[v].Masque; }
 
 inline void RemplitMire(TVoisinage v, TMire& m) {
   const uint64_t cellules = detail::Cellules[v];

@@ -131,15 +131,18 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
     e.Charge(Trajectoire_, c.DernierIndex);
     Charge(m, *this, c);
     m.suite = false;
+    // The plain continuation's entry for the square and the last move, read
+    // once per step: Autre sends the square to its handler.
+    regles::TEntree suite = SuiteDuCarre(m.v, m.prec);
     std::size_t pas = 0;
     while (m.v & BitCentre) {
       ++pas;
       if (enregistre) e.Ajoute(Trajectoire_, m.x, m.y);
 
-      const uint8_t S = NombreDe(m.v);
-      if (S == 3) {
-        m.suiv = Continuation(MasqueDe(m.v), m.prec, m.suiv);
+      if (suite != continuation::Autre) {
+        if (suite != regles::Garde) m.suiv = static_cast<TDirection>(suite);
       } else {
+        const uint8_t S = NombreDe(m.v);
         Range(m, *this, c);
         e.Range(Trajectoire_, c.DernierIndex);
         bool finDePasse = false;
@@ -169,6 +172,7 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
       // After a handler the walk may have jumped: its square is read whole.
       m.v = m.suite ? lecteur.Suit(m.v, m.x, m.y, m.prec) : lecteur.Lit(m.x, m.y);
       m.suite = true;
+      suite = SuiteDuCarre(m.v, m.prec);
       if (m.x == xDepart && m.y == yDepart) [[unlikely]] {
         if (enregistre && !m.extremite) {
           xE1 = m.x;
@@ -177,12 +181,14 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
         }
         if (!m.extremite) break;
       }
-      const uint8_t suivant = NombreDe(m.v);
-      if (suivant == 2) break;
-      // A loop of plain continuations cannot be entered from outside it, so
-      // every endless loop holds a pixel of another count: watching those
-      // states alone keeps the plain walk free of any cost.
-      if (suivant != 3 && !EtatsVus_.Insere(m.x, m.y, Directions(m.prec, m.suiv, m.ante))) break;
+      if (suite == continuation::Autre) [[unlikely]] {
+        const uint8_t suivant = NombreDe(m.v);
+        if (suivant == 2) break;
+        // A loop of plain continuations cannot be entered from outside it,
+        // so every endless loop holds a pixel of another count: watching
+        // those states alone keeps the plain walk free of any cost.
+        if (suivant != 3 && !EtatsVus_.Insere(m.x, m.y, Directions(m.prec, m.suiv, m.ante))) break;
+      }
     }
     Range(m, *this, c);
     e.Range(Trajectoire_, c.DernierIndex);
