@@ -84,11 +84,11 @@ void BM_Numeriser(benchmark::State& state, TClic clic, TTampons tampons) {
 void BM_NumeriseEtMesure_ClicAuBout(benchmark::State& state) { Numerise(state, Bout, Chauds, true); }
 
 // One pass of the bare walk from p: the 3 x 3 square read as the tracer
-// reads it (whole at the start, then only what a move brings in), on to the
-// one neighbour not come from, until there is none; in pass 2 each point
-// appended. As in the tracer's frame, going straight on is a branch the
-// processor predicts, so the next read need not wait for the square.
-// Returns the steps; p is where the pass ended.
+// reads it (whole at the start and at turns, otherwise only what a move
+// brings in), on to the one neighbour not come from, until there is none;
+// in pass 2 each point appended. As in the tracer's frame, going straight
+// on is a branch the processor predicts, so the next read need not wait for
+// the square. Returns the steps; p is where the pass ended.
 std::size_t PasseNue(const TLecteurMire& l, TPoint& p, std::vector<TPoint>* traj) {
   TMasque venue = 0, devant = 0;
   TDirection d = Station;
@@ -99,16 +99,20 @@ std::size_t PasseNue(const TLecteurMire& l, TPoint& p, std::vector<TPoint>* traj
     if (traj) traj->push_back(p);
     const auto voisins = static_cast<TMasque>(MasqueDe(v) & ~venue);
     if (voisins == 0) return n;
+    ++n;
     if (!(voisins & devant)) [[unlikely]] {
       d = static_cast<TDirection>(std::countr_zero(voisins) + 1);
       pas = Pas(d);
       devant = Bit(d);
       venue = Bit(Oppose(d));
+      p.x += pas.dx;
+      p.y += pas.dy;
+      v = l.Lit(p.x, p.y);  // a turn: whole, as the frame reads it
+      continue;
     }
     p.x += pas.dx;
     p.y += pas.dy;
     v = l.Suit(v, p.x, p.y, d);
-    ++n;
   }
 }
 

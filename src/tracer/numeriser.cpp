@@ -167,10 +167,15 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
       if (m.suiv != m.prec) [[unlikely]] {
         m.pas = Pas(m.suiv);
         m.prec = m.suiv;
+        m.x += m.pas.dx, m.y += m.pas.dy;
+        // A turn reads the square whole: Suit's choice of cells would be a
+        // second branch mispredicted at the same step.
+        m.v = lecteur.Lit(m.x, m.y);
+      } else {
+        m.x += m.pas.dx, m.y += m.pas.dy;
+        // After a handler the walk may have jumped: its square is read whole.
+        m.v = m.suite ? lecteur.Suit(m.v, m.x, m.y, m.prec) : lecteur.Lit(m.x, m.y);
       }
-      m.x += m.pas.dx, m.y += m.pas.dy;
-      // After a handler the walk may have jumped: its square is read whole.
-      m.v = m.suite ? lecteur.Suit(m.v, m.x, m.y, m.prec) : lecteur.Lit(m.x, m.y);
       m.suite = true;
       suite = SuiteDuCarre(m.v, m.prec);
       if (m.x == xDepart && m.y == yDepart) [[unlikely]] {
