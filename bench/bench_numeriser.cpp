@@ -1,9 +1,13 @@
 // Numeriser with its recording and listing on a long spiral, beside the
-// practical limit: a bare walk reading the 3 x 3 neighbourhood and appending
-// each point.
+// practical limit: a bare two-pass walk reading the 3 x 3 neighbourhood and
+// appending each point; both with a new point list each run and with one
+// kept.
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <chrono>
+#include <optional>
+#include <vector>
 
 #ifndef TAILLE_SPIRALE
 #define TAILLE_SPIRALE 2048
@@ -36,61 +40,109 @@ class TSilence : public TRapports {
   void Etiquette(TEtiquette, std::string_view) override {}
 };
 
+// Where the walk starts: on the spiral's outer end (pass 1 walks the whole
+// curve, pass 2 walks it back) or in its middle (pass 1 walks half of it).
+enum TClic : int64_t { Bout, Milieu };
+// Cold: a new point list each run, as the command line has, so its memory
+// is allocated and first touched inside the timing. Warm: one kept from run
+// to run, as the window keeps it.
+enum TTampons : int64_t { Froids, Chauds };
+
+TPoint Clic(const bench::TSpirale& s, TClic clic) {
+  return clic == Bout ? s.Points.front() : s.Points[s.Points.size() / 2];
+}
+
 // The following alone is timed (TResultat::Duree), as the command line's
 // elapsed_us reports it; with mesures, the whole run with its measures.
-void Numerise(benchmark::State& state, bool depuisLeBout, bool mesures) {
+void Numerise(benchmark::State& state, TClic clic, TTampons tampons, bool mesures) {
   const auto& s = LaSpirale();
-  const TPoint clic = depuisLeBout ? s.Points.front() : s.Points[s.Points.size() / 2];
+  const TPoint p = Clic(s, clic);
   TSilence r;
-  TNumeriseur n(r);
-  const TTrajectoire& t = n.Trajectoire;
-  int64_t points = 0;
+  std::optional<TNumeriseur> garde;
+  if (tampons == Chauds) garde.emplace(r);
+  int64_t points = 0, nbPoints = 0;
   for (auto _ : state) {
+    std::optional<TNumeriseur> neuf;
+    TNumeriseur& n = tampons == Chauds ? *garde : neuf.emplace(r);
     const auto debut = std::chrono::steady_clock::now();
-    const TResultat res = n.Numerise(s.Image.Vue(), clJaune, clic.x, clic.y);
+    const TResultat res = n.Numerise(s.Image.Vue(), clJaune, p.x, p.y);
     const auto duree = mesures ? std::chrono::steady_clock::now() - debut : res.Duree;
     state.SetIterationTime(std::chrono::duration<double>(duree).count());
     benchmark::DoNotOptimize(res.Points.data());
-    points += t.NbPoints;
+    nbPoints = n.Trajectoire.NbPoints;
+    points += nbPoints;
   }
-  if (t.NbPoints != static_cast<int32_t>(s.Points.size()))
+  if (nbPoints != static_cast<int64_t>(s.Points.size()))
     state.SkipWithError("the spiral was not followed whole");
-  state.counters["points"] = t.NbPoints;
+  state.counters["points"] = static_cast<double>(nbPoints);
   state.counters["temps_par_point"] = TempsParPoint(points);
 }
 
-void BM_Numeriser_ClicAuBout(benchmark::State& state) { Numerise(state, true, false); }
-void BM_Numeriser_ClicAuMilieu(benchmark::State& state) { Numerise(state, false, false); }
-void BM_NumeriseEtMesure_ClicAuBout(benchmark::State& state) { Numerise(state, true, true); }
+void BM_Numeriser(benchmark::State& state, TClic clic, TTampons tampons) {
+  Numerise(state, clic, tampons, false);
+}
+void BM_NumeriseEtMesure_ClicAuBout(benchmark::State& state) { Numerise(state, Bout, Chauds, true); }
 
-// The practical limit: one walk, one neighbourhood read and one append per
-// point, nothing else.
-void BM_MarcheMinimale(benchmark::State& state) {
-  const auto& s = LaSpirale();
-  const TVueImage v = s.Image.Vue();
-  std::vector<TPoint> traj;
-  int64_t points = 0;
-  for (auto _ : state) {
-    traj.clear();
-    int32_t x = s.Points.front().x, y = s.Points.front().y;
-    uint8_t venue = 0;  // the cell we came from
-    for (;;) {
-      traj.push_back({x, y});
-      TMire m;
-      LitMire(v, x, y, clJaune, m);
-      uint8_t suivante = 0;
-      for (uint8_t d = 1; d <= 8; ++d)
-        if (m.Cellule[CelluleDeDirection[d]] && d != venue) suivante = d;
-      if (suivante == 0) break;
-      x += DxDirection[suivante];
-      y += DyDirection[suivante];
-      venue = Oppose(suivante);
+// One pass of the bare walk from p: the 3 x 3 square read as the tracer
+// reads it (whole at the start and at turns, otherwise only what a move
+// brings in), on to the one neighbour not come from, until there is none;
+// in pass 2 each point appended. As in the tracer's frame, going straight
+// on is a branch the processor predicts, so the next read need not wait for
+// the square. Returns the steps; p is where the pass ended.
+std::size_t PasseNue(const TLecteurMire& l, TPoint& p, std::vector<TPoint>* traj) {
+  TMasque venue = 0, devant = 0;
+  TDirection d = Station;
+  TPas pas{};
+  std::size_t n = 0;
+  TVoisinage v = l.Lit(p.x, p.y);
+  for (;;) {
+    if (traj) traj->push_back(p);
+    const auto voisins = static_cast<TMasque>(MasqueDe(v) & ~venue);
+    if (voisins == 0) return n;
+    ++n;
+    if (!(voisins & devant)) [[unlikely]] {
+      d = static_cast<TDirection>(std::countr_zero(voisins) + 1);
+      pas = Pas(d);
+      devant = Bit(d);
+      venue = Bit(Oppose(d));
+      p.x += pas.dx;
+      p.y += pas.dy;
+      v = l.Lit(p.x, p.y);  // a turn: whole, as the frame reads it
+      continue;
     }
-    benchmark::DoNotOptimize(traj.data());
-    points += static_cast<int64_t>(traj.size());
+    p.x += pas.dx;
+    p.y += pas.dy;
+    v = l.Suit(v, p.x, p.y, d);
   }
-  if (traj.size() != s.Points.size()) state.SkipWithError("the bare walk lost its way");
-  state.counters["points"] = static_cast<double>(traj.size());
+}
+
+// The practical limit, with the project's flags and the tracer's own read:
+// the two passes Numeriser makes from the same click, pass 1 to an end
+// reading the 3 x 3 square, pass 2 back reading it and appending each point,
+// and nothing else. Cold, the list is new and reserved for twice pass 1, as
+// Numeriser reserves Traj.
+void BM_MarcheMinimale(benchmark::State& state, TClic clic, TTampons tampons) {
+  const auto& s = LaSpirale();
+  const TLecteurMire l(s.Image.Vue(), clJaune);
+  std::vector<TPoint> garde;
+  int64_t points = 0;
+  std::size_t nbPoints = 0;
+  for (auto _ : state) {
+    std::vector<TPoint> neuve;
+    std::vector<TPoint>& traj = tampons == Chauds ? garde : neuve;
+    const auto debut = std::chrono::steady_clock::now();
+    traj.clear();
+    TPoint p = Clic(s, clic);
+    const std::size_t pas1 = PasseNue(l, p, nullptr);
+    traj.reserve(2 * pas1 + 2);
+    PasseNue(l, p, &traj);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
+    benchmark::DoNotOptimize(traj.data());
+    nbPoints = traj.size();
+    points += static_cast<int64_t>(nbPoints);
+  }
+  if (nbPoints != s.Points.size()) state.SkipWithError("the bare walk lost its way");
+  state.counters["points"] = static_cast<double>(nbPoints);
   state.counters["temps_par_point"] = TempsParPoint(points);
 }
 
@@ -114,9 +166,31 @@ void BM_ListingEnTexte(benchmark::State& state) {
   state.counters["temps_par_point"] = TempsParPoint(points);
 }
 
-BENCHMARK(BM_MarcheMinimale)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Numeriser_ClicAuBout)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Numeriser_ClicAuMilieu)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Each walk beside its bare limit, cold and warm.
+BENCHMARK_CAPTURE(BM_MarcheMinimale, ClicAuBout_Froide, Bout, Froids)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Numeriser, ClicAuBout_Froid, Bout, Froids)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarcheMinimale, ClicAuBout_Chaude, Bout, Chauds)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Numeriser, ClicAuBout_Chaud, Bout, Chauds)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarcheMinimale, ClicAuMilieu_Froide, Milieu, Froids)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Numeriser, ClicAuMilieu_Froid, Milieu, Froids)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarcheMinimale, ClicAuMilieu_Chaude, Milieu, Chauds)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Numeriser, ClicAuMilieu_Chaud, Milieu, Chauds)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NumeriseEtMesure_ClicAuBout)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListingEnTexte)->Unit(benchmark::kMillisecond);
 

@@ -4,8 +4,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "raster/decimal.h"
 
 namespace traject::cli {
 
@@ -28,7 +31,11 @@ const char* PremierAEchapper(const char* p, const char* fin) {
   return p;
 }
 
-char* EcritEntier(char* p, int64_t v) { return std::to_chars(p, p + 20, v).ptr; }
+// Points and counts fit 32 bits: those go the listing's faster way.
+char* EcritEntier(char* p, int64_t v) {
+  if (v >= INT32_MIN && v <= INT32_MAX) return EcritDecimal(p, static_cast<int32_t>(v));
+  return std::to_chars(p, p + 20, v).ptr;
+}
 
 }  // namespace
 

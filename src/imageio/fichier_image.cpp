@@ -1,5 +1,6 @@
 #include "imageio/fichier_image.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -151,8 +152,23 @@ bool LitEnteteBmp24(QByteArrayView octets, TBmp24& b) {
 
 // The picture the rows go into, with the resolution Qt's reader sets (a
 // value of 0 leaves QImage's default).
+// Large pictures in 2 MB pages where the system has them: the rows are
+// written once as they are read, and a walk going up or down a large
+// picture would otherwise change 4 KB page at nearly every step. Asked
+// before the first write, so the pages come in large ones from the start.
+void GrandesPages(QImage& image) {
+  if (image.isNull()) return;
+  constexpr auto Grande = std::uintptr_t{2} << 20;
+  const auto debut = reinterpret_cast<std::uintptr_t>(image.bits());
+  const auto fin = debut + static_cast<std::uintptr_t>(image.sizeInBytes());
+  const std::uintptr_t a = (debut + Grande - 1) & ~(Grande - 1), z = fin & ~(Grande - 1);
+  if (z > a)
+    ::madvise(reinterpret_cast<void*>(a), z - a, MADV_HUGEPAGE);  // a hint: its failure changes nothing
+}
+
 QImage ImageBmp24(const TBmp24& b) {
   QImage image(static_cast<int>(b.Largeur), static_cast<int>(b.Hauteur), QImage::Format_BGR888);
+  GrandesPages(image);
   image.setDotsPerMeterX(b.DpmX);
   image.setDotsPerMeterY(b.DpmY);
   return image;

@@ -24,15 +24,14 @@ void PourLesCellules(const TVueImage& Bmp, int32_t x, int32_t y, F&& f) {
 
 }  // namespace
 
-TMasque LitMireBord(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur CouleurTraj, TMire& m) {
-  m = TMire{};
+TVoisinage LitVoisinageBord(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur CouleurTraj) {
   if (static_cast<uint32_t>(CouleurTraj) > 0xFFFFFFu) return 0;
+  TVoisinage v = 0;
   PourLesCellules(Bmp, x, y, [&](int i, const uint8_t* p) {
-    const uint8_t marque = LitPixel(p) == CouleurTraj;
-    m.Cellule[i] = marque;
-    m.S = static_cast<uint8_t>(m.S + marque);
+    // Cell (dx + 1) * 3 + (dy + 1) is bit (dy + 1) * 3 + (dx + 1).
+    v |= static_cast<TVoisinage>(LitPixel(p) == CouleurTraj) << ((i % 3) * 3 + i / 3);
   });
-  return Masque(m);
+  return v;
 }
 
 void LitMireCouleurs(const TVueImage& Bmp, int32_t x, int32_t y, TMireCouleurs& m) {
@@ -42,12 +41,11 @@ void LitMireCouleurs(const TVueImage& Bmp, int32_t x, int32_t y, TMireCouleurs& 
 
 namespace {
 
-// Reads the neighbour's own Mire and checks the listed cells of it.
+// Reads the neighbour's own square and checks the listed cells of it.
 template <TCellule... Cellules>
 bool Vide(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur CouleurTraj) {
-  TMire m;
-  LitMire(Bmp, x, y, CouleurTraj, m);
-  return ((m.Cellule[Cellules] == 0) && ...);
+  constexpr TVoisinage bits = ((TVoisinage{1} << ((Cellules % 3) * 3 + Cellules / 3)) | ...);
+  return (TLecteurMire(Bmp, CouleurTraj).Lit(x, y) & bits) == 0;
 }
 
 }  // namespace

@@ -46,8 +46,14 @@ inline bool EstCouleurTraj(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur 
   return CouleurPixel(Bmp, x, y) == CouleurTraj;
 }
 
-// Pixels near the border, one at a time; LitMire's slow path.
-TMasque LitMireBord(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur CouleurTraj, TMire& m);
+// The 3 x 3 square as nine bits, row by row from the top and west first:
+// bit (dy + 1) * 3 + (dx + 1), the centre at bit 4. A walk keeps it in a
+// register and turns it into a count, a mask or a TMire by table.
+using TVoisinage = uint32_t;
+inline constexpr TVoisinage BitCentre = 1u << 4;
+
+// Pixels near the border, one at a time; the slow path of TLecteurMire.
+TVoisinage LitVoisinageBord(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur CouleurTraj);
 
 namespace detail {
 
@@ -62,66 +68,142 @@ inline uint32_t TroisPixels(const uint8_t* p, uint64_t motif, uint8_t rouge) {
          (static_cast<uint32_t>(((huit >> 48) == 0) & (p[8] == rouge)) << 2);
 }
 
-// A row of three pixels of the neighbourhood, from its three bits: the cells,
-// the count and the mask.
-struct TTriplet {
-  uint64_t Cellules;  // flag bytes at 0, 3 and 6, to be shifted by the row
-  uint8_t Nombre;
-  uint8_t Masque[3];  // direction bits for the top, middle and bottom row
+struct TResume {
+  uint8_t Nombre;  // marked cells, centre included: Mire.S
+  TMasque Masque;  // marked neighbours
 };
 
-consteval std::array<TTriplet, 8> ConstruitTriplets() {
-  std::array<TTriplet, 8> t{};
-  for (uint32_t v = 0; v < 8; ++v) {
-    const uint32_t o = v & 1, c = (v >> 1) & 1, e = (v >> 2) & 1;  // west, centre, east
-    t[v].Cellules = o | (uint64_t{c} << 24) | (uint64_t{e} << 48);
-    t[v].Nombre = static_cast<uint8_t>(o + c + e);
-    t[v].Masque[0] =
-        static_cast<uint8_t>((o ? Bit(NordOuest) : 0) | (c ? Bit(Nord) : 0) | (e ? Bit(NordEst) : 0));
-    t[v].Masque[1] = static_cast<uint8_t>((o ? Bit(Ouest) : 0) | (e ? Bit(Est) : 0));
-    t[v].Masque[2] =
-        static_cast<uint8_t>((o ? Bit(SudOuest) : 0) | (c ? Bit(Sud) : 0) | (e ? Bit(SudEst) : 0));
+// The cell of bit b: (dx + 1) * 3 + (dy + 1) with dx = b % 3 - 1, dy = b / 3 - 1.
+constexpr int CelluleDuBit(int b) { return (b % 3) * 3 + b / 3; }
+
+consteval std::array<TResume, 512> ConstruitResumes() {
+  std::array<TResume, 512> t{};
+  for (uint32_t v = 0; v < 512; ++v) {
+    for (int b = 0; b < 9; ++b) {
+      if (!((v >> b) & 1)) continue;
+      ++t[v].Nombre;
+      for (uint8_t d = 1; d <= 8; ++d)
+        if (CelluleDeDirection[d] == CelluleDuBit(b)) t[v].Masque |= Bit(static_cast<TDirection>(d));
+    }
   }
   return t;
 }
 
-constexpr auto Triplets = ConstruitTriplets();
+// Cells 0..7 of a TMire as the bytes of one word, the lowest first; cell 8
+// (SE) is bit 8 in both orders.
+consteval std::array<uint64_t, 512> ConstruitCellules() {
+  std::array<uint64_t, 512> t{};
+  for (uint32_t v = 0; v < 512; ++v)
+    for (int b = 0; b < 8; ++b)
+      if ((v >> b) & 1) t[v] |= uint64_t{1} << (8 * CelluleDuBit(b));
+  return t;
+}
 
-// A full row counts three, and three full rows give each of the eight
-// neighbours once.
-static_assert([] {
-  const auto [haut, milieu, bas] = Triplets[7].Masque;
-  return Triplets[7].Nombre == 3 && (haut & milieu) == 0 && (haut & bas) == 0 && (milieu & bas) == 0 &&
-         (haut | milieu | bas) == 0xFF;
-}());
+inline constexpr auto Resumes = ConstruitResumes();
+inline constexpr auto Cellules = ConstruitCellules();
+
+static_assert(CelluleDuBit(4) == cMi && CelluleDuBit(8) == cSE && CelluleDuBit(0) == cNO &&
+              CelluleDuBit(2) == cNE);
+static_assert(Resumes[511].Nombre == 9 && Resumes[511].Masque == 0xFF && Resumes[BitCentre].Masque == 0);
 
 }  // namespace detail
 
-// Fills m and returns the set of marked neighbours (the Masque of m).
-// Inline: the walk reads one neighbourhood per step.
-[[gnu::always_inline]] inline TMasque LitMire(const TVueImage& Bmp, int32_t x, int32_t y,
-                                              TCouleur CouleurTraj, TMire& m) {
-  // A colour with bits above 0xFFFFFF (or -1) is never in a picture.
-  if (x >= 1 && y >= 1 && x < Bmp.Largeur - 1 && y < Bmp.Hauteur - 1 &&
-      static_cast<uint32_t>(CouleurTraj) <= 0xFFFFFFu) {
-    const uint8_t b = Bleu(CouleurTraj), v = Vert(CouleurTraj), r = Rouge(CouleurTraj);
-    // Inside: the nine pixels lie in three runs of nine bytes.
-    const uint64_t un = b | (uint64_t{v} << 8) | (uint64_t{r} << 16);
-    const uint64_t motif = un | (un << 24) | (un << 48);
-    const uint8_t* haut = Bmp.Ligne(y - 1) + 3 * static_cast<std::ptrdiff_t>(x - 1);
-    const detail::TTriplet& t0 = detail::Triplets[detail::TroisPixels(haut, motif, r)];
-    const detail::TTriplet& t1 = detail::Triplets[detail::TroisPixels(haut + Bmp.OctetsParLigne, motif, r)];
-    const uint32_t l2 = detail::TroisPixels(haut + 2 * Bmp.OctetsParLigne, motif, r);
-    const detail::TTriplet& t2 = detail::Triplets[l2];
-    // Cell (dx + 1) * 3 + (dy + 1): the top row at bytes 0, 3, 6, the middle
-    // one a byte further, the bottom one two (its east cell is byte 8).
-    const uint64_t cellules = t0.Cellules | (t1.Cellules << 8) | (t2.Cellules << 16);
-    std::memcpy(m.Cellule, &cellules, 8);
-    m.Cellule[cSE] = static_cast<uint8_t>(l2 >> 2);
-    m.S = static_cast<uint8_t>(t0.Nombre + t1.Nombre + t2.Nombre);
-    return static_cast<TMasque>(t0.Masque[0] | t1.Masque[1] | t2.Masque[2]);
+constexpr uint8_t NombreDe(TVoisinage v) { return detail::Resumes[v].Nombre; }
+constexpr TMasque MasqueDe(TVoisinage v) { return detail::Resumes[v].Masque; }
+
+inline void RemplitMire(TVoisinage v, TMire& m) {
+  const uint64_t cellules = detail::Cellules[v];
+  std::memcpy(m.Cellule, &cellules, 8);
+  m.Cellule[cSE] = static_cast<uint8_t>(v >> 8);
+  m.S = NombreDe(v);
+}
+
+// The picture as a walk reads it: its first byte, its stride, its inside and
+// the colour's byte pattern, all held by value so that a walk keeps them in
+// registers rather than reloading them after every store.
+class TLecteurMire {
+ public:
+  TLecteurMire(const TVueImage& Bmp, TCouleur CouleurTraj)
+      : Octets_(Bmp.Octets),
+        Pas_(Bmp.OctetsParLigne),
+        Largeur_(Bmp.Largeur),
+        Hauteur_(Bmp.Hauteur),
+        Couleur_(CouleurTraj) {
+    // A colour with bits above 0xFFFFFF (or -1) is never in a picture: no
+    // inside, and the slow path finds nothing.
+    if (static_cast<uint32_t>(CouleurTraj) <= 0xFFFFFFu && Bmp.Largeur >= 3 && Bmp.Hauteur >= 3) {
+      LargeurInterieure_ = static_cast<uint32_t>(Bmp.Largeur - 2);
+      HauteurInterieure_ = static_cast<uint32_t>(Bmp.Hauteur - 2);
+    }
+    Rouge_ = Rouge(CouleurTraj);
+    const uint64_t un = Bleu(CouleurTraj) | (uint64_t{Vert(CouleurTraj)} << 8) | (uint64_t{Rouge_} << 16);
+    Motif_ = un | (un << 24) | (un << 48);
+    Couleur24_ = static_cast<int>(un);
   }
-  return LitMireBord(Bmp, x, y, CouleurTraj, m);
+
+  // Inline: the walk reads one neighbourhood per step.
+  [[gnu::always_inline]] TVoisinage Lit(int32_t x, int32_t y) const {
+    if (static_cast<uint32_t>(x - 1) < LargeurInterieure_ &&
+        static_cast<uint32_t>(y - 1) < HauteurInterieure_) {
+      // Inside: the nine pixels lie in three runs of nine bytes.
+      const uint8_t* haut = Octets_ + Pas_ * (y - 1) + 3 * static_cast<std::ptrdiff_t>(x - 1);
+      return detail::TroisPixels(haut, Motif_, Rouge_) |
+             (detail::TroisPixels(haut + Pas_, Motif_, Rouge_) << 3) |
+             (detail::TroisPixels(haut + 2 * Pas_, Motif_, Rouge_) << 6);
+    }
+    return LitVoisinageBord({Octets_, Largeur_, Hauteur_, Pas_}, x, y, Couleur_);
+  }
+
+  // The square at (x, y) after one move in direction d from the square v:
+  // the cells the two squares share are moved over, and only the new row,
+  // column or corner is read. Exactly Lit(x, y).
+  [[gnu::always_inline]] TVoisinage Suit(TVoisinage v, int32_t x, int32_t y, uint8_t d) const {
+    if (static_cast<uint32_t>(x - 1) < LargeurInterieure_ &&
+        static_cast<uint32_t>(y - 1) < HauteurInterieure_) {
+      // Cell (a, b) of the new square was cell (a + dx, b + dy) of the old:
+      // bit 3 * dy + dx higher. Masks keep the cells both squares hold.
+      const uint8_t* c = Octets_ + Pas_ * y + 3 * static_cast<std::ptrdiff_t>(x);
+      const uint8_t *haut = c - Pas_, *bas = c + Pas_;
+      switch (d) {
+        case Nord: return ((v << 3) & 0x1F8u) | Rangee(haut);
+        case Sud: return (v >> 3) | (Rangee(bas) << 6);
+        case Est: return ((v >> 1) & 0x0DBu) | (Un(haut + 3) << 2) | (Un(c + 3) << 5) | (Un(bas + 3) << 8);
+        case Ouest: return ((v << 1) & 0x1B6u) | Un(haut - 3) | (Un(c - 3) << 3) | (Un(bas - 3) << 6);
+        case NordEst: return ((v << 2) & 0x0D8u) | Rangee(haut) | (Un(c + 3) << 5) | (Un(bas + 3) << 8);
+        case NordOuest: return ((v << 4) & 0x1B0u) | Rangee(haut) | (Un(c - 3) << 3) | (Un(bas - 3) << 6);
+        case SudEst: return ((v >> 4) & 0x01Bu) | (Rangee(bas) << 6) | (Un(haut + 3) << 2) | (Un(c + 3) << 5);
+        case SudOuest: return ((v >> 2) & 0x036u) | (Rangee(bas) << 6) | Un(haut - 3) | (Un(c - 3) << 3);
+        default: return Lit(x, y);
+      }
+    }
+    return LitVoisinageBord({Octets_, Largeur_, Hauteur_, Pas_}, x, y, Couleur_);
+  }
+
+ private:
+  // The row of three pixels centred on p: bits 0 to 2, west first.
+  TVoisinage Rangee(const uint8_t* p) const { return detail::TroisPixels(p - 3, Motif_, Rouge_); }
+  // The pixel at p: 1 when it has the colour. Three bytes read, no more.
+  TVoisinage Un(const uint8_t* p) const {
+    return static_cast<TVoisinage>((p[0] | (p[1] << 8) | (p[2] << 16)) == Couleur24_);
+  }
+
+  // The view's fields, copied: a lecteur may outlive the view it was made
+  // from, and its address never escapes, so they stay in registers.
+  const uint8_t* Octets_;
+  std::ptrdiff_t Pas_;
+  int32_t Largeur_, Hauteur_;
+  uint32_t LargeurInterieure_ = 0, HauteurInterieure_ = 0;
+  uint64_t Motif_;
+  int Couleur24_;
+  uint8_t Rouge_;
+  TCouleur Couleur_;
+};
+
+// Fills m and returns the set of marked neighbours (the Masque of m).
+inline TMasque LitMire(const TVueImage& Bmp, int32_t x, int32_t y, TCouleur CouleurTraj, TMire& m) {
+  const TVoisinage v = TLecteurMire(Bmp, CouleurTraj).Lit(x, y);
+  RemplitMire(v, m);
+  return MasqueDe(v);
 }
 
 void LitMireCouleurs(const TVueImage& Bmp, int32_t x, int32_t y, TMireCouleurs& m);

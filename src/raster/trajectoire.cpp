@@ -1,108 +1,124 @@
 #include "raster/trajectoire.h"
 
+#include <algorithm>
+
+#include "raster/decimal.h"
+
 namespace traject {
 
-namespace {
-
-// Decimal, minus sign when negative, no padding; two digits per division.
-// Kept over std::to_chars, which made BM_ListingEnTexte a quarter slower
-// with GCC 12 (it counts the digits by dividing).
-char* EcritEntier(char* p, int32_t v) {
-  static constexpr char Paires[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  uint32_t u = static_cast<uint32_t>(v);
-  if (v < 0) {
-    *p++ = '-';
-    u = 0u - u;
-  }
-  // Digits first, so they can be written from the end in place.
-  const int n = u < 10           ? 1
-                : u < 100        ? 2
-                : u < 1000       ? 3
-                : u < 10000      ? 4
-                : u < 100000     ? 5
-                : u < 1000000    ? 6
-                : u < 10000000   ? 7
-                : u < 100000000  ? 8
-                : u < 1000000000 ? 9
-                                 : 10;
-  char* q = p + n;
-  while (u >= 100) {
-    const uint32_t k = (u % 100) * 2;
-    u /= 100;
-    *--q = Paires[k + 1];
-    *--q = Paires[k];
-  }
-  if (u >= 10) {
-    *--q = Paires[u * 2 + 1];
-    *--q = Paires[u * 2];
-  } else {
-    *--q = static_cast<char>('0' + u);
-  }
-  p += n;
-  return p;
+void TListing::Efface() {
+  Blocs_.clear();
+  Textes_.clear();
+  Propres_.clear();
+  NbLignes_ = 0;
+  FinSource_ = 0;
 }
-
-}  // namespace
 
 void TListing::Ajoute(std::string_view ligne) {
-  Lignes_.push_back({0, 0, 0, static_cast<int32_t>(Textes_.size())});
+  Blocs_.push_back({NbLignes_, static_cast<int32_t>(Textes_.size()), 0, 1, TGenre::Texte});
   Textes_.emplace_back(ligne);
+  ++NbLignes_;
 }
 
-namespace {
-
-// A point's line; the buffer has room for 36 characters.
-char* EcritLignePoint(char* p, int32_t numero, int32_t x, int32_t y) {
-  p = EcritEntier(p, numero);
-  *p++ = ' ';
-  *p++ = ' ';
-  p = EcritEntier(p, x);
-  *p++ = ' ';
-  *p++ = ' ';
-  return EcritEntier(p, y);
+void TListing::AjoutePoint(int32_t numero, int32_t x, int32_t y) {
+  if (Blocs_.empty() || Blocs_.back().Genre != TGenre::Propres)
+    Blocs_.push_back({NbLignes_, static_cast<int32_t>(Propres_.size()), 0, 0, TGenre::Propres});
+  ++Blocs_.back().Nombre;
+  Propres_.push_back({numero, x, y});
+  ++NbLignes_;
 }
 
-}  // namespace
+void TListing::NouvelleSuite(int32_t premier, int32_t numero, int32_t nombre) {
+  Blocs_.push_back({NbLignes_, premier, numero, nombre, TGenre::Suite});
+  NbLignes_ += static_cast<std::size_t>(nombre);
+  FinSource_ = std::max(FinSource_, static_cast<std::size_t>(premier) + static_cast<std::size_t>(nombre));
+}
 
-void TListing::Ecrit(const TLigne& l, std::string& sortie) const {
-  if (l.Texte != Point) {
-    sortie += Textes_[static_cast<std::size_t>(l.Texte)];
+// Rare: a caller went back over listed entries, or cut Traj short.
+void TListing::Detache() {
+  for (TBloc& b : Blocs_) {
+    if (b.Genre != TGenre::Suite) continue;
+    const auto debut = static_cast<int32_t>(Propres_.size());
+    for (int32_t k = 0; k < b.Nombre; ++k) Propres_.push_back(PointDe(b, k));
+    b.Debut = debut;
+    b.Genre = TGenre::Propres;
+  }
+  FinSource_ = 0;
+}
+
+const TListing::TBloc& TListing::BlocDe(std::size_t i) const {
+  // The last block holding a line at or before i.
+  const auto b = std::upper_bound(Blocs_.begin(), Blocs_.end(), i,
+                                  [](std::size_t ligne, const TBloc& bloc) { return ligne < bloc.Ligne; });
+  return *(b - 1);
+}
+
+TListing::TPointListe TListing::PointDe(const TBloc& b, int32_t k) const {
+  if (b.Genre == TGenre::Propres) return Propres_[static_cast<std::size_t>(b.Debut + k)];
+  const TPoint& p = (*Source_)[static_cast<std::size_t>(b.Debut) + static_cast<std::size_t>(k)];
+  return {b.Numero + k, p.x, p.y};
+}
+
+char* TListing::EcritLignePoint(char* p, int32_t numero, int32_t x, int32_t y) {
+  p = EcritDecimal(p, numero);
+  *p++ = ' ';
+  *p++ = ' ';
+  p = EcritDecimal(p, x);
+  *p++ = ' ';
+  *p++ = ' ';
+  return EcritDecimal(p, y);
+}
+
+void TListing::Ecrit(const TBloc& b, int32_t k, std::string& sortie) const {
+  if (b.Genre == TGenre::Texte) {
+    sortie += Textes_[static_cast<std::size_t>(b.Debut)];
     return;
   }
+  const TPointListe l = PointDe(b, k);
   char tampon[40];
   sortie.append(tampon, static_cast<std::size_t>(EcritLignePoint(tampon, l.Numero, l.x, l.y) - tampon));
 }
 
-char* TListing::EcritSiPoint(std::size_t i, char* p) const {
-  const TLigne& l = Lignes_[i];
-  return l.Texte == Point ? EcritLignePoint(p, l.Numero, l.x, l.y) : nullptr;
+char* TListing::EcritSiPointAilleurs(std::size_t i, char* p) const {
+  const TBloc& b = BlocDe(i);
+  if (b.Genre == TGenre::Texte) return nullptr;
+  const TPointListe l = PointDe(b, static_cast<int32_t>(i - b.Ligne));
+  return EcritLignePoint(p, l.Numero, l.x, l.y);
 }
 
 std::string TListing::Ligne(std::size_t i) const {
+  const TBloc& b = BlocDe(i);
   std::string r;
-  Ecrit(Lignes_[i], r);
+  Ecrit(b, static_cast<int32_t>(i - b.Ligne), r);
   return r;
 }
 
 std::vector<std::string> TListing::Lignes() const {
   std::vector<std::string> r;
   r.reserve(NbLignes());
-  for (std::size_t i = 0; i < NbLignes(); ++i) r.emplace_back(Ligne(i));
+  for (const TBloc& b : Blocs_)
+    for (int32_t k = 0; k < b.Nombre; ++k) Ecrit(b, k, r.emplace_back());
   return r;
 }
 
 std::string TListing::TexteWindows1252() const {
   std::string r;
-  r.reserve(Lignes_.size() * 24);
-  for (const TLigne& l : Lignes_) {
-    if (l.Texte == Point)
-      Ecrit(l, r);  // digits, blanks and signs: the same in both codes
-    else
-      r += VersWindows1252(Textes_[static_cast<std::size_t>(l.Texte)]);
-    r += "\r\n";
+  r.reserve(NbLignes_ * 24);
+  for (const TBloc& b : Blocs_) {
+    if (b.Genre == TGenre::Texte) {
+      r += VersWindows1252(Textes_[static_cast<std::size_t>(b.Debut)]);
+      r += "\r\n";
+      continue;
+    }
+    // Digits, blanks and signs: the same in both codes.
+    for (int32_t k = 0; k < b.Nombre; ++k) {
+      const TPointListe l = PointDe(b, k);
+      char tampon[40];
+      char* fin = EcritLignePoint(tampon, l.Numero, l.x, l.y);
+      *fin++ = '\r';
+      *fin++ = '\n';
+      r.append(tampon, static_cast<std::size_t>(fin - tampon));
+    }
   }
   return r;
 }
@@ -113,11 +129,11 @@ std::string TexteCsv(std::span<const TPoint> points) {
   char tampon[40];
   int32_t n = 0;
   for (const TPoint& p : points) {
-    char* q = EcritEntier(tampon, n++);
+    char* q = EcritDecimal(tampon, n++);
     *q++ = ',';
-    q = EcritEntier(q, p.x);
+    q = EcritDecimal(q, p.x);
     *q++ = ',';
-    q = EcritEntier(q, p.y);
+    q = EcritDecimal(q, p.y);
     *q++ = '\n';
     r.append(tampon, static_cast<std::size_t>(q - tampon));
   }

@@ -68,7 +68,30 @@ static_assert([] {
   return true;
 }());
 
+// The same rows by the square's nine bits, so the walk goes from the pixels
+// to its next direction in one lookup: a square that is not a plain
+// continuation (centre marked, two neighbours) reads Autre for any DirPrec.
+inline constexpr regles::TEntree Autre = 12;
+
+consteval auto ConstruitSuiteCarre() {
+  std::array<regles::TEntrees, 512> t{};
+  for (TVoisinage v = 0; v < 512; ++v)
+    t[v] = NombreDe(v) == 3 && (v & BitCentre) ? Suite[MasqueDe(v)] : regles::Partout(Autre);
+  return t;
+}
+
+inline constexpr auto SuiteCarre = ConstruitSuiteCarre();
+
+static_assert(Autre != regles::Garde && Autre != regles::Msg && Autre != regles::Arret && Autre > NordEst);
+
 }  // namespace continuation
+
+// The next direction of a plain continuation from its square: a direction,
+// regles::Garde for DirSuiv unchanged, or continuation::Autre when the
+// square is not one.
+inline regles::TEntree SuiteDuCarre(TVoisinage v, TDirection DirPrec) {
+  return continuation::SuiteCarre[v][DirPrec];
+}
 
 inline TDirection Continuation(TMasque masque, TDirection DirPrec, TDirection DirSuiv) {
   const regles::TEntree d = continuation::Suite[masque][DirPrec];

@@ -15,15 +15,53 @@ uint32_t Directions(TDirection prec, TDirection suiv, TDirection ante) {
          (static_cast<uint32_t>(ante) << 16);
 }
 
+// Pass 2's recording as the loop keeps it: where Traj's entries are, its
+// length and the last index written, in locals. The points are listed in one
+// run when the loop hands over to a handler or ends, so a plain step costs
+// one store.
+struct TEnregistrement {
+  TPoint* Points;
+  std::size_t Longueur;
+  int32_t Index;
+  int32_t Premier;  // first index not listed yet
+
+  void Charge(TTrajectoire& t, int32_t dernierIndex) {
+    Index = dernierIndex;
+    Premier = dernierIndex + 1;
+    t.Listing.Reecrit(static_cast<std::size_t>(Premier));
+    Points = t.Traj.data();
+    Longueur = t.Traj.size();
+  }
+  void Ajoute(TTrajectoire& t, int32_t x, int32_t y) {
+    ++Index;
+    while (static_cast<std::size_t>(Index) >= Longueur) [[unlikely]] Allonge(t);
+    Points[Index] = {x, y};
+  }
+  // AjoutePoint's growth, a thousand at a time; what is written stays.
+  [[gnu::noinline]] void Allonge(TTrajectoire& t) {
+    t.Allonge();
+    Points = t.Traj.data();
+    Longueur = t.Traj.size();
+  }
+  void Range(TTrajectoire& t, int32_t& dernierIndex) {
+    t.ListeEcrits(Premier, Index - Premier + 1);
+    dernierIndex = Index;
+    Premier = Index + 1;
+  }
+};
+
 // The walk state as the loop keeps it, in locals, so that plain
 // continuations, the bulk of any curve, run in registers. The other handlers
 // see it through the run and the members: Range writes it there before them,
-// Charge reads it back after.
+// Charge reads it back after. No handler reads the picture into v, so v
+// stays here across the handlers and the passes.
 struct TMarche {
   int32_t x, y;
   TDirection prec, suiv, ante;
-  TMasque masque;
+  TVoisinage v;
   TPas pas;  // of prec
+  bool extremite, nonResolu;
+  bool suite;  // v is the square one move back from where the walk steps
 };
 
 // Field by field: a returned aggregate led GCC to keep x and y packed in a
@@ -31,26 +69,31 @@ struct TMarche {
 void Charge(TMarche& m, const TTraceur& t, const TCourse& c) {
   m.x = c.xCour, m.y = c.yCour;
   m.prec = t.DirPrec, m.suiv = t.DirSuiv, m.ante = t.DirAnte;
-  m.masque = t.MasqueMire;
   m.pas = Pas(t.DirPrec);
+  m.extremite = c.ExtremiteAtteinte;
+  m.nonResolu = c.CasNonResolu;
 }
 
 void Range(const TMarche& m, TTraceur& t, TCourse& c) {
   c.xCour = m.x, c.yCour = m.y;
   t.DirPrec = m.prec, t.DirSuiv = m.suiv, t.DirAnte = m.ante;
-  t.MasqueMire = m.masque;
+  RemplitMire(m.v, t.Mire);
+  t.MasqueMire = MasqueDe(m.v);
 }
 
 }  // namespace
 
 bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
   TCourse c{Bmp};
+  const TLecteurMire lecteur(Bmp, CouleurTraj);
 
   // Recentring on the first marked cell, column by column from the west.
-  MasqueMire = LitMire(Bmp, xClic, yClic, CouleurTraj, Mire);
+  TMarche m;
+  m.v = lecteur.Lit(xClic, yClic);
   c.xCour = xClic;
   c.yCour = yClic;
-  if (!Mire.Cellule[cMi]) {
+  if (!(m.v & BitCentre)) {
+    RemplitMire(m.v, Mire);
     int32_t dx = 1, dy = 1;
     for (int i = 0; i < 9; ++i) {
       if (Mire.Cellule[i]) {
@@ -64,29 +107,46 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
     Rapports_.Info("Mire recentrée sur traj en x=" + std::to_string(c.xCour) +
                    " y=" + std::to_string(c.yCour));
   }
-  MasqueMire = LitMire(Bmp, c.xCour, c.yCour, CouleurTraj, Mire);
+  m.v = lecteur.Lit(c.xCour, c.yCour);
   c.xDepart = c.xCour;
   c.yDepart = c.yCour;
+  const int32_t xDepart = c.xDepart, yDepart = c.yDepart;
 
   xE1 = yE1 = xE2 = yE2 = -1;
   DirPrec = Station;
   c.Largeur = Bmp.Largeur;
   c.Hauteur = Bmp.Hauteur;
 
+  std::size_t pas1 = 0;  // steps of pass 1
   for (c.Passe = 1; c.Passe <= 2; ++c.Passe) {
+    const bool enregistre = c.Passe == 2;
     EtatsVus_.Efface();
     EtatsVus_.Insere(c.xCour, c.yCour, Directions(DirPrec, DirSuiv, DirAnte));
-    TMarche m;
+    // Pass 2 walks pass 1's way back and, from a click in the longer part of
+    // the curve, at most as far again: Traj is reserved for that once
+    // rather than moved as it grows. Room reserved and never written is
+    // never touched, so it costs no memory.
+    if (enregistre) Trajectoire_.Prevoit(c.DernierIndex, 2 * pas1 + 2);
+    TEnregistrement e;
+    e.Charge(Trajectoire_, c.DernierIndex);
     Charge(m, *this, c);
-    while (Mire.Cellule[cMi]) {
-      if (c.Passe == 2) Trajectoire_.AjoutePoint(m.x, m.y, c.DernierIndex);
+    m.suite = false;
+    // The plain continuation's entry for the square and the last move, read
+    // once per step: Autre sends the square to its handler.
+    regles::TEntree suite = SuiteDuCarre(m.v, m.prec);
+    std::size_t pas = 0;
+    while (m.v & BitCentre) {
+      ++pas;
+      if (enregistre) e.Ajoute(Trajectoire_, m.x, m.y);
 
-      if (Mire.S == 3) {
-        m.suiv = Continuation(m.masque, m.prec, m.suiv);
+      if (suite != continuation::Autre) {
+        if (suite != regles::Garde) m.suiv = static_cast<TDirection>(suite);
       } else {
+        const uint8_t S = NombreDe(m.v);
         Range(m, *this, c);
+        e.Range(Trajectoire_, c.DernierIndex);
         bool finDePasse = false;
-        switch (Mire.S) {
+        switch (S) {
           case 2: finDePasse = Traite2(c); break;
           case 4: Traite4(c); break;
           case 5: Traite5(c); break;
@@ -94,35 +154,50 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
           default: break;  // 1, 7, 8, 9: on in the same direction
         }
         Charge(m, *this, c);
+        e.Charge(Trajectoire_, c.DernierIndex);
+        m.suite = false;
         if (finDePasse) break;
       }
 
       // Common step.
-      if (c.CasNonResolu) break;
+      if (m.nonResolu) break;
       m.ante = m.prec;
       // Deplace, with a branch the processor predicts (the same way on,
       // nearly always), so the next read need not wait for the tables.
       if (m.suiv != m.prec) [[unlikely]] {
         m.pas = Pas(m.suiv);
         m.prec = m.suiv;
+        m.x += m.pas.dx, m.y += m.pas.dy;
+        // A turn reads the square whole: Suit's choice of cells would be a
+        // second branch mispredicted at the same step.
+        m.v = lecteur.Lit(m.x, m.y);
+      } else {
+        m.x += m.pas.dx, m.y += m.pas.dy;
+        // After a handler the walk may have jumped: its square is read whole.
+        m.v = m.suite ? lecteur.Suit(m.v, m.x, m.y, m.prec) : lecteur.Lit(m.x, m.y);
       }
-      m.x += m.pas.dx, m.y += m.pas.dy;
-      m.masque = LitMire(Bmp, m.x, m.y, CouleurTraj, Mire);
-      if (m.x == c.xDepart && m.y == c.yDepart) {
-        if (c.Passe == 2 && !c.ExtremiteAtteinte) {
+      m.suite = true;
+      suite = SuiteDuCarre(m.v, m.prec);
+      if (m.x == xDepart && m.y == yDepart) [[unlikely]] {
+        if (enregistre && !m.extremite) {
           xE1 = m.x;
           yE1 = m.y;
           Rapports_.Info("Traj en circuit fermé");
         }
-        if (!c.ExtremiteAtteinte) break;
+        if (!m.extremite) break;
       }
-      if (Mire.S == 2) break;
-      // A loop of plain continuations cannot be entered from outside it, so
-      // every endless loop holds a pixel of another count: watching those
-      // states alone keeps the plain walk free of any cost.
-      if (Mire.S != 3 && !EtatsVus_.Insere(m.x, m.y, Directions(m.prec, m.suiv, m.ante))) break;
+      if (suite == continuation::Autre) [[unlikely]] {
+        const uint8_t suivant = NombreDe(m.v);
+        if (suivant == 2) break;
+        // A loop of plain continuations cannot be entered from outside it,
+        // so every endless loop holds a pixel of another count: watching
+        // those states alone keeps the plain walk free of any cost.
+        if (suivant != 3 && !EtatsVus_.Insere(m.x, m.y, Directions(m.prec, m.suiv, m.ante))) break;
+      }
     }
     Range(m, *this, c);
+    e.Range(Trajectoire_, c.DernierIndex);
+    if (!enregistre) pas1 = pas;
   }
 
   xE2 = c.xCour;

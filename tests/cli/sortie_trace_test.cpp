@@ -112,9 +112,22 @@ TEST(SortieJson, NumbersAsNlohmannWritesThem) {
     const std::string attendu = nlohmann::json(d).dump();
     ASSERT_EQ(Ecrit([&](TSortieJson& s) { s.Reel(d); }), attendu) << "bits of " << attendu;
   }
-  for (const int64_t v : {int64_t{0}, int64_t{-1}, int64_t{9}, int64_t{10}, int64_t{-2147483648LL},
-                          std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()})
-    EXPECT_EQ(Ecrit([&](TSortieJson& s) { s.Entier(v); }), nlohmann::json(v).dump());
+  std::vector<int64_t> entiers = {0,
+                                  -1,
+                                  9,
+                                  10,
+                                  -2147483648LL,
+                                  2147483647LL,
+                                  2147483648LL,
+                                  -2147483649LL,
+                                  std::numeric_limits<int64_t>::min(),
+                                  std::numeric_limits<int64_t>::max()};
+  // Each count of digits, on both sides of where it changes, both signs:
+  // values that fit 32 bits and those that do not are written two ways.
+  for (int64_t dix = 10; dix <= 1000000000000000000LL; dix *= 10)
+    for (const int64_t v : {dix - 1, dix, dix + 1}) entiers.insert(entiers.end(), {v, -v});
+  for (const int64_t v : entiers)
+    EXPECT_EQ(Ecrit([&](TSortieJson& s) { s.Entier(v); }), nlohmann::json(v).dump()) << v;
   EXPECT_EQ(Ecrit([](TSortieJson& s) { s.Paire(-1, 2147483647); }), "[-1,2147483647]");
 }
 

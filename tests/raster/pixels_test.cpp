@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "common/image_ascii.h"
 
 namespace traject {
@@ -93,6 +95,66 @@ TEST(LitMire, IsolatedPixelAndGapBetweenTwo) {
   LitMire(img.Vue(), 2, 1, clJaune, m);
   EXPECT_EQ(Drapeaux(m), "010000010");  // O and E
   EXPECT_EQ(m.S, 2);
+}
+
+// Every one of the 512 squares, read inside the picture (the word-wide
+// path) and in each corner (pixel by pixel): the same cells, count and mask
+// as the pixels say, one by one, and a colour one bit off marks nothing.
+TEST(LitMire, EverySquareReadsTheSameInsideAndOnTheBorder) {
+  for (uint32_t motif = 0; motif < 512; ++motif) {
+    SCOPED_TRACE(testing::Message() << "motif " << motif);
+    // The square's cell at (dx, dy) is marked when bit (dy + 1) * 3 + (dx + 1) is set.
+    const auto marque = [&](int dx, int dy) { return ((motif >> ((dy + 1) * 3 + (dx + 1))) & 1) != 0; };
+    // The square centred at (cx, cy) of a 5 x 5 picture: (2, 2) inside,
+    // the corners put part of it outside, where nothing is marked.
+    for (auto [cx, cy] : {std::pair{2, 2}, {0, 0}, {4, 0}, {0, 4}, {4, 4}}) {
+      SCOPED_TRACE(testing::Message() << "centre " << cx << "," << cy);
+      TImage24 img(5, 5, clBleuClair);
+      TMire attendue;
+      TMasque masque = 0;
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+          const bool dedans = img.Vue().Contient(cx + dx, cy + dy);
+          if (marque(dx, dy)) img.Pixel(cx + dx, cy + dy, clJaune);
+          const bool oui = marque(dx, dy) && dedans;
+          attendue.Cellule[(dx + 1) * 3 + (dy + 1)] = oui;
+          attendue.S = static_cast<uint8_t>(attendue.S + oui);
+          if (oui)
+            for (uint8_t d = 1; d <= 8; ++d)
+              if (DxDirection[d] == dx && DyDirection[d] == dy) masque |= Bit(static_cast<TDirection>(d));
+        }
+      TMire m;
+      ASSERT_EQ(LitMire(img.Vue(), cx, cy, clJaune, m), masque);
+      ASSERT_EQ(Drapeaux(m), Drapeaux(attendue));
+      ASSERT_EQ(m.S, attendue.S);
+      ASSERT_EQ(LitMire(img.Vue(), cx, cy, clJaune ^ 0x010000, m), 0);
+      ASSERT_EQ(m.S, 0);
+    }
+  }
+}
+
+// A move's square, built from the square before it and the pixels the move
+// brings in, is the square read whole: on every pixel of random pictures,
+// borders included, for the eight moves and a standing start.
+TEST(TLecteurMire, SuitGivesTheSquareReadWholeAfterEveryMove) {
+  std::mt19937 alea(51);
+  for (int essai = 0; essai < 300; ++essai) {
+    const int32_t l = 3 + static_cast<int32_t>(alea() % 6), h = 3 + static_cast<int32_t>(alea() % 6);
+    TImage24 img(l, h);
+    const double part = (alea() % 9 + 1) / 10.0;
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < l; ++x)
+        if (std::uniform_real_distribution<double>(0, 1)(alea) < part)
+          img.Pixel(x, y, alea() % 5 ? clJaune : clJaune ^ 0x000100);  // a near colour, unmarked
+    const TLecteurMire lecteur(img.Vue(), clJaune);
+    for (int32_t y = -1; y <= h; ++y)
+      for (int32_t x = -1; x <= l; ++x)
+        for (uint8_t d = 0; d <= 8; ++d) {
+          const int32_t xa = x - DxDirection[d], ya = y - DyDirection[d];
+          ASSERT_EQ(lecteur.Suit(lecteur.Lit(xa, ya), x, y, d), lecteur.Lit(x, y))
+              << "essai " << essai << " (" << x << "," << y << ") direction " << int(d);
+        }
+  }
 }
 
 TEST(LitMireCouleurs, OutsideCellsAreBlack) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "raster/rapports_enregistres.h"
 
 namespace traject {
@@ -99,6 +102,138 @@ TEST(TexteCsv, RowsOfARunMatchItsListing) {
     ASSERT_EQ(csv.substr(debut, fin - debut), attendu);
   }
   EXPECT_EQ(ligne, t.Listing.NbLignes());
+}
+
+// Each line of the listing, headers included, as the reader of a file would
+// see it.
+std::vector<std::string> LignesUneParUne(const TListing& l) {
+  std::vector<std::string> r;
+  for (std::size_t i = 0; i < l.NbLignes(); ++i) r.push_back(l.Ligne(i));
+  return r;
+}
+
+// What the streaming writer gets: a point's line, or the text from Ligne.
+std::vector<std::string> LignesEnFlux(const TListing& l) {
+  std::vector<std::string> r;
+  for (std::size_t i = 0; i < l.NbLignes(); ++i) {
+    char tampon[40];
+    char* fin = l.EcritSiPoint(i, tampon);
+    r.push_back(fin ? std::string(tampon, static_cast<std::size_t>(fin - tampon)) : l.Ligne(i));
+  }
+  return r;
+}
+
+std::string EnFichier(const std::vector<std::string>& lignes) {
+  std::string r;
+  for (const auto& l : lignes) r += VersWindows1252(l) + "\r\n";
+  return r;
+}
+
+// The lines read every way agree with what was expected.
+void VerifieLignes(const TListing& l, const std::vector<std::string>& attendues) {
+  EXPECT_EQ(l.NbLignes(), attendues.size());
+  EXPECT_EQ(LignesUneParUne(l), attendues);
+  EXPECT_EQ(LignesEnFlux(l), attendues);
+  EXPECT_EQ(l.Lignes(), attendues);
+  EXPECT_EQ(l.TexteWindows1252(), EnFichier(attendues));
+}
+
+// A run's lines are read from Traj: whatever later happens to Traj, or to
+// how points come in, the listing shows each point as it was recorded.
+TEST(Listing, ShowsEachPointAsRecordedWhateverHappensToTrajLater) {
+  struct TCasListing {
+    const char* Nom;
+    void (*Apres)(TTrajectoire&, int32_t& index);
+    std::vector<std::string> EnPlus;  // lines after the first run's
+  };
+  const std::vector<TCasListing> cas = {
+      {"nothing after", [](TTrajectoire&, int32_t&) {}, {}},
+      {"Traj cut short, then regrown with zeros",
+       [](TTrajectoire& t, int32_t&) {
+         t.FixeCapacite(1);
+         t.FixeCapacite(5000);
+       },
+       {}},
+      {"the index goes back and rewrites listed entries",
+       [](TTrajectoire& t, int32_t& index) {
+         index = 0;
+         t.AjoutePoint(-7, -8, index);
+       },
+       {"1203  -7  -8"}},
+      {"the walk's way: entries written, then listed in one run",
+       [](TTrajectoire& t, int32_t& index) {
+         for (int32_t k = 1; k <= 3; ++k) t.Traj[static_cast<std::size_t>(index + k)] = {k, -k};
+         t.ListeEcrits(index + 1, 3);
+         index += 3;
+       },
+       {"1203  1  -1", "1204  2  -2", "1205  3  -3"}},
+      {"a text line, then points given by value and by Traj",
+       [](TTrajectoire& t, int32_t& index) {
+         t.Listing.Ajoute("pointe é");
+         t.Listing.AjoutePoint(42, 1, 2);
+         t.AjoutePoint(9, 9, index);
+       },
+       {"pointe é", "42  1  2", "1203  9  9"}},
+      {"a copy lives on while the original is reused",
+       [](TTrajectoire& t, int32_t& index) {
+         const TTrajectoire copie = t;
+         t.PrepareListing();
+         t.FixeCapacite(0);
+         index = -1;
+         t.AjoutePoint(5, 5, index);
+         t = copie;
+         index = 1202;
+       },
+       {}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    TTrajectoire t;
+    t.FixeCapacite(10);
+    t.PrepareListing();
+    t.NumeroPoint = 0;
+    int32_t index = -1;
+    std::vector<std::string> attendues = {"Trajectoire :", "n\u00B0  X   Y"};
+    // Across two growths of Traj, so its entries move.
+    for (int32_t k = 0; k < 1203; ++k) {
+      t.AjoutePoint(k, 2 * k - 600, index);
+      attendues.push_back(std::to_string(k) + "  " + std::to_string(k) + "  " + std::to_string(2 * k - 600));
+    }
+    c.Apres(t, index);
+    attendues.insert(attendues.end(), c.EnPlus.begin(), c.EnPlus.end());
+    VerifieLignes(t.Listing, attendues);
+  }
+}
+
+TEST(Listing, TextAndPointLinesInterleaveInTheirOrder) {
+  TTrajectoire t;
+  int32_t index = -1;
+  t.Listing.Ajoute("a");
+  t.AjoutePoint(1, 1, index);
+  t.AjoutePoint(2, 2, index);
+  t.Listing.Ajoute("b");
+  t.Listing.Ajoute("c");
+  t.AjoutePoint(3, 3, index);
+  t.NumeroPoint = 10;  // a jump in numbering starts a new run
+  t.AjoutePoint(4, 4, index);
+  t.Listing.AjoutePoint(-1, 0, 0);
+  VerifieLignes(t.Listing, {"a", "0  1  1", "1  2  2", "b", "c", "2  3  3", "10  4  4", "-1  0  0"});
+}
+
+TEST(Prevoit, KeepsTrajWhereItIsAndItsLengthAsAjoutePointGrowsIt) {
+  TTrajectoire t;
+  t.FixeCapacite(10);
+  int32_t index = -1;
+  t.Prevoit(index, 4000);
+  EXPECT_EQ(t.Traj.size(), 10u);
+  const TPoint* ici = t.Traj.data();
+  for (int32_t k = 0; k < 4000; ++k) t.AjoutePoint(k, k, index);
+  EXPECT_EQ(t.Traj.data(), ici);
+  EXPECT_EQ(t.Traj.size(), 4010u);
+  EXPECT_EQ(t.Traj[3999], (TPoint{3999, 3999}));
+  t.Prevoit(index, 10);  // never shrinks what is there
+  EXPECT_EQ(t.Traj.size(), 4010u);
+  EXPECT_EQ(t.Traj.data(), ici);
 }
 
 TEST(VersWindows1252, LatinOneAndTheExtraCodes) {

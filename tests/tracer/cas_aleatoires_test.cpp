@@ -89,6 +89,7 @@ TEST(CasAleatoires, EveryRunEndsWithinThePictureAndItsWalk) {
     ASSERT_EQ(encadre.r.Messages, serre.r.Messages);
     ASSERT_EQ(encadre.E1(), serre.E1());
     ASSERT_EQ(encadre.E2(), serre.E2());
+    ASSERT_TRUE(ListingDesPoints(serre.t));
   }
 }
 

@@ -37,6 +37,22 @@ struct TBancCas {
   TPoint E2() const { return {traceur.xE2, traceur.yE2}; }
 };
 
+// The listing is the two headers and one line per recorded point, numbered
+// from 0, whichever way the run recorded it.
+inline testing::AssertionResult ListingDesPoints(const TTrajectoire& t) {
+  const std::size_t n = static_cast<std::size_t>(t.NbPoints);
+  if (t.Listing.NbLignes() != n + 2)
+    return testing::AssertionFailure() << t.Listing.NbLignes() << " lignes pour " << n << " points";
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string attendue =
+        std::to_string(i) + "  " + std::to_string(t.Traj[i].x) + "  " + std::to_string(t.Traj[i].y);
+    if (t.Listing.Ligne(i + 2) != attendue)
+      return testing::AssertionFailure()
+             << "ligne " << i + 2 << " : " << t.Listing.Ligne(i + 2) << " au lieu de " << attendue;
+  }
+  return testing::AssertionSuccess();
+}
+
 // The pixels from de to a on a row, a column or a diagonal, both included.
 inline std::vector<TPoint> Segment(TPoint de, TPoint a) {
   std::vector<TPoint> v;
@@ -98,6 +114,7 @@ inline void Verifie(const TCas& c) {
       attendus.push_back(DumpDe(c.Image, std::get<TDump>(m).x, std::get<TDump>(m).y));
   }
   EXPECT_EQ(b.r.Messages, attendus);
+  EXPECT_TRUE(ListingDesPoints(b.t));
 }
 
 // The eight symmetries of an n x n square: 0 is the identity, 1 to 3 the

@@ -165,6 +165,40 @@ TEST(Numeriser, ListingHoldsTheHeadersAndOneLinePerPoint) {
   }
 }
 
+// Traj grows by a thousand entries from the length installed, however the
+// run records; runs on a kept Traj never shorten it.
+TEST(Numeriser, TrajGrowsByAThousandFromTheInstalledLength) {
+  struct TCasLongueur {
+    std::size_t Installee;
+    int32_t Cote;  // a ring of that side: 4 * (Cote - 1) + 1 points
+    std::size_t Attendue;
+  };
+  const std::vector<TCasLongueur> cas = {
+      {0, 3, 1000},      {0, 250, 1000},    {0, 251, 2000},   {10, 3, 10},     {10, 252, 1010},
+      {1001, 251, 1001}, {1000, 251, 2000}, {999, 252, 1999}, {0, 1500, 6000}, {5, 1500, 6005},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.Installee << " installés, côté " << c.Cote);
+    std::vector<TPoint> anneau = test::Segment({0, 0}, {c.Cote - 1, 0});
+    for (auto [de, a] : {std::pair<TPoint, TPoint>{{c.Cote - 1, 1}, {c.Cote - 1, c.Cote - 1}},
+                         {{c.Cote - 2, c.Cote - 1}, {0, c.Cote - 1}},
+                         {{0, c.Cote - 2}, {0, 1}}}) {
+      const auto cote = test::Segment(de, a);
+      anneau.insert(anneau.end(), cote.begin(), cote.end());
+    }
+    const TImage24 img = test::Dessine(c.Cote, c.Cote, anneau);
+    Banc b;
+    b.t.FixeCapacite(c.Installee);
+    b.Numerise(img, 0, 0);
+    ASSERT_EQ(b.t.NbPoints, 4 * (c.Cote - 1) + 1);
+    EXPECT_EQ(b.t.Traj.size(), c.Attendue);
+    EXPECT_TRUE(test::ListingDesPoints(b.t));
+    b.Numerise(img, c.Cote / 2, 0);  // the same ring again, from elsewhere
+    EXPECT_EQ(b.t.Traj.size(), c.Attendue);
+    EXPECT_TRUE(test::ListingDesPoints(b.t));
+  }
+}
+
 TEST(EtatsVus, RepeatIsSeenAndClearingForgets) {
   TEtatsVus vus;
   vus.Efface();
