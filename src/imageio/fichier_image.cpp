@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -45,16 +46,43 @@ QString RaisonLecteur(const QImageReader& lecteur) {
 }
 
 // Qt's readers warn in English on stderr; the reason we give replaces that.
-void IgnoreMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+// The handler is the whole process's, and pictures load on several threads
+// at once (traject-cli batch): the first load to start puts a filter in its
+// place, the last to end puts back what was there, and the filter drops
+// only the messages of the threads that are loading.
+std::mutex VerrouSilence;
+int NbSilences = 0;                          // under VerrouSilence
+QtMessageHandler HandlerRemplace = nullptr;  // under VerrouSilence
+thread_local int SilenceIci = 0;
+
+void FiltreMessage(QtMsgType type, const QMessageLogContext& contexte, const QString& message) {
+  if (SilenceIci > 0) return;
+  QtMessageHandler remplace;
+  {
+    // Waits for the thread that puts the filter in place to have kept the
+    // handler it replaced.
+    const std::lock_guard<std::mutex> verrou(VerrouSilence);
+    remplace = HandlerRemplace;
+  }
+  remplace(type, contexte, message);  // Qt gives its default one, never null
+}
+
 class TSilenceQt {
  public:
-  TSilenceQt() : Ancien_(qInstallMessageHandler(IgnoreMessage)) {}
-  ~TSilenceQt() { qInstallMessageHandler(Ancien_); }
+  TSilenceQt() {
+    ++SilenceIci;
+    const std::lock_guard<std::mutex> verrou(VerrouSilence);
+    if (NbSilences++ == 0) HandlerRemplace = qInstallMessageHandler(FiltreMessage);
+  }
+  ~TSilenceQt() {
+    {
+      const std::lock_guard<std::mutex> verrou(VerrouSilence);
+      if (--NbSilences == 0) qInstallMessageHandler(HandlerRemplace);
+    }
+    --SilenceIci;
+  }
   TSilenceQt(const TSilenceQt&) = delete;
   TSilenceQt& operator=(const TSilenceQt&) = delete;
-
- private:
-  QtMessageHandler Ancien_;
 };
 
 QString NomFormat(TFormatImage f) {
