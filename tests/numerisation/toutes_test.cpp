@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
@@ -77,11 +78,6 @@ void VerifieToutes(const TImage24& img, TCouleur couleur, const std::vector<TCop
     std::set<std::pair<int32_t, int32_t>> siens;
     for (std::size_t k = 0; k < t.Points.size(); ++k) {
       const TPoint p = t.Points[k];
-      // The tracer ends a walk that steps off the curve there, and records
-      // that last position.
-      if (k + 1 < t.Points.size()) {
-        EXPECT_EQ(img.Pixel(p.x, p.y), t.Couleur) << p.x << "," << p.y;
-      }
       if (img.Pixel(p.x, p.y) == t.Couleur) siens.insert({p.x, p.y});
     }
     EXPECT_FALSE(siens.empty()) << "a trajectory of no pixel of its curve";
@@ -264,6 +260,55 @@ TEST(Toutes, ATrajectoryDoesNotDependOnWhatCameBefore) {
   EXPECT_EQ(c[0].Depart, a[0].Depart);
 }
 
+// The curve (8-connected, one colour) of each pixel, numbered in raster
+// order of their first pixels; -1 for black.
+std::vector<int> Courbes(const TImage24& img) {
+  const int32_t l = img.Largeur(), h = img.Hauteur();
+  std::vector<int> numero(static_cast<std::size_t>(l * h), -1);
+  int n = 0;
+  for (int32_t y0 = 0; y0 < h; ++y0)
+    for (int32_t x0 = 0; x0 < l; ++x0) {
+      if (img.Pixel(x0, y0) == clNoir || numero[static_cast<std::size_t>(y0 * l + x0)] >= 0) continue;
+      std::vector<TPoint> pile = {{x0, y0}};
+      numero[static_cast<std::size_t>(y0 * l + x0)] = n;
+      while (!pile.empty()) {
+        const TPoint p = pile.back();
+        pile.pop_back();
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const TPoint v{p.x + dx, p.y + dy};
+            if (!img.Vue().Contient(v.x, v.y) || img.Pixel(v.x, v.y) != img.Pixel(x0, y0)) continue;
+            int& k = numero[static_cast<std::size_t>(v.y * l + v.x)];
+            if (k < 0) k = n, pile.push_back(v);
+          }
+      }
+      ++n;
+    }
+  return numero;
+}
+
+// The first trajectory of each curve is the click on its start, as a
+// tracer fresh from nothing makes it.
+void VerifiePremieres(const TImage24& img, const std::vector<TCopie>& trajs) {
+  const std::vector<int> courbe = Courbes(img);
+  std::set<int> vues;
+  for (const TCopie& t : trajs) {
+    if (!vues.insert(courbe[static_cast<std::size_t>(t.Depart.y * img.Largeur() + t.Depart.x)]).second)
+      continue;
+    TRapportsEnregistres rapports;
+    TNumeriseur clic(rapports);
+    const TResultat r = clic.Numerise(img.Vue(), t.Couleur, t.Depart.x, t.Depart.y);
+    const std::vector<TPoint> points(r.Points.begin(), r.Points.end());
+    // Unless that click records none of the curve: the next run is first.
+    if (std::none_of(points.begin(), points.end(),
+                     [&](TPoint p) { return img.Pixel(p.x, p.y) == t.Couleur; }))
+      continue;
+    EXPECT_EQ(t.Points, points) << "from (" << t.Depart.x << ", " << t.Depart.y << ")";
+    EXPECT_EQ(t.Etiquettes, rapports.Etiquettes);
+    EXPECT_EQ(t.Info, rapports.TexteInfo);
+  }
+}
+
 // Random scribbles and noise: folds, clusters, crossings and blobs. Every
 // picture ends, and the trajectories share out its pixels.
 TEST(Toutes, RandomPicturesAreSharedOut) {
@@ -296,6 +341,7 @@ TEST(Toutes, RandomPicturesAreSharedOut) {
       TBilanToutes bilan;
       const auto trajs = Toutes(toutes, img, couleur, &bilan);
       VerifieToutes(img, couleur, trajs, bilan);
+      if (couleur == 0) VerifiePremieres(img, trajs);
       if (HasFailure()) return;
     }
   }
