@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/sortie_json.h"
+
 namespace traject::cli {
 
 inline constexpr int SortieOk = 0;
@@ -15,6 +17,13 @@ int CommandeDemo(const std::vector<std::string>& args);
 
 // Usage of every subcommand, for --help and for errors.
 const char* TexteAide();
+
+// Writes what is left of standard output; when the system refuses it (a
+// full disk), says so in French on standard error and returns false: a
+// script must not take half an output for a success.
+bool TermineSortie(TSortieJson& sortie);
+// That sentence, for an error number.
+std::string MessageEchecSortie(int erreur);
 
 // Says why the arguments are wrong, then the usage, on standard error;
 // returns SortieUsage.
