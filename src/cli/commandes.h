@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/sortie_json.h"
+#include "numerisation/toutes.h"
 
 namespace traject::cli {
 
@@ -13,6 +14,7 @@ inline constexpr int SortieUsage = 2;    // bad arguments
 inline constexpr int SortieSansCouleur = 3;
 
 int CommandeTrace(const std::vector<std::string>& args);
+int CommandeToutes(const std::vector<std::string>& args);
 int CommandeDemo(const std::vector<std::string>& args);
 
 // Usage of every subcommand, for --help and for errors.
@@ -24,6 +26,12 @@ const char* TexteAide();
 bool TermineSortie(TSortieJson& sortie);
 // That sentence, for an error number.
 std::string MessageEchecSortie(int erreur);
+
+// trace-all's summary: "12 trajectoires sur 10 courbes (14 suivis), ..."
+std::string TexteBilanToutes(const TBilanToutes& bilan, TCouleur couleur);
+std::string TexteCouleur(TCouleur c);  // 0x00FFFF
+// "3 lignes", "1 ligne"
+std::string Compte(int64_t n, std::string_view nom);
 
 // Says why the arguments are wrong, then the usage, on standard error;
 // returns SortieUsage.

@@ -11,6 +11,7 @@ namespace traject::cli {
 const char* TexteAide() {
   return R"(Utilisation :
   traject-cli trace IMAGE X Y [--test] [--listing FICHIER]
+  traject-cli trace-all IMAGE [--colour 0xBBGGRR]
   traject-cli demo PAGE FICHIER [--size LxH] [--visible LxH]
   traject-cli --help
 
@@ -39,6 +40,23 @@ trace   Numérise la trajectoire qui passe par le pixel (X, Y) de l'image IMAGE
   --listing FICHIER   écrit le listing comme "Trajectoire.txt"
                       (Windows-1252, CR LF après chaque ligne)
 
+trace-all
+        Numérise toutes les trajectoires de IMAGE : chaque courbe 8-connexe
+        de la couleur suivie (de toute couleur autre que le noir sans
+        --colour), dans l'ordre de son premier pixel, de haut en bas puis de
+        gauche à droite. Une courbe ouverte est suivie depuis sa première
+        extrémité, une courbe fermée depuis son pixel le plus haut et le plus
+        à gauche, comme un clic sur ce pixel. Tant qu'une courbe a des pixels
+        non relevés (embranchements), un autre suivi part de sa première
+        extrémité non relevée, ou de son premier pixel non relevé, et n'en
+        garde que les tronçons neufs, chacun une trajectoire : un pixel
+        n'appartient qu'à une trajectoire, sauf aux croisements, relevés une
+        fois par passage.
+        Écrit une ligne JSON par trajectoire, avec les champs de trace et
+          depart        le pixel [x, y] d'où son suivi est parti
+        et un bilan sur la sortie d'erreur.
+  --colour 0xBBGGRR   ne suit que cette couleur (ou son entier décimal)
+
 demo    Dessine une page de démonstration de traject et l'écrit en bitmap
         Windows 24 bits dans FICHIER. PAGE : accueil, exemples, pointes ou
         croisements.
@@ -48,7 +66,8 @@ demo    Dessine une page de démonstration de traject et l'écrit en bitmap
                       le reste est blanc
 
 Codes de sortie :
-  0  une numérisation a été faite, ou la page a été écrite
+  0  une numérisation a été faite (toutes avec trace-all), ou la page a été
+     écrite
   1  fichier illisible comme image ; listing, page ou sortie standard
      impossible à écrire (message en français sur la sortie d'erreur)
   2  arguments incorrects (utilisation sur la sortie d'erreur)
@@ -77,6 +96,7 @@ int main(int argc, char** argv) {
   const std::string commande = args[0];
   args.erase(args.begin());
   if (commande == "trace") return CommandeTrace(args);
+  if (commande == "trace-all") return CommandeToutes(args);
   if (commande == "demo") return CommandeDemo(args);
   return Usage("commande inconnue " + commande);
 }
