@@ -12,9 +12,11 @@ inline constexpr int SortieOk = 0;
 inline constexpr int SortieFichier = 1;  // a file that cannot be read or written
 inline constexpr int SortieUsage = 2;    // bad arguments
 inline constexpr int SortieSansCouleur = 3;
+inline constexpr int SortieEchecs = 4;  // batch: some lines failed
 
 int CommandeTrace(const std::vector<std::string>& args);
 int CommandeToutes(const std::vector<std::string>& args);
+int CommandeLot(const std::vector<std::string>& args);
 int CommandeDemo(const std::vector<std::string>& args);
 
 // Usage of every subcommand, for --help and for errors.

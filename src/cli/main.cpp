@@ -12,6 +12,7 @@ const char* TexteAide() {
   return R"(Utilisation :
   traject-cli trace IMAGE X Y [--test] [--listing FICHIER]
   traject-cli trace-all IMAGE [--colour 0xBBGGRR]
+  traject-cli batch LISTE [--jobs N] [--shard K/N]
   traject-cli demo PAGE FICHIER [--size LxH] [--visible LxH]
   traject-cli --help
 
@@ -57,6 +58,24 @@ trace-all
         et un bilan sur la sortie d'erreur.
   --colour 0xBBGGRR   ne suit que cette couleur (ou son entier décimal)
 
+batch   Exécute les lignes de LISTE, un fichier de lignes JSON (- : l'entrée
+        standard), sur plusieurs fils :
+          {"image": "a.bmp", "x": 10, "y": 20}  comme trace, avec au choix
+                        "test": true et "listing": "FICHIER"
+          {"image": "a.bmp", "all": true}       comme trace-all, avec au
+                        choix "colour": "0xBBGGRR" ou son entier
+        Les lignes sont numérotées depuis 1 ; les lignes vides sont sautées.
+        Écrit une ligne JSON par ligne, dans l'ordre de LISTE, qui commence
+        par "line": son numéro, suivi des champs de trace, ou de
+        "trajectoires": la liste des objets de trace-all. Une ligne en échec
+        donne {"line": N, "erreur": "..."} et les autres continuent. Des
+        lignes qui se suivent sur une même image ne la lisent qu'une fois.
+        Sur un terminal, la sortie d'erreur montre la progression ; un bilan
+        y est écrit à la fin.
+  --jobs N            N fils de calcul (par défaut, un par cœur disponible)
+  --shard K/N         ne garde que les lignes dont le numéro modulo N vaut K,
+                      pour partager une liste entre N machines
+
 demo    Dessine une page de démonstration de traject et l'écrit en bitmap
         Windows 24 bits dans FICHIER. PAGE : accueil, exemples, pointes ou
         croisements.
@@ -66,12 +85,14 @@ demo    Dessine une page de démonstration de traject et l'écrit en bitmap
                       le reste est blanc
 
 Codes de sortie :
-  0  une numérisation a été faite (toutes avec trace-all), ou la page a été
-     écrite
-  1  fichier illisible comme image ; listing, page ou sortie standard
-     impossible à écrire (message en français sur la sortie d'erreur)
+  0  une numérisation a été faite (toutes avec trace-all, celles de chaque
+     ligne avec batch), ou la page a été écrite
+  1  fichier illisible comme image, ou LISTE illisible ; listing, page ou
+     sortie standard impossible à écrire (message en français sur la
+     sortie d'erreur)
   2  arguments incorrects (utilisation sur la sortie d'erreur)
   3  aucune couleur autour du point : {"colour": null}
+  4  batch : une ligne au moins a échoué
 )";
 }
 
@@ -97,6 +118,7 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   if (commande == "trace") return CommandeTrace(args);
   if (commande == "trace-all") return CommandeToutes(args);
+  if (commande == "batch") return CommandeLot(args);
   if (commande == "demo") return CommandeDemo(args);
   return Usage("commande inconnue " + commande);
 }
