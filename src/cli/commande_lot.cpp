@@ -290,7 +290,8 @@ void Lit(TLecteurLignes& lecteur, const TOptions& defauts, TPart part, TFileTach
     else
       LitRequete(texte, defauts, l.Requete, l.Erreur);
     const bool image = l.Erreur.empty();
-    if (courante.Lignes.size() >= LignesParTache ||
+    // The window waits for lines already read: they must be at work first.
+    if (!fenetre.Libre() || courante.Lignes.size() >= LignesParTache ||
         (image && courante.Image && courante.Image->Chemin() != l.Requete.Image))
       envoie();
     if (image && !courante.Image) {
@@ -299,8 +300,6 @@ void Lit(TLecteurLignes& lecteur, const TOptions& defauts, TPart part, TFileTach
       if (!derniere || derniere->Chemin() != l.Requete.Image) derniere = images.Prend(l.Requete.Image);
       courante.Image = derniere;
     }
-    // The window waits for lines already read: they must be at work.
-    if (!fenetre.Libre()) envoie();
     l.Rang = fenetre.Reserve();
     courante.Lignes.push_back(std::move(l));
   }

@@ -139,6 +139,18 @@ TEST_F(Batch, TheSameOutputOnAnyNumberOfThreads) {
   EXPECT_EQ(SansDurees(entree.out), SansDurees(un.out)) << "from standard input";
 }
 
+// Lines that change picture each time, more of them than the window holds,
+// on one thread: each runs on its own picture, its click on a curve there
+// and on nothing in the other.
+TEST_F(Batch, EachLineOnItsOwnPictureWhenTheWindowIsFull) {
+  Images();
+  std::string contenu;
+  for (int i = 0; i < 300; ++i) contenu += i % 2 ? Ligne(a_, 3, 1) : Ligne(b_, 1, 3);
+  const auto s = LanceCli({"batch", Liste("liste.jsonl", contenu), "--jobs", "1"});
+  EXPECT_EQ(s.code, 0) << s.err;
+  EXPECT_EQ(s.out.find("erreur"), std::string::npos);
+}
+
 // A picture named by lines that follow one another is read once, however
 // many tasks they fill and however soon each ends.
 TEST_F(Batch, APictureIsReadOncePerRunOfLines) {
