@@ -9,14 +9,17 @@
 // progress. The reader waits when the window is full, so memory follows the
 // lines and pictures in flight, never the list's length.
 #include <fcntl.h>
+#include <malloc.h>
 #include <sched.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -75,7 +78,13 @@ class TFenetre {
   }
   int64_t Reserve() {
     std::unique_lock<std::mutex> v(Verrou_);
-    PourLecteur_.wait(v, [&] { return PlaceLibre(); });
+    if (!PlaceLibre()) {
+      // Until half the window is free: woken once for many lines, not for
+      // each line written.
+      LecteurAttend_ = true;
+      PourLecteur_.wait(v, [&] { return MoitieLibre(); });
+      LecteurAttend_ = false;
+    }
     return Distribues_++;
   }
   void Ferme() {
@@ -83,11 +92,17 @@ class TFenetre {
     Ferme_ = true;
     PourEcrivain_.notify_one();
   }
-  void Depose(int64_t rang, TResultatLigne&& r) {
+  // A task's outputs, by rank, under one lock and at most one wake-up.
+  void Depose(std::vector<std::pair<int64_t, TResultatLigne>>& resultats) {
     const std::lock_guard<std::mutex> v(Verrou_);
-    Octets_ += r.Json.size() + r.OctetsListing.size();
-    Cases_[static_cast<std::size_t>(rang) % Cases_.size()] = std::move(r);
-    if (rang == Prochain_) PourEcrivain_.notify_one();
+    bool attendu = false;
+    for (auto& [rang, r] : resultats) {
+      Octets_ += r.Json.size() + r.OctetsListing.size();
+      Cases_[static_cast<std::size_t>(rang) % Cases_.size()] = std::move(r);
+      attendu |= rang == Prochain_;
+    }
+    resultats.clear();
+    if (attendu) PourEcrivain_.notify_one();
   }
   // The next output in order, false once all are out. avantAttente runs,
   // the lock released, when it is not there yet.
@@ -106,13 +121,17 @@ class TFenetre {
     Case().reset();
     Octets_ -= r.Json.size() + r.OctetsListing.size();
     ++Prochain_;
-    PourLecteur_.notify_one();
+    if (LecteurAttend_ && MoitieLibre()) PourLecteur_.notify_one();
     return true;
   }
 
  private:
   bool PlaceLibre() const {
     return Distribues_ - Prochain_ < static_cast<int64_t>(Cases_.size()) && Octets_ <= OctetsEnAttente;
+  }
+  bool MoitieLibre() const {
+    return Distribues_ - Prochain_ <= static_cast<int64_t>(Cases_.size() / 2) &&
+           Octets_ <= OctetsEnAttente / 2;
   }
   std::optional<TResultatLigne>& Case() {
     return Cases_[static_cast<std::size_t>(Prochain_) % Cases_.size()];
@@ -123,7 +142,51 @@ class TFenetre {
   std::vector<std::optional<TResultatLigne>> Cases_;
   int64_t Prochain_ = 0, Distribues_ = 0;
   std::size_t Octets_ = 0;
-  bool Ferme_ = false;
+  bool Ferme_ = false, LecteurAttend_ = false;
+};
+
+// Standard output, the lines' outputs written as they are, gathered: a
+// line of a megabyte is not copied into a buffer first.
+class TSortieLot {
+ public:
+  // False once the system refused a write; Erreur() says why.
+  bool Ajoute(std::string&& texte) {
+    Octets_ += texte.size();
+    Textes_.push_back(std::move(texte));
+    if (Octets_ >= (std::size_t{1} << 20) || Textes_.size() >= 256) Vide();
+    return Erreur_ == 0;
+  }
+  bool Vide() {
+    std::vector<iovec> morceaux;
+    for (std::string& t : Textes_)
+      if (!t.empty()) morceaux.push_back({t.data(), t.size()});
+    for (std::size_t i = 0; i < morceaux.size() && Erreur_ == 0;) {
+      const ssize_t n = ::writev(STDOUT_FILENO, morceaux.data() + i,
+                                 static_cast<int>(std::min<std::size_t>(morceaux.size() - i, IOV_MAX)));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        Erreur_ = errno;
+        break;
+      }
+      // What a short write left goes again.
+      for (auto reste = static_cast<std::size_t>(n); reste > 0 && i < morceaux.size();) {
+        const std::size_t pris = std::min(reste, morceaux[i].iov_len);
+        morceaux[i].iov_base = static_cast<char*>(morceaux[i].iov_base) + pris;
+        morceaux[i].iov_len -= pris;
+        reste -= pris;
+        if (morceaux[i].iov_len == 0) ++i;
+      }
+    }
+    Textes_.clear();
+    Octets_ = 0;
+    return Erreur_ == 0;
+  }
+  int Erreur() const { return Erreur_; }
+
+ private:
+  std::vector<std::string> Textes_;
+  std::size_t Octets_ = 0;
+  int Erreur_ = 0;
 };
 
 class TFileTaches {
@@ -154,9 +217,46 @@ class TFileTaches {
   bool Ferme_ = false;
 };
 
-void EcritErreur(TResultatLigne& r, std::string_view erreur) {
+std::string Point(int32_t x, int32_t y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
+// A worker thread: engine objects and an output buffer of its own, kept from
+// line to line.
+class TTravailleur {
+ public:
+  void Travaille(TFileTaches& file, TFenetre& fenetre);
+  // The output line of an error.
+  static void EcritErreur(TResultatLigne& r, std::string_view erreur);
+
+ private:
+  void Trace(TResultatLigne& r, const TRequete& q, const TVueImage& bmp);
+  void Toutes(TResultatLigne& r, const TRequete& q, const TVueImage& bmp);
+  // {"line":k, as every output line starts
+  void Debut(const TResultatLigne& r) {
+    Tampon_.clear();
+    Sortie_.Brut("{\"line\":");
+    Sortie_.Entier(r.Numero);
+  }
+  void Fin(TResultatLigne& r) {
+    Sortie_.Brut("}\n");
+    Sortie_.Termine();
+    // The buffer goes with the line rather than a copy of it; the next one
+    // takes a block of its size, as the writer gives them back to malloc.
+    const std::size_t capacite = Tampon_.capacity();
+    r.Json.swap(Tampon_);
+    Tampon_.clear();
+    Tampon_.reserve(capacite);
+  }
+
+  TToutesTrajectoires Toutes_;
+  TExecutionTrace Clic_;
+  std::string Tampon_;
+  TSortieJson Sortie_{Tampon_};
+  std::vector<std::pair<int64_t, TResultatLigne>> Resultats_;
+};
+
+void TTravailleur::EcritErreur(TResultatLigne& r, std::string_view erreur) {
   r.Json.clear();
-  TSortieJson s(r.Json);
+  TSortieJson s(r.Json, 256);
   s.Brut("{\"line\":");
   s.Entier(r.Numero);
   s.Brut(",\"erreur\":");
@@ -166,54 +266,45 @@ void EcritErreur(TResultatLigne& r, std::string_view erreur) {
   r.Echec = true;
 }
 
-std::string Point(int32_t x, int32_t y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
-
-void Trace(TResultatLigne& r, const TRequete& q, const TVueImage& bmp) {
+void TTravailleur::Trace(TResultatLigne& r, const TRequete& q, const TVueImage& bmp) {
   // The square around the point must meet the picture, as it may beside it.
   if (q.x < -1 || q.y < -1 || q.x > bmp.Largeur || q.y > bmp.Hauteur) {
     EcritErreur(r, "le point " + Point(q.x, q.y) + " est hors de l'image (" + std::to_string(bmp.Largeur) +
                        " x " + std::to_string(bmp.Hauteur) + ")");
     return;
   }
-  TExecutionTrace e;
-  Execute(e, bmp, q.x, q.y, q.Options);
-  TSortieJson s(r.Json);
-  s.Brut("{\"line\":");
-  s.Entier(r.Numero);
-  if (e.Couleur == 0) {
+  Execute(Clic_, bmp, q.x, q.y, q.Options);
+  Debut(r);
+  if (Clic_.Couleur == 0) {
     // trace's own answer, and why the line failed.
-    s.Brut(",\"colour\":null,\"erreur\":");
-    s.Texte("aucune couleur autour du point " + Point(q.x, q.y));
+    Sortie_.Brut(",\"colour\":null,\"erreur\":");
+    Sortie_.Texte("aucune couleur autour du point " + Point(q.x, q.y));
     r.Echec = true;
   } else {
-    s.Caractere(',');
-    EcritChampsTrace(s, e.Couleur, e.Resultat, e.Rapports, e.Numeriseur.Trajectoire);
+    Sortie_.Caractere(',');
+    EcritChampsTrace(Sortie_, Clic_.Couleur, Clic_.Resultat, Clic_.Rapports, Clic_.Numeriseur.Trajectoire);
     if (!q.Options.Listing.empty()) {
       r.Listing = q.Options.Listing;
-      r.OctetsListing = e.Numeriseur.Trajectoire.Listing.TexteWindows1252();
+      r.OctetsListing = Clic_.Numeriseur.Trajectoire.Listing.TexteWindows1252();
     }
   }
-  s.Brut("}\n");
-  s.Termine();
+  Fin(r);
 }
 
-void Toutes(TResultatLigne& r, const TRequete& q, const TVueImage& bmp, TToutesTrajectoires& toutes) {
-  TSortieJson s(r.Json);
-  s.Brut("{\"line\":");
-  s.Entier(r.Numero);
-  s.Brut(",\"trajectoires\":[");
+void TTravailleur::Toutes(TResultatLigne& r, const TRequete& q, const TVueImage& bmp) {
+  Debut(r);
+  Sortie_.Brut(",\"trajectoires\":[");
   bool premiere = true;
-  ExecuteToutes(toutes, bmp, q.Options, [&](const TTrajectoireTrouvee& t) {
-    if (!premiere) s.Caractere(',');
+  ExecuteToutes(Toutes_, bmp, q.Options, [&](const TTrajectoireTrouvee& t) {
+    if (!premiere) Sortie_.Caractere(',');
     premiere = false;
-    EcritTrouvee(s, t);
+    EcritTrouvee(Sortie_, t);
   });
-  s.Brut("]}\n");
-  s.Termine();
+  Sortie_.Brut("]");
+  Fin(r);
 }
 
-void Travaille(TFileTaches& file, TFenetre& fenetre) {
-  TToutesTrajectoires toutes;  // its buffers serve every picture of this thread
+void TTravailleur::Travaille(TFileTaches& file, TFenetre& fenetre) {
   TTache t;
   while (file.Prend(t)) {
     const QImage* image = nullptr;
@@ -231,11 +322,12 @@ void Travaille(TFileTaches& file, TFenetre& fenetre) {
       else if (!lue)
         EcritErreur(r, *erreurImage);
       else if (l.Requete.Toutes)
-        Toutes(r, l.Requete, VueDe(*image), toutes);
+        Toutes(r, l.Requete, VueDe(*image));
       else
         Trace(r, l.Requete, VueDe(*image));
-      fenetre.Depose(l.Rang, std::move(r));
+      Resultats_.emplace_back(l.Rang, std::move(r));
     }
+    fenetre.Depose(Resultats_);
     t = TTache{};  // the picture goes once no other task holds it
   }
 }
@@ -402,52 +494,61 @@ int CommandeLot(const std::vector<std::string>& args) {
     }
   }
 
+  // A picture's buffer is freed by one worker and one of the same size
+  // taken by the next: kept by malloc rather than given back to the system
+  // each time, it costs no page faults and no zeroing, and no unmapping,
+  // which stops every core that runs a worker to flush its address cache.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_TOP_PAD, 16 << 20);
+
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   TProgression progression(terminal, terminal ? CompteLignes(liste, part) : -1);
   const auto debut = std::chrono::steady_clock::now();
 
   TLecteurLignes lecteur(fd, LongueurMaximale);
   TFileTaches file;
-  TFenetre fenetre(std::max<std::size_t>(64, 16 * static_cast<std::size_t>(travailleurs)));
+  // Wide enough that a line held up for a few milliseconds (a slow disk, a thread put aside) does not stop
+  // the others: the outputs waiting in it are bounded in bytes too.
+  TFenetre fenetre(std::max<std::size_t>(1024, 64 * static_cast<std::size_t>(travailleurs)));
   std::atomic<bool> arret{false};
   std::atomic<int64_t> lues{0};
   int erreurLecture = 0;
   std::thread lecture([&] { Lit(lecteur, defauts, part, file, fenetre, arret, lues, erreurLecture); });
   std::vector<std::thread> fils;
-  for (int i = 0; i < travailleurs; ++i) fils.emplace_back([&] { Travaille(file, fenetre); });
+  for (int i = 0; i < travailleurs; ++i)
+    fils.emplace_back([&] {
+      // Its buffers are as large as its largest line, for as long as it runs.
+      auto travailleur = std::make_unique<TTravailleur>();
+      travailleur->Travaille(file, fenetre);
+    });
 
-  static char tamponSortie[1 << 20];
-  std::setvbuf(stdout, tamponSortie, _IOFBF, sizeof tamponSortie);
+  TSortieLot sortie;
   int64_t faits = 0, echecs = 0;
   std::vector<int64_t> lignesEchec;
-  int erreurSortie = 0;
-  auto videSortie = [&] {
-    if (erreurSortie == 0 && std::fflush(stdout) != 0) erreurSortie = errno != 0 ? errno : EIO;
-  };
   TResultatLigne r;
-  while (fenetre.Prend(r, videSortie)) {
+  while (fenetre.Prend(r, [&] { sortie.Vide(); })) {
     if (!r.Listing.empty()) {
       const QString chemin = QFile::decodeName(QByteArray::fromStdString(r.Listing));
       QString raison;
       const QByteArray octets(r.OctetsListing.data(), static_cast<qsizetype>(r.OctetsListing.size()));
       if (!EcritFichier(chemin, octets, raison))
-        EcritErreur(r, MessageEchecEcriture(chemin, raison).toStdString());
+        TTravailleur::EcritErreur(r, MessageEchecEcriture(chemin, raison).toStdString());
     }
-    if (erreurSortie == 0 && std::fwrite(r.Json.data(), 1, r.Json.size(), stdout) != r.Json.size())
-      erreurSortie = errno != 0 ? errno : EIO;
-    if (erreurSortie != 0) arret = true;  // what is in flight still drains
     ++faits;
     if (r.Echec && ++echecs <= 5) lignesEchec.push_back(r.Numero);
+    // On a refusal, what is in flight still drains, unwritten.
+    if (sortie.Erreur() == 0 && !sortie.Ajoute(std::move(r.Json))) arret = true;
     progression.Avance(faits);
   }
-  videSortie();
+  sortie.Vide();
   lecture.join();
   for (auto& f : fils) f.join();
   if (fd != STDIN_FILENO) ::close(fd);
   progression.Efface();
 
-  if (erreurSortie != 0) {
-    std::cerr << MessageEchecSortie(erreurSortie) << "\n";
+  if (sortie.Erreur() != 0) {
+    std::cerr << MessageEchecSortie(sortie.Erreur()) << "\n";
     return SortieFichier;
   }
   const double secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();

@@ -20,7 +20,8 @@ struct TExecutionTrace {
   TResultat Resultat;
 };
 
-// Follows the curve through or next to (x, y), as a click does.
+// Follows the curve through or next to (x, y), as a click in a fresh
+// window does: one TExecutionTrace serves click after click.
 void Execute(TExecutionTrace& e, const TVueImage& bmp, int32_t x, int32_t y, const TOptions& o);
 
 // Every trajectory of the picture, each to recoit as it comes.

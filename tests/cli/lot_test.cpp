@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -182,6 +184,20 @@ TEST_F(Batch, ListingsAreWrittenAndTheirFailuresReported) {
             0u)
       << lignes[1];
   EXPECT_EQ(TJson::parse(lignes[2])["nb_points"], 6);
+}
+
+// A full disk must not pass for a list done.
+TEST_F(Batch, FullStandardOutputIsAFileError) {
+  if (!QFile::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full here";
+  Images();
+  QProcess p;
+  p.setStandardOutputFile(QStringLiteral("/dev/full"));
+  p.start(QStringLiteral(TRAJECT_CLI),
+          {QStringLiteral("batch"), QString::fromStdString(Liste("l.jsonl", Toutes(c_)))});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 1);
+  EXPECT_EQ(p.readAllStandardError().toStdString(),
+            "traject-cli : impossible d'écrire la sortie standard : plus de place sur le disque.\n");
 }
 
 TEST_F(Batch, BadArgumentsAndLists) {
