@@ -9,9 +9,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 
 #include "cli/banc_cli.h"
@@ -48,8 +48,15 @@ std::vector<std::string> Lignes(const std::string& sortie) {
 }
 
 // Two runs differ only in the time they took.
-std::string SansDurees(const std::string& s) {
-  return std::regex_replace(s, std::regex(R"("elapsed_us":[0-9]+)"), R"("elapsed_us":0)");
+std::string SansDurees(std::string s) {
+  const std::string cle = "\"elapsed_us\":";
+  for (std::size_t i = s.find(cle); i != std::string::npos; i = s.find(cle, i + cle.size())) {
+    const std::size_t debut = i + cle.size();
+    std::size_t fin = debut;
+    while (fin < s.size() && std::isdigit(static_cast<unsigned char>(s[fin]))) ++fin;
+    s.replace(debut, fin - debut, "0");
+  }
+  return s;
 }
 
 std::string Ligne(const std::string& image, int x, int y, const std::string& plus = "") {
