@@ -25,6 +25,7 @@
 #include <deque>
 #include <iostream>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -317,14 +318,21 @@ void TTravailleur::Travaille(TFileTaches& file, TFenetre& fenetre) {
         lue = t.Image->Charge(image, erreurImage);
         chargee = true;
       }
-      if (!l.Erreur.empty())
-        EcritErreur(r, l.Erreur);
-      else if (!lue)
-        EcritErreur(r, *erreurImage);
-      else if (l.Requete.Toutes)
-        Toutes(r, l.Requete, VueDe(*image));
-      else
-        Trace(r, l.Requete, VueDe(*image));
+      try {
+        if (!l.Erreur.empty())
+          EcritErreur(r, l.Erreur);
+        else if (!lue)
+          EcritErreur(r, *erreurImage);
+        else if (l.Requete.Toutes)
+          Toutes(r, l.Requete, VueDe(*image));
+        else
+          Trace(r, l.Requete, VueDe(*image));
+      } catch (const std::bad_alloc&) {
+        // This line alone: the engine starts afresh on the next.
+        r = TResultatLigne{};
+        r.Numero = l.Numero;
+        EcritErreur(r, "mémoire insuffisante pour cette ligne");
+      }
       Resultats_.emplace_back(l.Rang, std::move(r));
     }
     fenetre.Depose(Resultats_);

@@ -1,6 +1,7 @@
 // traject-cli: the digitizing engine without a window, for scripts and batch
 // work.
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -88,8 +89,8 @@ Codes de sortie :
   0  une numérisation a été faite (toutes avec trace-all, celles de chaque
      ligne avec batch), ou la page a été écrite
   1  fichier illisible comme image, ou LISTE illisible ; listing, page ou
-     sortie standard impossible à écrire (message en français sur la
-     sortie d'erreur)
+     sortie standard impossible à écrire ; mémoire insuffisante (message
+     en français sur la sortie d'erreur)
   2  arguments incorrects (utilisation sur la sortie d'erreur)
   3  aucune couleur autour du point : {"colour": null}
   4  batch : une ligne au moins a échoué
@@ -116,9 +117,15 @@ int main(int argc, char** argv) {
   }
   const std::string commande = args[0];
   args.erase(args.begin());
-  if (commande == "trace") return CommandeTrace(args);
-  if (commande == "trace-all") return CommandeToutes(args);
-  if (commande == "batch") return CommandeLot(args);
-  if (commande == "demo") return CommandeDemo(args);
+  try {
+    if (commande == "trace") return CommandeTrace(args);
+    if (commande == "trace-all") return CommandeToutes(args);
+    if (commande == "batch") return CommandeLot(args);
+    if (commande == "demo") return CommandeDemo(args);
+  } catch (const std::bad_alloc&) {
+    // A picture of a million specks, say: said plainly rather than aborted.
+    std::cerr << "traject-cli : mémoire insuffisante pour finir la commande.\n";
+    return SortieFichier;
+  }
   return Usage("commande inconnue " + commande);
 }
