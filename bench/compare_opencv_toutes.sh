@@ -7,18 +7,22 @@
 #     the curves and running the tracer on each, its one call in a fresh
 #     process) against cv2.findContours(RETR_LIST, CHAIN_APPROX_NONE) on the
 #     same mask, its first call in a fresh process and its warm calls;
+#   - warm against warm, when the benchmarks are built: bench_toutes's
+#     engine, its object reused, on the same picture;
 #   - end to end: the wall time of `traject-cli trace-all` (load, digitize,
 #     JSON to /dev/null) against a Python script doing cv2.imread,
 #     threshold and findContours, import included.
 # Usage: bench/compare_opencv_toutes.sh [SIDE CURVES]   (default: 4096 2000)
-# Environment: TRAJECT_CLI (default build/src/cli/traject-cli), REPETITIONS
-# (default 7), COEUR (the core both run on, default 2).
+# Environment: TRAJECT_CLI (default build/src/cli/traject-cli), BENCH_TOUTES
+# (default build/bench/bench_toutes), REPETITIONS (default 7), COEUR (the
+# core both run on, default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/paquets.sh
 installe_paquets python3-opencv python3-numpy time
 
 CLI=$(realpath -m "${TRAJECT_CLI:-build/src/cli/traject-cli}")
+BENCH=$(realpath -m "${BENCH_TOUTES:-build/bench/bench_toutes}")
 REPETITIONS=${REPETITIONS:-7}
 COEUR=${COEUR:-2}
 COTE=${1:-4096}
@@ -71,7 +75,7 @@ mur() {
 
 image="$dossier/courbes.bmp"
 pixels=$("$PYTHON" bench/courbes.py image "$COTE" "$NOMBRE" "$image")
-: > "$dossier/t_num"; : > "$dossier/t_mur"; : > "$dossier/c_froid"; : > "$dossier/c_chaud"; : > "$dossier/c_mur"
+: > "$dossier/t_num"; : > "$dossier/t_chaud"; : > "$dossier/t_mur"; : > "$dossier/c_froid"; : > "$dossier/c_chaud"; : > "$dossier/c_mur"
 for ((r = 0; r < REPETITIONS; ++r)); do
   echo "$(mur "$CLI" trace-all "$image")" >> "$dossier/t_mur"
   # "…, 123456 pixels, en 21,4 ms." from the run just made.
@@ -84,6 +88,11 @@ for ((r = 0; r < REPETITIONS; ++r)); do
   echo "$(mur "$PYTHON" "$dossier/cv2_bout_en_bout.py" "$image")" >> "$dossier/c_mur"
   read -r froid chaud < <(taskset -c "$COEUR" "$PYTHON" "$dossier/cv2_suivi.py" "$image" 5)
   echo "$froid" >> "$dossier/c_froid"; echo "$chaud" >> "$dossier/c_chaud"
+  if [ -x "$BENCH" ]; then
+    # The mean of its iterations, in ms.
+    TRAJECT_COURBES="$image" taskset -c "$COEUR" "$BENCH" --benchmark_filter=reutilise --benchmark_format=csv \
+      2> /dev/null | awk -F, '/reutilise/ {print $3 * 1000}' >> "$dossier/t_chaud"
+  fi
 done
 t_num=$(mediane < "$dossier/t_num"); t_mur=$(mediane < "$dossier/t_mur")
 c_froid=$(mediane < "$dossier/c_froid"); c_chaud=$(mediane < "$dossier/c_chaud"); c_mur=$(mediane < "$dossier/c_mur")
@@ -97,3 +106,8 @@ awk -v tn="$t_num" -v cf="$c_froid" -v cc="$c_chaud" -v tm="$t_mur" -v cm="$c_mu
   printf "| Digitization, first call in a fresh process (ms) | %.1f | %.1f | %.2f |\n", tn / 1000, cf / 1000, tn / cf
   printf "| Digitization against findContours warm (ms) | %.1f | %.1f | %.2f |\n", tn / 1000, cc / 1000, tn / cc
   printf "| End to end: load, digitize, output (s) | %.3f | %.3f | %.2f |\n", tm / 1e6, cm / 1e6, tm / cm }'
+if [ -s "$dossier/t_chaud" ]; then
+  t_chaud=$(mediane < "$dossier/t_chaud")
+  awk -v tc="$t_chaud" -v cc="$c_chaud" 'BEGIN {
+    printf "| Digitization warm against warm (bench_toutes, ms) | %.1f | %.1f | %.2f |\n", tc / 1000, cc / 1000, tc / cc }'
+fi
