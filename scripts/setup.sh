@@ -11,6 +11,7 @@ PAQUETS=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   desktop-file-utils lintian
+  parallel
 )
 
 installe_paquets "${PAQUETS[@]}"

@@ -7,12 +7,12 @@
 #include <iostream>
 
 #include "cli/commandes.h"
+#include "cli/executions.h"
+#include "cli/options.h"
 #include "cli/sortie_trace.h"
 #include "imageio/ecriture_fichier.h"
 #include "imageio/fichier_image.h"
 #include "imageio/vue_image.h"
-#include "numerisation/numerise.h"
-#include "raster/rapports_enregistres.h"
 
 namespace traject::cli {
 
@@ -24,33 +24,17 @@ bool LitEntier(const std::string& s, int32_t& v) {
   return ec == std::errc{} && p == fin;
 }
 
-// A full disk or a closed pipe would otherwise leave a script with half an
-// object and a success.
-bool Termine(TSortieJson& sortie) {
-  if (sortie.Termine()) return true;
-  std::cerr << "traject-cli : impossible d'écrire la sortie standard : "
-            << RaisonSysteme(sortie.Erreur()).toStdString() << ".\n";
-  return false;
-}
-
 }  // namespace
 
 int CommandeTrace(const std::vector<std::string>& args) {
   std::vector<std::string> positions;
-  bool modeTest = false;
-  std::string listing;
+  TOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--test") {
-      modeTest = true;
-    } else if (a == "--listing") {
-      if (i + 1 >= args.size()) return Usage("--listing attend un nom de fichier");
-      listing = args[++i];
-    } else if (a.rfind("--", 0) == 0) {
-      return Usage("option inconnue " + a);
-    } else {
-      positions.push_back(a);
-    }
+    std::string pourquoi;
+    if (args[i].rfind("--", 0) != 0)
+      positions.push_back(args[i]);
+    else if (!LitOption(args, i, pTrace, options, pourquoi))
+      return Usage(pourquoi);
   }
   if (positions.size() != 3) return Usage("trace attend IMAGE X Y");
   int32_t x, y;
@@ -66,22 +50,18 @@ int CommandeTrace(const std::vector<std::string>& args) {
   }
   const TVueImage bmp = VueDe(image);
 
-  const TCouleur couleur = CouleurDuClic(bmp, x, y);
-  if (couleur == 0) {
+  TExecutionTrace e;
+  Execute(e, bmp, x, y, options);
+  if (e.Couleur == 0) {
     TSortieJson sortie(stdout);
     EcritSansCouleur(sortie);
-    return Termine(sortie) ? SortieSansCouleur : SortieFichier;
+    return TermineSortie(sortie) ? SortieSansCouleur : SortieFichier;
   }
+  const TTrajectoire& t = e.Numeriseur.Trajectoire;
 
-  TRapportsEnregistres rapports;
-  rapports.Test = modeTest;
-  TNumeriseur numeriseur(rapports);
-  const TResultat r = numeriseur.Numerise(bmp, couleur, x, y);
-  const TTrajectoire& t = numeriseur.Trajectoire;
-
-  if (!listing.empty()) {
+  if (!options.Listing.empty()) {
     const std::string octets = t.Listing.TexteWindows1252();
-    const QString chemin = QFile::decodeName(QByteArray::fromStdString(listing));
+    const QString chemin = QFile::decodeName(QByteArray::fromStdString(options.Listing));
     QString pourquoi;
     if (!EcritFichier(chemin, QByteArray(octets.data(), static_cast<qsizetype>(octets.size())), pourquoi)) {
       std::cerr << MessageEchecEcriture(chemin, pourquoi).toStdString() << "\n";
@@ -90,8 +70,8 @@ int CommandeTrace(const std::vector<std::string>& args) {
   }
 
   TSortieJson sortie(stdout);
-  EcritTrace(sortie, couleur, r, rapports, t);
-  return Termine(sortie) ? SortieOk : SortieFichier;
+  EcritTrace(sortie, e.Couleur, e.Resultat, e.Rapports, t);
+  return TermineSortie(sortie) ? SortieOk : SortieFichier;
 }
 
 }  // namespace traject::cli

@@ -3,18 +3,37 @@
 #include <string>
 #include <vector>
 
+#include "cli/sortie_json.h"
+#include "numerisation/toutes.h"
+
 namespace traject::cli {
 
 inline constexpr int SortieOk = 0;
 inline constexpr int SortieFichier = 1;  // a file that cannot be read or written
 inline constexpr int SortieUsage = 2;    // bad arguments
 inline constexpr int SortieSansCouleur = 3;
+inline constexpr int SortieEchecs = 4;  // batch: some lines failed
 
 int CommandeTrace(const std::vector<std::string>& args);
+int CommandeToutes(const std::vector<std::string>& args);
+int CommandeLot(const std::vector<std::string>& args);
 int CommandeDemo(const std::vector<std::string>& args);
 
 // Usage of every subcommand, for --help and for errors.
 const char* TexteAide();
+
+// Writes what is left of standard output; when the system refuses it (a
+// full disk), says so in French on standard error and returns false: a
+// script must not take half an output for a success.
+bool TermineSortie(TSortieJson& sortie);
+// That sentence, for an error number.
+std::string MessageEchecSortie(int erreur);
+
+// trace-all's summary: "12 trajectoires sur 10 courbes (14 suivis), ..."
+std::string TexteBilanToutes(const TBilanToutes& bilan, TCouleur couleur);
+std::string TexteCouleur(TCouleur c);  // 0x00FFFF
+// "3 lignes", "1 ligne"
+std::string Compte(int64_t n, std::string_view nom);
 
 // Says why the arguments are wrong, then the usage, on standard error;
 // returns SortieUsage.

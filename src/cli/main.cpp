@@ -1,6 +1,7 @@
 // traject-cli: the digitizing engine without a window, for scripts and batch
 // work.
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ namespace traject::cli {
 const char* TexteAide() {
   return R"(Utilisation :
   traject-cli trace IMAGE X Y [--test] [--listing FICHIER]
+  traject-cli trace-all IMAGE [--colour 0xBBGGRR]
+  traject-cli batch LISTE [--jobs N] [--shard K/N]
   traject-cli demo PAGE FICHIER [--size LxH] [--visible LxH]
   traject-cli --help
 
@@ -39,6 +42,41 @@ trace   Numérise la trajectoire qui passe par le pixel (X, Y) de l'image IMAGE
   --listing FICHIER   écrit le listing comme "Trajectoire.txt"
                       (Windows-1252, CR LF après chaque ligne)
 
+trace-all
+        Numérise toutes les trajectoires de IMAGE : chaque courbe 8-connexe
+        de la couleur suivie (de toute couleur autre que le noir sans
+        --colour), dans l'ordre de son premier pixel, de haut en bas puis de
+        gauche à droite. Une courbe ouverte est suivie depuis sa première
+        extrémité, une courbe fermée depuis son pixel le plus haut et le plus
+        à gauche, comme un clic sur ce pixel. Tant qu'une courbe a des pixels
+        non relevés (embranchements), un autre suivi part de sa première
+        extrémité non relevée, ou de son premier pixel non relevé, et n'en
+        garde que les tronçons neufs, chacun une trajectoire : un pixel
+        n'appartient qu'à une trajectoire, sauf aux croisements, relevés une
+        fois par passage.
+        Écrit une ligne JSON par trajectoire, avec les champs de trace et
+          depart        le pixel [x, y] d'où son suivi est parti
+        et un bilan sur la sortie d'erreur.
+  --colour 0xBBGGRR   ne suit que cette couleur (ou son entier décimal)
+
+batch   Exécute les lignes de LISTE, un fichier de lignes JSON (- : l'entrée
+        standard), sur plusieurs fils :
+          {"image": "a.bmp", "x": 10, "y": 20}  comme trace, avec au choix
+                        "test": true et "listing": "FICHIER"
+          {"image": "a.bmp", "all": true}       comme trace-all, avec au
+                        choix "colour": "0xBBGGRR" ou son entier
+        Les lignes sont numérotées depuis 1 ; les lignes vides sont sautées.
+        Écrit une ligne JSON par ligne, dans l'ordre de LISTE, qui commence
+        par "line": son numéro, suivi des champs de trace, ou de
+        "trajectoires": la liste des objets de trace-all. Une ligne en échec
+        donne {"line": N, "erreur": "..."} et les autres continuent. Des
+        lignes qui se suivent sur une même image ne la lisent qu'une fois.
+        Sur un terminal, la sortie d'erreur montre la progression ; un bilan
+        y est écrit à la fin.
+  --jobs N            N fils de calcul (par défaut, un par cœur disponible)
+  --shard K/N         ne garde que les lignes dont le numéro modulo N vaut K,
+                      pour partager une liste entre N machines
+
 demo    Dessine une page de démonstration de traject et l'écrit en bitmap
         Windows 24 bits dans FICHIER. PAGE : accueil, exemples, pointes ou
         croisements.
@@ -48,11 +86,14 @@ demo    Dessine une page de démonstration de traject et l'écrit en bitmap
                       le reste est blanc
 
 Codes de sortie :
-  0  une numérisation a été faite, ou la page a été écrite
-  1  fichier illisible comme image ; listing, page ou sortie standard
-     impossible à écrire (message en français sur la sortie d'erreur)
+  0  une numérisation a été faite (toutes avec trace-all, celles de chaque
+     ligne avec batch), ou la page a été écrite
+  1  fichier illisible comme image, ou LISTE illisible ; listing, page ou
+     sortie standard impossible à écrire ; mémoire insuffisante (message
+     en français sur la sortie d'erreur)
   2  arguments incorrects (utilisation sur la sortie d'erreur)
   3  aucune couleur autour du point : {"colour": null}
+  4  batch : une ligne au moins a échoué
 )";
 }
 
@@ -76,7 +117,15 @@ int main(int argc, char** argv) {
   }
   const std::string commande = args[0];
   args.erase(args.begin());
-  if (commande == "trace") return CommandeTrace(args);
-  if (commande == "demo") return CommandeDemo(args);
+  try {
+    if (commande == "trace") return CommandeTrace(args);
+    if (commande == "trace-all") return CommandeToutes(args);
+    if (commande == "batch") return CommandeLot(args);
+    if (commande == "demo") return CommandeDemo(args);
+  } catch (const std::bad_alloc&) {
+    // A picture of a million specks, say: said plainly rather than aborted.
+    std::cerr << "traject-cli : mémoire insuffisante pour finir la commande.\n";
+    return SortieFichier;
+  }
   return Usage("commande inconnue " + commande);
 }

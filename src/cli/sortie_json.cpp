@@ -45,10 +45,19 @@ TSortieJson::TSortieJson(std::FILE* fichier, std::size_t taille)
   Limite_ = Fin_ + Taille_;
 }
 
+TSortieJson::TSortieJson(std::string& chaine, std::size_t taille)
+    : Chaine_(&chaine), Taille_(std::max<std::size_t>(taille, 1)), Tampon_(new char[Taille_]) {
+  Fin_ = Tampon_.get();
+  Limite_ = Fin_ + Taille_;
+}
+
 void TSortieJson::Vide() {
   const auto n = static_cast<std::size_t>(Fin_ - Tampon_.get());
-  if (n > 0 && std::fwrite(Tampon_.get(), 1, n, Fichier_) != n && Erreur_ == 0)
+  if (Chaine_ != nullptr) {
+    Chaine_->append(Tampon_.get(), n);
+  } else if (n > 0 && std::fwrite(Tampon_.get(), 1, n, Fichier_) != n && Erreur_ == 0) {
     Erreur_ = errno != 0 ? errno : EIO;
+  }
   Fin_ = Tampon_.get();
 }
 
@@ -64,6 +73,7 @@ void TSortieJson::FaitPlace(std::size_t n) {
 
 bool TSortieJson::Termine() {
   Vide();
+  if (Chaine_ != nullptr) return true;
   if ((std::fflush(Fichier_) != 0 || std::ferror(Fichier_)) && Erreur_ == 0)
     Erreur_ = errno != 0 ? errno : EIO;
   return Erreur_ == 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace traject::cli {
@@ -16,6 +17,9 @@ class TSortieJson {
   // taille: the buffer's size, emptied into the file when the next piece
   // does not fit (a piece larger than it grows it).
   explicit TSortieJson(std::FILE* fichier, std::size_t taille = std::size_t{1} << 20);
+  // Into the end of chaine instead: a batch's worker writes each line's
+  // object there, for the line's turn to come.
+  explicit TSortieJson(std::string& chaine, std::size_t taille = std::size_t{64} << 10);
   TSortieJson(const TSortieJson&) = delete;
   TSortieJson& operator=(const TSortieJson&) = delete;
 
@@ -66,7 +70,8 @@ class TSortieJson {
   void Vide();
   void AjouteEchappe(std::string_view s);
 
-  std::FILE* Fichier_;
+  std::FILE* Fichier_ = nullptr;
+  std::string* Chaine_ = nullptr;
   std::size_t Taille_;
   std::unique_ptr<char[]> Tampon_;
   char* Fin_;

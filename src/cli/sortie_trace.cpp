@@ -21,6 +21,20 @@ void Cle(TSortieJson& s, std::string_view nom, bool premiere = false) {
 void EcritTrace(TSortieJson& s, TCouleur couleur, const TResultat& r, const TRapportsEnregistres& rapports,
                 const TTrajectoire& t) {
   s.Brut("{");
+  EcritChampsTrace(s, couleur, r, rapports, t);
+  s.Brut("}\n");
+}
+
+void EcritTrouvee(TSortieJson& s, const TTrajectoireTrouvee& t) {
+  s.Brut("{");
+  EcritChampsTrace(s, t.Couleur, t.Resultat, t.Rapports, t.Trajectoire);
+  Cle(s, "depart");
+  s.Paire(t.Depart.x, t.Depart.y);
+  s.Brut("}");
+}
+
+void EcritChampsTrace(TSortieJson& s, TCouleur couleur, const TResultat& r,
+                      const TRapportsEnregistres& rapports, const TTrajectoire& t) {
   Cle(s, "colour", true);
   s.Entier(couleur);
 
@@ -81,7 +95,6 @@ void EcritTrace(TSortieJson& s, TCouleur couleur, const TResultat& r, const TRap
 
   Cle(s, "elapsed_us");
   s.Entier(std::chrono::duration_cast<std::chrono::microseconds>(r.Duree).count());
-  s.Brut("}\n");
 }
 
 void EcritSansCouleur(TSortieJson& s) { s.Brut("{\"colour\":null}\n"); }

@@ -28,10 +28,13 @@ QString RaisonSysteme(int erreur) {
     case ENFILE: return QStringLiteral("trop de fichiers ouverts");
     case EFBIG: return QStringLiteral("fichier trop grand");
     case ELOOP: return QStringLiteral("trop de liens symboliques");
-    default:
+    default: {
+      // GNU's strerror_r: strerror may share one buffer between threads.
+      char tampon[256];
       return QStringLiteral("erreur système %1 (%2)")
           .arg(erreur)
-          .arg(QString::fromLocal8Bit(std::strerror(erreur)));
+          .arg(QString::fromLocal8Bit(strerror_r(erreur, tampon, sizeof tampon)));
+    }
   }
 }
 

@@ -9,9 +9,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "common/image_ascii.h"
+#include "cli/banc_cli.h"
 #include "common/lecture_seule.h"
-#include "common/processus.h"
 #include "imageio/fichier_image.h"
 
 namespace traject {
@@ -19,37 +18,11 @@ namespace {
 
 using test::LitFichier;
 
-// What traject-cli says, run from the test's folder.
-struct Sortie {
-  int code = -1;
-  std::string out, err;
-};
+using Sortie = test::TSortieCli;
 
-Sortie Lance(const std::vector<std::string>& args) {
-  const test::TSortie s = test::Lance(TRAJECT_CLI, args);
-  return {s.Code, s.Sortie, s.Erreur};
-}
+Sortie Lance(const std::vector<std::string>& args) { return test::LanceCli(args); }
 
-class Cli : public ::testing::Test {
- protected:
-  QTemporaryDir dossier_;
-  std::string Dossier() const { return dossier_.path().toStdString(); }
-
-  // Writes an ASCII-art picture as a 24-bit BMP and returns its path.
-  std::string Ecrit(const std::string& nom, std::initializer_list<std::string_view> lignes) {
-    const TImage24 img = test::ImageAscii(lignes);
-    QImage q(img.Largeur(), img.Hauteur(), QImage::Format_BGR888);
-    for (int y = 0; y < img.Hauteur(); ++y)
-      for (int x = 0; x < img.Largeur(); ++x) {
-        const TCouleur c = img.Pixel(x, y);
-        q.setPixel(x, y, qRgb(Rouge(c), Vert(c), Bleu(c)));
-      }
-    const std::string chemin = Dossier() + "/" + nom;
-    QString raison;
-    EXPECT_TRUE(SauveBmp24(q, QString::fromStdString(chemin), raison)) << raison.toStdString();
-    return chemin;
-  }
-};
+class Cli : public test::TBancCli {};
 
 TEST_F(Cli, TraceReportsTheRunAsOneJsonObject) {
   // Ends that differ in both coordinates, so that no end can borrow the

@@ -221,9 +221,17 @@ TEST(SortieTrace, ByteForByteTheTreesDumpOnEveryRun) {
         const std::string attendu = SortieNlohmann(couleur, r, rapports, n.Trajectoire);
         auto ecrit = [&](TSortieJson& s) { EcritTrace(s, couleur, r, rapports, n.Trajectoire); };
         ASSERT_EQ(Ecrit(ecrit), attendu) << "click (" << clic.x << ", " << clic.y << "), test " << modeTest;
-        // A threshold of one byte empties the buffer after every piece.
+        // A threshold of one byte empties the buffer after every piece; a
+        // batch's worker writes into a string, with either.
         if (runs % 50 == 0) {
           ASSERT_EQ(Ecrit(ecrit, 1), attendu);
+          for (const std::size_t seuil : {std::size_t{1}, std::size_t{64} << 10}) {
+            std::string chaine = "{\"line\":1}\n";  // what it holds already stays
+            TSortieJson s(chaine, seuil);
+            ecrit(s);
+            EXPECT_TRUE(s.Termine());
+            ASSERT_EQ(chaine, "{\"line\":1}\n" + attendu);
+          }
         }
         ++runs;
         for (const std::string& m : rapports.Messages) avecRetourChariot += m.find('\r') != std::string::npos;

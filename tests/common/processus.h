@@ -26,14 +26,16 @@ inline std::string LitFichier(const std::string& chemin) {
   return ss.str();
 }
 
-inline TSortie Lance(const std::string& programme, const std::vector<std::string>& args,
-                     int delaiMs = 30000) {
+// entree goes to its standard input, which is then closed.
+inline TSortie Lance(const std::string& programme, const std::vector<std::string>& args, int delaiMs = 30000,
+                     const std::string& entree = {}) {
   QStringList arguments;
   for (const auto& a : args) arguments << QString::fromStdString(a);
   QProcess p;
   p.start(QString::fromStdString(programme), arguments);
   TSortie s;
   if (!p.waitForStarted(delaiMs)) return s;
+  if (!entree.empty()) p.write(entree.data(), static_cast<qint64>(entree.size()));
   p.closeWriteChannel();
   if (!p.waitForFinished(delaiMs)) {
     p.kill();

@@ -10,11 +10,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -399,6 +402,21 @@ TEST(ChargeImage, RleSkippedPixelsTakePaletteIndexZero) {
   }
 }
 
+// A PNG chunk: length, type, data and the CRC-32 of type and data.
+QByteArray BlocPng(const QByteArray& type, const QByteArray& d) {
+  QByteArray o;
+  for (int i = 3; i >= 0; --i) o.append(static_cast<char>((d.size() >> (8 * i)) & 0xFF));
+  o += type + d;
+  uint32_t crc = 0xFFFFFFFFu;
+  for (char c : type + d) {
+    crc ^= static_cast<uint8_t>(c);
+    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+  }
+  crc ^= 0xFFFFFFFFu;
+  for (int i = 3; i >= 0; --i) o.append(static_cast<char>((crc >> (8 * i)) & 0xFF));
+  return o;
+}
+
 // Chunks and checksums intact, the compressed rows stop halfway. Left out of
 // the table: libpng prints its own English line to stderr before Qt fails.
 TEST(ChargeImage, PngWhoseCompressedRowsStopShort) {
@@ -409,19 +427,7 @@ TEST(ChargeImage, PngWhoseCompressedRowsStopShort) {
     lignes.append(reinterpret_cast<const char*>(source.constScanLine(y)), 9);
   }
   QByteArray zlib = qCompress(lignes).mid(4);  // qCompress puts the size first
-  auto bloc = [](const QByteArray& type, const QByteArray& d) {
-    QByteArray o;
-    for (int i = 3; i >= 0; --i) o.append(static_cast<char>((d.size() >> (8 * i)) & 0xFF));
-    o += type + d;
-    uint32_t crc = 0xFFFFFFFFu;  // CRC-32 of type and data
-    for (char c : type + d) {
-      crc ^= static_cast<uint8_t>(c);
-      for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
-    }
-    crc ^= 0xFFFFFFFFu;
-    for (int i = 3; i >= 0; --i) o.append(static_cast<char>((crc >> (8 * i)) & 0xFF));
-    return o;
-  };
+  const auto bloc = BlocPng;
   const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) +
                          bloc("IHDR", OctetsBruts({0, 0, 0, 3, 0, 0, 0, 2, 8, 2, 0, 0, 0})) +
                          bloc("IDAT", zlib) + bloc("IEND", QByteArray());
@@ -429,6 +435,58 @@ TEST(ChargeImage, PngWhoseCompressedRowsStopShort) {
   QString raison;
   EXPECT_FALSE(ChargeImageMemoire(png, false, image, raison));
   EXPECT_EQ(raison, QStringLiteral("données PNG invalides ou incomplètes (pixels compressés)"));
+}
+
+std::mutex VerrouRecus;
+std::vector<QString> Recus;
+void Enregistre(QtMsgType, const QMessageLogContext&, const QString& message) {
+  const std::lock_guard<std::mutex> verrou(VerrouRecus);
+  Recus.push_back(message);
+}
+
+// Qt's message handler belongs to the whole process, and traject-cli batch
+// loads pictures on several threads: each load silences Qt's English
+// warnings for its own thread only, and the handler in place before is
+// back once the last load ends.
+TEST(ChargeImage, LoadsOnSeveralThreadsSilenceOnlyThemselves) {
+  // libpng warns of an sRGB chunk of two bytes instead of one, and Qt
+  // passes that on; the picture reads all the same.
+  const QByteArray bon = Png(PetiteImage());
+  const QByteArray png = bon.left(33) + BlocPng("sRGB", QByteArray(2, '\0')) + bon.mid(33);
+  const QtMessageHandler avant = qInstallMessageHandler(Enregistre);
+  {
+    QBuffer b;
+    b.setData(png);
+    b.open(QIODevice::ReadOnly);
+    QImageReader(&b, "png").read();
+    ASSERT_EQ(Recus.size(), 1u) << "Qt no longer warns on this file: the test shows nothing";
+    Recus.clear();
+  }
+  std::atomic<int> enCours{8}, echecs{0};
+  std::vector<std::thread> fils;
+  for (int f = 0; f < 8; ++f)
+    fils.emplace_back([&] {
+      for (int i = 0; i < 100; ++i) {
+        QImage image;
+        QString raison;
+        if (!ChargeImageMemoire(png, false, image, raison) || image.pixel(0, 0) != (0xFF000000u | Rouge))
+          ++echecs;
+      }
+      --enCours;
+    });
+  int temoins = 0;
+  while (enCours > 0) {
+    qWarning("témoin %d", temoins++);
+    std::this_thread::yield();
+  }
+  for (auto& f : fils) f.join();
+  const QtMessageHandler apres = qInstallMessageHandler(avant);
+  EXPECT_EQ(echecs, 0);
+  EXPECT_EQ(apres, Enregistre);
+  ASSERT_EQ(Recus.size(), static_cast<std::size_t>(temoins))
+      << "the loads' warnings, or the main thread's lost";
+  for (int i = 0; i < temoins; ++i) EXPECT_EQ(Recus[i], QStringLiteral("témoin %1").arg(i));
+  Recus.clear();
 }
 
 // The checks are public: bytes shorter than any header are refused with a

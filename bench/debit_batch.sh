@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# traject-cli batch's throughput on all the cores given against one core:
+# many small pictures (bench/courbes.py), several clicks on each, in one
+# list. Each setting runs pinned with taskset, the settings' runs
+# interleaved, medians of several; the pictures are read once first, so all
+# runs find them in the page cache.
+#   ratio = lines per second on N cores / (N x lines per second on one)
+# Usage: bench/debit_batch.sh [PICTURES CLICKS SIDE]   (default: 2000 4 128)
+# Environment: TRAJECT_CLI (default build/src/cli/traject-cli), REPETITIONS
+# (default 5), COEURS (the cores, a taskset list, default 0-$(nproc)-1: pick
+# cores that others leave idle), DOSSIER (where the pictures go, default a
+# new folder in TMPDIR).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/paquets.sh
+installe_paquets python3-numpy
+
+CLI=$(realpath -m "${TRAJECT_CLI:-build/src/cli/traject-cli}")
+REPETITIONS=${REPETITIONS:-5}
+COEURS=${COEURS:-0-$(($(nproc) - 1))}
+IMAGES=${1:-2000}
+CLICS=${2:-4}
+COTE=${3:-128}
+PYTHON=/usr/bin/python3
+if [ ! -x "$CLI" ]; then
+  echo "debit_batch.sh : $CLI introuvable ; construisez d'abord traject-cli (cmake --build build)." >&2
+  exit 1
+fi
+
+dossier=${DOSSIER:-$(mktemp -d)}
+[ -n "${DOSSIER:-}" ] || trap 'rm -rf "$dossier"' EXIT
+mkdir -p "$dossier"
+
+# The cores of the list, one per line.
+coeurs=$(taskset -c "$COEURS" "$PYTHON" -c 'import os; print("\n".join(map(str, sorted(os.sched_getaffinity(0)))))')
+n=$(wc -l <<< "$coeurs")
+premier=$(head -1 <<< "$coeurs")
+
+echo "Images : $IMAGES de $COTE x $COTE, $CLICS clics chacune, dans $dossier"
+"$PYTHON" bench/courbes.py lot "$COTE" "$CLICS" "$IMAGES" "$dossier"
+lignes=$(wc -l < "$dossier/liste.jsonl")
+"$CLI" batch "$dossier/liste.jsonl" > /dev/null 2>&1 || true  # into the page cache
+
+mediane() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+
+# Wall time in µs of a run on cores $1 with $2 threads; every line must succeed.
+mesure() {
+  local debut fin
+  debut=${EPOCHREALTIME/[.,]/}
+  if ! taskset -c "$1" "$CLI" batch "$dossier/liste.jsonl" --jobs "$2" > /dev/null 2> "$dossier/erreur"; then
+    echo "debit_batch.sh : $(cat "$dossier/erreur")" >&2
+    exit 1
+  fi
+  fin=${EPOCHREALTIME/[.,]/}
+  echo "$((fin - debut))"
+}
+
+# 1 thread on one core, then the powers of two up to n, and n.
+reglages=(1)
+for ((j = 2; j < n; j *= 2)); do reglages+=("$j"); done
+[ "$n" -gt 1 ] && reglages+=("$n")
+for j in "${reglages[@]}"; do : > "$dossier/t_$j"; done
+for ((r = 0; r < REPETITIONS; ++r)); do
+  for j in "${reglages[@]}"; do
+    liste_coeurs=$(head -"$j" <<< "$coeurs" | paste -sd, -)
+    mesure "$liste_coeurs" "$j" >> "$dossier/t_$j"
+  done
+done
+
+echo "traject-cli : $CLI"
+echo "$lignes lignes ; cœurs $COEURS ($n) ; $REPETITIONS exécutions alternées par réglage, médianes."
+echo
+echo "| Threads (cores) | Wall time (s) | Lines per second | Against N x one core |"
+echo "|---:|---:|---:|---:|"
+un=$(mediane < "$dossier/t_1")
+for j in "${reglages[@]}"; do
+  t=$(mediane < "$dossier/t_$j")
+  awk -v j="$j" -v t="$t" -v un="$un" -v l="$lignes" 'BEGIN {
+    printf "| %d | %.3f | %.0f | %.2f |\n", j, t / 1e6, l * 1e6 / t, un / (j * t) }'
+done

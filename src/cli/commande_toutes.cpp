@@ -1,0 +1,69 @@
+// traject-cli trace-all: every trajectory of a picture file, one JSON
+// object per line, in the engine's order; a summary on standard error.
+#include <QFile>
+#include <QImage>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "cli/commandes.h"
+#include "cli/executions.h"
+#include "cli/options.h"
+#include "cli/sortie_trace.h"
+#include "imageio/fichier_image.h"
+#include "imageio/vue_image.h"
+
+namespace traject::cli {
+
+std::string Compte(int64_t n, std::string_view nom) {
+  return std::to_string(n) + " " + std::string(nom) + (n > 1 ? "s" : "");
+}
+
+std::string TexteCouleur(TCouleur c) {
+  char t[16];
+  std::snprintf(t, sizeof t, "0x%06X", static_cast<unsigned>(c));
+  return t;
+}
+
+std::string TexteBilanToutes(const TBilanToutes& b, TCouleur couleur) {
+  if (b.Trajectoires == 0)
+    return couleur != 0 ? "aucune trajectoire : pas de pixel de la couleur " + TexteCouleur(couleur)
+                        : "aucune trajectoire : pas de pixel autre que noir";
+  char duree[32];
+  std::snprintf(duree, sizeof duree, "%.1f ms", std::chrono::duration<double, std::milli>(b.Duree).count());
+  *std::strchr(duree, '.') = ',';  // French decimals
+  return Compte(b.Trajectoires, "trajectoire") + " sur " + Compte(b.Courbes, "courbe") + " (" +
+         Compte(b.Suivis, "suivi") + "), " + Compte(b.Pixels, "pixel") + ", en " + duree;
+}
+
+int CommandeToutes(const std::vector<std::string>& args) {
+  std::vector<std::string> positions;
+  TOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string pourquoi;
+    if (args[i].rfind("--", 0) != 0)
+      positions.push_back(args[i]);
+    else if (!LitOption(args, i, pToutes, options, pourquoi))
+      return Usage(pourquoi);
+  }
+  if (positions.size() != 1) return Usage("trace-all attend IMAGE");
+
+  const QString chemin = QFile::decodeName(QByteArray::fromStdString(positions[0]));
+  QImage image;
+  QString raison;
+  if (!ChargeImage(chemin, image, raison)) {
+    std::cerr << MessageEchecLecture(chemin, raison).toStdString() << "\n";
+    return SortieFichier;
+  }
+  TSortieJson sortie(stdout);
+  TToutesTrajectoires toutes;
+  const TBilanToutes bilan = ExecuteToutes(toutes, VueDe(image), options, [&](const TTrajectoireTrouvee& t) {
+    EcritTrouvee(sortie, t);
+    sortie.Caractere('\n');
+  });
+  if (!TermineSortie(sortie)) return SortieFichier;
+  std::cerr << "traject-cli trace-all : " << TexteBilanToutes(bilan, options.Couleur) << ".\n";
+  return SortieOk;
+}
+
+}  // namespace traject::cli

@@ -1,0 +1,31 @@
+#pragma once
+// Every run of traject-cli starts here, from its options: trace's,
+// trace-all's and each line's of a batch. An option of the following
+// reaches the engine in these two functions.
+#include <cstdint>
+
+#include "cli/options.h"
+#include "numerisation/numerise.h"
+#include "numerisation/toutes.h"
+#include "raster/image.h"
+#include "raster/rapports_enregistres.h"
+
+namespace traject::cli {
+
+// A click: a tracer of its own with its reports, and what it gave.
+struct TExecutionTrace {
+  TRapportsEnregistres Rapports;
+  TNumeriseur Numeriseur{Rapports};
+  TCouleur Couleur = 0;  // 0: no colour around the point, and no run
+  TResultat Resultat;
+};
+
+// Follows the curve through or next to (x, y), as a click in a fresh
+// window does: one TExecutionTrace serves click after click.
+void Execute(TExecutionTrace& e, const TVueImage& bmp, int32_t x, int32_t y, const TOptions& o);
+
+// Every trajectory of the picture, each to recoit as it comes.
+TBilanToutes ExecuteToutes(TToutesTrajectoires& toutes, const TVueImage& bmp, const TOptions& o,
+                           const TToutesTrajectoires::TReceveur& recoit);
+
+}  // namespace traject::cli

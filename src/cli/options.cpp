@@ -1,0 +1,120 @@
+#include "cli/options.h"
+
+#include <charconv>
+#include <variant>
+
+namespace traject::cli {
+
+namespace {
+
+struct TOption {
+  std::string_view Nom;
+  uint8_t Portee;
+  std::string_view Attendu;  // its value, in "--nom attend ..."
+  std::variant<bool TOptions::*, std::string TOptions::*, TCouleur TOptions::*> Champ;
+};
+
+// A flag is a bool field (no value on a command line, true or false in a
+// list); a text, a string; a colour, a TCouleur.
+const TOption Table[] = {
+    {"test", pTrace, "", &TOptions::Test},
+    {"listing", pTrace, "un nom de fichier", &TOptions::Listing},
+    {"colour", pToutes, "une couleur 0xBBGGRR (de 0x000001 à 0xFFFFFF)", &TOptions::Couleur},
+};
+
+const TOption* Cherche(std::string_view nom) {
+  for (const TOption& o : Table)
+    if (o.Nom == nom) return &o;
+  return nullptr;
+}
+
+std::string Commande(TPortee p) {
+  switch (p) {
+    case pTrace: return "trace";
+    case pToutes: return "trace-all";
+    case pLot: return "batch";
+  }
+  return {};
+}
+
+template <class... F>
+struct TSelon : F... {
+  using F::operator()...;
+};
+
+}  // namespace
+
+bool LitCouleur(std::string_view texte, TCouleur& c) {
+  int base = 10;
+  if (texte.size() > 2 && texte[0] == '0' && (texte[1] == 'x' || texte[1] == 'X')) {
+    texte.remove_prefix(2);
+    base = 16;
+  }
+  uint32_t v = 0;
+  const char* fin = texte.data() + texte.size();
+  const auto [p, ec] = std::from_chars(texte.data(), fin, v, base);
+  if (ec != std::errc{} || p != fin || texte.empty() || v < 1 || v > 0xFFFFFF) return false;
+  c = static_cast<TCouleur>(v);
+  return true;
+}
+
+bool LitOption(const std::vector<std::string>& args, std::size_t& i, TPortee portee, TOptions& o,
+               std::string& pourquoi) {
+  const std::string& a = args[i];
+  const TOption* option = Cherche(std::string_view(a).substr(2));
+  if (option == nullptr) {
+    pourquoi = "option inconnue " + a;
+    return false;
+  }
+  if ((option->Portee & portee) == 0) {
+    pourquoi = a + " ne s'applique pas à " + Commande(portee);
+    return false;
+  }
+  const bool valeur = i + 1 < args.size();
+  const bool lu = std::visit(TSelon{[&](bool TOptions::*m) { return o.*m = true; },
+                                    [&](std::string TOptions::*m) {
+                                      if (valeur) o.*m = args[++i];
+                                      return valeur;
+                                    },
+                                    [&](TCouleur TOptions::*m) {
+                                      if (valeur && LitCouleur(args[i + 1], o.*m)) return ++i, true;
+                                      return false;
+                                    }},
+                             option->Champ);
+  if (!lu) pourquoi = a + " attend " + std::string(option->Attendu);
+  return lu;
+}
+
+bool LitCle(std::string_view cle, const TValeurJson& v, TPortee portee, TOptions& o, std::string& pourquoi) {
+  const TOption* option = Cherche(cle);
+  const std::string nom = "« " + std::string(cle) + " »";
+  if (option == nullptr) {
+    pourquoi = "clé inconnue " + nom;
+    return false;
+  }
+  if ((option->Portee & portee) == 0) {
+    pourquoi = nom + (portee == pTrace ? " ne s'applique pas à une ligne de trace (avec x et y)"
+                                       : " ne s'applique pas à une ligne \"all\"");
+    return false;
+  }
+  const bool lu =
+      std::visit(TSelon{[&](bool TOptions::*m) {
+                          if (v.Genre == TValeurJson::TGenre::Booleen) o.*m = v.Booleen;
+                          return v.Genre == TValeurJson::TGenre::Booleen;
+                        },
+                        [&](std::string TOptions::*m) {
+                          if (v.Genre == TValeurJson::TGenre::Texte && !v.Texte.empty()) o.*m = v.Texte;
+                          return v.Genre == TValeurJson::TGenre::Texte && !v.Texte.empty();
+                        },
+                        [&](TCouleur TOptions::*m) {
+                          if (v.Genre == TValeurJson::TGenre::Entier && v.Entier >= 1 && v.Entier <= 0xFFFFFF)
+                            return o.*m = static_cast<TCouleur>(v.Entier), true;
+                          return v.Genre == TValeurJson::TGenre::Texte && LitCouleur(v.Texte, o.*m);
+                        }},
+                 option->Champ);
+  if (!lu)
+    pourquoi = nom + " attend " + (option->Attendu.empty() ? "true ou false" : std::string(option->Attendu));
+  return lu;
+}
+
+}  // namespace traject::cli

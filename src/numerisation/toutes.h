@@ -1,0 +1,79 @@
+#pragma once
+// Every trajectory of a picture in one call, for traject-cli trace-all and
+// its batches (and the window, one day). Each 8-connected curve of the
+// followed colour, or of every colour but black, is found in raster order
+// of its topmost-leftmost pixel and digitized run after run until each of
+// its pixels has been recorded.
+//
+// Where the runs start: the first run of a curve starts on its first end in
+// raster order (a pixel with one neighbour of its colour), or on its
+// topmost-leftmost pixel when it has none; it is exactly the run a click on
+// that pixel makes. The next ones start on the first end not recorded yet,
+// or else on the first pixel not recorded yet.
+//
+// What a later run keeps: it walks the same picture, so it may walk back
+// over pixels that earlier trajectories hold. Its points are cut there: each
+// stretch of pixels new to the picture's trajectories becomes a trajectory of
+// its own, with its own ends, count, measures and listing; the held pixels
+// before the first stretch and after the last are dropped. A held stretch
+// made of junction pixels alone (three neighbours or more) between two new
+// ones is kept: the run crosses an earlier trajectory there and records the
+// crossing once more, as the extended following records a crossing once per
+// passage. Every other pixel belongs to exactly one trajectory.
+//
+// A run that brings nothing new (its far end is an earlier trajectory's and
+// the walk back takes another branch) is made again on the curve's pixels not
+// yet recorded, drawn alone: it then stops where it would meet the earlier
+// ones. So does every run of a curve whose runs have already walked a few
+// times its length, so that a comb of many teeth costs its length, not the
+// teeth times the spine.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "numerisation/numerise.h"
+#include "raster/image.h"
+#include "raster/rapports_enregistres.h"
+
+namespace traject {
+
+// One trajectory of a picture, valid while the receiver runs: the same
+// result, reports and point list a click makes, and where its run started.
+struct TTrajectoireTrouvee {
+  TCouleur Couleur;
+  TPoint Depart;
+  const TResultat& Resultat;
+  const TRapportsEnregistres& Rapports;
+  const TTrajectoire& Trajectoire;
+};
+
+struct TBilanToutes {
+  int64_t Courbes = 0;  // 8-connected curves found
+  int64_t Trajectoires = 0;
+  int64_t Suivis = 0;  // runs made, those on a curve's rest included
+  int64_t Pixels = 0;  // pixels of the curves, every one recorded
+  // Finding the curves and the runs, the receiver's time left out.
+  std::chrono::steady_clock::duration Duree{};
+};
+
+class TToutesTrajectoires {
+ public:
+  TToutesTrajectoires();
+  ~TToutesTrajectoires();
+  TToutesTrajectoires(const TToutesTrajectoires&) = delete;
+  TToutesTrajectoires& operator=(const TToutesTrajectoires&) = delete;
+
+  using TReceveur = std::function<void(const TTrajectoireTrouvee&)>;
+
+  // couleur: the one colour followed, or 0 for every colour but black. Each
+  // trajectory goes to recoit as soon as it is made, in order. The buffers
+  // stay for the next picture; one object serves one thread.
+  TBilanToutes Numerise(const TVueImage& bmp, TCouleur couleur, const TReceveur& recoit);
+
+ private:
+  struct TEtat;
+  std::unique_ptr<TEtat> Etat_;
+};
+
+}  // namespace traject

@@ -1,0 +1,111 @@
+// The options of trace, trace-all and batch, from a command line and from a
+// batch line, through their one table.
+#include "cli/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// GCC 12 warns about the members that the table's rows leave to their
+// defaults, which is the point of them here.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace traject::cli {
+namespace {
+
+struct TCasOption {
+  std::vector<std::string> Args;
+  TPortee Portee;
+  std::string Erreur;  // empty: read, with these values
+  bool Test = false;
+  std::string Listing;
+  TCouleur Couleur = 0;
+};
+
+TEST(Options, CommandLinesAsEachCommandTakesThem) {
+  const std::vector<TCasOption> cas = {
+      {{"--test"}, pTrace, "", true},
+      {{"--listing", "T.txt"}, pTrace, "", false, "T.txt"},
+      {{"--listing", "--test"}, pTrace, "", false, "--test"},  // a file may have that name
+      {{"--listing"}, pTrace, "--listing attend un nom de fichier"},
+      {{"--colour", "0x0000FF"}, pToutes, "", false, "", 0x0000FF},
+      {{"--colour", "0XFFFF00"}, pToutes, "", false, "", 0xFFFF00},
+      {{"--colour", "65535"}, pToutes, "", false, "", 0xFFFF},
+      {{"--colour"}, pToutes, "--colour attend une couleur 0xBBGGRR (de 0x000001 à 0xFFFFFF)"},
+      {{"--colour", "0"}, pToutes, "--colour attend une couleur 0xBBGGRR (de 0x000001 à 0xFFFFFF)"},
+      {{"--colour", "0x1000000"}, pToutes, "--colour attend une couleur 0xBBGGRR (de 0x000001 à 0xFFFFFF)"},
+      {{"--colour", "0x"}, pToutes, "--colour attend une couleur 0xBBGGRR (de 0x000001 à 0xFFFFFF)"},
+      {{"--colour", "-5"}, pToutes, "--colour attend une couleur 0xBBGGRR (de 0x000001 à 0xFFFFFF)"},
+      {{"--colour", "rouge"}, pToutes, "--colour attend une couleur 0xBBGGRR (de 0x000001 à 0xFFFFFF)"},
+      {{"--colour", "0xFF"}, pTrace, "--colour ne s'applique pas à trace"},
+      {{"--test"}, pToutes, "--test ne s'applique pas à trace-all"},
+      {{"--listing", "T.txt"}, pLot, "--listing ne s'applique pas à batch"},
+      {{"--inconnue"}, pTrace, "option inconnue --inconnue"},
+      {{"--"}, pTrace, "option inconnue --"},
+  };
+  for (const TCasOption& c : cas) {
+    SCOPED_TRACE(c.Args[0] + (c.Args.size() > 1 ? " " + c.Args[1] : ""));
+    TOptions o;
+    std::string pourquoi;
+    std::size_t i = 0;
+    const bool lu = LitOption(c.Args, i, c.Portee, o, pourquoi);
+    EXPECT_EQ(lu, c.Erreur.empty());
+    EXPECT_EQ(pourquoi, c.Erreur);
+    if (!lu) continue;
+    EXPECT_EQ(i + 1, c.Args.size()) << "left on the last argument read";
+    EXPECT_EQ(o.Test, c.Test);
+    EXPECT_EQ(o.Listing, c.Listing);
+    EXPECT_EQ(o.Couleur, c.Couleur);
+  }
+}
+
+TValeurJson Booleen(bool b) { return {TValeurJson::TGenre::Booleen, b, 0, {}}; }
+TValeurJson Entier(int64_t n) { return {TValeurJson::TGenre::Entier, false, n, {}}; }
+TValeurJson Texte(std::string_view t) { return {TValeurJson::TGenre::Texte, false, 0, t}; }
+
+struct TCasCle {
+  std::string Cle;
+  TValeurJson Valeur;
+  TPortee Portee;
+  std::string Erreur;
+  bool Test = false;
+  std::string Listing;
+  TCouleur Couleur = 0;
+};
+
+TEST(Options, KeysOfABatchLine) {
+  const std::vector<TCasCle> cas = {
+      {"test", Booleen(true), pTrace, "", true},
+      {"test", Booleen(false), pTrace, ""},
+      {"test", Entier(1), pTrace, "« test » attend true ou false"},
+      {"listing", Texte("a/T.txt"), pTrace, "", false, "a/T.txt"},
+      {"listing", Texte(""), pTrace, "« listing » attend un nom de fichier"},
+      {"listing", Booleen(true), pTrace, "« listing » attend un nom de fichier"},
+      {"colour", Entier(255), pToutes, "", false, "", 255},
+      {"colour", Texte("0x00FF00"), pToutes, "", false, "", 0x00FF00},
+      {"colour", Texte("255"), pToutes, "", false, "", 255},
+      {"colour", Entier(0), pToutes, "« colour » attend une couleur 0xBBGGRR (de 0x000001 à 0xFFFFFF)"},
+      {"colour", Entier(0x1000000), pToutes,
+       "« colour » attend une couleur 0xBBGGRR (de 0x000001 à 0xFFFFFF)"},
+      {"colour", Booleen(true), pToutes, "« colour » attend une couleur 0xBBGGRR (de 0x000001 à 0xFFFFFF)"},
+      {"colour", Entier(255), pTrace, "« colour » ne s'applique pas à une ligne de trace (avec x et y)"},
+      {"test", Booleen(true), pToutes, "« test » ne s'applique pas à une ligne \"all\""},
+      {"color", Entier(255), pToutes, "clé inconnue « color »"},
+  };
+  for (const TCasCle& c : cas) {
+    SCOPED_TRACE(c.Cle);
+    TOptions o;
+    std::string pourquoi;
+    const bool lu = LitCle(c.Cle, c.Valeur, c.Portee, o, pourquoi);
+    EXPECT_EQ(lu, c.Erreur.empty());
+    EXPECT_EQ(pourquoi, c.Erreur);
+    if (!lu) continue;
+    EXPECT_EQ(o.Test, c.Test);
+    EXPECT_EQ(o.Listing, c.Listing);
+    EXPECT_EQ(o.Couleur, c.Couleur);
+  }
+}
+
+}  // namespace
+}  // namespace traject::cli

@@ -1,0 +1,175 @@
+// traject-cli trace-all: one JSON line per trajectory, each with trace's
+// keys and its start, and a summary on standard error.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "cli/banc_cli.h"
+
+namespace traject {
+namespace {
+
+using TJson = nlohmann::ordered_json;
+using test::LanceCli;
+
+class TraceAll : public test::TBancCli {};
+
+std::vector<TJson> Lignes(const std::string& sortie) {
+  std::vector<TJson> v;
+  std::istringstream flux(sortie);
+  for (std::string ligne; std::getline(flux, ligne);) v.push_back(TJson::parse(ligne));
+  return v;
+}
+
+// A run's object without its time, the one value two runs do not share.
+TJson SansDuree(TJson j) {
+  j.erase("elapsed_us");
+  return j;
+}
+
+const std::vector<std::string> ClesTrace = {"colour", "points",      "nb_points", "e1",
+                                            "e2",     "point_debut", "surface",   "perimetre",
+                                            "labels", "messages",    "listing",   "elapsed_us"};
+
+// An open curve, a closed one, two strokes crossing, a T and a red one.
+const std::initializer_list<std::string_view> Courbes = {
+    "....................",  //
+    ".####.....###.......",  //
+    ".....#...#...#......",  //
+    ".....#...#...#..R...",  //
+    "..........###...R...",  //
+    "................R...",  //
+    ".#...#....#######...",  //
+    "..#.#........#......",  //
+    "...#.........#......",  //
+    "..#.#...............",  //
+    ".#...#..............",  //
+};
+
+// The curve of each pixel: 8-connected pixels of one colour share a number.
+std::map<std::pair<int, int>, int> NumerosDeCourbe(const TImage24& img) {
+  std::map<std::pair<int, int>, int> numero;
+  int n = 0;
+  for (int32_t y0 = 0; y0 < img.Hauteur(); ++y0)
+    for (int32_t x0 = 0; x0 < img.Largeur(); ++x0) {
+      if (img.Pixel(x0, y0) == clNoir || numero.count({x0, y0})) continue;
+      std::vector<std::pair<int, int>> pile = {{x0, y0}};
+      numero[{x0, y0}] = n;
+      while (!pile.empty()) {
+        const auto [x, y] = pile.back();
+        pile.pop_back();
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            if (img.Pixel(x + dx, y + dy) == img.Pixel(x0, y0) &&
+                numero.emplace(std::pair{x + dx, y + dy}, n).second)
+              pile.push_back({x + dx, y + dy});
+      }
+      ++n;
+    }
+  return numero;
+}
+
+TEST_F(TraceAll, EveryCurveComesOutAsItsClickWould) {
+  const std::string image = Ecrit("courbes.bmp", Courbes);
+  const auto s = LanceCli({"trace-all", image});
+  ASSERT_EQ(s.code, 0) << s.err;
+  const std::vector<TJson> lignes = Lignes(s.out);
+  // The crossing strokes and the T give two each.
+  ASSERT_EQ(lignes.size(), 7u);
+
+  const TImage24 img = test::ImageAscii(Courbes);
+  const auto numero = NumerosDeCourbe(img);
+  std::set<std::pair<int, int>> releves;
+  std::set<int> courbes;
+  int premieres = 0;
+  for (const TJson& l : lignes) {
+    std::vector<std::string> cles;
+    for (const auto& [cle, valeur] : l.items()) cles.push_back(cle);
+    std::vector<std::string> attendues = ClesTrace;
+    attendues.push_back("depart");
+    EXPECT_EQ(cles, attendues);
+    EXPECT_EQ(l["nb_points"], l["points"].size());
+    EXPECT_EQ(l["listing"].size(), l["points"].size() + 2);
+    EXPECT_EQ(l["e2"], l["points"].back());
+    for (const auto& p : l["points"]) releves.insert({p[0].get<int>(), p[1].get<int>()});
+    const int x = l["depart"][0], y = l["depart"][1];
+    // A curve's first run is trace's own, from the same pixel.
+    if (!courbes.insert(numero.at({x, y})).second) continue;
+    ++premieres;
+    const auto t = LanceCli({"trace", image, std::to_string(x), std::to_string(y)});
+    ASSERT_EQ(t.code, 0) << t.err;
+    TJson obtenu = SansDuree(l);
+    obtenu.erase("depart");
+    EXPECT_EQ(obtenu, SansDuree(TJson::parse(t.out))) << "from " << x << ", " << y;
+  }
+  EXPECT_EQ(premieres, 5);
+  for (const auto& [pixel, n] : numero)
+    EXPECT_TRUE(releves.count(pixel)) << pixel.first << ", " << pixel.second;
+  // The curves in raster order of their first pixels: the open one first,
+  // from its first end.
+  EXPECT_EQ(lignes[0]["depart"], TJson::parse("[1,1]"));
+  // The T's stem, cut where it meets the bar: its own ends and captions.
+  const TJson& tige = lignes[6];
+  std::set<std::pair<int, int>> pixels;
+  for (const auto& p : tige["points"]) pixels.insert({p[0].get<int>(), p[1].get<int>()});
+  EXPECT_EQ(pixels, (std::set<std::pair<int, int>>{{13, 7}, {13, 8}}));
+  EXPECT_EQ(tige["labels"]["labNBPoints"], "Nb Points : 2");
+  EXPECT_EQ(tige["labels"]["labXE1"], "xExt1 = " + std::to_string(tige["e1"][0].get<int>()));
+  EXPECT_EQ(tige["listing"][2], std::to_string(0) + "  " + std::to_string(tige["points"][0][0].get<int>()) +
+                                    "  " + std::to_string(tige["points"][0][1].get<int>()));
+  EXPECT_EQ(s.err.rfind("traject-cli trace-all : 7 trajectoires sur 5 courbes", 0), 0u) << s.err;
+}
+
+TEST_F(TraceAll, ColourKeepsOneColour) {
+  const std::string image = Ecrit("courbes.bmp", Courbes);
+  for (const std::string colour : {"0x0000FF", "255"}) {
+    const auto s = LanceCli({"trace-all", image, "--colour", colour});
+    ASSERT_EQ(s.code, 0) << s.err;
+    const std::vector<TJson> lignes = Lignes(s.out);
+    ASSERT_EQ(lignes.size(), 1u);
+    EXPECT_EQ(lignes[0]["colour"], 255);
+    EXPECT_EQ(lignes[0]["nb_points"], 3);
+  }
+  const auto aucune = LanceCli({"trace-all", image, "--colour", "0x00FF00"});
+  EXPECT_EQ(aucune.code, 0);
+  EXPECT_TRUE(aucune.out.empty());
+  EXPECT_EQ(aucune.err,
+            "traject-cli trace-all : aucune trajectoire : pas de pixel de la couleur 0x00FF00.\n");
+}
+
+TEST_F(TraceAll, BadArgumentsAndFiles) {
+  const std::string image = Ecrit("x.bmp", {"#."});
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"trace-all"},
+           {"trace-all", image, image},
+           {"trace-all", image, "--colour"},
+           {"trace-all", image, "--colour", "0"},
+           {"trace-all", image, "--test"},
+       }) {
+    const auto s = LanceCli(args);
+    EXPECT_EQ(s.code, 2) << args.back();
+    EXPECT_NE(s.err.find("Utilisation"), std::string::npos);
+    EXPECT_TRUE(s.out.empty());
+  }
+  const auto absent = LanceCli({"trace-all", Dossier() + "/absent.bmp"});
+  EXPECT_EQ(absent.code, 1);
+  EXPECT_EQ(absent.err,
+            "Impossible d'ouvrir le fichier « " + Dossier() + "/absent.bmp » : fichier introuvable.\n");
+  if (QFile::exists(QStringLiteral("/dev/full"))) {
+    QProcess p;
+    p.setStandardOutputFile(QStringLiteral("/dev/full"));
+    p.start(QStringLiteral(TRAJECT_CLI), {QStringLiteral("trace-all"), QString::fromStdString(image)});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_NE(p.readAllStandardError().toStdString().find("impossible d'écrire la sortie standard"),
+              std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace traject
