@@ -1,0 +1,464 @@
+// The walk of one pass: plain steps from the 3 x 3 square alone, and a
+// decision wherever the curve is not plain.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "suivi/suiveur.h"
+#include "suivi/voisinage.h"
+
+namespace traject {
+
+namespace {
+
+constexpr int Historique = 8;        // pixels behind that give the walk's direction
+constexpr int ReculMax = 48;         // the longest dead-end arm walked back as a cusp
+constexpr double AngleRecul = 1.31;  // no cusp's sides part wider than 75 degrees
+constexpr uint32_t VisitesMax = 8;   // no one-pixel curve passes a pixel more often
+constexpr int TailleNoeud = 6;       // the largest cluster routed pixel by pixel
+constexpr int Sondage = 10;          // pixels an arm is followed to measure its direction
+
+TPoint Pas(TPoint p, uint8_t d) { return {p.x + DxDirection[d], p.y + DyDirection[d]}; }
+
+bool Voisins(TPoint a, TPoint b) { return a != b && std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
+
+template <class V>
+double Cosinus(V a, V b) {
+  const double n = std::sqrt(static_cast<double>(a.x * a.x + a.y * a.y) * (b.x * b.x + b.y * b.y));
+  return n == 0 ? 0 : (a.x * b.x + a.y * b.y) / n;
+}
+
+}  // namespace
+
+TSuiveur::TFin TSuiveur::Marche(TPoint premier, TPoint venue, bool avecPremier) {
+  std::vector<TPoint>& points = Passes_[Passe_];
+  TPoint p = points.back(), prec = venue;
+  bool forcer = !avecPremier;
+  int debutTentative = -1;  // where a walk over walked pixels began, -1 when none
+  for (;;) {
+    TPoint q;
+    if (avecPremier) {
+      q = premier;
+      avecPremier = false;
+    } else {
+      TMire m;
+      const TMasque masque = LitMire(*Bmp_, p.x, p.y, CouleurTraj, m);
+      const uint8_t venueDir = suivi::DirectionDuPas(prec.x - p.x, prec.y - p.y);
+      const uint8_t d = forcer ? 0 : suivi::PasSimples[masque][venueDir];
+      forcer = false;
+      if (d != 0) {
+        q = Pas(p, d);
+      } else {
+        Decisions_.push_back(p);
+        const TAction a = Decide(p, prec, masque);
+        switch (a.Genre) {
+          case TGenre::Pas:
+            if (a.SurTrajetSuivi) {
+              // A walk over walked pixels that comes back to the same state
+              // would go round for ever: it ends where it began.
+              if (Etats_.Incremente(Cle(p, venueDir)) > 1 && debutTentative >= 0) {
+                Tronque(debutTentative);
+                return TFin::Repetition;
+              }
+              if (debutTentative < 0) debutTentative = static_cast<int>(points.size());
+            }
+            q = a.Route[0];
+            break;
+          case TGenre::Route:
+            for (int i = 0; i + 1 < a.NbRoute; ++i) {
+              const TFin f = Avance(a.Route[i], debutTentative);
+              if (f != TFin::Suite) return f;
+              prec = p;
+              p = a.Route[i];
+            }
+            q = a.Route[a.NbRoute - 1];
+            break;
+          case TGenre::Retour: {
+            TPoint recul[ReculMax];
+            for (int k = 1; k <= a.Recul; ++k) Derriere(k, recul[k - 1]);
+            Signale("Pointe : demi-tour", recul[a.Recul - 1]);
+            for (int k = 0; k < a.Recul; ++k) {
+              const uint32_t n = Visites_.Incremente(Cle(recul[k])) + 1;
+              if (n > VisitesMax) {
+                if (!Arret_) Arret_ = TArret{p, "la marche repasse trop souvent par les mêmes pixels"};
+                return TFin::Arret;
+              }
+              points.push_back(recul[k]);
+              prec = p;
+              p = recul[k];
+            }
+            forcer = true;
+            continue;
+          }
+          case TGenre::Bout:
+            if (debutTentative >= 0) Tronque(debutTentative);
+            return TFin::Bout;
+          case TGenre::Repetition:
+            if (debutTentative >= 0) Tronque(debutTentative);
+            return TFin::Repetition;
+          case TGenre::Arret:
+            if (!Arret_) Arret_ = TArret{p, std::string(a.Raison)};
+            return TFin::Arret;
+        }
+      }
+    }
+    const TFin f = Avance(q, debutTentative);
+    if (f != TFin::Suite) return f;
+    prec = p;
+    p = q;
+  }
+}
+
+// Records q as the walk's next pixel. Pass 1 ends, closed, when it would
+// leave the start again by its first step.
+TSuiveur::TFin TSuiveur::Avance(TPoint q, int& debutTentative) {
+  std::vector<TPoint>& points = Passes_[Passe_];
+  if (Passe_ == 0 && points.size() > 1 && points.back() == Depart_ && q == PremierPas_) return TFin::Ferme;
+  if (!Marques_.Pose(q)) {
+    points.push_back(q);
+    debutTentative = -1;
+    return TFin::Suite;
+  }
+  const uint32_t n = Visites_.Incremente(Cle(q)) + 1;
+  if (n > VisitesMax) {
+    Visites_.Decremente(Cle(q));
+    if (debutTentative >= 0) {
+      Tronque(debutTentative);
+      return TFin::Repetition;
+    }
+    if (!Arret_) Arret_ = TArret{points.back(), "la marche repasse trop souvent par les mêmes pixels"};
+    return TFin::Arret;
+  }
+  points.push_back(q);
+  return TFin::Suite;
+}
+
+// Forgets a walk over walked pixels from its start on.
+void TSuiveur::Tronque(int debut) {
+  std::vector<TPoint>& points = Passes_[Passe_];
+  for (std::size_t i = static_cast<std::size_t>(debut); i < points.size(); ++i)
+    Visites_.Decremente(Cle(points[i]));
+  points.resize(static_cast<std::size_t>(debut));
+}
+
+TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
+  TAction a;
+  if (masque == 0xFF) {
+    a.Genre = TGenre::Arret;
+    a.Raison = "trait plus épais qu'un pixel";
+    return a;
+  }
+  TPoint cand[8];
+  bool vu[8];
+  int n = 0, libres = 0;
+  for (uint8_t d = 1; d <= 8; ++d) {
+    if (!(masque & Bit(static_cast<TDirection>(d)))) continue;
+    const TPoint q = Pas(p, d);
+    if (q == prec) continue;
+    cand[n] = q;
+    vu[n] = Marques_.Lit(q);
+    libres += !vu[n];
+    ++n;
+  }
+  if (n == 0) return Impasse(p);
+  const TVecteur D = Direction(p);
+  const auto alignement = [&](TPoint vers) { return Cosinus(TVecteur{vers.x - p.x, vers.y - p.y}, D); };
+
+  if (libres == 0) {
+    // Only walked pixels around. Behind the walk: a spur's end, as the tip
+    // of a cusp whose side took the corner pixel first.
+    bool devant = false;
+    for (int i = 0; i < n; ++i)
+      if ((cand[i].x - p.x) * D.x + (cand[i].y - p.y) * D.y > 0) devant = true;
+    if (!devant) return Impasse(p);
+    // Ahead: the second passage of a crossing, or the way back to the start.
+    int meilleur = 0;
+    for (int i = 1; i < n; ++i)
+      if (alignement(cand[i]) > alignement(cand[meilleur])) meilleur = i;
+    a.Genre = TGenre::Pas;
+    a.Route[0] = cand[meilleur];
+    a.SurTrajetSuivi = true;
+    Signale("Passage sur trajet suivi", p);
+    return a;
+  }
+
+  // Nothing free ahead and a free pixel beside, itself beside the pixel we
+  // came from: two strokes that end side by side, not a hairpin.
+  if (D.x != 0 || D.y != 0) {
+    bool devant = false;
+    for (int i = 0; i < n; ++i)
+      if (!vu[i] && (cand[i].x - p.x) * D.x + (cand[i].y - p.y) * D.y > 0) devant = true;
+    if (!devant) {
+      for (int i = 0; i < n; ++i) {
+        if (vu[i] || (cand[i].x - p.x) * D.x + (cand[i].y - p.y) * D.y != 0) continue;
+        const TPoint w{cand[i].x + prec.x - p.x, cand[i].y + prec.y - p.y};
+        if (w != p && Couleur(w)) {
+          Signale("Fin de trait le long d'un autre", p);
+          a.Genre = TGenre::Bout;
+          return a;
+        }
+      }
+    }
+  }
+
+  if (Noeud(p, D, a)) {
+    if (a.NbRoute > 1) Signale("Amas couvert", p);
+    return a;
+  }
+
+  // A junction: the free arm that best continues the walk's direction,
+  // measured a few pixels along the arm.
+  int choisi = -1;
+  double meilleur = -2;
+  for (int i = 0; i < n; ++i) {
+    if (vu[i]) continue;
+    const double c = alignement(Sonde(cand[i], p));
+    if (c > meilleur + 1e-9) meilleur = c, choisi = i;
+  }
+  const TPoint u = cand[choisi];
+  if (libres > 1) Signale("Embranchement", p);
+  // A free pixel beside it that nothing else reaches is taken on the way.
+  for (int i = 0; i < n; ++i) {
+    if (vu[i] || i == choisi || !Voisins(cand[i], u)) continue;
+    bool isole = true;
+    for (uint8_t d = 1; d <= 8 && isole; ++d) {
+      const TPoint w = Pas(cand[i], d);
+      if (w != u && Libre(w)) isole = false;
+    }
+    if (isole) {
+      a.Genre = TGenre::Route;
+      a.Route[0] = cand[i];
+      a.Route[1] = u;
+      a.NbRoute = 2;
+      return a;
+    }
+  }
+  a.Genre = TGenre::Pas;
+  a.Route[0] = u;
+  return a;
+}
+
+// A dead end. The end of a cusp's shared arm when, a little way back, a
+// free arm leaves in the way back and leads no further forward than the
+// walk went: then the walk goes back to it. Otherwise a true end.
+TSuiveur::TAction TSuiveur::Impasse(TPoint p) const {
+  TAction a;
+  a.Genre = TGenre::Bout;
+  const int avant = static_cast<int>(Passes_[0].size()) - 1;
+  for (int k = 1; k <= ReculMax; ++k) {
+    TPoint b;
+    if (!Derriere(k, b)) break;
+    const TVecteur retour{b.x - p.x, b.y - p.y};
+    const bool depart = Passe_ == 0 && k == avant;
+    for (uint8_t d = 1; d <= 8; ++d) {
+      const TPoint u = Pas(b, d);
+      if (depart && u == Venue_) continue;
+      if (Libre(u) && Branche(b, u, retour, k)) {
+        a.Genre = TGenre::Retour;
+        a.Recul = k;
+        return a;
+      }
+    }
+    // Back at the click, pass 1 goes on the other way only when the arm
+    // it came down is a cusp's shared arm that the click cut in two.
+    if (depart) {
+      if (PointeAuDela(k)) {
+        a.Genre = TGenre::Retour;
+        a.Recul = k;
+      }
+      return a;
+    }
+  }
+  return a;
+}
+
+// u, beside b on the way back from a dead end recul pixels away, starts a
+// cusp's other side: its arm leaves within an angle that shrinks as the
+// cusp's shared arm grows (the sides part where they lie a pixel apart),
+// and nothing free beside u leads the way the walk went.
+bool TSuiveur::Branche(TPoint b, TPoint u, TVecteur retour, int recul) const {
+  const TPoint bras = Sonde(u, b);
+  if (Cosinus(TVecteur{bras.x - b.x, bras.y - b.y}, retour) <
+      std::cos(std::min(AngleRecul, std::atan(4.0 / recul))))
+    return false;
+  for (uint8_t j = 1; j <= 8; ++j) {
+    const TPoint w = Pas(u, j);
+    if (Libre(w) && (w.x - u.x) * retour.x + (w.y - u.y) * retour.y < 0) return false;
+  }
+  return true;
+}
+
+// Beyond the click, along pass 2's way, the plain arm parts into two
+// sides that both go on within a cusp's angle.
+bool TSuiveur::PointeAuDela(int recul) const {
+  TPoint q = Venue_, prec = Depart_;
+  const TPoint bout = Passes_[0].back();
+  for (int k = recul + 1; k <= ReculMax; ++k) {
+    if (!Libre(q)) return false;
+    TMire m;
+    const TMasque masque = LitMire(*Bmp_, q.x, q.y, CouleurTraj, m);
+    const uint8_t d = suivi::PasSimples[masque][suivi::DirectionDuPas(prec.x - q.x, prec.y - q.y)];
+    if (d == 0) {
+      const TVecteur ligne{q.x - bout.x, q.y - bout.y};
+      const double cosinusMin = std::cos(std::min(AngleRecul, std::atan(4.0 / k)));
+      int cotes = 0;
+      for (uint8_t j = 1; j <= 8; ++j) {
+        const TPoint u = Pas(q, j);
+        if (u == prec || !Libre(u)) continue;
+        const TPoint bras = Sonde(u, q);
+        if (Cosinus(TVecteur{bras.x - q.x, bras.y - q.y}, ligne) >= cosinusMin) ++cotes;
+      }
+      return cotes >= 2;
+    }
+    prec = q;
+    q = Pas(q, d);
+  }
+  return false;
+}
+
+// A small cluster around p (at most TailleNoeud free pixels within two
+// pixels of it) that the curve leaves one way only, or not at all: the
+// walk covers all its pixels in one route that ends where the curve goes
+// on. False when the cluster is larger, has several ways out, or no route
+// covers it.
+bool TSuiveur::Noeud(TPoint p, TVecteur D, TAction& a) const {
+  TPoint noeud[TailleNoeud];
+  int n = 0;
+  const auto dedans = [&](TPoint q) { return std::abs(q.x - p.x) <= 2 && std::abs(q.y - p.y) <= 2; };
+  const auto connu = [&](TPoint q) {
+    for (int i = 0; i < n; ++i)
+      if (noeud[i] == q) return true;
+    return false;
+  };
+  for (uint8_t d = 1; d <= 8; ++d) {
+    const TPoint q = Pas(p, d);
+    if (!Libre(q)) continue;
+    if (n == TailleNoeud) return false;
+    noeud[n++] = q;
+  }
+  for (int i = 0; i < n; ++i)
+    for (uint8_t d = 1; d <= 8; ++d) {
+      const TPoint q = Pas(noeud[i], d);
+      if (q == p || !dedans(q) || !Libre(q) || connu(q)) continue;
+      if (n == TailleNoeud) return false;
+      noeud[n++] = q;
+    }
+  bool sortie[TailleNoeud] = {};
+  int nbSorties = 0;
+  for (int i = 0; i < n; ++i)
+    for (uint8_t d = 1; d <= 8 && !sortie[i]; ++d) {
+      const TPoint q = Pas(noeud[i], d);
+      if (!dedans(q) && Libre(q)) sortie[i] = true, ++nbSorties;
+    }
+  // One way out: the exits touch one another (a stroke leaves the square
+  // through one or two neighbouring pixels), and lie ahead.
+  for (int i = 0; i < n; ++i) {
+    if (!sortie[i]) continue;
+    if ((noeud[i].x - p.x) * D.x + (noeud[i].y - p.y) * D.y < 0) return false;
+    for (int j = i + 1; j < n; ++j)
+      if (sortie[j] && !Voisins(noeud[i], noeud[j])) return false;
+  }
+
+  // A route through every pixel of the cluster, tried straightest first.
+  int ordre[TailleNoeud];
+  bool pris[TailleNoeud] = {};
+  struct TRecherche {
+    const TPoint* noeud;
+    const bool* sortie;
+    int n, nbSorties;
+    TVecteur D;
+    int* ordre;
+    bool* pris;
+    bool Cherche(int profondeur, TPoint dernier) {
+      if (profondeur == n) return nbSorties == 0 || sortie[ordre[n - 1]];
+      int suivants[TailleNoeud], m = 0;
+      for (int i = 0; i < n; ++i)
+        if (!pris[i] && Voisins(noeud[i], dernier)) suivants[m++] = i;
+      // Straightest first: a small insertion sort on the step's alignment.
+      double c[TailleNoeud];
+      for (int k = 0; k < m; ++k)
+        c[k] = Cosinus(TVecteur{noeud[suivants[k]].x - dernier.x, noeud[suivants[k]].y - dernier.y}, D);
+      for (int k = 1; k < m; ++k)
+        for (int j = k; j > 0 && c[j] > c[j - 1]; --j) {
+          std::swap(c[j], c[j - 1]);
+          std::swap(suivants[j], suivants[j - 1]);
+        }
+      for (int k = 0; k < m; ++k) {
+        const int i = suivants[k];
+        pris[i] = true;
+        ordre[profondeur] = i;
+        if (Cherche(profondeur + 1, noeud[i])) return true;
+        pris[i] = false;
+      }
+      return false;
+    }
+  } recherche{noeud, sortie, n, nbSorties, D, ordre, pris};
+  if (n == 0 || !recherche.Cherche(0, p)) return false;
+  a.Genre = n == 1 ? TGenre::Pas : TGenre::Route;
+  a.NbRoute = n;
+  for (int i = 0; i < n; ++i) a.Route[i] = noeud[ordre[i]];
+  return true;
+}
+
+// Where an arm leads: from u, entered from p, by plain steps, and where
+// the curve is not plain by the pixel that goes on most straight.
+TPoint TSuiveur::Sonde(TPoint u, TPoint p) const {
+  TPoint q = u, prec = p;
+  for (int i = 0; i < Sondage; ++i) {
+    TMire m;
+    const TMasque masque = LitMire(*Bmp_, q.x, q.y, CouleurTraj, m);
+    uint8_t d = suivi::PasSimples[masque][suivi::DirectionDuPas(prec.x - q.x, prec.y - q.y)];
+    if (d == 0) {
+      const TVecteur tout{q.x - p.x, q.y - p.y}, dernier{q.x - prec.x, q.y - prec.y};
+      double meilleur = 0;
+      for (uint8_t k = 1; k <= 8; ++k) {
+        if (!(masque & Bit(static_cast<TDirection>(k)))) continue;
+        const TVecteur pas{DxDirection[k], DyDirection[k]};
+        if (pas.x * dernier.x + pas.y * dernier.y <= 0) continue;
+        const double c = Cosinus(pas, tout);
+        if (c > meilleur) meilleur = c, d = k;
+      }
+    }
+    if (d == 0) break;
+    const TPoint r = Pas(q, d);
+    // An arm is measured up to its first sharp bend.
+    if ((r.x - q.x) * (q.x - p.x) + (r.y - q.y) * (q.y - p.y) <= 0) break;
+    prec = q;
+    q = r;
+  }
+  return q;
+}
+
+bool TSuiveur::Derriere(int k, TPoint& p) const {
+  const std::vector<TPoint>& v = Passes_[Passe_];
+  const int n = static_cast<int>(v.size());
+  if (k < n) {
+    p = v[static_cast<std::size_t>(n - 1 - k)];
+    return true;
+  }
+  if (Passe_ == 1) {
+    const int j = k - (n - 1);
+    if (j < static_cast<int>(Passes_[0].size())) {
+      p = Passes_[0][static_cast<std::size_t>(j)];
+      return true;
+    }
+  }
+  return false;
+}
+
+// The chord to a point up to Historique records back, no further back
+// than the walk went straight: past a tip the chord would point anywhere.
+TSuiveur::TVecteur TSuiveur::Direction(TPoint p) const {
+  TVecteur D{}, proche{};
+  for (int k = 1; k <= Historique; ++k) {
+    TPoint b;
+    if (!Derriere(k, b)) break;
+    const TVecteur corde{p.x - b.x, p.y - b.y};
+    if (k == 2) proche = corde;
+    if (k > 2 && Cosinus(corde, proche) < 0.7) break;
+    D = corde;
+  }
+  return D;
+}
+
+}  // namespace traject
