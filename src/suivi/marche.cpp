@@ -17,6 +17,7 @@ constexpr double AngleRecul = 1.31;  // no cusp's sides part wider than 75 degre
 constexpr uint32_t VisitesMax = 8;   // no one-pixel curve passes a pixel more often
 constexpr int TailleNoeud = 6;       // the largest cluster routed pixel by pixel
 constexpr int Sondage = 10;          // pixels an arm is followed to measure its direction
+constexpr int Traversee = 3;         // walked pixels an arm may cross and still lead somewhere new
 
 TPoint Pas(TPoint p, uint8_t d) { return {p.x + DxDirection[d], p.y + DyDirection[d]}; }
 
@@ -44,11 +45,15 @@ TSuiveur::TFin TSuiveur::Marche(TPoint premier, TPoint venue, bool avecPremier) 
       TMire m;
       const TMasque masque = LitMire(*Bmp_, p.x, p.y, CouleurTraj, m);
       const uint8_t venueDir = suivi::DirectionDuPas(prec.x - p.x, prec.y - p.y);
-      const uint8_t d = forcer ? 0 : suivi::PasSimples[masque][venueDir];
+      uint8_t d = forcer ? 0 : suivi::PasSimples[masque][venueDir];
       forcer = false;
+      // A plain step onto a walked pixel is a decision, except the return
+      // to the start that closes pass 1.
       if (d != 0) {
         q = Pas(p, d);
-      } else {
+        if (Marques_.Lit(q) && !(Passe_ == 0 && q == Depart_)) d = 0;
+      }
+      if (d == 0) {
         Decisions_.push_back(p);
         const TAction a = Decide(p, prec, masque);
         switch (a.Genre) {
@@ -148,30 +153,35 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     a.Raison = "trait plus épais qu'un pixel";
     return a;
   }
-  TPoint cand[8];
-  bool vu[8];
-  int n = 0, libres = 0;
+  const TVecteur D = Direction(p);
+  TPoint cand[8], bout[8];
+  bool vu[8], neuf[8];
+  int n = 0, libres = 0, neufs = 0;
   for (uint8_t d = 1; d <= 8; ++d) {
     if (!(masque & Bit(static_cast<TDirection>(d)))) continue;
     const TPoint q = Pas(p, d);
     if (q == prec) continue;
     cand[n] = q;
     vu[n] = Marques_.Lit(q);
+    // An arm leads somewhere new when it reaches free pixels within a few
+    // steps, through walked ones at a crossing.
+    bout[n] = Sonde(q, p, D, &neuf[n]);
     libres += !vu[n];
+    neufs += neuf[n];
     ++n;
   }
   if (n == 0) return Impasse(p);
-  const TVecteur D = Direction(p);
   const auto alignement = [&](TPoint vers) { return Cosinus(TVecteur{vers.x - p.x, vers.y - p.y}, D); };
 
-  if (libres == 0) {
-    // Only walked pixels around. Behind the walk: a spur's end, as the tip
+  if (neufs == 0) {
+    // Only walked arms around. Behind the walk: a spur's end, as the tip
     // of a cusp whose side took the corner pixel first.
     bool devant = false;
     for (int i = 0; i < n; ++i)
       if ((cand[i].x - p.x) * D.x + (cand[i].y - p.y) * D.y > 0) devant = true;
     if (!devant) return Impasse(p);
-    // Ahead: the second passage of a crossing, or the way back to the start.
+    // Ahead: the second passage of a shared run, or the way back to the
+    // start.
     int meilleur = 0;
     for (int i = 1; i < n; ++i)
       if (alignement(cand[i]) > alignement(cand[meilleur])) meilleur = i;
@@ -184,10 +194,10 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
 
   // Nothing free ahead and a free pixel beside, itself beside the pixel we
   // came from: two strokes that end side by side, not a hairpin.
-  if (D.x != 0 || D.y != 0) {
+  if (libres > 0 && (D.x != 0 || D.y != 0)) {
     bool devant = false;
     for (int i = 0; i < n; ++i)
-      if (!vu[i] && (cand[i].x - p.x) * D.x + (cand[i].y - p.y) * D.y > 0) devant = true;
+      if (neuf[i] && (cand[i].x - p.x) * D.x + (cand[i].y - p.y) * D.y > 0) devant = true;
     if (!devant) {
       for (int i = 0; i < n; ++i) {
         if (vu[i] || (cand[i].x - p.x) * D.x + (cand[i].y - p.y) * D.y != 0) continue;
@@ -201,38 +211,66 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     }
   }
 
-  if (Noeud(p, D, a)) {
-    if (a.NbRoute > 1) Signale("Amas couvert", p);
-    return a;
-  }
-
-  // A junction: the free arm that best continues the walk's direction,
-  // measured a few pixels along the arm.
-  int choisi = -1;
-  double meilleur = -2;
+  // A junction: of the arms that lead somewhere new, the one that best
+  // continues the walk's direction, measured a few pixels along the arm.
+  double score[8];
+  int choisi = -1, second = -1;
   for (int i = 0; i < n; ++i) {
-    if (vu[i]) continue;
-    const double c = alignement(Sonde(cand[i], p));
-    if (c > meilleur + 1e-9) meilleur = c, choisi = i;
+    if (!neuf[i]) continue;
+    // Arms that lead to the same place part on their first step.
+    score[i] = alignement(bout[i]) + 0.01 * alignement(cand[i]);
+    if (choisi < 0 || score[i] > score[choisi] + 1e-9) {
+      second = choisi;
+      choisi = i;
+    } else if (second < 0 || score[i] > score[second] + 1e-9) {
+      second = i;
+    }
+  }
+  // Two arms as straight, one on each side: where a band of two strokes
+  // side by side parts, each keeps its side, so the walk takes the arm
+  // away from the pixels beside it.
+  if (second >= 0 && score[choisi] - score[second] < 0.05) {
+    const auto cote = [&](TPoint q) { return D.x * (q.y - p.y) - D.y * (q.x - p.x); };
+    const int64_t a1 = cote(cand[choisi]), a2 = cote(cand[second]);
+    if ((a1 > 0 && a2 < 0) || (a1 < 0 && a2 > 0)) {
+      int voisins = 0;  // beside p, but the way in and the two arms: positive on a1's side
+      for (uint8_t d = 1; d <= 8; ++d) {
+        const TPoint q = Pas(p, d);
+        if (q == prec || q == cand[choisi] || q == cand[second] || !Couleur(q)) continue;
+        const int64_t c = cote(q);
+        voisins += (c > 0) == (a1 > 0) && c != 0 ? 1 : (c != 0 ? -1 : 0);
+      }
+      if (voisins > 0) choisi = second;
+    }
   }
   const TPoint u = cand[choisi];
-  if (libres > 1) Signale("Embranchement", p);
-  // A free pixel beside it that nothing else reaches is taken on the way.
-  for (int i = 0; i < n; ++i) {
-    if (vu[i] || i == choisi || !Voisins(cand[i], u)) continue;
-    bool isole = true;
-    for (uint8_t d = 1; d <= 8 && isole; ++d) {
-      const TPoint w = Pas(cand[i], d);
-      if (w != u && Libre(w)) isole = false;
-    }
-    if (isole) {
-      a.Genre = TGenre::Route;
-      a.Route[0] = cand[i];
-      a.Route[1] = u;
-      a.NbRoute = 2;
-      return a;
+  // A diagonal step takes the corner pixel beside it first, as a plain
+  // step does, when that pixel leads nowhere but beside u (the next corner
+  // of a staircase); a stroke crossing there goes on past u.
+  if (u.x != p.x && u.y != p.y) {
+    for (const TPoint c : {TPoint{u.x, p.y}, TPoint{p.x, u.y}}) {
+      if (!Libre(c)) continue;
+      bool coin = true;
+      for (uint8_t d = 1; d <= 8 && coin; ++d) {
+        const TPoint w = Pas(c, d);
+        if (w != u && Libre(w) && std::abs(w.x - u.x) + std::abs(w.y - u.y) != 1) coin = false;
+      }
+      if (coin) {
+        a.Genre = TGenre::Route;
+        a.Route[0] = c;
+        a.Route[1] = u;
+        a.NbRoute = 2;
+        return a;
+      }
     }
   }
+  // Unless that step strands pixels of a small cluster, which the walk then
+  // covers on its way through.
+  if (Noeud(p, D, u, a)) {
+    Signale("Amas couvert", p);
+    return a;
+  }
+  if (neufs > 1) Signale("Embranchement", p);
   a.Genre = TGenre::Pas;
   a.Route[0] = u;
   return a;
@@ -277,7 +315,7 @@ TSuiveur::TAction TSuiveur::Impasse(TPoint p) const {
 // cusp's shared arm grows (the sides part where they lie a pixel apart),
 // and nothing free beside u leads the way the walk went.
 bool TSuiveur::Branche(TPoint b, TPoint u, TVecteur retour, int recul) const {
-  const TPoint bras = Sonde(u, b);
+  const TPoint bras = Sonde(u, b, retour);
   if (Cosinus(TVecteur{bras.x - b.x, bras.y - b.y}, retour) <
       std::cos(std::min(AngleRecul, std::atan(4.0 / recul))))
     return false;
@@ -305,7 +343,7 @@ bool TSuiveur::PointeAuDela(int recul) const {
       for (uint8_t j = 1; j <= 8; ++j) {
         const TPoint u = Pas(q, j);
         if (u == prec || !Libre(u)) continue;
-        const TPoint bras = Sonde(u, q);
+        const TPoint bras = Sonde(u, q, ligne);
         if (Cosinus(TVecteur{bras.x - q.x, bras.y - q.y}, ligne) >= cosinusMin) ++cotes;
       }
       return cotes >= 2;
@@ -317,11 +355,12 @@ bool TSuiveur::PointeAuDela(int recul) const {
 }
 
 // A small cluster around p (at most TailleNoeud free pixels within two
-// pixels of it) that the curve leaves one way only, or not at all: the
-// walk covers all its pixels in one route that ends where the curve goes
-// on. False when the cluster is larger, has several ways out, or no route
+// pixels of it) that the curve leaves one way only, or not at all, and
+// that the step to u would strand in part: the walk covers all its pixels
+// in one route that ends where the curve goes on. False when the cluster
+// is larger, has several ways out, loses nothing to the step, or no route
 // covers it.
-bool TSuiveur::Noeud(TPoint p, TVecteur D, TAction& a) const {
+bool TSuiveur::Noeud(TPoint p, TVecteur D, TPoint u, TAction& a) const {
   TPoint noeud[TailleNoeud];
   int n = 0;
   const auto dedans = [&](TPoint q) { return std::abs(q.x - p.x) <= 2 && std::abs(q.y - p.y) <= 2; };
@@ -359,7 +398,38 @@ bool TSuiveur::Noeud(TPoint p, TVecteur D, TAction& a) const {
       if (sortie[j] && !Voisins(noeud[i], noeud[j])) return false;
   }
 
-  // A route through every pixel of the cluster, tried straightest first.
+  // Stranded: a pixel of the cluster that, once p and u are walked, reaches
+  // no way out but through them.
+  {
+    bool sur[TailleNoeud] = {};
+    int pile[TailleNoeud], haut = 0;
+    for (int i = 0; i < n; ++i)
+      if (noeud[i] != u && sortie[i]) sur[i] = true, pile[haut++] = i;
+    while (haut > 0) {
+      const int i = pile[--haut];
+      for (int j = 0; j < n; ++j)
+        if (!sur[j] && noeud[j] != u && Voisins(noeud[i], noeud[j])) sur[j] = true, pile[haut++] = j;
+    }
+    int perdus[TailleNoeud], nbPerdus = 0;
+    for (int i = 0; i < n; ++i)
+      if (noeud[i] != u && !sur[i]) perdus[nbPerdus++] = i;
+    if (nbPerdus == 0) return false;
+    // Best of all: pick them up on the way, between p and u (perdus is in
+    // increasing order, the first permutation).
+    do {
+      bool chaine = Voisins(p, noeud[perdus[0]]) && Voisins(noeud[perdus[nbPerdus - 1]], u);
+      for (int k = 1; k < nbPerdus && chaine; ++k) chaine = Voisins(noeud[perdus[k - 1]], noeud[perdus[k]]);
+      if (chaine) {
+        a.Genre = TGenre::Route;
+        a.NbRoute = nbPerdus + 1;
+        for (int k = 0; k < nbPerdus; ++k) a.Route[k] = noeud[perdus[k]];
+        a.Route[nbPerdus] = u;
+        return true;
+      }
+    } while (std::next_permutation(perdus, perdus + nbPerdus));
+  }
+
+  // Otherwise a route through every pixel of the cluster.
   int ordre[TailleNoeud];
   bool pris[TailleNoeud] = {};
   struct TRecherche {
@@ -369,41 +439,42 @@ bool TSuiveur::Noeud(TPoint p, TVecteur D, TAction& a) const {
     TVecteur D;
     int* ordre;
     bool* pris;
-    bool Cherche(int profondeur, TPoint dernier) {
-      if (profondeur == n) return nbSorties == 0 || sortie[ordre[n - 1]];
-      int suivants[TailleNoeud], m = 0;
-      for (int i = 0; i < n; ++i)
-        if (!pris[i] && Voisins(noeud[i], dernier)) suivants[m++] = i;
-      // Straightest first: a small insertion sort on the step's alignment.
-      double c[TailleNoeud];
-      for (int k = 0; k < m; ++k)
-        c[k] = Cosinus(TVecteur{noeud[suivants[k]].x - dernier.x, noeud[suivants[k]].y - dernier.y}, D);
-      for (int k = 1; k < m; ++k)
-        for (int j = k; j > 0 && c[j] > c[j - 1]; --j) {
-          std::swap(c[j], c[j - 1]);
-          std::swap(suivants[j], suivants[j - 1]);
+    int meilleur[TailleNoeud];
+    double score = -1e9;
+    // Every route through all the pixels, the one that goes most along D
+    // kept (at most 720 for six pixels).
+    void Cherche(int profondeur, TPoint dernier, double somme) {
+      if (profondeur == n) {
+        if ((nbSorties == 0 || sortie[ordre[n - 1]]) && somme > score + 1e-9) {
+          score = somme;
+          for (int i = 0; i < n; ++i) meilleur[i] = ordre[i];
         }
-      for (int k = 0; k < m; ++k) {
-        const int i = suivants[k];
+        return;
+      }
+      for (int i = 0; i < n; ++i) {
+        if (pris[i] || !Voisins(noeud[i], dernier)) continue;
         pris[i] = true;
         ordre[profondeur] = i;
-        if (Cherche(profondeur + 1, noeud[i])) return true;
+        Cherche(profondeur + 1, noeud[i],
+                somme + Cosinus(TVecteur{noeud[i].x - dernier.x, noeud[i].y - dernier.y}, D));
         pris[i] = false;
       }
-      return false;
     }
-  } recherche{noeud, sortie, n, nbSorties, D, ordre, pris};
-  if (n == 0 || !recherche.Cherche(0, p)) return false;
+  } recherche{noeud, sortie, n, nbSorties, D, ordre, pris, {}};
+  if (n == 0) return false;
+  recherche.Cherche(0, p, 0);
+  if (recherche.score < -1e8) return false;
   a.Genre = n == 1 ? TGenre::Pas : TGenre::Route;
   a.NbRoute = n;
-  for (int i = 0; i < n; ++i) a.Route[i] = noeud[ordre[i]];
+  for (int i = 0; i < n; ++i) a.Route[i] = noeud[recherche.meilleur[i]];
   return true;
 }
 
 // Where an arm leads: from u, entered from p, by plain steps, and where
 // the curve is not plain by the pixel that goes on most straight.
-TPoint TSuiveur::Sonde(TPoint u, TPoint p) const {
+TPoint TSuiveur::Sonde(TPoint u, TPoint p, TVecteur D, bool* neuf) const {
   TPoint q = u, prec = p;
+  if (neuf) *neuf = !Marques_.Lit(u);
   for (int i = 0; i < Sondage; ++i) {
     TMire m;
     const TMasque masque = LitMire(*Bmp_, q.x, q.y, CouleurTraj, m);
@@ -415,7 +486,8 @@ TPoint TSuiveur::Sonde(TPoint u, TPoint p) const {
         if (!(masque & Bit(static_cast<TDirection>(k)))) continue;
         const TVecteur pas{DxDirection[k], DyDirection[k]};
         if (pas.x * dernier.x + pas.y * dernier.y <= 0) continue;
-        const double c = Cosinus(pas, tout);
+        // Ties go to the walk's own direction.
+        const double c = Cosinus(pas, tout) + 0.01 * Cosinus(pas, D);
         if (c > meilleur) meilleur = c, d = k;
       }
     }
@@ -423,6 +495,7 @@ TPoint TSuiveur::Sonde(TPoint u, TPoint p) const {
     const TPoint r = Pas(q, d);
     // An arm is measured up to its first sharp bend.
     if ((r.x - q.x) * (q.x - p.x) + (r.y - q.y) * (q.y - p.y) <= 0) break;
+    if (neuf && i < Traversee && !*neuf) *neuf = !Marques_.Lit(r);
     prec = q;
     q = r;
   }

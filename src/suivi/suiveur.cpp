@@ -71,8 +71,9 @@ void TSuiveur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
 }
 
 // The two ways out of the start: the two neighbours that remain once
-// bridged diagonals are set aside, or, where more meet, the two most
-// opposite; the first in code order goes first. venue is where pass 1
+// bridged diagonals are set aside, or, where more meet or only one
+// remains (a tip's vertex, beside its two sides), the two most opposite;
+// the first in code order goes first. venue is where pass 1
 // pretends to come from, so that its first decision continues a line; it
 // stays s when the click is an end, which has one way only.
 void TSuiveur::ChoisitDepart(TPoint s, TMasque masque, TPoint& premier, TPoint& venue) const {
@@ -80,14 +81,14 @@ void TSuiveur::ChoisitDepart(TPoint s, TMasque masque, TPoint& premier, TPoint& 
   const TMasque reduit = suivi::Reduit(masque);
   const int n = suivi::NombreDeBits(masque);
   if (n == 0) return;
-  if (n == 1 || suivi::NombreDeBits(reduit) == 1) {
+  if (n == 1) {
     for (uint8_t d = 1; d <= 8; ++d)
-      if (reduit & Bit(static_cast<TDirection>(d))) premier = pixel(d);
+      if (masque & Bit(static_cast<TDirection>(d))) premier = pixel(d);
     venue = s;
     return;
   }
   const TMasque choix = suivi::NombreDeBits(reduit) == 2 ? reduit : masque;
-  int meilleur = 3;  // twice the cosine, scaled: lower is more opposite
+  int meilleur = 4;  // four less the angle in eighths of a turn: lower is more opposite
   uint8_t a = 0, b = 0;
   for (uint8_t i = 1; i <= 8; ++i) {
     if (!(choix & Bit(static_cast<TDirection>(i)))) continue;

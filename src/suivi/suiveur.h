@@ -72,8 +72,8 @@ class TSuiveur {
   TAction Impasse(TPoint p) const;
   bool PointeAuDela(int recul) const;
   bool Branche(TPoint b, TPoint u, TVecteur retour, int recul) const;
-  bool Noeud(TPoint p, TVecteur D, TAction& a) const;
-  TPoint Sonde(TPoint u, TPoint p) const;
+  bool Noeud(TPoint p, TVecteur D, TPoint u, TAction& a) const;
+  TPoint Sonde(TPoint u, TPoint p, TVecteur D, bool* neuf = nullptr) const;
   TFin Avance(TPoint q, int& debutTentative);
   void Tronque(int debut);
 
