@@ -31,17 +31,14 @@ double Cosinus(V a, V b) {
 
 }  // namespace
 
-TSuiveur::TFin TSuiveur::Marche(TPoint premier, TPoint venue, bool avecPremier) {
+TSuiveur::TFin TSuiveur::Marche(TPoint venue) {
   std::vector<TPoint>& points = Passes_[Passe_];
   TPoint p = points.back(), prec = venue;
-  bool forcer = !avecPremier;
+  bool forcer = true;
   int debutTentative = -1;  // where a walk over walked pixels began, -1 when none
   for (;;) {
     TPoint q;
-    if (avecPremier) {
-      q = premier;
-      avecPremier = false;
-    } else {
+    {
       TMire m;
       const TMasque masque = LitMire(*Bmp_, p.x, p.y, CouleurTraj, m);
       const uint8_t venueDir = suivi::DirectionDuPas(prec.x - p.x, prec.y - p.y);
@@ -118,7 +115,7 @@ TSuiveur::TFin TSuiveur::Marche(TPoint premier, TPoint venue, bool avecPremier) 
 // leave the start again by its first step.
 TSuiveur::TFin TSuiveur::Avance(TPoint q, int& debutTentative) {
   std::vector<TPoint>& points = Passes_[Passe_];
-  if (Passe_ == 0 && points.size() > 1 && points.back() == Depart_ && q == PremierPas_) return TFin::Ferme;
+  if (Passe_ == 0 && points.size() > 1 && points.back() == Depart_ && q == points[1]) return TFin::Ferme;
   if (!Marques_.Pose(q)) {
     points.push_back(q);
     debutTentative = -1;
@@ -162,7 +159,7 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     const TPoint q = Pas(p, d);
     if (q == prec) continue;
     cand[n] = q;
-    vu[n] = Marques_.Lit(q);
+    vu[n] = !Libre(q);
     // An arm leads somewhere new when it reaches free pixels within a few
     // steps, through walked ones at a crossing.
     bout[n] = Sonde(q, p, D, &neuf[n]);
@@ -192,9 +189,10 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     return a;
   }
 
-  // Nothing free ahead and a free pixel beside, itself beside the pixel we
-  // came from: two strokes that end side by side, not a hairpin.
-  if (libres > 0 && (D.x != 0 || D.y != 0)) {
+  // Nothing free ahead of a walk that came straight for a while, and a
+  // free pixel beside, itself beside the pixel we came from: two strokes
+  // that end side by side, not a hairpin.
+  if (libres > 0 && D.x * D.x + D.y * D.y >= 16) {
     bool devant = false;
     for (int i = 0; i < n; ++i)
       if (neuf[i] && (cand[i].x - p.x) * D.x + (cand[i].y - p.y) * D.y > 0) devant = true;
@@ -211,14 +209,17 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     }
   }
 
+  TVecteur proche = D;
+  if (TPoint b; Derriere(2, b)) proche = {p.x - b.x, p.y - b.y};
   // A junction: of the arms that lead somewhere new, the one that best
   // continues the walk's direction, measured a few pixels along the arm.
   double score[8];
   int choisi = -1, second = -1;
   for (int i = 0; i < n; ++i) {
     if (!neuf[i]) continue;
-    // Arms that lead to the same place part on their first step.
-    score[i] = alignement(bout[i]) + 0.01 * alignement(cand[i]);
+    // Arms that lead to the same place part on their first step, as the
+    // last two steps went.
+    score[i] = alignement(bout[i]) + 0.01 * Cosinus(TVecteur{cand[i].x - p.x, cand[i].y - p.y}, proche);
     if (choisi < 0 || score[i] > score[choisi] + 1e-9) {
       second = choisi;
       choisi = i;
@@ -332,7 +333,7 @@ bool TSuiveur::PointeAuDela(int recul) const {
   TPoint q = Venue_, prec = Depart_;
   const TPoint bout = Passes_[0].back();
   for (int k = recul + 1; k <= ReculMax; ++k) {
-    if (!Libre(q)) return false;
+    if (!Couleur(q) || Marques_.Lit(q)) return false;
     TMire m;
     const TMasque masque = LitMire(*Bmp_, q.x, q.y, CouleurTraj, m);
     const uint8_t d = suivi::PasSimples[masque][suivi::DirectionDuPas(prec.x - q.x, prec.y - q.y)];
@@ -355,11 +356,11 @@ bool TSuiveur::PointeAuDela(int recul) const {
 }
 
 // A small cluster around p (at most TailleNoeud free pixels within two
-// pixels of it) that the curve leaves one way only, or not at all, and
-// that the step to u would strand in part: the walk covers all its pixels
-// in one route that ends where the curve goes on. False when the cluster
-// is larger, has several ways out, loses nothing to the step, or no route
-// covers it.
+// pixels of it) that the step to u would strand in part: the walk picks
+// the stranded pixels up between p and u, or, when the curve leaves the
+// cluster one way only, covers all its pixels in one route that ends
+// where the curve goes on. False when the cluster is larger, loses
+// nothing to the step, or no route covers it.
 bool TSuiveur::Noeud(TPoint p, TVecteur D, TPoint u, TAction& a) const {
   TPoint noeud[TailleNoeud];
   int n = 0;
@@ -391,11 +392,12 @@ bool TSuiveur::Noeud(TPoint p, TVecteur D, TPoint u, TAction& a) const {
     }
   // One way out: the exits touch one another (a stroke leaves the square
   // through one or two neighbouring pixels), and lie ahead.
+  bool uneSortie = true;
   for (int i = 0; i < n; ++i) {
     if (!sortie[i]) continue;
-    if ((noeud[i].x - p.x) * D.x + (noeud[i].y - p.y) * D.y < 0) return false;
+    if ((noeud[i].x - p.x) * D.x + (noeud[i].y - p.y) * D.y < 0) uneSortie = false;
     for (int j = i + 1; j < n; ++j)
-      if (sortie[j] && !Voisins(noeud[i], noeud[j])) return false;
+      if (sortie[j] && !Voisins(noeud[i], noeud[j])) uneSortie = false;
   }
 
   // Stranded: a pixel of the cluster that, once p and u are walked, reaches
@@ -428,6 +430,7 @@ bool TSuiveur::Noeud(TPoint p, TVecteur D, TPoint u, TAction& a) const {
       }
     } while (std::next_permutation(perdus, perdus + nbPerdus));
   }
+  if (!uneSortie) return false;
 
   // Otherwise a route through every pixel of the cluster.
   int ordre[TailleNoeud];
@@ -474,7 +477,7 @@ bool TSuiveur::Noeud(TPoint p, TVecteur D, TPoint u, TAction& a) const {
 // the curve is not plain by the pixel that goes on most straight.
 TPoint TSuiveur::Sonde(TPoint u, TPoint p, TVecteur D, bool* neuf) const {
   TPoint q = u, prec = p;
-  if (neuf) *neuf = !Marques_.Lit(u);
+  if (neuf) *neuf = Libre(u);
   for (int i = 0; i < Sondage; ++i) {
     TMire m;
     const TMasque masque = LitMire(*Bmp_, q.x, q.y, CouleurTraj, m);
@@ -495,7 +498,7 @@ TPoint TSuiveur::Sonde(TPoint u, TPoint p, TVecteur D, bool* neuf) const {
     const TPoint r = Pas(q, d);
     // An arm is measured up to its first sharp bend.
     if ((r.x - q.x) * (q.x - p.x) + (r.y - q.y) * (q.y - p.y) <= 0) break;
-    if (neuf && i < Traversee && !*neuf) *neuf = !Marques_.Lit(r);
+    if (neuf && i < Traversee && !*neuf) *neuf = Libre(r);
     prec = q;
     q = r;
   }
@@ -520,15 +523,25 @@ bool TSuiveur::Derriere(int k, TPoint& p) const {
 }
 
 // The chord to a point up to Historique records back, no further back
-// than the walk went straight: past a tip the chord would point anywhere.
+// than the walk went straight (every point in between within a pixel of
+// the chord): past a bend the chord would point anywhere.
 TSuiveur::TVecteur TSuiveur::Direction(TPoint p) const {
-  TVecteur D{}, proche{};
+  // Pass 1 leaves the click as if it came from pass 2's side.
+  TVecteur D{};
+  if (Passe_ == 0 && Passes_[0].size() == 1) D = {p.x - Venue_.x, p.y - Venue_.y};
+  TPoint b[Historique + 1];
+  b[0] = p;
   for (int k = 1; k <= Historique; ++k) {
-    TPoint b;
-    if (!Derriere(k, b)) break;
-    const TVecteur corde{p.x - b.x, p.y - b.y};
-    if (k == 2) proche = corde;
-    if (k > 2 && Cosinus(corde, proche) < 0.7) break;
+    if (!Derriere(k, b[k])) break;
+    const TVecteur corde{p.x - b[k].x, p.y - b[k].y};
+    const int64_t n2 = static_cast<int64_t>(corde.x) * corde.x + static_cast<int64_t>(corde.y) * corde.y;
+    bool droit = true;
+    for (int j = 1; j < k && droit; ++j) {
+      const int64_t e =
+          static_cast<int64_t>(b[j].x - p.x) * corde.y - static_cast<int64_t>(b[j].y - p.y) * corde.x;
+      droit = e * e <= n2;
+    }
+    if (!droit) break;
     D = corde;
   }
   return D;

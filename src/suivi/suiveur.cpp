@@ -49,59 +49,48 @@ void TSuiveur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
   Marques_.Pose(s);
 
   const TMasque masque = LitMire(Bmp, s.x, s.y, CouleurTraj, m);
-  TPoint premier = s, venue = s;
-  ChoisitDepart(s, masque, premier, venue);
-  PremierPas_ = premier;
-  Venue_ = venue;
+  Venue_ = ChoisitDepart(s, masque);
 
   Passe_ = 0;
   Passes_[0].push_back(s);
   TFin fin = TFin::Bout;
-  if (premier != s) fin = Marche(premier, venue, true);
+  if (masque != 0) fin = Marche(Venue_);
   if (fin == TFin::Ferme) {
     Ferme_ = true;
-  } else if (venue != s) {
+  } else if (Venue_ != s) {
     // The other way from the click, unless the click is an end.
     Passe_ = 1;
     Passes_[1].push_back(s);
-    Marche(s, premier, false);
+    Marche(Passes_[0].size() > 1 ? Passes_[0][1] : s);
   }
   ReleveBranches();
   Termine();
 }
 
-// The two ways out of the start: the two neighbours that remain once
-// bridged diagonals are set aside, or, where more meet or only one
-// remains (a tip's vertex, beside its two sides), the two most opposite;
-// the first in code order goes first. venue is where pass 1
-// pretends to come from, so that its first decision continues a line; it
-// stays s when the click is an end, which has one way only.
-void TSuiveur::ChoisitDepart(TPoint s, TMasque masque, TPoint& premier, TPoint& venue) const {
-  const auto pixel = [&](uint8_t d) { return TPoint{s.x + DxDirection[d], s.y + DyDirection[d]}; };
+// The start's second way, where pass 2 leaves and pass 1 pretends to come
+// from: of the two most opposite neighbours, the second in code order
+// (of pairs as opposite, one that bridged diagonals leave). A pixel beside
+// a crossing is joined to the other stroke by a side neighbour, so the
+// bridged diagonals alone would start along it. The start itself when the
+// click is an end, which has one way only.
+TPoint TSuiveur::ChoisitDepart(TPoint s, TMasque masque) const {
+  if (suivi::NombreDeBits(masque) < 2) return s;
   const TMasque reduit = suivi::Reduit(masque);
-  const int n = suivi::NombreDeBits(masque);
-  if (n == 0) return;
-  if (n == 1) {
-    for (uint8_t d = 1; d <= 8; ++d)
-      if (masque & Bit(static_cast<TDirection>(d))) premier = pixel(d);
-    venue = s;
-    return;
-  }
-  const TMasque choix = suivi::NombreDeBits(reduit) == 2 ? reduit : masque;
-  int meilleur = 4;  // four less the angle in eighths of a turn: lower is more opposite
-  uint8_t a = 0, b = 0;
+  int meilleur = -1;
+  uint8_t b = 0;
   for (uint8_t i = 1; i <= 8; ++i) {
-    if (!(choix & Bit(static_cast<TDirection>(i)))) continue;
+    if (!(masque & Bit(static_cast<TDirection>(i)))) continue;
     for (uint8_t j = static_cast<uint8_t>(i + 1); j <= 8; ++j) {
-      if (!(choix & Bit(static_cast<TDirection>(j)))) continue;
+      if (!(masque & Bit(static_cast<TDirection>(j)))) continue;
       // The angle between two moves, in eighths of a turn: 4 is opposite.
       const int ecart = std::abs(i - j) > 4 ? 8 - std::abs(i - j) : std::abs(i - j);
-      const int score = 4 - ecart;
-      if (score < meilleur) meilleur = score, a = i, b = j;
+      const bool simples =
+          (reduit & Bit(static_cast<TDirection>(i))) && (reduit & Bit(static_cast<TDirection>(j)));
+      const int score = 2 * ecart + simples;
+      if (score > meilleur) meilleur = score, b = j;
     }
   }
-  premier = pixel(a);
-  venue = pixel(b);
+  return {s.x + DxDirection[b], s.y + DyDirection[b]};
 }
 
 // Every connected group of unwalked pixels of the colour touching a pixel

@@ -67,7 +67,7 @@ class TSuiveur {
     int32_t x = 0, y = 0;
   };
 
-  TFin Marche(TPoint premier, TPoint venue, bool avecPremier);
+  TFin Marche(TPoint venue);
   TAction Decide(TPoint p, TPoint prec, TMasque masque);
   TAction Impasse(TPoint p) const;
   bool PointeAuDela(int recul) const;
@@ -77,7 +77,7 @@ class TSuiveur {
   TFin Avance(TPoint q, int& debutTentative);
   void Tronque(int debut);
 
-  void ChoisitDepart(TPoint s, TMasque masque, TPoint& premier, TPoint& venue) const;
+  TPoint ChoisitDepart(TPoint s, TMasque masque) const;
   void ReleveBranches();
   void Termine();
   void Signale(std::string_view quoi, TPoint p);
@@ -97,7 +97,6 @@ class TSuiveur {
   TRapports& Rapports_;
   const TVueImage* Bmp_ = nullptr;
   TPoint Depart_;
-  TPoint PremierPas_;
   TPoint Venue_;  // pass 2's first pixel, where pass 1 does not go
   int Passe_ = 0;
   bool Ferme_ = false;
