@@ -31,11 +31,18 @@ double Cosinus(V a, V b) {
 
 }  // namespace
 
-TSuiveur::TFin TSuiveur::Marche(TPoint venue) {
+TSuiveur::TFin TSuiveur::Marche(TPoint venue, const TPoint* premier) {
   std::vector<TPoint>& points = Passes_[Passe_];
   TPoint p = points.back(), prec = venue;
   bool forcer = true;
   int debutTentative = -1;  // where a walk over walked pixels began, -1 when none
+  if (premier) {
+    // Out again along a walked arm.
+    debutTentative = static_cast<int>(points.size());
+    if (const TFin f = Avance(*premier, debutTentative); f != TFin::Suite) return f;
+    prec = p;
+    p = *premier;
+  }
   for (;;) {
     TPoint q;
     {
@@ -227,10 +234,30 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
       second = i;
     }
   }
+  // Two parallel arms nearly as straight: the walk enters a band of two
+  // strokes side by side, and goes on along the row it came beside.
+  bool parallele = false;
+  if (second >= 0 && score[choisi] - score[second] < 0.1) {
+    const TVecteur v1{bout[choisi].x - cand[choisi].x, bout[choisi].y - cand[choisi].y},
+        v2{bout[second].x - cand[second].x, bout[second].y - cand[second].y};
+    if (Cosinus(v1, v2) > 0.98) {
+      parallele = true;
+      // Distance of prec to each arm's line, times the line's length.
+      const auto ecart = [&](int i, TVecteur v) {
+        return std::abs(static_cast<double>((prec.x - cand[i].x) * v.y - (prec.y - cand[i].y) * v.x)) /
+               std::sqrt(static_cast<double>(v.x * v.x + v.y * v.y));
+      };
+      const double e1 = ecart(choisi, v1), e2 = ecart(second, v2);
+      if (e2 + 0.5 < e1)
+        std::swap(choisi, second);
+      else if (std::abs(e1 - e2) <= 0.5)
+        parallele = false;
+    }
+  }
   // Two arms as straight, one on each side: where a band of two strokes
   // side by side parts, each keeps its side, so the walk takes the arm
   // away from the pixels beside it.
-  if (second >= 0 && score[choisi] - score[second] < 0.05) {
+  if (!parallele && second >= 0 && score[choisi] - score[second] < 0.05) {
     const auto cote = [&](TPoint q) { return D.x * (q.y - p.y) - D.y * (q.x - p.x); };
     const int64_t a1 = cote(cand[choisi]), a2 = cote(cand[second]);
     if ((a1 > 0 && a2 < 0) || (a1 < 0 && a2 > 0)) {
@@ -277,17 +304,29 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
   return a;
 }
 
-// A dead end. The end of a cusp's shared arm when, a little way back, a
-// free arm leaves in the way back and leads no further forward than the
-// walk went: then the walk goes back to it. Otherwise a true end.
+// A dead end. The end of a cusp's shared arm when, a little way back along
+// a straight arm, a free arm leaves in the way back and leads no further
+// forward than the walk went: then the walk goes back to it. Otherwise a
+// true end.
 TSuiveur::TAction TSuiveur::Impasse(TPoint p) const {
   TAction a;
   a.Genre = TGenre::Bout;
   const int avant = static_cast<int>(Passes_[0].size()) - 1;
+  TPoint chemin[ReculMax + 1];
+  chemin[0] = p;
   for (int k = 1; k <= ReculMax; ++k) {
-    TPoint b;
+    TPoint& b = chemin[k];
     if (!Derriere(k, b)) break;
     const TVecteur retour{b.x - p.x, b.y - p.y};
+    // A cusp's shared arm is straight: within a pixel of its chord.
+    const int64_t n2 = static_cast<int64_t>(retour.x) * retour.x + static_cast<int64_t>(retour.y) * retour.y;
+    bool droit = true;
+    for (int j = 1; j < k && droit; ++j) {
+      const int64_t e = static_cast<int64_t>(chemin[j].x - p.x) * retour.y -
+                        static_cast<int64_t>(chemin[j].y - p.y) * retour.x;
+      droit = e * e <= n2;
+    }
+    if (!droit) break;
     const bool depart = Passe_ == 0 && k == avant;
     for (uint8_t d = 1; d <= 8; ++d) {
       const TPoint u = Pas(b, d);
@@ -301,7 +340,7 @@ TSuiveur::TAction TSuiveur::Impasse(TPoint p) const {
     // Back at the click, pass 1 goes on the other way only when the arm
     // it came down is a cusp's shared arm that the click cut in two.
     if (depart) {
-      if (PointeAuDela(k)) {
+      if (!Marques_.Lit(Venue_) && Fourche(Depart_, Venue_, p, k)) {
         a.Genre = TGenre::Retour;
         a.Recul = k;
       }
@@ -327,13 +366,14 @@ bool TSuiveur::Branche(TPoint b, TPoint u, TVecteur retour, int recul) const {
   return true;
 }
 
-// Beyond the click, along pass 2's way, the plain arm parts into two
-// sides that both go on within a cusp's angle.
-bool TSuiveur::PointeAuDela(int recul) const {
-  TPoint q = Venue_, prec = Depart_;
-  const TPoint bout = Passes_[0].back();
+// From depart by suivant, the plain arm parts, within recul pixels of
+// depart, into two sides that both go on within a cusp's angle: depart
+// lies on a cusp's shared arm. Marks do not count: the arm may have been
+// walked.
+bool TSuiveur::Fourche(TPoint depart, TPoint suivant, TPoint bout, int recul) const {
+  TPoint q = suivant, prec = depart;
   for (int k = recul + 1; k <= ReculMax; ++k) {
-    if (!Couleur(q) || Marques_.Lit(q)) return false;
+    if (!Couleur(q)) return false;
     TMire m;
     const TMasque masque = LitMire(*Bmp_, q.x, q.y, CouleurTraj, m);
     const uint8_t d = suivi::PasSimples[masque][suivi::DirectionDuPas(prec.x - q.x, prec.y - q.y)];
@@ -343,7 +383,7 @@ bool TSuiveur::PointeAuDela(int recul) const {
       int cotes = 0;
       for (uint8_t j = 1; j <= 8; ++j) {
         const TPoint u = Pas(q, j);
-        if (u == prec || !Libre(u)) continue;
+        if (u == prec || !Couleur(u)) continue;
         const TPoint bras = Sonde(u, q, ligne);
         if (Cosinus(TVecteur{bras.x - q.x, bras.y - q.y}, ligne) >= cosinusMin) ++cotes;
       }

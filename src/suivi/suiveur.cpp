@@ -62,6 +62,13 @@ void TSuiveur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
     Passe_ = 1;
     Passes_[1].push_back(s);
     Marche(Passes_[0].size() > 1 ? Passes_[0][1] : s);
+  } else if (Passes_[0].size() > 1 && Fourche(s, Passes_[0][1], s, 0)) {
+    // The click is a cusp's vertex: out again along the shared arm, to the
+    // side pass 1 did not take.
+    Passe_ = 1;
+    Passes_[1].push_back(s);
+    const TPoint premier = Passes_[0][1];
+    Marche(s, &premier);
   }
   ReleveBranches();
   Termine();

@@ -67,10 +67,10 @@ class TSuiveur {
     int32_t x = 0, y = 0;
   };
 
-  TFin Marche(TPoint venue);
+  TFin Marche(TPoint venue, const TPoint* premier = nullptr);
   TAction Decide(TPoint p, TPoint prec, TMasque masque);
   TAction Impasse(TPoint p) const;
-  bool PointeAuDela(int recul) const;
+  bool Fourche(TPoint depart, TPoint suivant, TPoint bout, int recul) const;
   bool Branche(TPoint b, TPoint u, TVecteur retour, int recul) const;
   bool Noeud(TPoint p, TVecteur D, TPoint u, TAction& a) const;
   TPoint Sonde(TPoint u, TPoint p, TVecteur D, bool* neuf = nullptr) const;
