@@ -226,7 +226,9 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     if (!neuf[i]) continue;
     // Arms that lead to the same place part on their first step, as the
     // last two steps went.
-    score[i] = alignement(bout[i]) + 0.01 * Cosinus(TVecteur{cand[i].x - p.x, cand[i].y - p.y}, proche);
+    // A free pixel goes before a walked one about as straight.
+    score[i] = alignement(bout[i]) + 0.01 * Cosinus(TVecteur{cand[i].x - p.x, cand[i].y - p.y}, proche) -
+               (vu[i] ? 0.1 : 0);
     if (choisi < 0 || score[i] > score[choisi] + 1e-9) {
       second = choisi;
       choisi = i;
@@ -237,7 +239,7 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
   // Two parallel arms nearly as straight: the walk enters a band of two
   // strokes side by side, and goes on along the row it came beside.
   bool parallele = false;
-  if (second >= 0 && score[choisi] - score[second] < 0.1) {
+  if (second >= 0 && vu[choisi] == vu[second] && score[choisi] - score[second] < 0.1) {
     const TVecteur v1{bout[choisi].x - cand[choisi].x, bout[choisi].y - cand[choisi].y},
         v2{bout[second].x - cand[second].x, bout[second].y - cand[second].y};
     if (Cosinus(v1, v2) > 0.98) {
@@ -425,11 +427,14 @@ bool TSuiveur::Noeud(TPoint p, TVecteur D, TPoint u, TAction& a) const {
     }
   bool sortie[TailleNoeud] = {};
   int nbSorties = 0;
-  for (int i = 0; i < n; ++i)
+  for (int i = 0; i < n; ++i) {
+    // Pass 2 leaves the click by Venue_: a way out while pass 1 walks.
+    if (Passe_ == 0 && noeud[i] == Venue_) sortie[i] = true, ++nbSorties;
     for (uint8_t d = 1; d <= 8 && !sortie[i]; ++d) {
       const TPoint q = Pas(noeud[i], d);
       if (!dedans(q) && Libre(q)) sortie[i] = true, ++nbSorties;
     }
+  }
   // One way out: the exits touch one another (a stroke leaves the square
   // through one or two neighbouring pixels), and lie ahead.
   bool uneSortie = true;
