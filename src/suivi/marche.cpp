@@ -185,10 +185,13 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
       if ((cand[i].x - p.x) * D.x + (cand[i].y - p.y) * D.y > 0) devant = true;
     if (!devant) return Impasse(p);
     // Ahead: the second passage of a shared run, or the way back to the
-    // start.
+    // start, which pass 1 takes when it is beside it rather than cut the
+    // corner to its first step.
     int meilleur = 0;
     for (int i = 1; i < n; ++i)
       if (alignement(cand[i]) > alignement(cand[meilleur])) meilleur = i;
+    for (int i = 0; i < n; ++i)
+      if (Passe_ == 0 && cand[i] == Depart_) meilleur = i;
     a.Genre = TGenre::Pas;
     a.Route[0] = cand[meilleur];
     a.SurTrajetSuivi = true;
@@ -276,14 +279,16 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
   const TPoint u = cand[choisi];
   // A diagonal step takes the corner pixel beside it first, as a plain
   // step does, when that pixel leads nowhere but beside u (the next corner
-  // of a staircase); a stroke crossing there goes on past u.
+  // of a staircase) or back beside the pixel the walk came from; a stroke
+  // crossing there goes on past u.
   if (u.x != p.x && u.y != p.y) {
     for (const TPoint c : {TPoint{u.x, p.y}, TPoint{p.x, u.y}}) {
       if (!Libre(c)) continue;
       bool coin = true;
       for (uint8_t d = 1; d <= 8 && coin; ++d) {
         const TPoint w = Pas(c, d);
-        if (w != u && Libre(w) && std::abs(w.x - u.x) + std::abs(w.y - u.y) != 1) coin = false;
+        if (w != u && !Voisins(w, prec) && Libre(w) && std::abs(w.x - u.x) + std::abs(w.y - u.y) != 1)
+          coin = false;
       }
       if (coin) {
         a.Genre = TGenre::Route;
