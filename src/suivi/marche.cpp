@@ -55,7 +55,14 @@ TSuiveur::TFin TSuiveur::Marche(TPoint venue, const TPoint* premier) {
       // to the start that closes pass 1.
       if (d != 0) {
         q = Pas(p, d);
-        if (Marques_.Lit(q) && !(Passe_ == 0 && q == Depart_)) d = 0;
+        // Through an L-corner, the corner pixel must be the curve's own:
+        // from here a stroke that crosses the diagonal step there, or one
+        // that touches a straight walk, looks the same. Else decide.
+        if (const uint8_t diagonale = suivi::Diagonales[masque][venueDir];
+            diagonale && !Coin(prec, p, q, Pas(p, diagonale)))
+          d = 0;
+        else if (Marques_.Lit(q) && !(Passe_ == 0 && q == Depart_))
+          d = 0;
       }
       if (d == 0) {
         Decisions_.push_back(p);
@@ -276,21 +283,19 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
       if (voisins > 0) choisi = second;
     }
   }
+  // A diagonal and the side neighbour beside it whose arms lead alike: the
+  // side neighbour, as a plain step would take it.
+  if (second >= 0 && vu[choisi] == vu[second] && score[choisi] - score[second] < 0.05 &&
+      Voisins(cand[choisi], cand[second]) && std::abs(bout[choisi].x - bout[second].x) <= 1 &&
+      std::abs(bout[choisi].y - bout[second].y) <= 1) {
+    const auto cote = [&](int i) { return cand[i].x == p.x || cand[i].y == p.y; };
+    if (!cote(choisi) && cote(second)) std::swap(choisi, second);
+  }
   const TPoint u = cand[choisi];
-  // A diagonal step takes the corner pixel beside it first, as a plain
-  // step does, when that pixel leads nowhere but beside u (the next corner
-  // of a staircase) or back beside the pixel the walk came from; a stroke
-  // crossing there goes on past u.
+  // A diagonal step takes its corner pixel first, as a plain step does.
   if (u.x != p.x && u.y != p.y) {
     for (const TPoint c : {TPoint{u.x, p.y}, TPoint{p.x, u.y}}) {
-      if (!Libre(c)) continue;
-      bool coin = true;
-      for (uint8_t d = 1; d <= 8 && coin; ++d) {
-        const TPoint w = Pas(c, d);
-        if (w != u && !Voisins(w, prec) && Libre(w) && std::abs(w.x - u.x) + std::abs(w.y - u.y) != 1)
-          coin = false;
-      }
-      if (coin) {
+      if (Libre(c) && Coin(prec, p, c, u)) {
         a.Genre = TGenre::Route;
         a.Route[0] = c;
         a.Route[1] = u;
@@ -309,6 +314,21 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
   a.Genre = TGenre::Pas;
   a.Route[0] = u;
   return a;
+}
+
+// c, beside both p and the diagonal step's end d, is that step's corner
+// pixel: the curve's own, leading nowhere new but to the next corner of a
+// staircase (a side neighbour of d). A stroke that crosses the step at c
+// goes on past it.
+bool TSuiveur::Coin(TPoint prec, TPoint p, TPoint c, TPoint d) const {
+  for (uint8_t k = 1; k <= 8; ++k) {
+    const TPoint w = Pas(c, k);
+    if (w == p || w == d || w == prec || !Libre(w)) continue;
+    // At the click, pass 1 leaves what lies beside pass 2's first pixel.
+    if (Passe_ == 0 && p == Depart_ && Voisins(w, Venue_)) continue;
+    if (std::abs(w.x - d.x) + std::abs(w.y - d.y) != 1) return false;
+  }
+  return true;
 }
 
 // A dead end. The end of a cusp's shared arm when, a little way back along

@@ -74,6 +74,7 @@ class TSuiveur {
   bool Branche(TPoint b, TPoint u, TVecteur retour, int recul) const;
   bool Noeud(TPoint p, TVecteur D, TPoint u, TAction& a) const;
   TPoint Sonde(TPoint u, TPoint p, TVecteur D, bool* neuf = nullptr) const;
+  bool Coin(TPoint prec, TPoint p, TPoint c, TPoint d) const;
   TFin Avance(TPoint q, int& debutTentative);
   void Tronque(int debut);
 

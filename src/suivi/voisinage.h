@@ -49,6 +49,24 @@ constexpr std::array<std::array<uint8_t, 9>, 256> ConstruitPasSimples() {
 
 inline constexpr auto PasSimples = ConstruitPasSimples();
 
+// For a plain step: the diagonal it bridges, the marked diagonal the step
+// reaches by its corner pixel, or Station.
+constexpr std::array<std::array<uint8_t, 9>, 256> ConstruitDiagonales() {
+  std::array<std::array<uint8_t, 9>, 256> t{};
+  for (uint32_t m = 0; m < 256; ++m)
+    for (uint8_t venue = 1; venue <= 8; ++venue) {
+      const uint8_t n = PasSimples[m][venue];
+      if (n == 0 || n % 2 == 0) continue;
+      const uint8_t cotes[2] = {static_cast<uint8_t>(n == Nord ? NordEst : n - 1),
+                                static_cast<uint8_t>(n + 1)};
+      for (const uint8_t d : cotes)
+        if (d != venue && (m & Bit(static_cast<TDirection>(d)))) t[m][venue] = d;
+    }
+  return t;
+}
+
+inline constexpr auto Diagonales = ConstruitDiagonales();
+
 // The direction of a one-pixel move, Station when it is none.
 constexpr TDirection DirectionDuPas(int32_t dx, int32_t dy) {
   for (uint8_t d = 1; d <= 8; ++d)
