@@ -283,13 +283,26 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
       if (voisins > 0) choisi = second;
     }
   }
-  // A diagonal and the side neighbour beside it whose arms lead alike: the
-  // side neighbour, as a plain step would take it.
+  // Two neighbouring pixels whose arms lead alike: the one nearer the line
+  // from the walk's past to where the arms lead, the curve's own where a
+  // stroke crosses beside it; else the side neighbour, as a plain step
+  // would take it, if it is the diagonal step's corner.
   if (second >= 0 && vu[choisi] == vu[second] && score[choisi] - score[second] < 0.05 &&
       Voisins(cand[choisi], cand[second]) && std::abs(bout[choisi].x - bout[second].x) <= 1 &&
       std::abs(bout[choisi].y - bout[second].y) <= 1) {
+    const TPoint passe{p.x - D.x, p.y - D.y};
+    const TVecteur ligne{bout[choisi].x - passe.x, bout[choisi].y - passe.y};
+    const auto ecart = [&](int i) {
+      return std::abs(static_cast<double>((cand[i].x - passe.x) * ligne.y - (cand[i].y - passe.y) * ligne.x));
+    };
+    const double longueur = std::sqrt(static_cast<double>(ligne.x * ligne.x + ligne.y * ligne.y));
+    const double e1 = ecart(choisi), e2 = ecart(second);
     const auto cote = [&](int i) { return cand[i].x == p.x || cand[i].y == p.y; };
-    if (!cote(choisi) && cote(second)) std::swap(choisi, second);
+    if (std::abs(e1 - e2) > 0.2 * longueur) {
+      if (e2 < e1) std::swap(choisi, second);
+    } else if (!cote(choisi) && cote(second) && Coin(prec, p, cand[second], cand[choisi])) {
+      std::swap(choisi, second);
+    }
   }
   const TPoint u = cand[choisi];
   // A diagonal step takes its corner pixel first, as a plain step does.
@@ -378,11 +391,11 @@ TSuiveur::TAction TSuiveur::Impasse(TPoint p) const {
 }
 
 // u, beside b on the way back from a dead end recul pixels away, starts a
-// cusp's other side: its arm leaves within an angle that shrinks as the
-// cusp's shared arm grows (the sides part where they lie a pixel apart),
-// and nothing free beside u leads the way the walk went.
+// cusp's other side: its arm, free, leaves within an angle that shrinks as
+// the cusp's shared arm grows (the sides part where they lie a pixel
+// apart), and nothing free beside u leads the way the walk went.
 bool TSuiveur::Branche(TPoint b, TPoint u, TVecteur retour, int recul) const {
-  const TPoint bras = Sonde(u, b, retour);
+  const TPoint bras = Sonde(u, b, retour, nullptr, true);
   if (Cosinus(TVecteur{bras.x - b.x, bras.y - b.y}, retour) <
       std::cos(std::min(AngleRecul, std::atan(4.0 / recul))))
     return false;
@@ -407,12 +420,21 @@ bool TSuiveur::Fourche(TPoint depart, TPoint suivant, TPoint bout, int recul) co
     if (d == 0) {
       const TVecteur ligne{q.x - bout.x, q.y - bout.y};
       const double cosinusMin = std::cos(std::min(AngleRecul, std::atan(4.0 / k)));
-      int cotes = 0;
-      for (uint8_t j = 1; j <= 8; ++j) {
+      // Two sides: arms within the angle that share no pixel (a stroke
+      // crossing there slides onto the arm it crosses).
+      TPoint chemins[2][Sondage + 1];
+      int longueurs[2] = {}, cotes = 0;
+      for (uint8_t j = 1; j <= 8 && cotes < 2; ++j) {
         const TPoint u = Pas(q, j);
         if (u == prec || !Couleur(u)) continue;
-        const TPoint bras = Sonde(u, q, ligne);
-        if (Cosinus(TVecteur{bras.x - q.x, bras.y - q.y}, ligne) >= cosinusMin) ++cotes;
+        TPoint* chemin = chemins[cotes];
+        int& longueur = longueurs[cotes];
+        const TPoint bras = Sonde(u, q, ligne, nullptr, false, chemin, &longueur);
+        if (Cosinus(TVecteur{bras.x - q.x, bras.y - q.y}, ligne) < cosinusMin) continue;
+        bool distinct = true;
+        for (int a = 0; a < longueur && distinct && cotes == 1; ++a)
+          for (int b = 0; b < longueurs[0] && distinct; ++b) distinct = chemin[a] != chemins[0][b];
+        if (distinct) ++cotes;
       }
       return cotes >= 2;
     }
@@ -545,30 +567,49 @@ bool TSuiveur::Noeud(TPoint p, TVecteur D, TPoint u, TAction& a) const {
 
 // Where an arm leads: from u, entered from p, by plain steps, and where
 // the curve is not plain by the pixel that goes on most straight.
-TPoint TSuiveur::Sonde(TPoint u, TPoint p, TVecteur D, bool* neuf) const {
+TPoint TSuiveur::Sonde(TPoint u, TPoint p, TVecteur D, bool* neuf, bool libres, TPoint* chemin,
+                       int* longueur) const {
   TPoint q = u, prec = p;
   if (neuf) *neuf = Libre(u);
+  if (chemin) chemin[(*longueur = 1) - 1] = u;
   for (int i = 0; i < Sondage; ++i) {
     TMire m;
     const TMasque masque = LitMire(*Bmp_, q.x, q.y, CouleurTraj, m);
     uint8_t d = suivi::PasSimples[masque][suivi::DirectionDuPas(prec.x - q.x, prec.y - q.y)];
     if (d == 0) {
       const TVecteur tout{q.x - p.x, q.y - p.y}, dernier{q.x - prec.x, q.y - prec.y};
+      // The straightest step on from r, for breaking ties.
+      const auto ensuite = [&](TPoint r, TVecteur vers) {
+        double m = -1;
+        for (uint8_t k = 1; k <= 8; ++k) {
+          const TPoint w = Pas(r, k);
+          if (w == q || Voisins(w, q) || !Couleur(w)) continue;
+          m = std::max(m, Cosinus(TVecteur{w.x - p.x, w.y - p.y}, vers));
+        }
+        return m;
+      };
       double meilleur = 0;
       for (uint8_t k = 1; k <= 8; ++k) {
-        if (!(masque & Bit(static_cast<TDirection>(k)))) continue;
+        if (!(masque & Bit(static_cast<TDirection>(k))) || (libres && !Libre(Pas(q, k)))) continue;
         const TVecteur pas{DxDirection[k], DyDirection[k]};
         if (pas.x * dernier.x + pas.y * dernier.y <= 0) continue;
-        // Ties go to the walk's own direction.
-        const double c = Cosinus(pas, tout) + 0.01 * Cosinus(pas, D);
+        // Ties go to the step that goes on straighter, then to the walk's
+        // own direction.
+        double c = Cosinus(pas, tout) + 0.01 * Cosinus(pas, D);
+        if (d != 0 && std::abs(c - meilleur) < 1e-9) {
+          if (ensuite(Pas(q, k), tout) <= ensuite(Pas(q, d), tout)) continue;
+          c += 1e-6;
+        }
         if (c > meilleur) meilleur = c, d = k;
       }
     }
     if (d == 0) break;
     const TPoint r = Pas(q, d);
-    // An arm is measured up to its first sharp bend.
-    if ((r.x - q.x) * (q.x - p.x) + (r.y - q.y) * (q.y - p.y) <= 0) break;
+    // An arm is measured up to its first sharp bend (or its first walked
+    // pixel, when asked).
+    if ((r.x - q.x) * (q.x - p.x) + (r.y - q.y) * (q.y - p.y) <= 0 || (libres && !Libre(r))) break;
     if (neuf && i < Traversee && !*neuf) *neuf = Libre(r);
+    if (chemin) chemin[(*longueur)++] = r;
     prec = q;
     q = r;
   }

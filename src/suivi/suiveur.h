@@ -73,7 +73,10 @@ class TSuiveur {
   bool Fourche(TPoint depart, TPoint suivant, TPoint bout, int recul) const;
   bool Branche(TPoint b, TPoint u, TVecteur retour, int recul) const;
   bool Noeud(TPoint p, TVecteur D, TPoint u, TAction& a) const;
-  TPoint Sonde(TPoint u, TPoint p, TVecteur D, bool* neuf = nullptr) const;
+  // Where an arm leads. neuf: whether it reaches free pixels within a few
+  // steps; libres: stop before walked pixels; chemin: the arm's pixels.
+  TPoint Sonde(TPoint u, TPoint p, TVecteur D, bool* neuf = nullptr, bool libres = false,
+               TPoint* chemin = nullptr, int* longueur = nullptr) const;
   bool Coin(TPoint prec, TPoint p, TPoint c, TPoint d) const;
   TFin Avance(TPoint q, int& debutTentative);
   void Tronque(int debut);
