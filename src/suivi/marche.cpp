@@ -58,8 +58,10 @@ TSuiveur::TFin TSuiveur::Marche(TPoint venue, const TPoint* premier) {
         // Through an L-corner, the corner pixel must be the curve's own:
         // from here a stroke that crosses the diagonal step there, or one
         // that touches a straight walk, looks the same. Else decide.
+        // A diagonal beside the way back too is a band's end or a hairpin:
+        // decide.
         if (const uint8_t diagonale = suivi::Diagonales[masque][venueDir];
-            diagonale && !Coin(prec, p, q, Pas(p, diagonale)))
+            diagonale && (Voisins(Pas(p, diagonale), prec) || !Coin(prec, p, q, Pas(p, diagonale))))
           d = 0;
         else if (Marques_.Lit(q) && !(Passe_ == 0 && q == Depart_))
           d = 0;
@@ -323,7 +325,13 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     Signale("Amas couvert", p);
     return a;
   }
-  if (neufs > 1) Signale("Embranchement", p);
+  // A junction only where another arm leads elsewhere.
+  for (int i = 0; i < n; ++i)
+    if (neuf[i] && i != choisi &&
+        (std::abs(bout[i].x - bout[choisi].x) > 2 || std::abs(bout[i].y - bout[choisi].y) > 2)) {
+      Signale("Embranchement", p);
+      break;
+    }
   a.Genre = TGenre::Pas;
   a.Route[0] = u;
   return a;
@@ -509,18 +517,19 @@ bool TSuiveur::Noeud(TPoint p, TVecteur D, TPoint u, TAction& a) const {
       if (noeud[i] != u && !sur[i]) perdus[nbPerdus++] = i;
     if (nbPerdus == 0) return false;
     // Best of all: pick them up on the way, between p and u (perdus is in
-    // increasing order, the first permutation).
-    do {
-      bool chaine = Voisins(p, noeud[perdus[0]]) && Voisins(noeud[perdus[nbPerdus - 1]], u);
-      for (int k = 1; k < nbPerdus && chaine; ++k) chaine = Voisins(noeud[perdus[k - 1]], noeud[perdus[k]]);
-      if (chaine) {
-        a.Genre = TGenre::Route;
-        a.NbRoute = nbPerdus + 1;
-        for (int k = 0; k < nbPerdus; ++k) a.Route[k] = noeud[perdus[k]];
-        a.Route[nbPerdus] = u;
-        return true;
-      }
-    } while (std::next_permutation(perdus, perdus + nbPerdus));
+    // increasing order, the first permutation); a cluster with no way out
+    // is covered whole below.
+    if (nbSorties > 0) do {
+        bool chaine = Voisins(p, noeud[perdus[0]]) && Voisins(noeud[perdus[nbPerdus - 1]], u);
+        for (int k = 1; k < nbPerdus && chaine; ++k) chaine = Voisins(noeud[perdus[k - 1]], noeud[perdus[k]]);
+        if (chaine) {
+          a.Genre = TGenre::Route;
+          a.NbRoute = nbPerdus + 1;
+          for (int k = 0; k < nbPerdus; ++k) a.Route[k] = noeud[perdus[k]];
+          a.Route[nbPerdus] = u;
+          return true;
+        }
+      } while (std::next_permutation(perdus, perdus + nbPerdus));
   }
   if (!uneSortie) return false;
 
@@ -645,6 +654,8 @@ TSuiveur::TVecteur TSuiveur::Direction(TPoint p) const {
   for (int k = 1; k <= Historique; ++k) {
     if (!Derriere(k, b[k])) break;
     const TVecteur corde{p.x - b[k].x, p.y - b[k].y};
+    if (corde.x == 0 && corde.y == 0) continue;    // back over p, as a cusp's arm walked back
+    if (corde.x * D.x + corde.y * D.y < 0) break;  // the history turned round
     const int64_t n2 = static_cast<int64_t>(corde.x) * corde.x + static_cast<int64_t>(corde.y) * corde.y;
     bool droit = true;
     for (int j = 1; j < k && droit; ++j) {
