@@ -71,6 +71,9 @@ TSuiveur::TFin TSuiveur::Marche(TPoint venue, const TPoint* premier) {
         const TAction a = Decide(p, prec, masque);
         switch (a.Genre) {
           case TGenre::Pas:
+            // Back at the start with only walked arms around: closed, even
+            // when a corner there makes the way on other than the first step.
+            if (a.SurTrajetSuivi && Passe_ == 0 && p == Depart_ && points.size() > 1) return TFin::Ferme;
             if (a.SurTrajetSuivi) {
               // A walk over walked pixels that comes back to the same state
               // would go round for ever: it ends where it began.
@@ -88,6 +91,11 @@ TSuiveur::TFin TSuiveur::Marche(TPoint venue, const TPoint* premier) {
               if (f != TFin::Suite) return f;
               prec = p;
               p = a.Route[i];
+              // A route is no way through a stroke thicker than a pixel.
+              if (LitMire(*Bmp_, p.x, p.y, CouleurTraj, m) == 0xFF) {
+                if (!Arret_) Arret_ = TArret{p, "trait plus épais qu'un pixel"};
+                return TFin::Arret;
+              }
             }
             q = a.Route[a.NbRoute - 1];
             break;
@@ -127,10 +135,11 @@ TSuiveur::TFin TSuiveur::Marche(TPoint venue, const TPoint* premier) {
   }
 }
 
-// Records q as the walk's next pixel. Pass 1 ends, closed, when it would
-// leave the start again by its first step.
+// Records q as the walk's next pixel.
 TSuiveur::TFin TSuiveur::Avance(TPoint q, int& debutTentative) {
   std::vector<TPoint>& points = Passes_[Passe_];
+  // Back at the start, pass 1 is closed when it would leave by its first
+  // step again.
   if (Passe_ == 0 && points.size() > 1 && points.back() == Depart_ && q == points[1]) return TFin::Ferme;
   if (!Marques_.Pose(q)) {
     points.push_back(q);
@@ -428,8 +437,8 @@ bool TSuiveur::Fourche(TPoint depart, TPoint suivant, TPoint bout, int recul) co
     if (d == 0) {
       const TVecteur ligne{q.x - bout.x, q.y - bout.y};
       const double cosinusMin = std::cos(std::min(AngleRecul, std::atan(4.0 / k)));
-      // Two sides: arms within the angle that share no pixel (a stroke
-      // crossing there slides onto the arm it crosses).
+      // Two sides: arms a few pixels long within the angle that share no
+      // pixel (a stroke crossing there slides onto the arm it crosses).
       TPoint chemins[2][Sondage + 1];
       int longueurs[2] = {}, cotes = 0;
       for (uint8_t j = 1; j <= 8 && cotes < 2; ++j) {
@@ -438,7 +447,7 @@ bool TSuiveur::Fourche(TPoint depart, TPoint suivant, TPoint bout, int recul) co
         TPoint* chemin = chemins[cotes];
         int& longueur = longueurs[cotes];
         const TPoint bras = Sonde(u, q, ligne, nullptr, false, chemin, &longueur);
-        if (Cosinus(TVecteur{bras.x - q.x, bras.y - q.y}, ligne) < cosinusMin) continue;
+        if (longueur < 3 || Cosinus(TVecteur{bras.x - q.x, bras.y - q.y}, ligne) < cosinusMin) continue;
         bool distinct = true;
         for (int a = 0; a < longueur && distinct && cotes == 1; ++a)
           for (int b = 0; b < longueurs[0] && distinct; ++b) distinct = chemin[a] != chemins[0][b];
