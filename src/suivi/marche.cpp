@@ -117,6 +117,9 @@ TSuiveur::TFin TSuiveur::Marche(TPoint venue, const TPoint* premier) {
             continue;
           }
           case TGenre::Bout:
+            // Round and back to the start, itself an end (a cusp's vertex):
+            // closed.
+            if (Passe_ == 0 && p == Depart_ && points.size() > 1) return TFin::Ferme;
             if (debutTentative >= 0) Tronque(debutTentative);
             return TFin::Bout;
           case TGenre::Repetition:
@@ -198,7 +201,7 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
   if (neufs == 0) {
     // Only walked arms around. Behind the walk: a spur's end, as the tip
     // of a cusp whose side took the corner pixel first.
-    bool devant = false;
+    bool devant = Passe_ == 0 && p == Depart_;  // back at the start: closed
     for (int i = 0; i < n; ++i)
       if ((cand[i].x - p.x) * D.x + (cand[i].y - p.y) * D.y > 0) devant = true;
     if (!devant) return Impasse(p);
@@ -385,6 +388,14 @@ TSuiveur::TAction TSuiveur::Impasse(TPoint p) const {
     }
     if (!droit) break;
     const bool depart = Passe_ == 0 && k == avant;
+    // Back at the click, or a little way back beside it: pass 1 went round
+    // a closed curve and on into a cusp's or a spur's end past its start;
+    // back there it closes.
+    if (Passe_ == 0 && p != Depart_ && avant - k > 8 && (b == Depart_ || (k <= 2 && Voisins(b, Depart_)))) {
+      a.Genre = TGenre::Retour;
+      a.Recul = k;
+      return a;
+    }
     for (uint8_t d = 1; d <= 8; ++d) {
       const TPoint u = Pas(b, d);
       if (depart && u == Venue_) continue;
@@ -412,10 +423,16 @@ TSuiveur::TAction TSuiveur::Impasse(TPoint p) const {
 // the cusp's shared arm grows (the sides part where they lie a pixel
 // apart), and nothing free beside u leads the way the walk went.
 bool TSuiveur::Branche(TPoint b, TPoint u, TVecteur retour, int recul) const {
-  const TPoint bras = Sonde(u, b, retour, nullptr, true);
-  if (Cosinus(TVecteur{bras.x - b.x, bras.y - b.y}, retour) <
-      std::cos(std::min(AngleRecul, std::atan(4.0 / recul))))
-    return false;
+  TPoint chemin[Sondage + 1];
+  int longueur = 0;
+  const TPoint bras = Sonde(u, b, retour, nullptr, true, chemin, &longueur);
+  // An arm that leads pass 1 back to the click closes it, however short and
+  // however wide the cusp; another must be long enough to tell its
+  // direction.
+  const bool ferme = Passe_ == 0 && Passes_[0].size() > 8 && Voisins(chemin[longueur - 1], Depart_);
+  if (longueur < 3 && !ferme) return false;
+  const double angle = ferme ? AngleRecul : std::min(AngleRecul, std::atan(4.0 / recul));
+  if (Cosinus(TVecteur{bras.x - b.x, bras.y - b.y}, retour) < std::cos(angle)) return false;
   for (uint8_t j = 1; j <= 8; ++j) {
     const TPoint w = Pas(u, j);
     if (Libre(w) && (w.x - u.x) * retour.x + (w.y - u.y) * retour.y < 0) return false;
