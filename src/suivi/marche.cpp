@@ -47,9 +47,27 @@ TSuiveur::TFin TSuiveur::Marche(TPoint venue, const TPoint* premier) {
     TPoint q;
     {
       TMire m;
-      const TMasque masque = LitMire(*Bmp_, p.x, p.y, CouleurTraj, m);
-      const uint8_t venueDir = suivi::DirectionDuPas(prec.x - p.x, prec.y - p.y);
-      uint8_t d = forcer ? 0 : suivi::PasSimples[masque][venueDir];
+      TMasque masque = LitMire(*Bmp_, p.x, p.y, CouleurTraj, m);
+      uint8_t venueDir = suivi::DirectionDuPas(prec.x - p.x, prec.y - p.y);
+      if (!forcer) {
+        // Plain steps onto new pixels, most of any curve: one look-up and
+        // one mark each, the mark found from the last one's.
+        std::size_t i = Marques_.Indice(p);
+        for (;;) {
+          const suivi::TPasSimple e = suivi::PasSimples[masque][venueDir];
+          if (e.Pas == Station || e.Diagonale != Station) break;
+          const std::size_t j = i + Decalages_[e.Pas];
+          if (Marques_.PoseIndice(j)) break;
+          prec = p;
+          p = Pas(p, e.Pas);
+          points.push_back(p);
+          debutTentative = -1;
+          i = j;
+          venueDir = Oppose(e.Pas);
+          masque = LitMire(*Bmp_, p.x, p.y, CouleurTraj, m);
+        }
+      }
+      uint8_t d = forcer ? 0 : suivi::PasSimples[masque][venueDir].Pas;
       forcer = false;
       // A plain step onto a walked pixel is a decision, except the return
       // to the start that closes pass 1.
@@ -60,10 +78,17 @@ TSuiveur::TFin TSuiveur::Marche(TPoint venue, const TPoint* premier) {
         // that touches a straight walk, looks the same. Else decide.
         // A diagonal beside the way back too is a band's end or a hairpin:
         // decide.
-        if (const uint8_t diagonale = suivi::Diagonales[masque][venueDir];
+        if (const uint8_t diagonale = suivi::PasSimples[masque][venueDir].Diagonale;
             diagonale && (Voisins(Pas(p, diagonale), prec) || !Coin(prec, p, q, Pas(p, diagonale))))
           d = 0;
-        else if (Marques_.Lit(q) && !(Passe_ == 0 && q == Depart_))
+        else if (!Marques_.Pose(q)) {
+          // A new pixel: the step needs nothing more.
+          points.push_back(q);
+          debutTentative = -1;
+          prec = p;
+          p = q;
+          continue;
+        } else if (!(Passe_ == 0 && q == Depart_))
           d = 0;
       }
       if (d == 0) {
@@ -450,7 +475,7 @@ bool TSuiveur::Fourche(TPoint depart, TPoint suivant, TPoint bout, int recul) co
     if (!Couleur(q)) return false;
     TMire m;
     const TMasque masque = LitMire(*Bmp_, q.x, q.y, CouleurTraj, m);
-    const uint8_t d = suivi::PasSimples[masque][suivi::DirectionDuPas(prec.x - q.x, prec.y - q.y)];
+    const uint8_t d = suivi::PasSimples[masque][suivi::DirectionDuPas(prec.x - q.x, prec.y - q.y)].Pas;
     if (d == 0) {
       const TVecteur ligne{q.x - bout.x, q.y - bout.y};
       const double cosinusMin = std::cos(std::min(AngleRecul, std::atan(4.0 / k)));
@@ -610,7 +635,7 @@ TPoint TSuiveur::Sonde(TPoint u, TPoint p, TVecteur D, bool* neuf, bool libres, 
   for (int i = 0; i < Sondage; ++i) {
     TMire m;
     const TMasque masque = LitMire(*Bmp_, q.x, q.y, CouleurTraj, m);
-    uint8_t d = suivi::PasSimples[masque][suivi::DirectionDuPas(prec.x - q.x, prec.y - q.y)];
+    uint8_t d = suivi::PasSimples[masque][suivi::DirectionDuPas(prec.x - q.x, prec.y - q.y)].Pas;
     if (d == 0) {
       const TVecteur tout{q.x - p.x, q.y - p.y}, dernier{q.x - prec.x, q.y - prec.y};
       // The straightest step on from r, for breaking ties.

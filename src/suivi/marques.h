@@ -24,8 +24,8 @@ class TMarques {
     return (Mots_[i >> 6] >> (i & 63)) & 1;
   }
   // Sets the mark; true when it was already set.
-  bool Pose(TPoint p) {
-    const std::size_t i = Indice(p);
+  bool Pose(TPoint p) { return PoseIndice(Indice(p)); }
+  bool PoseIndice(std::size_t i) {
     const uint64_t bit = uint64_t{1} << (i & 63);
     const bool avant = Mots_[i >> 6] & bit;
     Mots_[i >> 6] |= bit;
@@ -35,11 +35,12 @@ class TMarques {
     const std::size_t i = Indice(p);
     Mots_[i >> 6] &= ~(uint64_t{1} << (i & 63));
   }
-
- private:
+  // A pixel's place; a neighbour's is this one's plus the step's offset.
   std::size_t Indice(TPoint p) const {
     return static_cast<std::size_t>(p.y) * static_cast<std::size_t>(Largeur_) + static_cast<std::size_t>(p.x);
   }
+
+ private:
   std::vector<uint64_t> Mots_;
   int32_t Largeur_ = 0;
 };

@@ -45,6 +45,9 @@ void TSuiveur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
     Rapports_.Info("Mire recentrée sur traj en x=" + std::to_string(s.x) + " y=" + std::to_string(s.y));
   }
   Marques_.Dimensionne(Bmp.Largeur, Bmp.Hauteur);
+  for (uint8_t d = 1; d <= 8; ++d)
+    Decalages_[d] =
+        static_cast<std::size_t>(static_cast<std::ptrdiff_t>(DyDirection[d]) * Bmp.Largeur + DxDirection[d]);
   Depart_ = s;
   Marques_.Pose(s);
 

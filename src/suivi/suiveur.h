@@ -111,8 +111,9 @@ class TSuiveur {
   std::vector<TPoint> Branches_;
   std::vector<TPoint> MarquesBranches_;
   suivi::TMarques Marques_;
-  suivi::TTableCles Visites_;  // extra visits of a pixel
-  suivi::TTableCles Etats_;    // walks over walked pixels, per pixel and way in
+  std::size_t Decalages_[9] = {};  // a step's offset in Marques_, modulo 2^64
+  suivi::TTableCles Visites_;      // extra visits of a pixel
+  suivi::TTableCles Etats_;        // walks over walked pixels, per pixel and way in
   std::optional<TArret> Arret_;
 };
 

@@ -32,16 +32,30 @@ constexpr int NombreDeBits(TMasque m) {
 // The plain step: for a centre with mask m entered from direction venue
 // (the way back to the previous pixel), the way on, or Station when the
 // centre needs a decision. Plain means at most three marked neighbours, two
-// once bridged diagonals are set aside, one of them the way back.
-constexpr std::array<std::array<uint8_t, 9>, 256> ConstruitPasSimples() {
-  std::array<std::array<uint8_t, 9>, 256> t{};
+// once bridged diagonals are set aside, one of them the way back. With it,
+// the marked diagonal the step reaches by its corner pixel, or Station: one
+// table, so a plain step costs one look-up.
+struct TPasSimple {
+  uint8_t Pas = Station;
+  uint8_t Diagonale = Station;
+};
+
+constexpr std::array<std::array<TPasSimple, 9>, 256> ConstruitPasSimples() {
+  std::array<std::array<TPasSimple, 9>, 256> t{};
   for (uint32_t m = 0; m < 256; ++m) {
     const TMasque r = Reduit(static_cast<TMasque>(m));
     if (NombreDeBits(static_cast<TMasque>(m)) > 3 || NombreDeBits(r) != 2) continue;
     for (uint8_t venue = 1; venue <= 8; ++venue) {
       if (!(r & Bit(static_cast<TDirection>(venue)))) continue;
+      uint8_t n = Station;
       for (uint8_t d = 1; d <= 8; ++d)
-        if (d != venue && (r & Bit(static_cast<TDirection>(d)))) t[m][venue] = d;
+        if (d != venue && (r & Bit(static_cast<TDirection>(d)))) n = d;
+      t[m][venue].Pas = n;
+      if (n % 2 == 0) continue;
+      const uint8_t cotes[2] = {static_cast<uint8_t>(n == Nord ? NordEst : n - 1),
+                                static_cast<uint8_t>(n + 1)};
+      for (const uint8_t d : cotes)
+        if (d != venue && (m & Bit(static_cast<TDirection>(d)))) t[m][venue].Diagonale = d;
     }
   }
   return t;
@@ -49,29 +63,18 @@ constexpr std::array<std::array<uint8_t, 9>, 256> ConstruitPasSimples() {
 
 inline constexpr auto PasSimples = ConstruitPasSimples();
 
-// For a plain step: the diagonal it bridges, the marked diagonal the step
-// reaches by its corner pixel, or Station.
-constexpr std::array<std::array<uint8_t, 9>, 256> ConstruitDiagonales() {
-  std::array<std::array<uint8_t, 9>, 256> t{};
-  for (uint32_t m = 0; m < 256; ++m)
-    for (uint8_t venue = 1; venue <= 8; ++venue) {
-      const uint8_t n = PasSimples[m][venue];
-      if (n == 0 || n % 2 == 0) continue;
-      const uint8_t cotes[2] = {static_cast<uint8_t>(n == Nord ? NordEst : n - 1),
-                                static_cast<uint8_t>(n + 1)};
-      for (const uint8_t d : cotes)
-        if (d != venue && (m & Bit(static_cast<TDirection>(d)))) t[m][venue] = d;
-    }
+// The direction of a one-pixel move, Station when it is none.
+constexpr std::array<uint8_t, 9> ConstruitDirectionsDesPas() {
+  std::array<uint8_t, 9> t{};
+  for (uint8_t d = 1; d <= 8; ++d) t[(DyDirection[d] + 1) * 3 + DxDirection[d] + 1] = d;
   return t;
 }
 
-inline constexpr auto Diagonales = ConstruitDiagonales();
+inline constexpr auto DirectionsDesPas = ConstruitDirectionsDesPas();
 
-// The direction of a one-pixel move, Station when it is none.
 constexpr TDirection DirectionDuPas(int32_t dx, int32_t dy) {
-  for (uint8_t d = 1; d <= 8; ++d)
-    if (DxDirection[d] == dx && DyDirection[d] == dy) return static_cast<TDirection>(d);
-  return Station;
+  if (dx < -1 || dx > 1 || dy < -1 || dy > 1) return Station;
+  return static_cast<TDirection>(DirectionsDesPas[(dy + 1) * 3 + dx + 1]);
 }
 
 }  // namespace traject::suivi
