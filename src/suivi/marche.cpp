@@ -264,15 +264,56 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
       }
     }
   }
+  // The same where the two ends lie a pixel apart: no step ahead but onto
+  // the other stroke, and no new arm leads on ahead, the other's end
+  // turning back along it.
+  const auto cote = [&](TPoint q) { return D.x * (q.y - p.y) - D.y * (q.x - p.x); };
+  const int longe = LeLongDUnAutre(p, D);
+  const double d = std::sqrt(static_cast<double>(D.x * D.x + D.y * D.y));
+  // A step onto the row of the stroke beside, the walk's own row leaning.
+  const auto versLAutre = [&](TPoint q) { return longe * cote(q) > 0.5 * d; };
+  if (libres > 0 && longe != 0) {
+    bool retour = true;
+    for (int i = 0; i < n && retour; ++i) {
+      if (!neuf[i]) continue;
+      const bool devant = (cand[i].x - p.x) * D.x + (cand[i].y - p.y) * D.y > 0;
+      if ((devant && !versLAutre(cand[i])) || (bout[i].x - p.x) * D.x + (bout[i].y - p.y) * D.y > 1.5 * d)
+        retour = false;
+    }
+    if (retour) {
+      Signale("Fin de trait le long d'un autre", p);
+      a.Genre = TGenre::Bout;
+      return a;
+    }
+  }
 
   TVecteur proche = D;
   if (TPoint b; Derriere(2, b)) proche = {p.x - b.x, p.y - b.y};
   // A junction: of the arms that lead somewhere new, the one that best
   // continues the walk's direction, measured a few pixels along the arm.
+  // Along another stroke, a step towards it is a step onto it while a
+  // step ahead or away from it is there. Just out of a shared run the band
+  // is too short to be seen behind: the side the crossing left the other
+  // stroke on holds while it lasts.
+  int bande = longe;
+  if (bande == 0 && BandeCote_ != 0 && prec == BandeDernier_) {
+    bande = BandeCote_;
+    BandeDernier_ = p;
+  } else {
+    BandeCote_ = 0;
+  }
+  const auto versLaBande = [&](TPoint q) { return bande * cote(q) > 0.5 * d; };
+  bool ecarte[8] = {};
+  if (bande != 0) {
+    bool ailleurs = false;
+    for (int i = 0; i < n; ++i)
+      if (neuf[i] && !versLaBande(cand[i]) && alignement(bout[i]) > 0.5) ailleurs = true;
+    for (int i = 0; i < n && ailleurs; ++i) ecarte[i] = versLaBande(cand[i]);
+  }
   double score[8];
   int choisi = -1, second = -1;
   for (int i = 0; i < n; ++i) {
-    if (!neuf[i]) continue;
+    if (!neuf[i] || ecarte[i]) continue;
     // Arms that lead to the same place part on their first step, as the
     // last two steps went.
     // A free pixel goes before a walked one about as straight.
@@ -287,11 +328,11 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
   }
   // Two parallel arms nearly as straight: the walk enters a band of two
   // strokes side by side, and goes on along the row it came beside.
-  bool parallele = false;
+  bool parallele = false, croisement = false;
   if (second >= 0 && vu[choisi] == vu[second] && score[choisi] - score[second] < 0.1) {
     const TVecteur v1{bout[choisi].x - cand[choisi].x, bout[choisi].y - cand[choisi].y},
         v2{bout[second].x - cand[second].x, bout[second].y - cand[second].y};
-    if (Cosinus(v1, v2) > 0.98) {
+    if (Cosinus(v1, v2) > 0.98 && cote(cand[choisi]) != cote(cand[second])) {
       parallele = true;
       // Distance of prec to each arm's line, times the line's length.
       const auto ecart = [&](int i, TVecteur v) {
@@ -299,7 +340,15 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
                std::sqrt(static_cast<double>(v.x * v.x + v.y * v.y));
       };
       const double e1 = ecart(choisi, v1), e2 = ecart(second, v2);
-      if (e2 + 0.5 < e1)
+      // Out of a run shared by two strokes that cross at a shallow angle,
+      // the walk leaves on the side the other stroke came along.
+      if (const int autre = CoteDeBande(p, D); autre != 0) {
+        if ((cote(cand[second]) - cote(cand[choisi])) * autre > 0) std::swap(choisi, second);
+        croisement = true;
+        BandeCote_ = cote(cand[second]) > cote(cand[choisi]) ? 1 : -1;
+        BandeDernier_ = p;
+        IndiceCroisement_ = static_cast<int>(Passes_[Passe_].size()) - 1;
+      } else if (e2 + 0.5 < e1)
         std::swap(choisi, second);
       else if (std::abs(e1 - e2) <= 0.5)
         parallele = false;
@@ -309,7 +358,6 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
   // side by side parts, each keeps its side, so the walk takes the arm
   // away from the pixels beside it.
   if (!parallele && second >= 0 && score[choisi] - score[second] < 0.05) {
-    const auto cote = [&](TPoint q) { return D.x * (q.y - p.y) - D.y * (q.x - p.x); };
     const int64_t a1 = cote(cand[choisi]), a2 = cote(cand[second]);
     if ((a1 > 0 && a2 < 0) || (a1 < 0 && a2 > 0)) {
       int voisins = 0;  // beside p, but the way in and the two arms: positive on a1's side
@@ -326,7 +374,7 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
   // from the walk's past to where the arms lead, the curve's own where a
   // stroke crosses beside it; else the side neighbour, as a plain step
   // would take it, if it is the diagonal step's corner.
-  if (second >= 0 && vu[choisi] == vu[second] && score[choisi] - score[second] < 0.05 &&
+  if (!croisement && second >= 0 && vu[choisi] == vu[second] && score[choisi] - score[second] < 0.05 &&
       Voisins(cand[choisi], cand[second]) && std::abs(bout[choisi].x - bout[second].x) <= 1 &&
       std::abs(bout[choisi].y - bout[second].y) <= 1) {
     const TPoint passe{p.x - D.x, p.y - D.y};
@@ -412,6 +460,8 @@ TSuiveur::TAction TSuiveur::Impasse(TPoint p) const {
       droit = e * e <= n2;
     }
     if (!droit) break;
+    // A cusp's shared arm leaves no crossing stroke on its way.
+    if (IndiceCroisement_ >= 0 && k > static_cast<int>(Passes_[Passe_].size()) - 1 - IndiceCroisement_) break;
     const bool depart = Passe_ == 0 && k == avant;
     // Back at the click, or a little way back beside it: pass 1 went round
     // a closed curve and on into a cusp's or a spur's end past its start;
@@ -691,6 +741,90 @@ bool TSuiveur::Derriere(int k, TPoint& p) const {
     }
   }
   return false;
+}
+
+// The walk's history, p first, up to n points. Pass 1 has none behind the
+// click: there, the pixels pass 2 starts along stand for it, as far as
+// they go straight.
+int TSuiveur::Histoire(TPoint p, TPoint* h, int n) const {
+  int k = 0;
+  h[k++] = p;
+  while (k < n && Derriere(k, h[k])) ++k;
+  if (Passe_ == 0 && Venue_ != Depart_ && k < n && h[k - 1] == Depart_) {
+    const TVecteur pas{Venue_.x - Depart_.x, Venue_.y - Depart_.y};
+    for (TPoint q = Venue_; k < n && Couleur(q) && !Marques_.Lit(q); q = {q.x + pas.x, q.y + pas.y})
+      h[k++] = q;
+  }
+  return k;
+}
+
+// The pixels of the colour beside h[k] (within 27 degrees of the normal to
+// D), but the walk's own around it: how many on each side, by the sign of
+// D x v.
+void TSuiveur::Cotes(const TPoint* h, int n, int k, TVecteur D, int& gauche, int& droite) const {
+  const int64_t d2 = static_cast<int64_t>(D.x) * D.x + static_cast<int64_t>(D.y) * D.y;
+  gauche = droite = 0;
+  for (uint8_t d = 1; d <= 8; ++d) {
+    const TPoint w = Pas(h[k], d);
+    const TVecteur v{w.x - h[k].x, w.y - h[k].y};
+    const int64_t pr = static_cast<int64_t>(v.x) * D.x + static_cast<int64_t>(v.y) * D.y;
+    if (5 * pr * pr > (static_cast<int64_t>(v.x) * v.x + v.y * v.y) * d2 || !Couleur(w)) continue;
+    bool propre = false;
+    for (int j = std::max(0, k - 3); j <= std::min(n - 1, k + 3) && !propre; ++j) propre = h[j] == w;
+    if (propre) continue;
+    (static_cast<int64_t>(D.x) * v.y - static_cast<int64_t>(D.y) * v.x > 0 ? gauche : droite)++;
+  }
+}
+
+// Two strokes that cross at a shallow angle run side by side, share a run
+// of pixels, then run side by side again. At the shared run's end: the
+// side of the walk (the sign of D x v) the other stroke ran along before
+// the run, 0 when the walk came along no band or the run is too long.
+int TSuiveur::CoteDeBande(TPoint p, TVecteur D) const {
+  constexpr int Portee = 40;  // a 2-degree crossing's shared run
+  if (D.x == 0 && D.y == 0) return 0;
+  TPoint h[Portee + 4];
+  const int n = Histoire(p, h, Portee + 4);
+  int seuls = 0;
+  for (int k = 1; k + 3 < n; ++k) {
+    const TVecteur pas{h[k - 1].x - h[k].x, h[k - 1].y - h[k].y};
+    if (pas.x * D.x + pas.y * D.y <= 0) return 0;  // the history turned
+    int gauche, droite;
+    Cotes(h, n, k, D, gauche, droite);
+    if (gauche == 0 && droite == 0) {
+      ++seuls;
+      continue;
+    }
+    if (seuls < 2 || (gauche > 0 && droite > 0)) return 0;
+    return gauche > 0 ? 1 : -1;
+  }
+  return 0;
+}
+
+// The walk came straight along another stroke, beside it on one side for
+// its last few pixels before p: two strokes side by side. That side (the
+// sign of D x v), 0 when none.
+int TSuiveur::LeLongDUnAutre(TPoint p, TVecteur D) const {
+  constexpr int Longueur = 3;
+  TPoint h[Longueur + 5];
+  const int n = Histoire(p, h, Longueur + 5);
+  if (n < Longueur + 1) return 0;
+  // Straight for those pixels.
+  D = {p.x - h[Longueur].x, p.y - h[Longueur].y};
+  if (D.x * D.x + D.y * D.y < Longueur * Longueur) return 0;
+  for (int k = 1; k < Longueur; ++k) {
+    const int64_t e = static_cast<int64_t>(h[k].x - p.x) * D.y - static_cast<int64_t>(h[k].y - p.y) * D.x;
+    if (e * e > static_cast<int64_t>(D.x) * D.x + static_cast<int64_t>(D.y) * D.y) return 0;
+  }
+  int cote = 0;
+  for (int k = 1; k <= Longueur; ++k) {
+    int gauche, droite;
+    Cotes(h, n, k, D, gauche, droite);
+    const int c = gauche > 0 && droite == 0 ? 1 : droite > 0 && gauche == 0 ? -1 : 0;
+    if (c == 0 || (cote != 0 && c != cote)) return 0;
+    cote = c;
+  }
+  return cote;
 }
 
 // The chord to a point up to Historique records back, no further back

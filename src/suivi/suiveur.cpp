@@ -52,29 +52,70 @@ void TSuiveur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
   Marques_.Pose(s);
 
   const TMasque masque = LitMire(Bmp, s.x, s.y, CouleurTraj, m);
-  Venue_ = ChoisitDepart(s, masque);
+  TPoint premier;
+  const bool bande = BoutDeBande(s, premier);
+  Venue_ = bande ? s : ChoisitDepart(s, masque);
 
   Passe_ = 0;
+  BandeCote_ = 0;
+  IndiceCroisement_ = -1;
   Passes_[0].push_back(s);
   TFin fin = TFin::Bout;
-  if (masque != 0) fin = Marche(Venue_);
+  if (bande) {
+    // An end beside another stroke's: one way only, along its own row.
+    Signale("Fin de trait le long d'un autre", s);
+    Marques_.Pose(premier);
+    Passes_[0].push_back(premier);
+    fin = Marche(s);
+  } else if (masque != 0) {
+    fin = Marche(Venue_);
+  }
   if (fin == TFin::Ferme) {
     Ferme_ = true;
   } else if (Venue_ != s) {
     // The other way from the click, unless the click is an end.
     Passe_ = 1;
+    BandeCote_ = 0;
+    IndiceCroisement_ = -1;
     Passes_[1].push_back(s);
     Marche(Passes_[0].size() > 1 ? Passes_[0][1] : s);
-  } else if (Passes_[0].size() > 1 && Fourche(s, Passes_[0][1], s, 0)) {
+  } else if (!bande && Passes_[0].size() > 1 && Fourche(s, Passes_[0][1], s, 0)) {
     // The click is a cusp's vertex: out again along the shared arm, to the
     // side pass 1 did not take.
     Passe_ = 1;
+    BandeCote_ = 0;
+    IndiceCroisement_ = -1;
     Passes_[1].push_back(s);
     const TPoint premier = Passes_[0][1];
     Marche(s, &premier);
   }
   ReleveBranches();
   Termine();
+}
+
+// Two strokes side by side that end together, aligned or a pixel apart:
+// the click on one's end, whose first step runs along its row, straight
+// for a few pixels beside the other's, nothing behind but the other's end.
+bool TSuiveur::BoutDeBande(TPoint s, TPoint& premier) const {
+  constexpr int Longueur = 3;
+  const auto decale = [](TPoint p, TVecteur v, int k) { return TPoint{p.x + k * v.x, p.y + k * v.y}; };
+  for (const TVecteur dir : {TVecteur{1, 0}, TVecteur{-1, 0}, TVecteur{0, 1}, TVecteur{0, -1}}) {
+    for (const TVecteur n : {TVecteur{dir.y, dir.x}, TVecteur{-dir.y, -dir.x}}) {
+      bool droit = true;
+      for (int k = 1; k <= Longueur && droit; ++k)
+        droit = Couleur(decale(s, dir, k)) && Couleur(decale(decale(s, n, 1), dir, k));
+      if (!droit) continue;
+      const TPoint cote = decale(s, n, 1), derriere = decale(s, dir, -1);
+      const TPoint autreBout = decale(cote, dir, -1);
+      // Behind: nothing, or the other stroke's end a pixel further back.
+      const bool autreDepasse = Couleur(cote) && Couleur(autreBout) && !Couleur(decale(cote, dir, -2));
+      if (Couleur(derriere) || Couleur(decale(derriere, n, -1)) || Couleur(decale(s, n, -1))) continue;
+      if (Couleur(autreBout) && !autreDepasse) continue;
+      premier = decale(s, dir, 1);
+      return true;
+    }
+  }
+  return false;
 }
 
 // The start's second way, where pass 2 leaves and pass 1 pretends to come

@@ -82,6 +82,7 @@ class TSuiveur {
   void Tronque(int debut);
 
   TPoint ChoisitDepart(TPoint s, TMasque masque) const;
+  bool BoutDeBande(TPoint s, TPoint& premier) const;
   void ReleveBranches();
   void Termine();
   void Signale(std::string_view quoi, TPoint p);
@@ -92,6 +93,10 @@ class TSuiveur {
   // when this one is short.
   bool Derriere(int k, TPoint& p) const;
   TVecteur Direction(TPoint p) const;
+  int Histoire(TPoint p, TPoint* h, int n) const;
+  void Cotes(const TPoint* h, int n, int k, TVecteur D, int& gauche, int& droite) const;
+  int CoteDeBande(TPoint p, TVecteur D) const;
+  int LeLongDUnAutre(TPoint p, TVecteur D) const;
   static uint64_t Cle(TPoint p, uint32_t extra = 0) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(p.x)) << 32 | static_cast<uint32_t>(p.y)) ^
            (static_cast<uint64_t>(extra) << 60);
@@ -104,6 +109,9 @@ class TSuiveur {
   TPoint Venue_;  // pass 2's first pixel, where pass 1 does not go
   int Passe_ = 0;
   bool Ferme_ = false;
+  int BandeCote_ = 0;  // out of a shallow crossing: the other stroke's side
+  TPoint BandeDernier_;
+  int IndiceCroisement_ = -1;  // where in the pass the walk last left a shallow crossing
   // Buffers kept from run to run: the two passes (each from the start),
   // the pixels where the walk decided, what the branch count marked.
   std::vector<TPoint> Passes_[2];

@@ -213,10 +213,9 @@ TEST(SuiviPages, Crossings) {
     const std::string limite =
         "the strokes share a run and lie side by side around it: which of the two rows "
         "continues the clicked stroke is not told apart";
-    // The horizontal stroke, straight on, comes back whole at 5 and 175
-    // degrees, where the sloped one leaves the shared run by a single step.
-    const bool horizontalEntier = angle == 5 || angle == 175;
-    Verifie({nom + " horizontal", h, false, 1, &page, s2, rasant && !horizontalEntier ? limite : ""});
+    // The horizontal stroke, straight on, comes back whole at every angle:
+    // out of the shared run it leaves on the side the sloped one came along.
+    Verifie({nom + " horizontal", h, false, 1, &page, s2});
     Verifie({nom + " second", s2, false, 1, &page, h, rasant ? limite : ""});
   }
 }
