@@ -1,13 +1,13 @@
 // The case analysis must not slow the walk: ns per recorded point on curves
-// full of crossings and angles, beside plain following on a plain curve of
-// about the same length. The figures are drawn here, as on the examples
-// page: a chain of right-angle crossings and a zig-zag ending in a sharp tip.
+// full of crossings and angles (courbes_denses.h), beside plain following
+// on a plain curve of about the same length.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <vector>
 
+#include "courbes_denses.h"
 #include "numerisation/numerise.h"
 #include "raster/image.h"
 #include "raster/rapports_enregistres.h"
@@ -16,59 +16,8 @@
 namespace traject {
 namespace {
 
-struct TPointDessin {
-  int32_t x, y;
-};
-
-// A line covers its start pixel and stops one pixel short of its end.
-void Ligne(TImage24& img, TPointDessin a, TPointDessin b) {
-  const int32_t dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
-  const int32_t sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-  int32_t e = dx + dy, x = a.x, y = a.y;
-  while (x != b.x || y != b.y) {
-    img.Pixel(x, y, clJaune);
-    const int32_t e2 = 2 * e;
-    if (e2 >= dy) {
-      e += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      e += dx;
-      y += sy;
-    }
-  }
-}
-
-void Polyligne(TImage24& img, const std::vector<TPointDessin>& p) {
-  for (std::size_t i = 1; i < p.size(); ++i) Ligne(img, p[i - 1], p[i]);
-}
-
-// 98 points along 45-degree segments: each group runs three sides of a
-// diamond and back, and overlaps the next two groups at right angles.
-TImage24 ChaineDeCroisements() {
-  TImage24 img(360, 60);
-  const int32_t Y = 30, d = 14, e = 8;
-  std::vector<TPointDessin> p = {
-      {30, Y}, {30 + d, Y - d}, {30 + 2 * d, Y}, {30 + d, Y + d}, {30 + d - e, Y + d - e}};
-  const int32_t pas = 2 * (p[4].x - p[0].x);
-  for (int j = 5; j <= 97; ++j) {
-    const int32_t y = j % 4 == 1 ? Y - d : j % 4 == 2 ? Y : j % 4 == 3 ? Y + d : p[j - 4].y;
-    p.push_back({p[j - 4].x + pas, y});
-  }
-  for (auto& q : p) q.x += 10;
-  Ligne(img, {10, Y}, {40, Y});
-  Polyligne(img, p);
-  return img;
-}
-
-TImage24 ZigZag() {
-  TImage24 img(640, 60);
-  std::vector<TPointDessin> p = {{0, 305},   {20, 305},  {35, 285},  {50, 285},  {85, 315}, {120, 275},
-                                 {140, 305}, {170, 305}, {190, 290}, {610, 320}, {0, 320}};
-  for (auto& q : p) q = {q.x + 10, q.y - 270};
-  Polyligne(img, p);
-  return img;
-}
+using bench::ChaineDeCroisements;
+using bench::ZigZag;
 
 // Plain following: a triangle wave of 45-degree sides, two marked
 // neighbours everywhere but at its ends.

@@ -1,7 +1,10 @@
 // Small arbitrary pictures and clicks straight to the tracer. One tracer
 // serves every click of an input, so DirSuiv carries over as in the window.
+// Each click is also followed the extended way, whose points must all be
+// of the followed colour and 8-neighbours one after the other.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "numerisation/numerise.h"
 #include "raster/image.h"
@@ -39,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
     }
 
   TRapportsEnregistres rapports;
-  TNumeriseur n(rapports);
+  TNumeriseur n(rapports), etendu(rapports);
   const TTrajectoire& t = n.Trajectoire;
   const int clics = 1 + (reglages & 3);
   for (int i = 0; i < clics; ++i) {
@@ -51,6 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
     if (c == 0) continue;
     n.Numerise(image.Vue(), c, x, y);
     if (t.NbPoints < 0 || static_cast<std::size_t>(t.NbPoints) > t.Traj.size()) __builtin_trap();
+    const TResultat r = etendu.Numerise(image.Vue(), c, x, y, TSuivi::Etendu);
+    for (std::size_t k = 0; k < r.Points.size(); ++k) {
+      const TPoint p = r.Points[k];
+      if (p.x < 0 || p.y < 0 || p.x >= largeur || p.y >= hauteur || image.Pixel(p.x, p.y) != c)
+        __builtin_trap();
+      if (k > 0 && (p == r.Points[k - 1] || std::abs(p.x - r.Points[k - 1].x) > 1 ||
+                    std::abs(p.y - r.Points[k - 1].y) > 1))
+        __builtin_trap();
+    }
   }
   return 0;
 }

@@ -4,12 +4,14 @@
 // TNumeriseur::Numerise, so a new way of following plugs in here only.
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "raster/couleur.h"
 #include "raster/image.h"
 #include "raster/rapports.h"
 #include "raster/trajectoire.h"
+#include "suivi/suiveur.h"
 #include "tracer/traceur.h"
 
 namespace traject {
@@ -21,11 +23,19 @@ struct TMesures {
   long double Perimetre = 0;
 };
 
+// The way a run follows its curve: the exact following of the case tables,
+// or the extended one that goes through junctions, crossings and cusps.
+enum class TSuivi : uint8_t { Exact, Etendu };
+
 struct TResultat {
   std::span<const TPoint> Points;  // Traj's first NbPoints: valid until the next run
   TPoint E1, E2;
   TMesures Mesures;
   std::chrono::steady_clock::duration Duree{};  // of the following alone, measures left out
+  // The extended following only (empty after an exact run), valid until
+  // the next run: the first pixel of each branch it left, and its stop.
+  std::span<const TPoint> Branches;
+  std::optional<TArret> Arret;
 };
 
 // The point list and the tracer of one user. It lives as long as that user
@@ -33,16 +43,19 @@ struct TResultat {
 // to the next.
 class TNumeriseur {
  public:
-  explicit TNumeriseur(TRapports& rapports) : Traceur(Trajectoire, rapports) {}
+  explicit TNumeriseur(TRapports& rapports)
+      : Traceur(Trajectoire, rapports), Suiveur(Trajectoire, rapports) {}
   TNumeriseur(const TNumeriseur&) = delete;
   TNumeriseur& operator=(const TNumeriseur&) = delete;
 
   // Sets up the listing, follows the curve of colour couleur from (x, y)
-  // and measures what was recorded.
-  TResultat Numerise(const TVueImage& bmp, TCouleur couleur, int32_t x, int32_t y);
+  // the chosen way and measures what was recorded.
+  TResultat Numerise(const TVueImage& bmp, TCouleur couleur, int32_t x, int32_t y,
+                     TSuivi suivi = TSuivi::Exact);
 
   TTrajectoire Trajectoire;
   TTraceur Traceur;
+  TSuiveur Suiveur;
 };
 
 // The colour a click takes: the first non-black cell of the 3 x 3 square

@@ -1,0 +1,14 @@
+// Text needs Qt's fonts, hence an application; CI has no display.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include "demos/canevas.h"
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  traject::demos::InstallePolices();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

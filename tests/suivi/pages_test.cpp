@@ -1,0 +1,224 @@
+// The extended following on the demonstration pages: every figure, yellow
+// and aqua, clicked on each of its pixels (its crossing and cusp pixels
+// among them), must come back whole: every pixel of the figure and nothing
+// else, as a chain, once around a closed one, and as long as the chain it
+// was drawn as, so that a pixel the drawing passes twice is recorded twice.
+#include "demos/pages.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "banc.h"
+#include "demos/rasterisation.h"
+
+namespace traject::test {
+namespace {
+
+using demos::TCanevas;
+
+constexpr int Largeur = 1240, Hauteur = 700;
+
+struct TFigure {
+  std::string Nom;
+  std::vector<QPoint> Chaine;  // as drawn
+  bool Fermee;
+  int Tours = 1;  // the three-petal rose's points go twice round it
+  const QImage* Page;
+  std::vector<QPoint> Autre = {};  // a crossing's other stroke
+  // Empty when every click must give it whole; else why not yet.
+  std::string Limite = {};
+  // Clicks known not to give it whole, and why (the others must).
+  std::set<std::pair<int, int>> ClicsEnDefaut = {};
+  std::string PourquoiEnDefaut = {};
+};
+
+std::vector<QPoint> ChaineDe(const std::vector<QPoint>& points) {
+  std::vector<QPoint> r;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const auto l = demos::PixelsLigne(points[i - 1], points[i]);
+    r.insert(r.end(), l.begin(), l.end());
+  }
+  return r;
+}
+
+struct TPixelsFigure {
+  std::map<std::pair<int, int>, int> Fois;  // pixel: how often drawn
+  std::size_t Longueur = 0;
+};
+
+TPixelsFigure Pixels(const std::vector<QPoint>& chaine, int tours) {
+  TPixelsFigure f;
+  for (std::size_t i = 0; i < chaine.size(); ++i) {
+    if (i > 0 && chaine[i] == chaine[i - 1]) continue;
+    ++f.Fois[{chaine[i].x(), chaine[i].y()}];
+    ++f.Longueur;
+  }
+  f.Longueur /= static_cast<std::size_t>(tours);
+  return f;
+}
+
+bool Entiere(const TVueImage& vue, TCouleur couleur, const TPixelsFigure& f, bool fermee,
+             const std::vector<TPoint>& points) {
+  if (points.empty() || !EstUneChaine(vue, points, couleur)) return false;
+  std::set<std::pair<int, int>> vus;
+  for (const TPoint p : points) vus.insert({p.x, p.y});
+  if (vus.size() != f.Fois.size()) return false;
+  for (const auto& [p, fois] : f.Fois)
+    if (!vus.count(p)) return false;
+  if (fermee && points.front() != points.back()) return false;
+  // Once per passage: as long as the drawing, give or take its corners.
+  const long longueur = static_cast<long>(points.size()) - (fermee ? 1 : 0);
+  return std::abs(longueur - static_cast<long>(f.Longueur)) <=
+         std::max<long>(8, static_cast<long>(f.Longueur) / 50);
+}
+
+void Verifie(const TFigure& figure) {
+  SCOPED_TRACE(figure.Nom);
+  const TVueImage vue{figure.Page->constBits(), figure.Page->width(), figure.Page->height(),
+                      figure.Page->bytesPerLine()};
+  const TPixelsFigure f = Pixels(figure.Chaine, figure.Tours), autre = Pixels(figure.Autre, 1);
+  TBancSuivi b(false);
+  int clics = 0, entieres = 0;
+  std::string premierEchec;
+  for (const auto& [p, fois] : f.Fois) {
+    const TCouleur couleur = CouleurDuClic(vue, p.first, p.second);
+    const auto points = b.Numerise(vue, {p.first, p.second}, couleur);
+    // A pixel both strokes of a crossing share may give either.
+    const bool bien = Entiere(vue, couleur, f, figure.Fermee, points) ||
+                      (autre.Fois.count(p) && Entiere(vue, couleur, autre, false, points));
+    if (figure.ClicsEnDefaut.count(p)) {
+      EXPECT_FALSE(bien) << "now whole from (" << p.first << ", " << p.second
+                         << "): " << figure.PourquoiEnDefaut;
+      std::cout << "[ limit    ] " << figure.Nom << " from (" << p.first << ", " << p.second
+                << "): " << figure.PourquoiEnDefaut << "\n";
+      continue;
+    }
+    ++clics;
+    entieres += bien;
+    if (!bien && premierEchec.empty())
+      premierEchec =
+          "first click not whole: (" + std::to_string(p.first) + ", " + std::to_string(p.second) + ")";
+  }
+  if (figure.Limite.empty()) {
+    EXPECT_EQ(entieres, clics) << premierEchec;
+  } else {
+    // A known limit: the day it passes, say so here.
+    EXPECT_LT(entieres, clics) << "now whole from every click: " << figure.Limite;
+    std::cout << "[ limit    ] " << figure.Nom << ": whole from " << entieres << " of " << clics
+              << " clicks; " << figure.Limite << "\n";
+  }
+}
+
+QImage Page(void (*dessine)(TCanevas&)) {
+  QImage image = demos::ImageNoire(Largeur, Hauteur, Largeur, Hauteur);
+  TCanevas c(image);
+  dessine(c);
+  return image;
+}
+
+int PasDeLigne() {
+  QImage image(10, 10, QImage::Format_BGR888);
+  TCanevas c(image);
+  return demos::PasDeLigne(c);
+}
+
+TEST(SuiviPages, Examples) {
+  const QImage page = Page(demos::DessineExemples);
+  std::vector<QPoint> a{{30, 240}}, g{{0, 385}};
+  for (const QPoint& p : demos::PointsFigureA()) a.push_back(p);
+  for (const QPoint& p : demos::PointsFigureG()) g.push_back(p);
+  const auto c = demos::PointsFigureC();
+  const std::vector<TFigure> figures = {
+      {"A wavy curve", ChaineDe(a), false, 1, &page},
+      {"B ellipse", demos::PixelsEllipse(200, 200, 300, 240), true, 1, &page},
+      {"C tilted rectangle", ChaineDe({c.begin(), c.end()}), true, 1, &page},
+      {"D Bezier curve", demos::PixelsBezier({435, 190}, {535, 190}, {385, 250}, {535, 250}), false, 1,
+       &page},
+      {"E narrow tips", ChaineDe(demos::PointsFigureE()), true, 1, &page},
+      {"F zig-zag and its sharp tip", ChaineDe(demos::PointsFigureF()), false, 1, &page},
+      {"G right-angle crossings", ChaineDe(g), false, 1, &page},
+  };
+  for (const TFigure& f : figures) Verifie(f);
+}
+
+TEST(SuiviPages, AngleTips) {
+  QImage page = demos::ImageNoire(Largeur, Hauteur, Largeur, Hauteur);
+  std::vector<demos::TPointe> pointes;
+  {
+    TCanevas c(page);
+    demos::DessinePointesDAngles(c, &pointes);
+  }
+  const int s = PasDeLigne();
+  Verifie(
+      {"workaround figure", ChaineDe(demos::PointsParade(31, 20 + 3 * s + 45 + 320 + s)), true, 1, &page});
+  for (const demos::TPointe& p : pointes)
+    Verifie({"tip " + p.Texte.toStdString() + " at y " + std::to_string(p.Y) + (p.Jaune ? "" : " (aqua)"),
+             ChaineDe({p.P0, p.P1, p.P2}), false, 1, &page});
+}
+
+TEST(SuiviPages, Crossings) {
+  QImage page = demos::ImageNoire(Largeur, Hauteur, Largeur, Hauteur);
+  std::vector<demos::TCroisement> croisements;
+  {
+    TCanevas c(page);
+    demos::DessineCroisements(c, &croisements);
+  }
+  const int B = 265 + PasDeLigne();
+  Verifie({"workaround figure", ChaineDe(demos::PointsParade(31, B)), true, 1, &page});
+  const std::map<demos::TCourbe, std::pair<const char*, const char*>> courbes = {
+      {demos::TCourbe::RoseTrois, {"three-petal rose", ""}},
+      {demos::TCourbe::Coeur, {"heart", ""}},
+      {demos::TCourbe::Lentille, {"lens", ""}},
+      {demos::TCourbe::RoseQuatre,
+       {"four-petal rose (aqua)",
+        "on each half-axis two petals touch along a shared run and part again on the side they came from; "
+        "the walk takes them for crossing strokes and closes after half the petals"}},
+      {demos::TCourbe::Fleur,
+       {"four-leaf flower (aqua)",
+        "its four cusps meet at the centre, where their shared runs touch as a cross: from some clicks the "
+        "walk closes before the last leaf"}},
+  };
+  for (const auto& [courbe, texte] : courbes) {
+    TFigure f{std::string("curve ") + texte.first,
+              ChaineDe(demos::PointsCourbe(courbe, B)),
+              true,
+              courbe == demos::TCourbe::RoseTrois ? 2 : 1,
+              &page,
+              {},
+              texte.second};
+    if (courbe == demos::TCourbe::Coeur) {
+      const QPoint bas = demos::CentreCourbe(courbe, B) + QPoint(0, 74);  // above the lower cusp
+      f.ClicsEnDefaut = {{bas.x() - 1, bas.y()}, {bas.x() + 1, bas.y()}};
+      f.PourquoiEnDefaut =
+          "beside the top of the lower cusp's column, pass 1 goes round first and ends at the cusp's "
+          "vertex, five pixels from the click, instead of walking back up and closing";
+    }
+    Verifie(f);
+  }
+  for (const demos::TCroisement& k : croisements) {
+    const std::string nom = "crossing " + k.Texte.toStdString() + (k.Jaune ? "" : " (aqua)");
+    const auto h = demos::PixelsLigne(k.DebutHorizontal, k.FinHorizontal),
+               s2 = demos::PixelsLigne(k.DebutSecond, k.FinSecond);
+    // At 3 to 5 degrees and 175 to 177 the strokes share a long run and lie
+    // side by side at both ends of it.
+    const double angle = k.Texte.chopped(1).toDouble();
+    const bool rasant = angle < 10 || angle > 170;
+    const std::string limite =
+        "the strokes share a run and lie side by side around it: which of the two rows "
+        "continues the clicked stroke is not told apart";
+    // The horizontal stroke, straight on, comes back whole at every angle:
+    // out of the shared run it leaves on the side the sloped one came along.
+    Verifie({nom + " horizontal", h, false, 1, &page, s2});
+    Verifie({nom + " second", s2, false, 1, &page, h, rasant ? limite : ""});
+  }
+}
+
+}  // namespace
+}  // namespace traject::test
