@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The case analysis must not slow the walk: ns per recorded point on curves
 // full of crossings and angles (courbes_denses.h), beside plain following
 // on a plain curve of about the same length.

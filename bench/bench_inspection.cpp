@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window costs: one cursor inspection (the handler with its label
 // repaint, then the posted repaints of the nine cells) and the time from
 // the start of main to the first painted window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Surface and perimeter of the spiral's point list, beside the walk that
 // records it: the measures must cost less than the walk. The forms they
 // replace (a long double root per step) run in the same program.

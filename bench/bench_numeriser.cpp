@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numeriser with its recording and listing on a long spiral, beside the
 // practical limit: a bare two-pass walk reading the 3 x 3 neighbourhood and
 // appending each point; both with a new point list each run and with one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preparation of a click on a real picture.
 //   - Accuracy over the whole generated set (tests/common/courbes), one
 //     benchmark a group of width, antialiasing and format: its counters are

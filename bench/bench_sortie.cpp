@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // traject-cli's JSON for the spiral of bench_numeriser, written to
 // /dev/null: what the output costs per recorded point, beside the walk.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The extended following beside the exact one. On a curve without
 // junctions (the long spiral) it must cost at most 1.2 times the exact
 // following; on curves full of crossings its time per point must not grow

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every trajectory of a picture of many curves: the engine's own time
 // (finding the curves and running the tracer on each), per picture and per
 // curve pixel. The picture is drawn here (2,000 curves on 4096 x 4096), or

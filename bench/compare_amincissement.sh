@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The preparation of a click against OpenCV's thinning, side by side in one
 # run of bench_preparation: a long curve 5 pixels wide across a 4000 x 3000
 # picture; the preparation alone (background, colour, stroke, thinning),

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # traject-cli against OpenCV's border following on square spirals of one-pixel
 # curves (every pixel but the two ends has exactly two marked neighbours),
 # side by side in one run: both pinned to one core, their runs interleaved,

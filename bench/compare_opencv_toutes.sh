@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # traject-cli trace-all against OpenCV's border following on one picture of
 # many one-pixel curves (bench/courbes.py: ellipses and arcs, no junction),
 # side by side in one run: both pinned to one core, their runs interleaved,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Pictures of many one-pixel curves for the benchmark scripts, as
 tests/common/courbes.h draws them: ellipses and arcs of ellipses of random
 sizes and angles, one per cell of a grid, kept only if every pixel has two

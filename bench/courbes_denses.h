@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Curves full of crossings and angles for the benchmarks, drawn as on the
 // examples page: a chain of right-angle crossings and a zig-zag ending in a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # traject-cli batch's throughput on all the cores given against one core:
 # many small pictures (bench/courbes.py), several clicks on each, in one
 # list. Each setting runs pinned with taskset, the settings' runs

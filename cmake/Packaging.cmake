@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing like Linux software (the programs install themselves from their
 # own folders) and the Debian package: cpack -G DEB in the build folder.
 include(GNUInstallDirs)

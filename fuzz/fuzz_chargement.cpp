@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes to the picture loader, then the tracer from a few points
 // of whatever loads, as a click in the window would do.
 #include <QImage>

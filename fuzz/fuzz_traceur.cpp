@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small arbitrary pictures and clicks straight to the tracer. One tracer
 // serves every click of an input, so DirSuiv carries over as in the window.
 // Each click is also followed the extended way, whose points must all be

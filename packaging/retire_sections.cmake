@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPack, once the files are staged and before the archive is made: removes
 # the .comment and .note sections from every ELF file, as Debian's dh_strip
 # does. They hold only the compiler's and the linker's versions.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ctest: installs the build into a scratch prefix and checks what a desktop
 # and a shell find there.   cmake -DCONSTRUCTION=... -DPREFIXE=... -P this
 file(REMOVE_RECURSE ${PREFIXE})

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ctest: every command, option and exit code that traject-cli --help shows
 # is in its man page, so a new one cannot be left out of it.
 #   cmake -DCLI=.../traject-cli -DPAGE=.../traject-cli.1 -P this

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ctest: builds the Debian package into a scratch folder and holds it to
 # Debian's rules through lintian. Any tag, errors, warnings and the
 # informational ones alike (the hardening tags are informational), fails

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the screenshots of the docs under Xvfb:
 #   docs/fenetre.png       the examples page shown and the chain of crossings
 #                          digitized (the README's)

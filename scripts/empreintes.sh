@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Rewrites tests/empreintes/empreintes.txt, the recorded results of the exact
 # following, from the current build. Run it only when a change of results is
 # meant, and commit the file alone, saying why the results changed.

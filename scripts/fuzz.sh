@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer, then runs each for a bounded time.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     (default: 60 s, every target)

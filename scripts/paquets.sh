@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the other scripts: installs the Debian packages not installed
 # yet, through sudo when not root, updating the package lists first.
 installe_paquets() {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages traject needs, then configures and builds it.
 # Used by run.sh and test.sh; safe to run again.
 set -euo pipefail

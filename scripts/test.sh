@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets everything up, builds, and runs every test through ctest.
 # Arguments go to cmake (for instance -DTRAJECT_WERROR=ON); TRAJECT_PRESET
 # names the preset (normal by default, or sanitizer).

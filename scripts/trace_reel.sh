@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes docs/trace_reel.jpg, the README's real-looking plot: a Matplotlib
 # figure as people export them (antialiased curves 2 to 4 pixels wide, a
 # grey grid, a legend, white background), written as JPEG at quality 75.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the seed pictures of fuzz/corpus/chargement: each readable form,
 small, with a one-pixel curve on it so that the tracer has work too."""
 import os, struct, zlib

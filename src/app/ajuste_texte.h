@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts that must be read whole: a result, a message of the tracer, a typed
 // value. Each helper keeps the control in its place and, when the text is

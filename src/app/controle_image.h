@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture control: owns the displayed 24-bit picture and paints it
 // unscaled, its top left pixel at the view's top left when not scrolled.

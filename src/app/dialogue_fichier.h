@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window's file dialogs share: Qt's own dialog in French, dates
 // and sizes included; the folder they start in; an empty name box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which graphical plain-text editor to start on a file, and how: the
 // desktop's default for text/plain when one is set and installed, else the

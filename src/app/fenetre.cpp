@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls, start and end, the small handlers and the reports.
 #include "app/fenetre.h"
 

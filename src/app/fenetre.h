@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TF_Contour, the one window: its controls, the run state its handlers share,
 // and the handlers. Split by concern: fenetre.cpp (controls, start, small

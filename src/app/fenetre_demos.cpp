@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The welcome screen and the steps the demonstration pictures share.
 #include <QCoreApplication>
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture input: loading a file and drawing with the right button.
 #include <QCoreApplication>
 #include <QFileDialog>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listing file and the text editor.
 #include <QBuffer>
 #include <QCoreApplication>

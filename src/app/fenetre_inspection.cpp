@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cursor inspection, the nine-cell panel and the keyboard.
 #include <QCursor>
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The digitization run started by a mouse release.
 #include <QApplication>
 #include <QCheckBox>

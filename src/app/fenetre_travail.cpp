@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which picture a run reads. Only this file decides it.
 #include "app/controle_image.h"
 #include "app/fenetre.h"

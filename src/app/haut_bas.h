@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An up-down spinner bound to an edit box: each click moves its position
 // within [Min, Max] and writes it into the box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Integers read from the window's edit boxes, as typed by a user.
 #include <QString>

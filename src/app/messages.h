@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every message box of the window goes through here: the typed boxes
 // ("Avertissement", "Erreur"), the plain test-mode box and the error box of a

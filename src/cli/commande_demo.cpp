@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // traject-cli demo: one demonstration page written as a 24-bit BMP, drawn by
 // the same code as the window's pages.
 #include <QFile>

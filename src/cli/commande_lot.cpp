@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // traject-cli batch: the lines of a list, each a click or a whole picture,
 // run on worker threads; one JSON line per line of the list, in its order.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // traject-cli trace-all: every trajectory of a picture file, one JSON
 // object per line, in the engine's order; a summary on standard error.
 #include <QFile>

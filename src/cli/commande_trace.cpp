@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // traject-cli trace: one digitization run on a picture file, as the window
 // makes it on a click, reported as one JSON object.
 #include <QFile>

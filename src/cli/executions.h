@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every run of traject-cli starts here, from its options: trace's,
 // trace-all's and each line's of a batch. An option of the following

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lines of a batch list, read as they come from a file or a pipe: a
 // list of any length takes the room of one block and of its longest line,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of a batch: lines naming the same picture while it is in
 // flight share one load, and a picture is let go once the last of them is

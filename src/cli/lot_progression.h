@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress bar of a batch, on standard error when it is a terminal:
 // lines done, lines per second and the time left, redrawn ten times a

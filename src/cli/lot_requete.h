@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A line of a batch list: {"image": ..., "x": ..., "y": ...} and the options
 // of trace, or {"image": ..., "all": true} and those of trace-all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // traject-cli: the digitizing engine without a window, for scripts and batch
 // work.
 #include <iostream>

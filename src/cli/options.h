@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The options of a run, in one table for trace, trace-all and batch. A row
 // names an option once: it is read as --nom [VALEUR] on a command line and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // JSON written as it is produced, into a buffer emptied into a file with one
 // fwrite per megabyte: a run of millions of points never becomes a tree.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The JSON object of traject-cli trace, written as it goes: keys, their
 // order and their values are the command's public interface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drawing on a 24-bit picture (QImage::Format_BGR888) with exact, thin,
 // 8-connected primitives of our own. A line covers its start pixel and stops

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The geometry of the demonstration figures as plain point lists, computed
 // once here and used both by the pages that draw them and by the tests.

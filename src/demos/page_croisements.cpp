@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crossings page: pairs of segments at given angles and five closed
 // curves whose branches cross or meet.
 #include "demos/pages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The angle-tip page and the figures it shares with the crossings page.
 #include "demos/pages.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The welcome screen and the examples page.
 #include "demos/pages.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The demonstration pages, drawn on a canvas whose picture comes from
 // ImageNoire. Each draws its page only; preparing, saving and installing the

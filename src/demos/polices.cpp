@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The faces the pages name are Windows fonts; Debian's fonts-liberation
 // stands in: Liberation Sans has Arial's metrics and stays legible at Small
 // Fonts' 7 points (its cell there is 10 pixels high, under the 12 that the

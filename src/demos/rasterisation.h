@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pixels of the canvas's thin primitives, as ordered point lists, so that
 // the canvas and the tests share one rasterization.

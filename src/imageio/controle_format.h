@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a picture file promises against the bytes it has, before Qt decodes
 // it: Qt 6.4 fills what is missing or out of range with black and reports

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system's reason for a failed file operation, in French: the C library
 // speaks the locale's language, which on most systems here is not French.

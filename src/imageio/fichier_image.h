@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading and writing picture files. Qt reads the pixels; we check the file
 // against its own header first, because Qt 6.4 silently fills a file cut

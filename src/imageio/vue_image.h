@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's view of a QImage in Format_BGR888, read without detaching:
 // the one bridge between Qt's pictures and the engine.

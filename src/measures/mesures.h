@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Surface (shoelace, trapezoid form) and perimeter of a recorded point list.
 // Both skip the leading run of steps 3 pixels long or more, and start at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "numerisation/numerise.h"
 
 #include "measures/mesures.h"

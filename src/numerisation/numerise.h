@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One digitization, whoever asks for it: the window on a release, the
 // command line, the fuzzers, the benchmarks and the tests all go through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every trajectory of a picture in one call, for traject-cli trace-all and
 // its batches (and the window, one day). Each 8-connected curve of the

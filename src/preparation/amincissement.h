@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Thinning a stroke to a one-pixel centreline: 8-connected, no 4-connected
 // corners, spurs shorter than the stroke's width removed.

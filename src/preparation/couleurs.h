@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colour differences as the eye sees them: Euclidean distance in OKLab, a
 // space built so that equal distances look equally different. On sRGB

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The background of a picture: the colour that covers most of it, black on
 // the program's own drawings, white or grey on plots and scans.

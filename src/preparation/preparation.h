@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A click on a real picture: the background, the colour followed, the
 // stroke of pixels within tolerance of it that touches the click, and that

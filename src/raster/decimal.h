@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Integers as decimal text, for the listing and the command line's output,
 // which write millions of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Direction codes, counter-clockwise from north with y growing downwards,
 // and the one-pixel move.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A non-owning view of a 24-bit picture: rows from the top, three bytes per
 // pixel in the order blue, green, red. The window builds it from a QImage in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The only way the program looks at pixels: one colour, the two 3 x 3 views
 // (presence and colours) and the emptiness tests beyond a neighbour.

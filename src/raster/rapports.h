@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the tracer shows what it does: test-mode messages, the information
 // line, the nine-cell panel and the captions of the result labels. The window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A reporter that keeps everything it is told, for tests and the command
 // line.

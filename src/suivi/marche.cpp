@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The walk of one pass: plain steps from the 3 x 3 square alone, and a
 // decision wherever the curve is not plain.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pixels a run has walked: one bit per pixel of the picture, kept from run
 // to run and cleared by the run that set it (from its own lists), so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame of the extended following: recentring, the two passes, the
 // record, the branches left and the end of the run.
 #include "suivi/suiveur.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The extended following: follows a one-pixel curve of CouleurTraj from a
 // clicked pixel through corners, junctions, crossings at any angle and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small map from 64-bit keys to counts, for the few pixels and walk
 // states a run meets more than once. Open addressing, emptied in O(1) by a

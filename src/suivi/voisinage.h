@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a 3 x 3 neighbourhood says about the curve through its centre, as
 // tables indexed by the mask of marked neighbours (bit d-1 for direction d).

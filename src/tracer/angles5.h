@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Five marked cells where the curve turns through an angle at the centre.
 #include "tracer/regles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Four marked cells: each family's table becomes rule rows at compile time,
 // so the walk looks a pattern up in one step and applies one row.
 #include <iterator>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Five marked cells: one lookup over every family of four neighbours; a set
 // that no family names stops the trace on this pixel.
 #include "tracer/angles5.h"

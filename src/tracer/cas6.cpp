@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Six marked cells: strokes two pixels wide and the tips met from their
 // short side. Unlike five cells, an unknown set never stops the walk.
 #include "tracer/pointes.h"

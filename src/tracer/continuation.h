@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Two marked neighbours: a plain continuation. Inline, since the frame's
 // loop runs it for nearly every pixel of a curve.

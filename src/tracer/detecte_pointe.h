@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // DetectePointe: is there a sharp tip, a fold whose two sides run along two
 // adjacent rows (or columns) and end almost at the same point?

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Walk states already met in a pass. A walk is deterministic in its state
 // (position and the three directions), so meeting a state again means the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame: recentring, the two passes, the common step and the end of the
 // run. Pass 1 walks to an extremity (or once around) without recording;
 // pass 2 walks back recording every pixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sharp tip in one iteration: detection, the three recorded runs (pass 2
 // only), the jump across the fold and the way out.
 #include "tracer/pointes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sharp tips handled in one iteration: the fold is checked by DetectePointe,
 // recorded in the order of the curve, and the walk jumps across it. Met with

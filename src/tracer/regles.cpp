@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Applying a rule row: its branch, its spur record, its entry for DirPrec.
 #include "tracer/regles.h"
 

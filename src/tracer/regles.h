@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The case analysis as data. A set of marked neighbours is a mask, bit d-1
 // for direction code d; a rule row gives one entry per DirPrec, Station

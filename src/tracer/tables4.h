@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Four marked cells: the centre and three neighbours, 56 patterns in six
 // families, each table in the shape of its family. cas4.cpp turns them

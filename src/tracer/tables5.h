@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Five marked cells: crossings through the centre, flanked diagonals, walls,
 // vertical lines with two side cells and skew crossings. The angle and tip

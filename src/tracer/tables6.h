@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Six marked cells: a straight stroke two pixels wide. The tip cases with six
 // cells are in pointes.h; any other set keeps the direction.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Numeriser: follows a one-pixel curve of CouleurTraj from a clicked pixel and
 // records it from one end to the other, or once around a closed curve.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start, the layout, the toggles, the popup menu, quitting, the messages
 // and the guard around handlers.
 #include "app/demarrage.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A normal user's first run of the installed window: installs the build
 # into a scratch prefix that the user cannot write, puts the test program
 # beside the installed traject, and runs it offscreen as that user, from

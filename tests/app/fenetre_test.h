@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window tests share: a shown window, boxes captured instead of
 // shown, pictures written as BMP files and loaded through the real dialog,

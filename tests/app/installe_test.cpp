@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A normal user's first run of the installed window: run by
 // essai_installe.sh from the bin/ of a scratch prefix that this user cannot
 // write, with $HOME as the current folder and XDG_DATA_HOME inside it, as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture input and the digitization run, driven with the mouse.
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // traject-cli run as a script runs it, beside pictures drawn in ASCII art in
 // a folder of the test's own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // traject-cli as a script sees it: arguments in, JSON, files and exit codes out.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // traject-cli demo as a script sees it: a page in, a 24-bit BMP and an exit
 // code out.
 #include <gtest/gtest.h>

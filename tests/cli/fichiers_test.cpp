@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // traject-cli on the loader's table of broken files: each exits 1 with one
 // French line naming the file and its reason, and prints nothing else.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of traject-cli batch that need no process: reading the list's
 // lines, reading one line's request, the progress line, the pictures in
 // flight.

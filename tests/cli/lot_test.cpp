@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // traject-cli batch as a script sees it: a list of JSON lines in, one JSON
 // line out for each, in the list's order, whatever the threads, shards or
 // failures; exit 4 when some line failed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options of trace, trace-all and batch, from a command line and from a
 // batch line, through their one table.
 #include "cli/options.h"

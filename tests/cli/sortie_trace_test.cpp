@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // traject-cli writes its JSON as it goes; what it writes must stay byte for
 // byte what it wrote when it built an nlohmann tree and dumped it. That
 // first form is kept here as the oracle, and both write the same runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // traject-cli trace-all: one JSON line per trajectory, each with trace's
 // keys and its start, and a summary on standard error.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Many one-pixel curves on one picture, for benchmarks: ellipses and arcs
 // of ellipses of random sizes and angles, one per cell of a grid, each kept

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program; for root, in a private mount namespace, so that the
 # test can mount one of its own folders read-only (root writes through
 # permissions) without touching the machine's mounts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows bitmaps built byte by byte, so a test can break exactly one field.
 #include <QByteArray>

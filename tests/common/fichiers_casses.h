@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Picture files for the loading tests, written by the tests themselves: a
 // small picture in several forms, and a table of broken files, each with the

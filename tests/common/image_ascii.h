@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures written as ASCII art for tests: one string per row.
 //   '.' or ' ' black, '#' or 'Y' yellow (the trajectory colour by default),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Makes a folder read-only for this process and its children, whoever runs
 // the tests. For a user, its permissions. Root writes through permissions,

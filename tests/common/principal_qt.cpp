@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // main of the test programs that need Qt's fonts (the demonstration pages)
 // or an application to reap the commands they start; CI has no display.
 #include <gtest/gtest.h>

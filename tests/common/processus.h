@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a program as a script would, with no shell in between, and keeps what
 // it says: its exit code, standard output and standard error. A program

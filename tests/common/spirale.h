@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A long one-pixel curve for benchmarks: a square spiral whose arms lie two
 // pixels apart and whose corners are cut by one diagonal step, so every pixel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coordinates of the demonstration figures, read as numbers.
 #include "demos/geometrie.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tracer on its own demonstration pages: every yellow figure, clicked on
 // one of its pixels, must come back whole, as one walk along it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pages as pictures: what ends up in the pixels, texts included.
 #include "demos/pages.h"
 

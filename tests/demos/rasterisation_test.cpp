@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thin primitives: which pixels a line, an ellipse and a Bézier curve
 // cover, and the shape of the wide pen.
 #include "demos/rasterisation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A digest of everything a run shows: points, ends, messages, information
 // texts, the nine-cell panel's place, labels, listing and measures, as the

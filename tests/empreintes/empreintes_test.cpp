@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact following, held against its recorded results: on seeded small
 // pictures and on the demonstration pages, a run from every coloured pixel
 // and every pixel next to one, with and without test mode, must show what it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small pictures for the reference digests, from a seed: random 8-connected
 // walks, straight strokes at any angle, dense clusters, circles crossed by a

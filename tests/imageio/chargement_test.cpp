@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture loading: every readable form comes out as the right 24-bit pixels,
 // and every broken file is refused with a French reason, quickly and
 // without a crash (tests/cli holds the command's side).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The measures as they were first written, a long double root at every step
 // and a long double sum of trapezoids: the yardstick of the faster forms,

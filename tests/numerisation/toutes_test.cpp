@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every trajectory of a picture: each curve comes out, each pixel is
 // recorded by one trajectory (crossings apart), and each trajectory's ends,
 // count, measures, captions and listing are those of its own points.

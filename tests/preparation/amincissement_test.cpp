@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Thinning: what stays of strokes of known shape, drawn as ASCII art ('#'
 // the stroke, '.' around it).
 #include <gtest/gtest.h>

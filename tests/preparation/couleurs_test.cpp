@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour distances, the tolerance's scale and the background.
 
 #include "preparation/couleurs.h"

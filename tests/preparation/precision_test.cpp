@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Accuracy of the centreline on generated pictures of known geometry, and
 // the measure itself. The whole generated set is the benchmark's
 // (bench_preparation); these are a few cases of each kind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour a click follows and the stroke the flood takes, on small
 // pictures.
 #include "preparation/preparation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the extended following's tests: a digitizer in test mode that
 // records everything, runs in the extended mode, and checks that a list is

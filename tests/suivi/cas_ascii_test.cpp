@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One small picture per situation the extended following resolves, with
 // the exact list it must record and the branches it must report.
 #include <algorithm>

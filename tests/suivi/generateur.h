@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Curves drawn from a seed, each with the chain of pixels it was drawn as:
 // two strokes crossing, closed curves that cross themselves, strokes with

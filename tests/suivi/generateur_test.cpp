@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Curves drawn from a seed must come back as the stroke that was drawn:
 // two strokes crossing at random angles, closed curves crossing
 // themselves, strokes with a mouse's jitter.

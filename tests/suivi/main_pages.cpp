@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text needs Qt's fonts, hence an application; CI has no display.
 #include <gtest/gtest.h>
 

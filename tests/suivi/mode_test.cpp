@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The switch: TSuivi::Exact is the default, word for word, and an extended
 // run in between leaves the exact following's state as it was.
 #include <map>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The extended following on the demonstration pages: every figure, yellow
 // and aqua, clicked on each of its pixels (its crossing and cusp pixels
 // among them), must come back whole: every pixel of the figure and nothing

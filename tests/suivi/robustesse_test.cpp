@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small random pictures and clicks anywhere, a second colour now and then:
 // every run ends, records only pixels of the colour as a chain, walks a
 // bounded number of points, and reads nothing outside the picture.

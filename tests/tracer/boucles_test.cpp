@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closed curves through a sharp fold, clicked anywhere, in particular on the
 // fold pixels that the tip case records without walking: such a walk never
 // meets its start pixel again, and only the bound on repeated walk states

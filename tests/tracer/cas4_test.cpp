@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Four marked cells: steps, T-junctions, forks, right-angle tips, clusters.
 #include "cas_commun.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Five marked cells: crossings, walls, skew crossings, angles and the sets
 // without a rule.
 #include "cas_commun.h"

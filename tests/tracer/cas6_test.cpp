@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Six marked cells and more: strokes two pixels wide, unknown sets, filled
 // areas.
 #include "cas_commun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small random pictures with random clicks: every run ends, the list stays
 // within what the walk can record, and nothing is read outside the picture.
 #include <algorithm>

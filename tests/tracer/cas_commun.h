@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the case-analysis tests: a tracer in test mode that records
 // everything, pictures drawn from point lists, and the eight orientations

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arrivals the rows do not foresee keep the direction and say so, the
 // direction's name and the dump included where the row asks for them. A run
 // takes over DirSuiv from the run before; here it is set by hand.

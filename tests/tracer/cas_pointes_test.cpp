@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sharp tips: a fold is recorded in one iteration and the walk jumps across.
 #include "cas_commun.h"
 

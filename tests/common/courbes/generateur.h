@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures of curves whose geometry is known, as people hold them: strokes
 // 1 to 6 pixels wide, antialiased, dark on light or light on dark, one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How well a list of points follows a known curve. The points may come in
 // any order: the prepared centreline's pixels now, the following's ordered
