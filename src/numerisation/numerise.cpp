@@ -7,32 +7,83 @@
 namespace traject {
 
 TResultat TNumeriseur::Numerise(const TVueImage& bmp, TCouleur couleur, int32_t x, int32_t y, TSuivi suivi) {
+  if (suivi == TSuivi::Etendu) return Suit(bmp, couleur, x, y, {0, 0});
   TResultat r;
   Trajectoire.NumeroPoint = 0;
   Trajectoire.PrepareListing();
-  if (suivi == TSuivi::Exact) {
-    Traceur.CouleurTraj = couleur;
-    Traceur.xE1 = x;
-    Traceur.yE1 = y;
-    const auto debut = std::chrono::steady_clock::now();
-    Traceur.Numeriser(bmp, x, y);
-    r.Duree = std::chrono::steady_clock::now() - debut;
-    r.E1 = {Traceur.xE1, Traceur.yE1};
-    r.E2 = {Traceur.xE2, Traceur.yE2};
-  } else {
-    Suiveur.CouleurTraj = couleur;
-    const auto debut = std::chrono::steady_clock::now();
-    Suiveur.Numeriser(bmp, x, y);
-    r.Duree = std::chrono::steady_clock::now() - debut;
-    r.E1 = {Suiveur.xE1, Suiveur.yE1};
-    r.E2 = {Suiveur.xE2, Suiveur.yE2};
-    r.Branches = Suiveur.Branches();
-    r.Arret = Suiveur.Arret();
+  Traceur.CouleurTraj = couleur;
+  Traceur.xE1 = x;
+  Traceur.yE1 = y;
+  const auto debut = std::chrono::steady_clock::now();
+  Traceur.Numeriser(bmp, x, y);
+  r.Duree = std::chrono::steady_clock::now() - debut;
+  r.E1 = {Traceur.xE1, Traceur.yE1};
+  r.E2 = {Traceur.xE2, Traceur.yE2};
+  r.Couleur = couleur;
+  Mesure(r);
+  return r;
+}
+
+TResultat TNumeriseur::Suit(const TVueImage& bmp, TCouleur couleur, int32_t x, int32_t y, TPoint origine) {
+  TResultat r;
+  Trajectoire.NumeroPoint = 0;
+  Trajectoire.PrepareListing();
+  Suiveur.CouleurTraj = couleur;
+  Suiveur.Origine = origine;
+  const auto debut = std::chrono::steady_clock::now();
+  Suiveur.Numeriser(bmp, x, y);
+  r.Duree = std::chrono::steady_clock::now() - debut;
+  r.E1 = {Suiveur.xE1, Suiveur.yE1};
+  r.E2 = {Suiveur.xE2, Suiveur.yE2};
+  r.Branches = Suiveur.Branches();
+  r.Arret = Suiveur.Arret();
+  r.Couleur = couleur;
+  Mesure(r);
+  return r;
+}
+
+TResultat TNumeriseur::NumeriseEtendu(const TVueImage& bmp, int32_t x, int32_t y, int tolerance) {
+  const TTraitPrepare& t = Preparateur.Prepare(bmp, x, y, tolerance);
+  if (!t.Trouve) {
+    // Nothing but background around the click: the run stops there, as
+    // on a click beside no curve, with an empty square around it.
+    static const TImage24 Vide(3, 3, clNoir);
+    TResultat r = Suit(Vide.Vue(), CouleurCentre, 1, 1, {x - 1, y - 1});
+    r.Couleur = PasDeCouleur;
+    r.Fond = t.Fond;
+    return r;
   }
+  // Thinning a stroke one pixel wide but for a few corner blocks would
+  // drop pixels of the curve; the following takes such blocks as they are.
+  const bool centre = t.Aminci && t.Epaisseur >= 1.5;
+  const TVueImage* vue = nullptr;
+  TVueImage vueCentre = t.Vue();
+  if (centre || !t.Aminci) {
+    vue = &vueCentre;
+  } else {
+    Trait_ = TImage24(t.Centre.Largeur(), t.Centre.Hauteur(), clNoir);
+    for (const TPoint p : Preparateur.PixelsTrait())
+      Trait_.Pixel(p.x - t.Origine.x, p.y - t.Origine.y, CouleurCentre);
+    vueCentre = Trait_.Vue();
+    vue = &vueCentre;
+  }
+  // The click itself when it is on the stroke, else the stroke's pixel
+  // nearest to it.
+  TPoint depart = t.Depart;
+  const TPoint clic{x - t.Origine.x, y - t.Origine.y};
+  if (EstCouleurTraj(*vue, clic.x, clic.y, CouleurCentre)) depart = clic;
+  TResultat r = Suit(*vue, CouleurCentre, depart.x, depart.y, t.Origine);
+  r.Couleur = t.Couleur;
+  r.Fond = t.Fond;
+  r.Epaisseur = t.Epaisseur;
+  r.Aminci = centre;
+  return r;
+}
+
+void TNumeriseur::Mesure(TResultat& r) {
   r.Points = {Trajectoire.Traj.data(), static_cast<std::size_t>(Trajectoire.NbPoints)};
   Surface(Trajectoire.Traj, Trajectoire.NbPoints, r.Mesures.PointDebut, r.Mesures.Surface);
   Perimetre2(Trajectoire.Traj, Trajectoire.NbPoints, r.Mesures.PointDebut, r.Mesures.Perimetre);
-  return r;
 }
 
 TCouleur CouleurDuClic(const TVueImage& bmp, int32_t x, int32_t y) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "preparation/preparation.h"
 #include "raster/couleur.h"
 #include "raster/image.h"
 #include "raster/rapports.h"
@@ -37,6 +38,12 @@ struct TResultat {
   // the next run: the first pixel of each branch it left, and its stop.
   std::span<const TPoint> Branches;
   std::optional<TArret> Arret;
+  // The colour followed and, after NumeriseEtendu, what it found of the
+  // picture: its background and the stroke's width.
+  TCouleur Couleur = PasDeCouleur;
+  TCouleur Fond = clNoir;
+  double Epaisseur = 0;
+  bool Aminci = false;  // the stroke was wider than a pixel: its centreline was walked
 };
 
 // The point list and the tracer of one user. It lives as long as that user
@@ -54,9 +61,24 @@ class TNumeriseur {
   TResultat Numerise(const TVueImage& bmp, TCouleur couleur, int32_t x, int32_t y,
                      TSuivi suivi = TSuivi::Exact);
 
+  // A click followed the extended way on any picture: the background is
+  // the picture's commonest colour, the colour followed the released
+  // pixel's own (or the nearest stroke's within a few pixels), the stroke
+  // every touching pixel within tolerance (0 to 255) of it. A stroke wider
+  // than a pixel is walked along its centreline. Points, ends and messages
+  // are in the picture's coordinates; the picture is not changed.
+  TResultat NumeriseEtendu(const TVueImage& bmp, int32_t x, int32_t y, int tolerance);
+
   TTrajectoire Trajectoire;
   TTraceur Traceur;
   TSuiveur Suiveur;
+  TPreparateur Preparateur;
+
+ private:
+  TResultat Suit(const TVueImage& bmp, TCouleur couleur, int32_t x, int32_t y, TPoint origine);
+  void Mesure(TResultat& r);
+
+  TImage24 Trait_;  // a stroke one pixel wide but for a few blocks, as it is
 };
 
 // The colour a click takes: the first non-black cell of the 3 x 3 square

@@ -43,7 +43,8 @@ void TSuiveur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
       return;
     }
     s = {xClic + i / 3 - 1, yClic + i % 3 - 1};
-    Rapports_.Info("Mire recentrée sur traj en x=" + std::to_string(s.x) + " y=" + std::to_string(s.y));
+    const TPoint v = Vu(s);
+    Rapports_.Info("Mire recentrée sur traj en x=" + std::to_string(v.x) + " y=" + std::to_string(v.y));
   }
   Marques_.Dimensionne(Bmp.Largeur, Bmp.Hauteur);
   for (uint8_t d = 1; d <= 8; ++d)
@@ -175,7 +176,9 @@ void TSuiveur::ReleveBranches() {
 
 void TSuiveur::Termine() {
   int32_t index = -1;
-  const auto enregistre = [&](TPoint p) { Trajectoire_.AjoutePoint(p.x, p.y, index); };
+  const auto enregistre = [&](TPoint p) {
+    Trajectoire_.AjoutePoint(p.x + Origine.x, p.y + Origine.y, index);
+  };
   const std::vector<TPoint>& aller = Passes_[0];
   if (Ferme_) {
     for (const TPoint p : aller) enregistre(p);
@@ -192,6 +195,9 @@ void TSuiveur::Termine() {
   for (const auto& passe : Passes_)
     for (const TPoint p : passe) Marques_.Enleve(p);
   for (const TPoint p : MarquesBranches_) Marques_.Enleve(p);
+  // From here on, positions are the user's.
+  for (TPoint& b : Branches_) b = Vu(b);
+  if (Arret_) Arret_->Position = Vu(Arret_->Position);
 
   if (Ferme_) Rapports_.Info("Traj en circuit fermé");
   if (!Branches_.empty()) {
@@ -204,7 +210,7 @@ void TSuiveur::Termine() {
   }
   if (Arret_) Rapports_.Info("Arrêt en " + Position(Arret_->Position) + " : " + Arret_->Raison);
 
-  const TPoint mire = index >= 0 ? TPoint{xE2, yE2} : Depart_;
+  const TPoint mire = index >= 0 ? TPoint{xE2, yE2} : Vu(Depart_);
   Rapports_.PositionneMire(mire.x, mire.y);
   Rapports_.Etiquette(TEtiquette::labNBPoints, "Nb Points : " + std::to_string(Trajectoire_.NbPoints));
   Rapports_.Etiquette(TEtiquette::labXE1, "xExt1 = " + std::to_string(xE1));
@@ -214,7 +220,7 @@ void TSuiveur::Termine() {
 }
 
 void TSuiveur::Signale(std::string_view quoi, TPoint p) {
-  if (Rapports_.ModeTest()) Rapports_.MontreMessage(std::string(quoi) + " en " + Position(p));
+  if (Rapports_.ModeTest()) Rapports_.MontreMessage(std::string(quoi) + " en " + Position(Vu(p)));
 }
 
 }  // namespace traject

@@ -43,6 +43,10 @@ class TSuiveur {
   void Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic);
 
   TCouleur CouleurTraj = clJaune;
+  // Where the walked picture's (0, 0) lies in the one the user sees: a
+  // prepared stroke is a crop. Every point, end, position and message is
+  // given in the user's picture.
+  TPoint Origine{0, 0};
   int32_t xE1 = -1, yE1 = -1, xE2 = -1, yE2 = -1;
 
   // Of the last run, valid until the next one: the first pixel of every
@@ -87,6 +91,7 @@ class TSuiveur {
   void ReleveBranches();
   void Termine();
   void Signale(std::string_view quoi, TPoint p);
+  TPoint Vu(TPoint p) const { return {p.x + Origine.x, p.y + Origine.y}; }
 
   bool Couleur(TPoint q) const { return EstCouleurTraj(*Bmp_, q.x, q.y, CouleurTraj); }
   bool Libre(TPoint q) const { return Couleur(q) && !Marques_.Lit(q); }

@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A click followed the extended way on a picture as people hold it: the
+// background found, the colour chosen, thick strokes walked along their
+// centreline, and everything given back in the picture's coordinates.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/image_ascii.h"
+#include "demos/canevas.h"
+#include "demos/pages.h"
+#include "imageio/vue_image.h"
+#include "numerisation/numerise.h"
+#include "raster/pixels.h"
+#include "raster/rapports_enregistres.h"
+
+namespace traject::test {
+namespace {
+
+bool Voisins(TPoint a, TPoint b) { return a != b && std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
+
+// What a run leaves for its user: compared whole between two runs.
+struct TRun {
+  std::vector<TPoint> Points;
+  TPoint E1, E2;
+  std::vector<TPoint> Branches;
+  std::string Arret;
+  std::vector<std::string> Infos, Messages;
+  std::map<TEtiquette, std::string> Etiquettes;
+  int32_t xMire, yMire;
+  std::vector<std::string> Listing;
+  bool operator==(const TRun&) const = default;
+};
+
+template <class F>
+TRun Lance(F numerise, bool test = false) {
+  TRapportsEnregistres rapports;
+  rapports.Test = test;
+  TNumeriseur n(rapports);
+  const TResultat r = numerise(n);
+  TRun run{{r.Points.begin(), r.Points.end()},
+           r.E1,
+           r.E2,
+           {r.Branches.begin(), r.Branches.end()},
+           r.Arret ? "x=" + std::to_string(r.Arret->Position.x) +
+                         " y=" + std::to_string(r.Arret->Position.y) + " " + r.Arret->Raison
+                   : "",
+           rapports.Infos,
+           rapports.Messages,
+           rapports.Etiquettes,
+           rapports.xMire,
+           rapports.yMire,
+           n.Trajectoire.Listing.Lignes()};
+  return run;
+}
+
+// On a one-pixel curve on black, tolerance 0, the preparation changes
+// nothing: the run is the extended following's on the picture itself, to
+// the message and the listing line. The page's lettering is thicker and
+// walked along its centreline instead; every figure is one pixel wide.
+TEST(NumeriseEtendu, AOnePixelCurveOnBlackIsWalkedAsItIs) {
+  QImage page = demos::ImageNoire(1240, 700, 1240, 700);
+  {
+    demos::TCanevas c(page);
+    demos::DessineExemples(c);
+  }
+  const TVueImage vue = VueDe(page);
+  TRapportsEnregistres rapports;
+  TNumeriseur n(rapports);
+  int compares = 0;
+  for (int32_t y = 0; y < vue.Hauteur; y += 3)
+    for (int32_t x = 0; x < vue.Largeur; x += 3) {
+      const TCouleur c = CouleurPixel(vue, x, y);
+      if (c == clNoir || n.NumeriseEtendu(vue, x, y, 0).Aminci) continue;
+      ++compares;
+      for (const bool test : {false, true}) {
+        const TRun direct =
+            Lance([&](TNumeriseur& n) { return n.Numerise(vue, c, x, y, TSuivi::Etendu); }, test);
+        const TRun prepare = Lance([&](TNumeriseur& n) { return n.NumeriseEtendu(vue, x, y, 0); }, test);
+        ASSERT_EQ(direct, prepare) << "click (" << x << ", " << y << "), test mode " << test;
+      }
+    }
+  EXPECT_GT(compares, 700);
+}
+
+// A red stroke five pixels wide on white, bent: its centreline comes out,
+// in the picture's coordinates, from a click on its edge.
+TEST(NumeriseEtendu, AThickStrokeOnWhiteGivesItsCentreline) {
+  std::vector<std::string> lignes(40, std::string(60, 'W'));
+  for (int x = 5; x <= 50; ++x)
+    for (int y = 8; y <= 12; ++y) lignes[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = 'R';
+  for (int y = 12; y <= 34; ++y)
+    for (int x = 46; x <= 50; ++x) lignes[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = 'R';
+  const TImage24 image = ImageAscii(lignes);
+  TRapportsEnregistres rapports;
+  TNumeriseur n(rapports);
+  const TResultat r = n.NumeriseEtendu(image.Vue(), 20, 8, 0);
+  EXPECT_EQ(r.Couleur, CouleurAscii('R'));
+  EXPECT_EQ(r.Fond, clBlanc);
+  EXPECT_TRUE(r.Aminci);
+  EXPECT_NEAR(r.Epaisseur, 5, 1);
+  ASSERT_GT(r.Points.size(), 60u);
+  for (std::size_t i = 0; i < r.Points.size(); ++i) {
+    const TPoint p = r.Points[i];
+    ASSERT_EQ(image.Pixel(p.x, p.y), CouleurAscii('R')) << "point " << i;
+    if (i > 0) ASSERT_TRUE(Voisins(r.Points[i - 1], p)) << "point " << i;
+  }
+  // The horizontal arm's centreline is row 10, the vertical one's column 48.
+  int surLaLigne = 0;
+  for (const TPoint p : r.Points) surLaLigne += p.y == 10 || p.x == 48;
+  EXPECT_GE(surLaLigne, static_cast<int>(r.Points.size()) - 6);
+  const auto bout = [&](TPoint e) { return (e.x <= 8 && e.y == 10) || (e.x == 48 && e.y >= 31); };
+  EXPECT_TRUE(bout(r.E1) && bout(r.E2) && r.E1 != r.E2)
+      << "(" << r.E1.x << ", " << r.E1.y << ") (" << r.E2.x << ", " << r.E2.y << ")";
+  EXPECT_EQ(n.Trajectoire.Listing.Ligne(2),
+            "0  " + std::to_string(r.Points[0].x) + "  " + std::to_string(r.Points[0].y));
+  EXPECT_EQ(rapports.Etiquettes[TEtiquette::labXE1], "xExt1 = " + std::to_string(r.E1.x));
+}
+
+// A T of thick strokes: the branch left and the test-mode messages name
+// pixels of the picture, not of the prepared crop.
+TEST(NumeriseEtendu, BranchesAndMessagesAreInThePicturesCoordinates) {
+  std::vector<std::string> lignes(50, std::string(70, '5'));
+  for (int x = 10; x <= 60; ++x)
+    for (int y = 20; y <= 22; ++y) lignes[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = 'A';
+  for (int y = 22; y <= 45; ++y)
+    for (int x = 34; x <= 36; ++x) lignes[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = 'A';
+  const TImage24 image = ImageAscii(lignes);
+  TRapportsEnregistres rapports;
+  rapports.Test = true;
+  TNumeriseur n(rapports);
+  const TResultat r = n.NumeriseEtendu(image.Vue(), 15, 21, 0);
+  ASSERT_EQ(r.Branches.size(), 1u);
+  const TPoint b = r.Branches[0];
+  EXPECT_EQ(image.Pixel(b.x, b.y), clBleuClair);
+  EXPECT_GT(b.y, 21);
+  EXPECT_NEAR(b.x, 35, 2);
+  ASSERT_FALSE(rapports.Messages.empty());
+  EXPECT_NE(rapports.TexteInfo.find("1 branche laissée : x="), std::string::npos) << rapports.TexteInfo;
+  EXPECT_NE(rapports.TexteInfo.find("x=" + std::to_string(b.x) + ", y=" + std::to_string(b.y)),
+            std::string::npos)
+      << rapports.TexteInfo;
+}
+
+// Antialiased fringes and a grey neighbour: the tolerance decides what
+// belongs to the curve, measured from the colour followed.
+TEST(NumeriseEtendu, TheToleranceTakesTheFringeIn) {
+  // A black line on white, its lower row a light grey blend.
+  const TImage24 image = ImageAscii({
+      "WWWWWWWWWWWWWWWWWWWW",
+      "W..................W",
+      "W8888888888888888888",
+      "WWWWWWWWWWWWWWWWWWWW",
+  });
+  TRapportsEnregistres rapports;
+  TNumeriseur n(rapports);
+  const TResultat exacte = n.NumeriseEtendu(image.Vue(), 5, 1, 0);
+  EXPECT_EQ(exacte.Points.size(), 18u);
+  std::set<int32_t> lignes;
+  for (const TPoint p : exacte.Points) lignes.insert(p.y);
+  EXPECT_EQ(lignes, std::set<int32_t>{1});
+  // Tolerant enough for the blend: the stroke is two rows, walked along one.
+  const TResultat large = n.NumeriseEtendu(image.Vue(), 5, 1, 230);
+  EXPECT_GE(large.Points.size(), 17u);
+  for (const TPoint p : large.Points) EXPECT_TRUE(p.y == 1 || p.y == 2) << p.x << ", " << p.y;
+}
+
+TEST(NumeriseEtendu, AClickFarFromAnyStrokeRecordsNothingAndSaysWhy) {
+  const TImage24 image = ImageAscii({
+      "WWWWWWWWWWWW",
+      "WWWWWWWWWWWW",
+      "WWWWWWWWWRRR",
+      "WWWWWWWWWWWW",
+  });
+  TRapportsEnregistres rapports;
+  TNumeriseur n(rapports);
+  const TResultat r = n.NumeriseEtendu(image.Vue(), 2, 1, 0);
+  EXPECT_TRUE(r.Points.empty());
+  EXPECT_EQ(r.Couleur, PasDeCouleur);
+  ASSERT_TRUE(r.Arret);
+  EXPECT_EQ(r.Arret->Position, (TPoint{2, 1}));
+  EXPECT_EQ(rapports.Etiquettes[TEtiquette::labNBPoints], "Nb Points : 0");
+  EXPECT_EQ(rapports.xMire, 2);
+  EXPECT_EQ(rapports.yMire, 1);
+  // Within three pixels, the red stroke is found.
+  EXPECT_EQ(n.NumeriseEtendu(image.Vue(), 7, 1, 0).Points.size(), 3u);
+}
+
+}  // namespace
+}  // namespace traject::test
