@@ -551,7 +551,8 @@ int CommandeLot(const std::vector<std::string>& args) {
   TResultatLigne r;
   while (fenetre.Prend(r, [&] { sortie.Vide(); })) {
     // A file that cannot be written fails its line, with the reason.
-    for (const auto& [nom, contenu] : {std::pair{&r.Listing, &r.OctetsListing}, std::pair{&r.Csv, &r.OctetsCsv}}) {
+    for (const auto& [nom, contenu] :
+         {std::pair{&r.Listing, &r.OctetsListing}, std::pair{&r.Csv, &r.OctetsCsv}}) {
       if (nom->empty() || r.Echec) continue;
       const QString chemin = QFile::decodeName(QByteArray::fromStdString(*nom));
       QString raison;

@@ -22,9 +22,7 @@ void Execute(TExecutionTrace& e, const TVueImage& bmp, int32_t x, int32_t y, con
   if (e.Trouvee) e.Resultat = e.Numeriseur.Numerise(bmp, e.Couleur, x, y);
 }
 
-TSuiviSortie SuiviToutes(const TOptions& o) {
-  return {o.Etendu ? TSuivi::Etendu : TSuivi::Exact, 0, false};
-}
+TSuiviSortie SuiviToutes(const TOptions& o) { return {o.Etendu ? TSuivi::Etendu : TSuivi::Exact, 0, false}; }
 
 TBilanToutes ExecuteToutes(TToutesTrajectoires& toutes, const TVueImage& bmp, const TOptions& o,
                            const TToutesTrajectoires::TReceveur& recoit) {

@@ -58,7 +58,7 @@ trace   Numérise la trajectoire qui passe par le pixel (X, Y) de l'image IMAGE
                       le fichier ne peut pas être écrit, le JSON est écrit
                       quand même et le code de sortie est 1
   --etendu            suivi étendu, pour les images réelles : le fond est
-                      la couleur la plus répandue (pas forcément le noir),
+                      la couleur la plus répandue (pas toujours le noir),
                       la couleur suivie celle du pixel (X, Y) ou du trait
                       le plus proche à moins de 3 pixels ; le trait traverse
                       croisements, jonctions et pointes, et un trait épais

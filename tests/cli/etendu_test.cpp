@@ -33,8 +33,8 @@ const std::vector<std::string> ClesTrace = {"colour", "points",      "nb_points"
                                             "e2",     "point_debut", "surface",   "perimetre",
                                             "labels", "messages",    "listing",   "elapsed_us"};
 const std::vector<std::string> ClesExact = {"suivi", "branches", "arret"};
-const std::vector<std::string> ClesEtendu = {"suivi",     "branches", "arret",     "tolerance",
-                                             "fond",      "epaisseur", "aminci"};
+const std::vector<std::string> ClesEtendu = {"suivi", "branches",  "arret", "tolerance",
+                                             "fond",  "epaisseur", "aminci"};
 
 std::vector<std::string> Cles(const TJson& j) {
   std::vector<std::string> v;
@@ -55,16 +55,17 @@ std::vector<TPoint> Points(const TJson& j) {
 
 // A yellow bend on black; a black bar three pixels thick on white; a white
 // picture with nothing on it.
-const std::initializer_list<std::string_view> Coude = {"........", ".####...", ".....#..", ".....#..", "........"};
+const std::initializer_list<std::string_view> Coude = {"........", ".####...", ".....#..", ".....#..",
+                                                       "........"};
 const std::initializer_list<std::string_view> Barre = {
     "WWWWWWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWWWWWW",
     "WW................WW", "WW................WW", "WW................WW",
     "WWWWWWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWWWWWW"};
 const std::initializer_list<std::string_view> Blanc = {"WWWWWWWW", "WWWWWWWW", "WWWWWWWW", "WWWWWWWW"};
 // Two strokes crossing: the extended following goes straight through.
-const std::initializer_list<std::string_view> Croix = {
-    "#.......#", ".#.....#.", "..#...#..", "...#.#...", "....#....",
-    "...#.#...", "..#...#..", ".#.....#.", "#.......#"};
+const std::initializer_list<std::string_view> Croix = {"#.......#", ".#.....#.", "..#...#..",
+                                                       "...#.#...", "....#....", "...#.#...",
+                                                       "..#...#..", ".#.....#.", "#.......#"};
 
 struct TCas {
   std::string Nom;
@@ -92,7 +93,17 @@ TEST_F(Etendu, EachCaseGivesItsKeysAndValues) {
       {"beside", Coude, 3, 2, {"--etendu"}, 0, "etendu", 0x00FFFF, 0, 0, false, 6},
       // Black followed on white, along the bar's middle row.
       {"black on white", Barre, 10, 4, {"--etendu"}, 0, "etendu", 0x000000, 0, 0xFFFFFF, true, 14},
-      {"black, from the white", Barre, 10, 1, {"--tolerance", "10"}, 0, "etendu", 0x000000, 10, 0xFFFFFF, true,
+      {"black, from the white",
+       Barre,
+       10,
+       1,
+       {"--tolerance", "10"},
+       0,
+       "etendu",
+       0x000000,
+       10,
+       0xFFFFFF,
+       true,
        14},
       {"crossing", Croix, 0, 0, {"--etendu"}, 0, "etendu", 0x00FFFF, 0, 0, false, 9, 2},
       // Nothing near: no colour, and why.
@@ -150,7 +161,8 @@ TEST_F(Etendu, BadTolerancesAreUsageErrors) {
   for (const std::string v : {"256", "-1", "-0", "+3", "1.5", "0x10", "", " 7", "dix", "4294967296"}) {
     const auto s = LanceCli({"trace", image, "3", "1", "--tolerance", v});
     EXPECT_EQ(s.code, 2) << "« " << v << " »";
-    EXPECT_NE(s.err.find("traject-cli : --tolerance attend un entier de 0 à 255"), std::string::npos) << s.err;
+    EXPECT_NE(s.err.find("traject-cli : --tolerance attend un entier de 0 à 255"), std::string::npos)
+        << s.err;
     EXPECT_NE(s.err.find("Utilisation"), std::string::npos);
     EXPECT_TRUE(s.out.empty());
   }
@@ -200,12 +212,12 @@ TEST_F(Etendu, AnUnwritableCsvStillGivesTheWholeJsonAndExitsOne) {
   const std::string pourquoi = test::RendLectureSeule(dossier);
   if (!pourquoi.empty()) GTEST_SKIP() << pourquoi;
   s = LanceCli({"trace", image, "3", "1", "--etendu", "--csv", dossier + "/points.csv"});
-  const auto avecListing = LanceCli({"trace", image, "3", "1", "--listing", Dossier() + "/T.txt", "--csv",
-                                     dossier + "/points.csv"});
+  const auto avecListing = LanceCli(
+      {"trace", image, "3", "1", "--listing", Dossier() + "/T.txt", "--csv", dossier + "/points.csv"});
   test::RendInscriptible(dossier);
   EXPECT_EQ(s.code, 1);
-  EXPECT_EQ(s.err, "Impossible d'écrire le fichier « " + dossier + "/points.csv » : " +
-                       test::RaisonLectureSeule() + ".\n");
+  EXPECT_EQ(s.err, "Impossible d'écrire le fichier « " + dossier +
+                       "/points.csv » : " + test::RaisonLectureSeule() + ".\n");
   EXPECT_EQ(sansDuree(TJson::parse(s.out)), sansDuree(TJson::parse(reference.out)));
   EXPECT_FALSE(std::ifstream(dossier + "/points.csv").good());
   // The listing, written first, is there; the output too.
@@ -237,7 +249,8 @@ TEST_F(Etendu, AFileCutShortIsRemoved) {
     const std::string err = p.readAllStandardError().toStdString();
     EXPECT_EQ(p.exitCode(), 1) << err;
     EXPECT_EQ(err, "Impossible d'écrire le fichier « " + fichier + " » : fichier trop grand.\n");
-    EXPECT_FALSE(std::ifstream(fichier).good()) << "half a file left: " << LitFichier(fichier).size() << " bytes";
+    EXPECT_FALSE(std::ifstream(fichier).good())
+        << "half a file left: " << LitFichier(fichier).size() << " bytes";
   }
 }
 
@@ -248,12 +261,16 @@ TEST_F(Etendu, BatchLinesAreTracesWithTheSameOptions) {
   const std::string liste = Dossier() + "/liste.jsonl";
   {
     std::ofstream f(liste);
-    f << R"({"image": ")" << coude << R"(", "x": 3, "y": 1, "etendu": true})" << "\n"
+    f << R"({"image": ")" << coude << R"(", "x": 3, "y": 1, "etendu": true})"
+      << "\n"
       << R"({"image": ")" << barre << R"(", "x": 10, "y": 1, "tolerance": 10, "csv": ")" << csv << R"("})"
       << "\n"
-      << R"({"image": ")" << barre << R"(", "x": 10, "y": 1})" << "\n"  // white is the exact following's colour
-      << R"({"image": ")" << coude << R"(", "all": true, "etendu": true})" << "\n"
-      << R"({"image": ")" << coude << R"(", "x": 3, "y": 1, "tolerance": 300})" << "\n";
+      << R"({"image": ")" << barre << R"(", "x": 10, "y": 1})"
+      << "\n"  // white is the exact following's colour
+      << R"({"image": ")" << coude << R"(", "all": true, "etendu": true})"
+      << "\n"
+      << R"({"image": ")" << coude << R"(", "x": 3, "y": 1, "tolerance": 300})"
+      << "\n";
   }
   const auto s = LanceCli({"batch", liste, "--jobs", "2"});
   EXPECT_EQ(s.code, 4) << s.err;
@@ -282,9 +299,12 @@ TEST_F(Etendu, BatchLinesAreTracesWithTheSameOptions) {
   // --etendu on batch's command line, for every line; a line takes it back.
   {
     std::ofstream f(liste);
-    f << R"({"image": ")" << coude << R"(", "x": 3, "y": 1})" << "\n"
-      << R"({"image": ")" << coude << R"(", "x": 3, "y": 1, "etendu": false})" << "\n"
-      << R"({"image": ")" << blanc << R"(", "x": 3, "y": 2})" << "\n";
+    f << R"({"image": ")" << coude << R"(", "x": 3, "y": 1})"
+      << "\n"
+      << R"({"image": ")" << coude << R"(", "x": 3, "y": 1, "etendu": false})"
+      << "\n"
+      << R"({"image": ")" << blanc << R"(", "x": 3, "y": 2})"
+      << "\n";
   }
   const auto d = LanceCli({"batch", liste, "--etendu"});
   EXPECT_EQ(d.code, 4) << d.err;

@@ -67,7 +67,8 @@ TEST(Options, CommandLinesAsEachCommandTakesThem) {
       {{"--tolerance", "dix"}, pTrace, "--tolerance attend un entier de 0 à 255"},
       {{"--tolerance", "99999999999"}, pTrace, "--tolerance attend un entier de 0 à 255"},
       {{"--tolerance", "--etendu"}, pTrace, "--tolerance attend un entier de 0 à 255"},
-      {{"--tolerance", "5"}, pToutes,
+      {{"--tolerance", "5"},
+       pToutes,
        "--tolerance ne s'applique pas à trace-all : trace-all suit chaque courbe d'un pixel dans sa couleur "
        "exacte, sans préparer de trait"},
       {{"--tolerance", "5"}, pLot, "--tolerance ne s'applique pas à batch"},
@@ -142,7 +143,8 @@ TEST(Options, KeysOfABatchLine) {
       {"tolerance", Booleen(true), pTrace, "« tolerance » attend un entier de 0 à 255"},
       {"tolerance", TValeurJson{}, pTrace, "« tolerance » attend un entier de 0 à 255"},  // 5.5, null
       {"tolerance", Entier(5), pToutes,
-       "« tolerance » ne s'applique pas à une ligne \"all\" : trace-all suit chaque courbe d'un pixel dans sa "
+       "« tolerance » ne s'applique pas à une ligne \"all\" : trace-all suit chaque courbe d'un pixel dans "
+       "sa "
        "couleur exacte, sans préparer de trait"},
       {"csv", Texte("p.csv"), pTrace, "", false, "", 0, false, 0, "p.csv"},
       {"csv", Texte(""), pTrace, "« csv » attend un nom de fichier"},

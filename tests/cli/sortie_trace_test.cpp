@@ -54,8 +54,9 @@ void AjouteSuivi(J& sortie, const TResultat& r, const TSuiviSortie& suivi) {
   J branches = J::array();
   for (const TPoint& p : r.Branches) branches.push_back(J::array({p.x, p.y}));
   sortie["branches"] = std::move(branches);
-  sortie["arret"] = r.Arret ? J{{"x", r.Arret->Position.x}, {"y", r.Arret->Position.y}, {"raison", r.Arret->Raison}}
-                            : J(nullptr);
+  sortie["arret"] =
+      r.Arret ? J{{"x", r.Arret->Position.x}, {"y", r.Arret->Position.y}, {"raison", r.Arret->Raison}}
+              : J(nullptr);
   if (!etendu) return;
   sortie["tolerance"] = suivi.Tolerance;
   sortie["fond"] = r.Fond;

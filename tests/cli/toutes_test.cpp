@@ -159,8 +159,8 @@ TEST_F(TraceAll, ExtendedFollowingGoesThroughTheCrossing) {
     std::vector<std::string> cles;
     for (const auto& [cle, valeur] : l.items()) cles.push_back(cle);
     std::vector<std::string> attendues = ClesTrace;
-    attendues.insert(attendues.end(), {"depart", "suivi", "branches", "arret", "tolerance", "fond", "epaisseur",
-                                       "aminci"});
+    attendues.insert(attendues.end(),
+                     {"depart", "suivi", "branches", "arret", "tolerance", "fond", "epaisseur", "aminci"});
     EXPECT_EQ(cles, attendues);
     EXPECT_EQ(l["suivi"], "etendu");
     EXPECT_EQ(l["tolerance"], 0);
