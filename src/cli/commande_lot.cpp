@@ -66,7 +66,9 @@ struct TResultatLigne {
   std::string Json;  // the output line, its line feed included
   bool Echec = false;
   int64_t Numero = 0;
-  std::string Listing, OctetsListing;  // a file to write before the line goes out
+  std::string Listing, OctetsListing;  // files to write before the line goes out
+  std::string Csv, OctetsCsv;
+  std::size_t Octets() const { return Json.size() + OctetsListing.size() + OctetsCsv.size(); }
 };
 
 // The outputs in flight, by rank, in a ring.
@@ -99,7 +101,7 @@ class TFenetre {
     const std::lock_guard<std::mutex> v(Verrou_);
     bool attendu = false;
     for (auto& [rang, r] : resultats) {
-      Octets_ += r.Json.size() + r.OctetsListing.size();
+      Octets_ += r.Octets();
       Cases_[static_cast<std::size_t>(rang) % Cases_.size()] = std::move(r);
       attendu |= rang == Prochain_;
     }
@@ -121,7 +123,7 @@ class TFenetre {
     if (!Case()) return false;
     r = std::move(*Case());
     Case().reset();
-    Octets_ -= r.Json.size() + r.OctetsListing.size();
+    Octets_ -= r.Octets();
     ++Prochain_;
     if (LecteurAttend_ && MoitieLibre()) PourLecteur_.notify_one();
     return true;
@@ -277,17 +279,27 @@ void TTravailleur::Trace(TResultatLigne& r, const TRequete& q, const TVueImage& 
   }
   Execute(Clic_, bmp, q.x, q.y, q.Options);
   Debut(r);
-  if (Clic_.Couleur == 0) {
+  if (!Clic_.Trouvee) {
     // trace's own answer, and why the line failed.
     Sortie_.Brut(",\"colour\":null,\"erreur\":");
     Sortie_.Texte("aucune couleur autour du point " + Point(q.x, q.y));
+    if (Clic_.Suivi.Suivi == TSuivi::Etendu) {
+      TSuiviSortie sansTrait = Clic_.Suivi;
+      sansTrait.Prepare = false;  // no stroke, no width
+      EcritChampsSuivi(Sortie_, Clic_.Resultat, sansTrait);
+    }
     r.Echec = true;
   } else {
     Sortie_.Caractere(',');
     EcritChampsTrace(Sortie_, Clic_.Couleur, Clic_.Resultat, Clic_.Rapports, Clic_.Numeriseur.Trajectoire);
+    EcritChampsSuivi(Sortie_, Clic_.Resultat, Clic_.Suivi);
     if (!q.Options.Listing.empty()) {
       r.Listing = q.Options.Listing;
       r.OctetsListing = Clic_.Numeriseur.Trajectoire.Listing.TexteWindows1252();
+    }
+    if (!q.Options.Csv.empty()) {
+      r.Csv = q.Options.Csv;
+      r.OctetsCsv = TexteCsv(Clic_.Resultat.Points);
     }
   }
   Fin(r);
@@ -297,10 +309,11 @@ void TTravailleur::Toutes(TResultatLigne& r, const TRequete& q, const TVueImage&
   Debut(r);
   Sortie_.Brut(",\"trajectoires\":[");
   bool premiere = true;
+  const TSuiviSortie suivi = SuiviToutes(q.Options);
   ExecuteToutes(Toutes_, bmp, q.Options, [&](const TTrajectoireTrouvee& t) {
     if (!premiere) Sortie_.Caractere(',');
     premiere = false;
-    EcritTrouvee(Sortie_, t);
+    EcritTrouvee(Sortie_, t, suivi);
   });
   Sortie_.Brut("]");
   Fin(r);
@@ -537,10 +550,13 @@ int CommandeLot(const std::vector<std::string>& args) {
   std::vector<int64_t> lignesEchec;
   TResultatLigne r;
   while (fenetre.Prend(r, [&] { sortie.Vide(); })) {
-    if (!r.Listing.empty()) {
-      const QString chemin = QFile::decodeName(QByteArray::fromStdString(r.Listing));
+    // A file that cannot be written fails its line, with the reason.
+    for (const auto& [nom, contenu] :
+         {std::pair{&r.Listing, &r.OctetsListing}, std::pair{&r.Csv, &r.OctetsCsv}}) {
+      if (nom->empty() || r.Echec) continue;
+      const QString chemin = QFile::decodeName(QByteArray::fromStdString(*nom));
       QString raison;
-      const QByteArray octets(r.OctetsListing.data(), static_cast<qsizetype>(r.OctetsListing.size()));
+      const QByteArray octets(contenu->data(), static_cast<qsizetype>(contenu->size()));
       if (!EcritFichier(chemin, octets, raison))
         TTravailleur::EcritErreur(r, MessageEchecEcriture(chemin, raison).toStdString());
     }

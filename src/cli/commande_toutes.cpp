@@ -58,8 +58,9 @@ int CommandeToutes(const std::vector<std::string>& args) {
   }
   TSortieJson sortie(stdout);
   TToutesTrajectoires toutes;
+  const TSuiviSortie suivi = SuiviToutes(options);
   const TBilanToutes bilan = ExecuteToutes(toutes, VueDe(image), options, [&](const TTrajectoireTrouvee& t) {
-    EcritTrouvee(sortie, t);
+    EcritTrouvee(sortie, t, suivi);
     sortie.Caractere('\n');
   });
   if (!TermineSortie(sortie)) return SortieFichier;

@@ -14,6 +14,7 @@
 #include "imageio/ecriture_fichier.h"
 #include "imageio/fichier_image.h"
 #include "imageio/vue_image.h"
+#include "raster/trajectoire.h"
 
 namespace traject::cli {
 
@@ -23,6 +24,17 @@ bool LitEntier(const std::string& s, int32_t& v) {
   const char* fin = s.data() + s.size();
   auto [p, ec] = std::from_chars(s.data(), fin, v);
   return ec == std::errc{} && p == fin;
+}
+
+// Writes the file whole, or says why it could not on standard error (and
+// leaves no part of it).
+bool Ecrit(const std::string& nom, const std::string& octets) {
+  const QString chemin = QFile::decodeName(QByteArray::fromStdString(nom));
+  QString pourquoi;
+  if (EcritFichier(chemin, QByteArray(octets.data(), static_cast<qsizetype>(octets.size())), pourquoi))
+    return true;
+  std::cerr << MessageEchecEcriture(chemin, pourquoi).toStdString() << "\n";
+  return false;
 }
 
 }  // namespace
@@ -53,26 +65,23 @@ int CommandeTrace(const std::vector<std::string>& args) {
 
   TExecutionTrace e;
   Execute(e, bmp, x, y, options);
-  if (e.Couleur == 0) {
+  if (!e.Trouvee) {
     TSortieJson sortie(stdout);
-    EcritSansCouleur(sortie);
+    EcritSansCouleurSuivi(sortie, e.Resultat, e.Suivi);
     return TermineSortie(sortie) ? SortieSansCouleur : SortieFichier;
   }
   const TTrajectoire& t = e.Numeriseur.Trajectoire;
 
-  if (!options.Listing.empty()) {
-    const std::string octets = t.Listing.TexteWindows1252();
-    const QString chemin = QFile::decodeName(QByteArray::fromStdString(options.Listing));
-    QString pourquoi;
-    if (!EcritFichier(chemin, QByteArray(octets.data(), static_cast<qsizetype>(octets.size())), pourquoi)) {
-      std::cerr << MessageEchecEcriture(chemin, pourquoi).toStdString() << "\n";
-      return SortieFichier;
-    }
-  }
+  // The listing, as ever, before the output: when it cannot be written,
+  // there is no output.
+  if (!options.Listing.empty() && !Ecrit(options.Listing, t.Listing.TexteWindows1252())) return SortieFichier;
+  // The points as CSV: when they cannot be written the output still comes,
+  // whole, and the exit code says the file failed.
+  const bool csv = options.Csv.empty() || Ecrit(options.Csv, TexteCsv(e.Resultat.Points));
 
   TSortieJson sortie(stdout);
-  EcritTrace(sortie, e.Couleur, e.Resultat, e.Rapports, t);
-  return TermineSortie(sortie) ? SortieOk : SortieFichier;
+  EcritTrace(sortie, e.Couleur, e.Resultat, e.Rapports, t, e.Suivi);
+  return TermineSortie(sortie) && csv ? SortieOk : SortieFichier;
 }
 
 }  // namespace traject::cli

@@ -9,13 +9,24 @@ void Execute(TExecutionTrace& e, const TVueImage& bmp, int32_t x, int32_t y, con
   e.Numeriseur.Traceur.DirSuiv = e.Numeriseur.Traceur.DirAnte = Station;
   e.Resultat = TResultat{};
   e.Rapports.Test = o.Test;
+  if (o.Etendu) {
+    e.Suivi = {TSuivi::Etendu, o.Tolerance, true};
+    e.Resultat = e.Numeriseur.NumeriseEtendu(bmp, x, y, o.Tolerance);
+    e.Trouvee = e.Resultat.Couleur != PasDeCouleur;
+    e.Couleur = e.Trouvee ? e.Resultat.Couleur : 0;
+    return;
+  }
+  e.Suivi = {};
   e.Couleur = CouleurDuClic(bmp, x, y);
-  if (e.Couleur != 0) e.Resultat = e.Numeriseur.Numerise(bmp, e.Couleur, x, y);
+  e.Trouvee = e.Couleur != 0;
+  if (e.Trouvee) e.Resultat = e.Numeriseur.Numerise(bmp, e.Couleur, x, y);
 }
+
+TSuiviSortie SuiviToutes(const TOptions& o) { return {o.Etendu ? TSuivi::Etendu : TSuivi::Exact, 0, false}; }
 
 TBilanToutes ExecuteToutes(TToutesTrajectoires& toutes, const TVueImage& bmp, const TOptions& o,
                            const TToutesTrajectoires::TReceveur& recoit) {
-  return toutes.Numerise(bmp, o.Couleur, recoit);
+  return toutes.Numerise(bmp, o.Couleur, recoit, SuiviToutes(o).Suivi);
 }
 
 }  // namespace traject::cli

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "cli/options.h"
+#include "cli/sortie_trace.h"
 #include "numerisation/numerise.h"
 #include "numerisation/toutes.h"
 #include "raster/image.h"
@@ -17,13 +18,18 @@ namespace traject::cli {
 struct TExecutionTrace {
   TRapportsEnregistres Rapports;
   TNumeriseur Numeriseur{Rapports};
-  TCouleur Couleur = 0;  // 0: no colour around the point, and no run
+  bool Trouvee = false;  // false: no colour around the point (no stroke near, extended)
+  TCouleur Couleur = 0;  // the colour followed; black may be one on a light background
   TResultat Resultat;
+  TSuiviSortie Suivi;  // how it followed, for the output
 };
 
 // Follows the curve through or next to (x, y), as a click in a fresh
 // window does: one TExecutionTrace serves click after click.
 void Execute(TExecutionTrace& e, const TVueImage& bmp, int32_t x, int32_t y, const TOptions& o);
+
+// How trace-all follows with these options.
+TSuiviSortie SuiviToutes(const TOptions& o);
 
 // Every trajectory of the picture, each to recoit as it comes.
 TBilanToutes ExecuteToutes(TToutesTrajectoires& toutes, const TVueImage& bmp, const TOptions& o,

@@ -96,6 +96,12 @@ bool LitRequete(std::string_view ligne, const TOptions& defauts, TRequete& r, st
     if (cle == "image" || cle == "all" || cle == "x" || cle == "y") continue;
     if (!LitCle(cle, Valeur(v), portee, r.Options, pourquoi)) return false;
   }
+  // A tolerance is the extended following's: "etendu": false cannot go with it.
+  if (const auto e = j.find("etendu");
+      e != j.end() && e->is_boolean() && !e->get<bool>() && j.contains("tolerance")) {
+    pourquoi = "« tolerance » ne va pas avec « etendu »: false : une tolérance est celle du suivi étendu";
+    return false;
+  }
   return true;
 }
 

@@ -12,9 +12,10 @@ namespace traject::cli {
 
 const char* TexteAide() {
   return R"(Utilisation :
-  traject-cli trace IMAGE X Y [--test] [--listing FICHIER]
-  traject-cli trace-all IMAGE [--colour 0xBBGGRR]
-  traject-cli batch LISTE [--jobs N] [--shard K/N]
+  traject-cli trace IMAGE X Y [--test] [--listing FICHIER] [--csv FICHIER]
+                    [--etendu] [--tolerance N]
+  traject-cli trace-all IMAGE [--colour 0xBBGGRR] [--etendu]
+  traject-cli batch LISTE [--jobs N] [--shard K/N] [--etendu]
   traject-cli demo PAGE FICHIER [--size LxH] [--visible LxH]
   traject-cli --help
 
@@ -39,9 +40,32 @@ trace   Numérise la trajectoire qui passe par le pixel (X, Y) de l'image IMAGE
           messages      avec --test, chaque message du mode test, dans l'ordre
           listing       toutes les lignes du listing, en-têtes compris
           elapsed_us    durée de la numérisation seule, en microsecondes
+          suivi         "exact" (les tables du 3 x 3) ou "etendu"
+          branches      premier pixel [x, y] de chaque branche laissée par
+                        le suivi étendu (vide avec le suivi exact)
+          arret         null, ou {"x", "y", "raison"} : où et pourquoi le
+                        suivi étendu a dû s'arrêter
+        et, avec le suivi étendu, ce que la préparation du clic a trouvé :
+          tolerance     la tolérance de couleur donnée
+          fond          couleur du fond de l'image, entier 0x00BBGGRR
+          epaisseur     épaisseur du trait en pixels (null sans trait)
+          aminci        true si le trait, plus épais qu'un pixel, a été
+                        suivi sur sa ligne médiane
   --test              mode test : relève les messages de diagnostic
   --listing FICHIER   écrit le listing comme "Trajectoire.txt"
                       (Windows-1252, CR LF après chaque ligne)
+  --csv FICHIER       écrit les points en CSV (UTF-8, en-tête n,x,y) ; si
+                      le fichier ne peut pas être écrit, le JSON est écrit
+                      quand même et le code de sortie est 1
+  --etendu            suivi étendu, pour les images réelles : le fond est
+                      la couleur la plus répandue (pas toujours le noir),
+                      la couleur suivie celle du pixel (X, Y) ou du trait
+                      le plus proche à moins de 3 pixels ; le trait traverse
+                      croisements, jonctions et pointes, et un trait épais
+                      est suivi sur sa ligne médiane ; "colour" est alors
+                      la couleur suivie
+  --tolerance N       tolérance de couleur du trait, entier de 0 à 255
+                      (0 par défaut) ; implique --etendu
 
 trace-all
         Numérise toutes les trajectoires de IMAGE : chaque courbe 8-connexe
@@ -55,17 +79,26 @@ trace-all
         garde que les tronçons neufs, chacun une trajectoire : un pixel
         n'appartient qu'à une trajectoire, sauf aux croisements, relevés une
         fois par passage.
-        Écrit une ligne JSON par trajectoire, avec les champs de trace et
+        Écrit une ligne JSON par trajectoire, avec les premiers champs de
+        trace (de colour à elapsed_us),
           depart        le pixel [x, y] d'où son suivi est parti
-        et un bilan sur la sortie d'erreur.
+        puis ceux du suivi (suivi, branches, arret ; avec --etendu, aussi
+        tolerance : 0, fond : 0, epaisseur : null, aminci : false), et un
+        bilan sur la sortie d'erreur.
   --colour 0xBBGGRR   ne suit que cette couleur (ou son entier décimal)
+  --etendu            chaque suivi est étendu : il traverse les croisements,
+                      dont les pixels sont alors relevés une fois par
+                      passage. --tolerance est refusée : trace-all suit des
+                      courbes d'un pixel, chacune de sa couleur exacte.
 
 batch   Exécute les lignes de LISTE, un fichier de lignes JSON (- : l'entrée
         standard), sur plusieurs fils :
           {"image": "a.bmp", "x": 10, "y": 20}  comme trace, avec au choix
-                        "test": true et "listing": "FICHIER"
+                        "test": true, "listing": "FICHIER", "csv": "FICHIER",
+                        "etendu": true et "tolerance": N
           {"image": "a.bmp", "all": true}       comme trace-all, avec au
-                        choix "colour": "0xBBGGRR" ou son entier
+                        choix "colour": "0xBBGGRR" ou son entier, et
+                        "etendu": true
         Les lignes sont numérotées depuis 1 ; les lignes vides sont sautées.
         Écrit une ligne JSON par ligne, dans l'ordre de LISTE, qui commence
         par "line": son numéro, suivi des champs de trace, ou de
@@ -77,6 +110,8 @@ batch   Exécute les lignes de LISTE, un fichier de lignes JSON (- : l'entrée
   --jobs N            N fils de calcul (par défaut, un par cœur disponible)
   --shard K/N         ne garde que les lignes dont le numéro modulo N vaut K,
                       pour partager une liste entre N machines
+  --etendu            suivi étendu pour toutes les lignes ("etendu": false
+                      dans une ligne l'en retire)
 
 demo    Dessine une page de démonstration de traject et l'écrit en bitmap
         Windows 24 bits dans FICHIER. PAGE : accueil, exemples, pointes ou
@@ -89,11 +124,12 @@ demo    Dessine une page de démonstration de traject et l'écrit en bitmap
 Codes de sortie :
   0  une numérisation a été faite (toutes avec trace-all, celles de chaque
      ligne avec batch), ou la page a été écrite
-  1  fichier illisible comme image, ou LISTE illisible ; listing, page ou
-     sortie standard impossible à écrire ; mémoire insuffisante (message
-     en français sur la sortie d'erreur)
+  1  fichier illisible comme image, ou LISTE illisible ; listing, CSV,
+     page ou sortie standard impossible à écrire ; mémoire insuffisante
+     (message en français sur la sortie d'erreur)
   2  arguments incorrects (utilisation sur la sortie d'erreur)
-  3  aucune couleur autour du point : {"colour": null}
+  3  aucune couleur autour du point : {"colour": null} ; avec --etendu,
+     aucun trait près du point, et "arret" dit pourquoi
   4  batch : une ligne au moins a échoué
 )";
 }

@@ -12,16 +12,33 @@ struct TOption {
   std::string_view Nom;
   uint8_t Portee;
   std::string_view Attendu;  // its value, in "--nom attend ..."
-  std::variant<bool TOptions::*, std::string TOptions::*, TCouleur TOptions::*> Champ;
+  std::variant<bool TOptions::*, std::string TOptions::*, TCouleur TOptions::*, uint8_t TOptions::*> Champ;
+  std::string_view Hors;  // why the commands it does not list do not take it, if that needs saying
 };
 
 // A flag is a bool field (no value on a command line, true or false in a
-// list); a text, a string; a colour, a TCouleur.
+// list); a text, a string; a colour, a TCouleur; a tolerance, a uint8_t (and
+// it sets Etendu: a tolerance is the extended following's).
 const TOption Table[] = {
-    {"test", pTrace, "", &TOptions::Test},
-    {"listing", pTrace, "un nom de fichier", &TOptions::Listing},
-    {"colour", pToutes, "une couleur 0xBBGGRR (de 0x000001 à 0xFFFFFF)", &TOptions::Couleur},
+    {"test", pTrace, "", &TOptions::Test, ""},
+    {"listing", pTrace, "un nom de fichier", &TOptions::Listing, ""},
+    {"colour", pToutes, "une couleur 0xBBGGRR (de 0x000001 à 0xFFFFFF)", &TOptions::Couleur, ""},
+    {"etendu", pTrace | pToutes | pLot, "", &TOptions::Etendu, ""},
+    {"tolerance", pTrace, "un entier de 0 à 255", &TOptions::Tolerance,
+     "trace-all suit chaque courbe d'un pixel dans sa couleur exacte, sans préparer de trait"},
+    {"csv", pTrace, "un nom de fichier", &TOptions::Csv, ""},
 };
+
+// A tolerance: a decimal integer from 0 to 255, digits only.
+bool LitTolerance(std::string_view texte, uint8_t& t) {
+  if (texte.empty() || texte[0] < '0' || texte[0] > '9') return false;
+  const char* fin = texte.data() + texte.size();
+  int v = 0;
+  const auto [p, ec] = std::from_chars(texte.data(), fin, v);
+  if (ec != std::errc{} || p != fin || texte.empty() || v < 0 || v > 255) return false;
+  t = static_cast<uint8_t>(v);
+  return true;
+}
 
 const TOption* Cherche(std::string_view nom) {
   for (const TOption& o : Table)
@@ -69,6 +86,7 @@ bool LitOption(const std::vector<std::string>& args, std::size_t& i, TPortee por
   }
   if ((option->Portee & portee) == 0) {
     pourquoi = a + " ne s'applique pas à " + Commande(portee);
+    if (!option->Hors.empty() && portee != pLot) pourquoi += " : " + std::string(option->Hors);
     return false;
   }
   const bool valeur = i + 1 < args.size();
@@ -80,6 +98,11 @@ bool LitOption(const std::vector<std::string>& args, std::size_t& i, TPortee por
                                     [&](TCouleur TOptions::*m) {
                                       if (valeur && LitCouleur(args[i + 1], o.*m)) return ++i, true;
                                       return false;
+                                    },
+                                    [&](uint8_t TOptions::*m) {
+                                      if (!valeur || !LitTolerance(args[i + 1], o.*m)) return false;
+                                      o.Etendu = true;
+                                      return ++i, true;
                                     }},
                              option->Champ);
   if (!lu) pourquoi = a + " attend " + std::string(option->Attendu);
@@ -96,6 +119,7 @@ bool LitCle(std::string_view cle, const TValeurJson& v, TPortee portee, TOptions
   if ((option->Portee & portee) == 0) {
     pourquoi = nom + (portee == pTrace ? " ne s'applique pas à une ligne de trace (avec x et y)"
                                        : " ne s'applique pas à une ligne \"all\"");
+    if (!option->Hors.empty() && portee == pToutes) pourquoi += " : " + std::string(option->Hors);
     return false;
   }
   const bool lu =
@@ -111,6 +135,13 @@ bool LitCle(std::string_view cle, const TValeurJson& v, TPortee portee, TOptions
                           if (v.Genre == TValeurJson::TGenre::Entier && v.Entier >= 1 && v.Entier <= 0xFFFFFF)
                             return o.*m = static_cast<TCouleur>(v.Entier), true;
                           return v.Genre == TValeurJson::TGenre::Texte && LitCouleur(v.Texte, o.*m);
+                        },
+                        [&](uint8_t TOptions::*m) {
+                          if (v.Genre != TValeurJson::TGenre::Entier || v.Entier < 0 || v.Entier > 255)
+                            return false;
+                          o.*m = static_cast<uint8_t>(v.Entier);
+                          o.Etendu = true;
+                          return true;
                         }},
                  option->Champ);
   if (!lu)

@@ -18,9 +18,12 @@
 namespace traject::cli {
 
 struct TOptions {
-  bool Test = false;     // trace: the test mode's messages
-  std::string Listing;   // trace: the file the listing is written to
-  TCouleur Couleur = 0;  // trace-all: the one colour followed, 0 for every one
+  bool Test = false;      // trace: the test mode's messages
+  std::string Listing;    // trace: the file the listing is written to
+  TCouleur Couleur = 0;   // trace-all: the one colour followed, 0 for every one
+  bool Etendu = false;    // trace, trace-all: the extended following
+  uint8_t Tolerance = 0;  // trace: the colour tolerance of a click; setting it sets Etendu
+  std::string Csv;        // trace: the file the points are written to, as CSV
 };
 
 // Who takes an option.

@@ -20,18 +20,58 @@ void Cle(TSortieJson& s, std::string_view nom, bool premiere = false) {
 }  // namespace
 
 void EcritTrace(TSortieJson& s, TCouleur couleur, const TResultat& r, const TRapportsEnregistres& rapports,
-                const TTrajectoire& t) {
+                const TTrajectoire& t, const TSuiviSortie& suivi) {
   s.Brut("{");
   EcritChampsTrace(s, couleur, r, rapports, t);
+  EcritChampsSuivi(s, r, suivi);
   s.Brut("}\n");
 }
 
-void EcritTrouvee(TSortieJson& s, const TTrajectoireTrouvee& t) {
+void EcritTrouvee(TSortieJson& s, const TTrajectoireTrouvee& t, const TSuiviSortie& suivi) {
   s.Brut("{");
   EcritChampsTrace(s, t.Couleur, t.Resultat, t.Rapports, t.Trajectoire);
   Cle(s, "depart");
   s.Paire(t.Depart.x, t.Depart.y);
+  EcritChampsSuivi(s, t.Resultat, suivi);
   s.Brut("}");
+}
+
+void EcritChampsSuivi(TSortieJson& s, const TResultat& r, const TSuiviSortie& suivi) {
+  const bool etendu = suivi.Suivi == TSuivi::Etendu;
+  Cle(s, "suivi");
+  s.Brut(etendu ? "\"etendu\"" : "\"exact\"");
+  Cle(s, "branches");
+  s.Brut("[");
+  for (std::size_t i = 0; i < r.Branches.size(); ++i) {
+    if (i > 0) s.Caractere(',');
+    s.Paire(r.Branches[i].x, r.Branches[i].y);
+  }
+  s.Brut("]");
+  Cle(s, "arret");
+  if (r.Arret) {
+    s.Brut("{");
+    Cle(s, "x", true);
+    s.Entier(r.Arret->Position.x);
+    Cle(s, "y");
+    s.Entier(r.Arret->Position.y);
+    Cle(s, "raison");
+    s.Texte(r.Arret->Raison);
+    s.Brut("}");
+  } else {
+    s.Brut("null");
+  }
+  if (!etendu) return;
+  Cle(s, "tolerance");
+  s.Entier(suivi.Tolerance);
+  Cle(s, "fond");
+  s.Entier(r.Fond);
+  Cle(s, "epaisseur");
+  if (suivi.Prepare)
+    s.Reel(r.Epaisseur);
+  else
+    s.Brut("null");
+  Cle(s, "aminci");
+  s.Brut(r.Aminci ? "true" : "false");
 }
 
 void EcritChampsTrace(TSortieJson& s, TCouleur couleur, const TResultat& r,
@@ -99,5 +139,14 @@ void EcritChampsTrace(TSortieJson& s, TCouleur couleur, const TResultat& r,
 }
 
 void EcritSansCouleur(TSortieJson& s) { s.Brut("{\"colour\":null}\n"); }
+
+void EcritSansCouleurSuivi(TSortieJson& s, const TResultat& r, const TSuiviSortie& suivi) {
+  if (suivi.Suivi == TSuivi::Exact) return EcritSansCouleur(s);
+  s.Brut("{\"colour\":null");
+  TSuiviSortie sansTrait = suivi;
+  sansTrait.Prepare = false;  // no stroke, no width
+  EcritChampsSuivi(s, r, sansTrait);
+  s.Brut("}\n");
+}
 
 }  // namespace traject::cli

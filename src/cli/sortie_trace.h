@@ -11,19 +11,41 @@
 
 namespace traject::cli {
 
-// {"colour":..., "points":[...], ..., "elapsed_us":...} and a line feed.
-void EcritTrace(TSortieJson& sortie, TCouleur couleur, const TResultat& r,
-                const TRapportsEnregistres& rapports, const TTrajectoire& t);
+// How a run followed, for the keys that come after the first ones.
+struct TSuiviSortie {
+  TSuivi Suivi = TSuivi::Exact;
+  int Tolerance = 0;
+  // The run was a click prepared by NumeriseEtendu, which measured the
+  // stroke's width; trace-all's runs do not (their background is black).
+  bool Prepare = false;
+};
 
-// The same keys without the braces, for objects that add their own.
+// {"colour":..., "points":[...], ..., "elapsed_us":...}, the keys of the
+// following (EcritChampsSuivi), and a line feed.
+void EcritTrace(TSortieJson& sortie, TCouleur couleur, const TResultat& r,
+                const TRapportsEnregistres& rapports, const TTrajectoire& t, const TSuiviSortie& suivi = {});
+
+// trace's first keys, from "colour" to "elapsed_us", without the braces,
+// for objects that add their own.
 void EcritChampsTrace(TSortieJson& sortie, TCouleur couleur, const TResultat& r,
                       const TRapportsEnregistres& rapports, const TTrajectoire& t);
 
-// A trajectory of trace-all: the keys of trace, then "depart":[x,y], in
-// braces, no line feed.
-void EcritTrouvee(TSortieJson& sortie, const TTrajectoireTrouvee& t);
+// The keys added after them, each after a comma:
+//   "suivi":"exact" or "etendu", "branches":[[x,y],...], "arret":null or
+//   {"x":..,"y":..,"raison":".."}
+// and, after the extended following only,
+//   "tolerance":N, "fond":0x00BBGGRR, "epaisseur":E (null when not
+//   measured: no stroke found, or trace-all), "aminci":true or false.
+void EcritChampsSuivi(TSortieJson& sortie, const TResultat& r, const TSuiviSortie& suivi);
 
-// {"colour":null} and a line feed: no colour around the point.
+// A trajectory of trace-all: the first keys of trace, "depart":[x,y], then
+// the keys of the following, in braces, no line feed.
+void EcritTrouvee(TSortieJson& sortie, const TTrajectoireTrouvee& t, const TSuiviSortie& suivi = {});
+
+// No colour around the point: {"colour":null} and a line feed after the
+// exact following; after the extended one, the keys of the following too,
+// "arret" saying why.
 void EcritSansCouleur(TSortieJson& sortie);
+void EcritSansCouleurSuivi(TSortieJson& sortie, const TResultat& r, const TSuiviSortie& suivi);
 
 }  // namespace traject::cli

@@ -2,6 +2,7 @@
 #include "imageio/ecriture_fichier.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -67,22 +68,28 @@ bool EcritFichier(const QString& chemin, const QByteArray& octets, QString& rais
     raison = RaisonSysteme(errno);
     return false;
   }
+  // A regular file that could not be written whole is removed: a script
+  // must never find half a file where it asked for one (its old content is
+  // gone with O_TRUNC already). Devices and pipes are left alone.
+  struct stat st {};
+  const bool regulier = ::fstat(fd.Fd(), &st) == 0 && S_ISREG(st.st_mode);
+  auto echec = [&](int erreur) {
+    raison = RaisonSysteme(erreur);
+    if (regulier) ::unlink(nom.constData());
+    return false;
+  };
   const char* p = octets.constData();
   qsizetype reste = octets.size();
   while (reste > 0) {
     const ssize_t n = ::write(fd.Fd(), p, static_cast<size_t>(reste));
     if (n < 0) {
       if (errno == EINTR) continue;
-      raison = RaisonSysteme(errno);
-      return false;
+      return echec(errno);
     }
     p += n;
     reste -= n;
   }
-  if (fd.Ferme() != 0) {  // a full disk may show only here (network file systems)
-    raison = RaisonSysteme(errno);
-    return false;
-  }
+  if (fd.Ferme() != 0) return echec(errno);  // a full disk may show only here (network file systems)
   return true;
 }
 

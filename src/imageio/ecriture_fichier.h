@@ -10,7 +10,8 @@ namespace traject {
 QString RaisonSysteme(int erreur);
 
 // Creates or replaces the file with exactly these bytes. On failure returns
-// false and sets raison.
+// false and sets raison, and a regular file it could not write whole is
+// removed rather than left half written.
 bool EcritFichier(const QString& chemin, const QByteArray& octets, QString& raison);
 
 // "Impossible d'écrire le fichier « chemin » : raison." — the sentence shown

@@ -51,6 +51,7 @@ TResultat TNumeriseur::NumeriseEtendu(const TVueImage& bmp, int32_t x, int32_t y
     TResultat r = Suit(Vide.Vue(), CouleurCentre, 1, 1, {x - 1, y - 1});
     r.Couleur = PasDeCouleur;
     r.Fond = t.Fond;
+    if (r.Arret) r.Arret->Raison = t.Raison;  // the preparation's, which says how far it looked
     return r;
   }
   // Thinning a stroke one pixel wide but for a few corner blocks would

@@ -65,6 +65,7 @@ struct TToutesTrajectoires::TEtat {
   const TVueImage* Bmp = nullptr;
   const TReceveur* Recoit = nullptr;
   TCouleur CouleurSuivie = 0;
+  TSuivi Suivi = TSuivi::Exact;
   TBilanToutes Bilan;
   THorloge::duration DureeReceveur{};
 
@@ -116,9 +117,10 @@ struct TToutesTrajectoires::TEtat {
   // A stretch of a run, and the held junction pixels met since its last new
   // point, kept only if a new point follows them.
   std::vector<TPoint> Morceau, Attente;
-  // The trajectory made of a stretch.
+  // The trajectory made of a stretch, and its run's branches.
   TTrajectoire TrajMorceau;
   TRapportsEnregistres RapportsMorceau;
+  std::vector<TPoint> BranchesMorceau;
 
   int32_t Racine(int32_t i) {
     while (Composantes[static_cast<std::size_t>(i)].Parent != i) {
@@ -157,7 +159,10 @@ struct TToutesTrajectoires::TEtat {
     ++NbReleves;
     if (ResteFait) Reste.Pixel(p.x - xReste, p.y - yReste, clNoir);
   }
-  void EmetMorceau(TPoint depart, TPoint e1, TPoint e2, std::string_view info, THorloge::duration duree);
+  // run: the result the stretch was cut from, its view's origin at (ox, oy);
+  // none for a lone pixel.
+  void EmetMorceau(TPoint depart, TPoint e1, TPoint e2, std::string_view info, THorloge::duration duree,
+                   const TResultat* run = nullptr, int32_t ox = 0, int32_t oy = 0);
   void Emet(const TTrajectoireTrouvee& t) {
     const auto debut = THorloge::now();
     (*Recoit)(t);
@@ -169,9 +174,11 @@ struct TToutesTrajectoires::TEtat {
 TToutesTrajectoires::TToutesTrajectoires() : Etat_(std::make_unique<TEtat>()) {}
 TToutesTrajectoires::~TToutesTrajectoires() = default;
 
-TBilanToutes TToutesTrajectoires::Numerise(const TVueImage& bmp, TCouleur couleur, const TReceveur& recoit) {
+TBilanToutes TToutesTrajectoires::Numerise(const TVueImage& bmp, TCouleur couleur, const TReceveur& recoit,
+                                           TSuivi suivi) {
   TEtat& e = *Etat_;
   const auto debut = THorloge::now();
+  e.Suivi = suivi;
   e.Bmp = &bmp;
   e.Recoit = &recoit;
   e.CouleurSuivie = couleur;
@@ -427,7 +434,7 @@ void TToutesTrajectoires::TEtat::Suit(TPoint depart, bool surLeReste) {
     ox = xReste;
     oy = yReste;
   }
-  const TResultat r = Numeriseur.Numerise(vue, Couleur, depart.x - ox, depart.y - oy);
+  const TResultat r = Numeriseur.Numerise(vue, Couleur, depart.x - ox, depart.y - oy, Suivi);
   ++Bilan.Suivis;
   Parcourus += static_cast<int64_t>(r.Points.size());
   Garde(r, RapportsSuivi, Numeriseur.Trajectoire, depart, ox, oy, surLeReste);
@@ -467,7 +474,7 @@ void TToutesTrajectoires::TEtat::Garde(const TResultat& r, const TRapportsEnregi
       } else {
         const TPoint e1 = premier == 0 ? DansLImage(r.E1, ox, oy) : Morceau.front();
         const TPoint e2 = dernier + 1 == n ? DansLImage(r.E2, ox, oy) : Morceau.back();
-        EmetMorceau(depart, e1, e2, entier ? std::string_view(rapports.TexteInfo) : "*", r.Duree);
+        EmetMorceau(depart, e1, e2, entier ? std::string_view(rapports.TexteInfo) : "*", r.Duree, &r, ox, oy);
       }
     }
     Morceau.clear();
@@ -505,7 +512,8 @@ void TToutesTrajectoires::TEtat::Garde(const TResultat& r, const TRapportsEnregi
 }
 
 void TToutesTrajectoires::TEtat::EmetMorceau(TPoint depart, TPoint e1, TPoint e2, std::string_view info,
-                                             THorloge::duration duree) {
+                                             THorloge::duration duree, const TResultat* run, int32_t ox,
+                                             int32_t oy) {
   TTrajectoire& t = TrajMorceau;
   const auto n = static_cast<int32_t>(Morceau.size());
   t.Traj.assign(Morceau.begin(), Morceau.end());
@@ -520,6 +528,14 @@ void TToutesTrajectoires::TEtat::EmetMorceau(TPoint depart, TPoint e1, TPoint e2
   r.E1 = e1;
   r.E2 = e2;
   r.Duree = duree;
+  BranchesMorceau.clear();
+  if (run != nullptr) {
+    for (const TPoint b : run->Branches) BranchesMorceau.push_back({b.x + ox, b.y + oy});
+    r.Branches = BranchesMorceau;
+    r.Arret = run->Arret;
+    if (r.Arret) r.Arret->Position = {r.Arret->Position.x + ox, r.Arret->Position.y + oy};
+    r.Couleur = run->Couleur;
+  }
   Surface(t.Traj, n, r.Mesures.PointDebut, r.Mesures.Surface);
   Perimetre2(t.Traj, n, r.Mesures.PointDebut, r.Mesures.Perimetre);
 

@@ -70,7 +70,13 @@ class TToutesTrajectoires {
   // couleur: the one colour followed, or 0 for every colour but black. Each
   // trajectory goes to recoit as soon as it is made, in order. The buffers
   // stay for the next picture; one object serves one thread.
-  TBilanToutes Numerise(const TVueImage& bmp, TCouleur couleur, const TReceveur& recoit);
+  //
+  // suivi: how each run follows. The extended following goes straight
+  // through crossings, so a crossing's pixels come in the trajectory of each
+  // stroke that passes there. A trajectory cut out of a run (see above)
+  // carries that run's branches and stop, in the picture's coordinates.
+  TBilanToutes Numerise(const TVueImage& bmp, TCouleur couleur, const TReceveur& recoit,
+                        TSuivi suivi = TSuivi::Exact);
 
  private:
   struct TEtat;

@@ -111,6 +111,9 @@ struct TCasRequete {
   int32_t x = 0, y = 0;
   bool Test = false;
   TCouleur Couleur = 0;
+  bool Etendu = false;
+  int Tolerance = 0;
+  std::string Csv;
 };
 
 TEST(Requete, LinesOfABatch) {
@@ -140,6 +143,27 @@ TEST(Requete, LinesOfABatch) {
       {R"({"image": "a.bmp", "x": 1, "y": 2, "color": 3})", "clé inconnue « color »"},
       {R"({"image": "a.bmp", "x": 1, "y": 2, "colour": 3})",
        "« colour » ne s'applique pas à une ligne de trace (avec x et y)"},
+      {R"({"image": "a.bmp", "x": 1, "y": 2, "etendu": true})", "", "a.bmp", false, 1, 2, false, 0, true},
+      {R"({"image": "a.bmp", "all": true, "etendu": true})", "", "a.bmp", true, 0, 0, false, 0, true},
+      {R"({"image": "a.bmp", "x": 1, "y": 2, "tolerance": 40})", "", "a.bmp", false, 1, 2, false, 0, true,
+       40},
+      {R"({"image": "a.bmp", "x": 1, "y": 2, "tolerance": 40, "etendu": true})", "", "a.bmp", false, 1, 2,
+       false, 0, true, 40},
+      {R"({"image": "a.bmp", "x": 1, "y": 2, "csv": "p.csv"})", "", "a.bmp", false, 1, 2, false, 0, false, 0,
+       "p.csv"},
+      {R"({"image": "a.bmp", "x": 1, "y": 2, "tolerance": 40.5})",
+       "« tolerance » attend un entier de 0 à 255"},
+      {R"({"image": "a.bmp", "x": 1, "y": 2, "tolerance": 300})",
+       "« tolerance » attend un entier de 0 à 255"},
+      {R"({"image": "a.bmp", "x": 1, "y": 2, "tolerance": "3"})",
+       "« tolerance » attend un entier de 0 à 255"},
+      {R"({"image": "a.bmp", "x": 1, "y": 2, "tolerance": 3, "etendu": false})",
+       "« tolerance » ne va pas avec « etendu »: false : une tolérance est celle du suivi étendu"},
+      {R"({"image": "a.bmp", "all": true, "tolerance": 3})",
+       "« tolerance » ne s'applique pas à une ligne \"all\" : trace-all suit chaque courbe d'un pixel dans "
+       "sa "
+       "couleur exacte, sans préparer de trait"},
+      {R"({"image": "a.bmp", "all": true, "csv": "p.csv"})", "« csv » ne s'applique pas à une ligne \"all\""},
   };
   for (const TCasRequete& c : cas) {
     SCOPED_TRACE(c.Ligne);
@@ -155,6 +179,9 @@ TEST(Requete, LinesOfABatch) {
     EXPECT_EQ(r.y, c.y);
     EXPECT_EQ(r.Options.Test, c.Test);
     EXPECT_EQ(r.Options.Couleur, c.Couleur);
+    EXPECT_EQ(r.Options.Etendu, c.Etendu);
+    EXPECT_EQ(r.Options.Tolerance, c.Tolerance);
+    EXPECT_EQ(r.Options.Csv, c.Csv);
   }
 }
 
@@ -168,6 +195,12 @@ TEST(Requete, ALineStartsFromTheBatchsOptions) {
   EXPECT_TRUE(r.Options.Test);
   ASSERT_TRUE(LitRequete(R"({"image": "a.bmp", "x": 1, "y": 2, "test": false})", defauts, r, pourquoi));
   EXPECT_FALSE(r.Options.Test);
+  // batch --etendu, and a line that takes it back.
+  defauts.Etendu = true;
+  ASSERT_TRUE(LitRequete(R"({"image": "a.bmp", "all": true})", defauts, r, pourquoi));
+  EXPECT_TRUE(r.Options.Etendu);
+  ASSERT_TRUE(LitRequete(R"({"image": "a.bmp", "x": 1, "y": 2, "etendu": false})", defauts, r, pourquoi));
+  EXPECT_FALSE(r.Options.Etendu);
 }
 
 TEST(Progression, TheLineDrawn) {

@@ -22,6 +22,9 @@ struct TCasOption {
   bool Test = false;
   std::string Listing;
   TCouleur Couleur = 0;
+  bool Etendu = false;
+  int Tolerance = 0;
+  std::string Csv;
 };
 
 TEST(Options, CommandLinesAsEachCommandTakesThem) {
@@ -44,6 +47,35 @@ TEST(Options, CommandLinesAsEachCommandTakesThem) {
       {{"--listing", "T.txt"}, pLot, "--listing ne s'applique pas à batch"},
       {{"--inconnue"}, pTrace, "option inconnue --inconnue"},
       {{"--"}, pTrace, "option inconnue --"},
+      // The extended following, its tolerance and the points as CSV.
+      {{"--etendu"}, pTrace, "", false, "", 0, true},
+      {{"--etendu"}, pToutes, "", false, "", 0, true},
+      {{"--etendu"}, pLot, "", false, "", 0, true},
+      {{"--tolerance", "0"}, pTrace, "", false, "", 0, true, 0},
+      {{"--tolerance", "37"}, pTrace, "", false, "", 0, true, 37},
+      {{"--tolerance", "255"}, pTrace, "", false, "", 0, true, 255},
+      {{"--tolerance", "007"}, pTrace, "", false, "", 0, true, 7},
+      {{"--tolerance"}, pTrace, "--tolerance attend un entier de 0 à 255"},
+      {{"--tolerance", "256"}, pTrace, "--tolerance attend un entier de 0 à 255"},
+      {{"--tolerance", "-1"}, pTrace, "--tolerance attend un entier de 0 à 255"},
+      {{"--tolerance", "-0"}, pTrace, "--tolerance attend un entier de 0 à 255"},
+      {{"--tolerance", "+5"}, pTrace, "--tolerance attend un entier de 0 à 255"},
+      {{"--tolerance", "5.0"}, pTrace, "--tolerance attend un entier de 0 à 255"},
+      {{"--tolerance", "0x10"}, pTrace, "--tolerance attend un entier de 0 à 255"},
+      {{"--tolerance", " 5"}, pTrace, "--tolerance attend un entier de 0 à 255"},
+      {{"--tolerance", ""}, pTrace, "--tolerance attend un entier de 0 à 255"},
+      {{"--tolerance", "dix"}, pTrace, "--tolerance attend un entier de 0 à 255"},
+      {{"--tolerance", "99999999999"}, pTrace, "--tolerance attend un entier de 0 à 255"},
+      {{"--tolerance", "--etendu"}, pTrace, "--tolerance attend un entier de 0 à 255"},
+      {{"--tolerance", "5"},
+       pToutes,
+       "--tolerance ne s'applique pas à trace-all : trace-all suit chaque courbe d'un pixel dans sa couleur "
+       "exacte, sans préparer de trait"},
+      {{"--tolerance", "5"}, pLot, "--tolerance ne s'applique pas à batch"},
+      {{"--csv", "p.csv"}, pTrace, "", false, "", 0, false, 0, "p.csv"},
+      {{"--csv"}, pTrace, "--csv attend un nom de fichier"},
+      {{"--csv", "p.csv"}, pToutes, "--csv ne s'applique pas à trace-all"},
+      {{"--csv", "p.csv"}, pLot, "--csv ne s'applique pas à batch"},
   };
   for (const TCasOption& c : cas) {
     SCOPED_TRACE(c.Args[0] + (c.Args.size() > 1 ? " " + c.Args[1] : ""));
@@ -58,6 +90,9 @@ TEST(Options, CommandLinesAsEachCommandTakesThem) {
     EXPECT_EQ(o.Test, c.Test);
     EXPECT_EQ(o.Listing, c.Listing);
     EXPECT_EQ(o.Couleur, c.Couleur);
+    EXPECT_EQ(o.Etendu, c.Etendu);
+    EXPECT_EQ(o.Tolerance, c.Tolerance);
+    EXPECT_EQ(o.Csv, c.Csv);
   }
 }
 
@@ -73,6 +108,9 @@ struct TCasCle {
   bool Test = false;
   std::string Listing;
   TCouleur Couleur = 0;
+  bool Etendu = false;
+  int Tolerance = 0;
+  std::string Csv;
 };
 
 TEST(Options, KeysOfABatchLine) {
@@ -93,6 +131,24 @@ TEST(Options, KeysOfABatchLine) {
       {"colour", Entier(255), pTrace, "« colour » ne s'applique pas à une ligne de trace (avec x et y)"},
       {"test", Booleen(true), pToutes, "« test » ne s'applique pas à une ligne \"all\""},
       {"color", Entier(255), pToutes, "clé inconnue « color »"},
+      {"etendu", Booleen(true), pTrace, "", false, "", 0, true},
+      {"etendu", Booleen(true), pToutes, "", false, "", 0, true},
+      {"etendu", Booleen(false), pTrace, ""},
+      {"etendu", Entier(1), pTrace, "« etendu » attend true ou false"},
+      {"tolerance", Entier(0), pTrace, "", false, "", 0, true, 0},
+      {"tolerance", Entier(255), pTrace, "", false, "", 0, true, 255},
+      {"tolerance", Entier(256), pTrace, "« tolerance » attend un entier de 0 à 255"},
+      {"tolerance", Entier(-1), pTrace, "« tolerance » attend un entier de 0 à 255"},
+      {"tolerance", Texte("5"), pTrace, "« tolerance » attend un entier de 0 à 255"},
+      {"tolerance", Booleen(true), pTrace, "« tolerance » attend un entier de 0 à 255"},
+      {"tolerance", TValeurJson{}, pTrace, "« tolerance » attend un entier de 0 à 255"},  // 5.5, null
+      {"tolerance", Entier(5), pToutes,
+       "« tolerance » ne s'applique pas à une ligne \"all\" : trace-all suit chaque courbe d'un pixel dans "
+       "sa "
+       "couleur exacte, sans préparer de trait"},
+      {"csv", Texte("p.csv"), pTrace, "", false, "", 0, false, 0, "p.csv"},
+      {"csv", Texte(""), pTrace, "« csv » attend un nom de fichier"},
+      {"csv", Texte("p.csv"), pToutes, "« csv » ne s'applique pas à une ligne \"all\""},
   };
   for (const TCasCle& c : cas) {
     SCOPED_TRACE(c.Cle);
@@ -105,6 +161,9 @@ TEST(Options, KeysOfABatchLine) {
     EXPECT_EQ(o.Test, c.Test);
     EXPECT_EQ(o.Listing, c.Listing);
     EXPECT_EQ(o.Couleur, c.Couleur);
+    EXPECT_EQ(o.Etendu, c.Etendu);
+    EXPECT_EQ(o.Tolerance, c.Tolerance);
+    EXPECT_EQ(o.Csv, c.Csv);
   }
 }
 

@@ -45,10 +45,28 @@ std::string Ecrit(F ecrit, std::size_t seuil = std::size_t{1} << 20) {
   return r;
 }
 
-// The command's first output, as it was built.
+using J = nlohmann::ordered_json;
+
+// The keys of the following, added after the first ones.
+void AjouteSuivi(J& sortie, const TResultat& r, const TSuiviSortie& suivi) {
+  const bool etendu = suivi.Suivi == TSuivi::Etendu;
+  sortie["suivi"] = etendu ? "etendu" : "exact";
+  J branches = J::array();
+  for (const TPoint& p : r.Branches) branches.push_back(J::array({p.x, p.y}));
+  sortie["branches"] = std::move(branches);
+  sortie["arret"] =
+      r.Arret ? J{{"x", r.Arret->Position.x}, {"y", r.Arret->Position.y}, {"raison", r.Arret->Raison}}
+              : J(nullptr);
+  if (!etendu) return;
+  sortie["tolerance"] = suivi.Tolerance;
+  sortie["fond"] = r.Fond;
+  sortie["epaisseur"] = suivi.Prepare ? J(r.Epaisseur) : J(nullptr);
+  sortie["aminci"] = r.Aminci;
+}
+
+// The command's first output, as it was built, and the keys added since.
 std::string SortieNlohmann(TCouleur couleur, const TResultat& r, const TRapportsEnregistres& rapports,
-                           const TTrajectoire& t) {
-  using J = nlohmann::ordered_json;
+                           const TTrajectoire& t, const TSuiviSortie& suivi = {}) {
   auto point = [](int32_t x, int32_t y) { return J::array({x, y}); };
   J points = J::array();
   for (const TPoint& p : r.Points) points.push_back(point(p.x, p.y));
@@ -72,6 +90,7 @@ std::string SortieNlohmann(TCouleur couleur, const TResultat& r, const TRapports
   sortie["messages"] = rapports.Messages;
   sortie["listing"] = t.Listing.Lignes();
   sortie["elapsed_us"] = std::chrono::duration_cast<std::chrono::microseconds>(r.Duree).count();
+  AjouteSuivi(sortie, r, suivi);
   return sortie.dump() + "\n";
 }
 
@@ -245,6 +264,43 @@ TEST(SortieTrace, ByteForByteTheTreesDumpOnEveryRun) {
   EXPECT_GT(avecRetourChariot, 0);
   EXPECT_GT(longues, 0);
   EXPECT_GT(demiEntieres, 0);
+}
+
+// The same clicks, one in seven, and one far from every curve, followed
+// the extended way at two tolerances: the keys of the following, a stroke
+// or none.
+TEST(SortieTrace, ByteForByteTheTreesDumpOnExtendedRuns) {
+  int runs = 0, sansTrait = 0, avecBranches = 0, avecArret = 0;
+  for (const TCasImage& cas : Images()) {
+    SCOPED_TRACE(cas.Nom);
+    std::vector<TPoint> clics = {{-50, -50}};
+    for (std::size_t k = 0; k < cas.Clics.size(); k += 7) clics.push_back(cas.Clics[k]);
+    for (const TPoint clic : clics)
+      for (const int tolerance : {0, 40}) {
+        TRapportsEnregistres rapports;
+        TNumeriseur n(rapports);
+        const TResultat r = n.NumeriseEtendu(cas.Image.Vue(), clic.x, clic.y, tolerance);
+        const TSuiviSortie suivi{TSuivi::Etendu, tolerance, true};
+        if (r.Couleur == PasDeCouleur) {
+          J nul = {{"colour", nullptr}};
+          AjouteSuivi(nul, r, {TSuivi::Etendu, tolerance, false});
+          ASSERT_EQ(Ecrit([&](TSortieJson& s) { EcritSansCouleurSuivi(s, r, suivi); }), nul.dump() + "\n");
+          ++sansTrait;
+          continue;
+        }
+        const std::string attendu = SortieNlohmann(r.Couleur, r, rapports, n.Trajectoire, suivi);
+        ASSERT_EQ(Ecrit([&](TSortieJson& s) { EcritTrace(s, r.Couleur, r, rapports, n.Trajectoire, suivi); }),
+                  attendu)
+            << "click (" << clic.x << ", " << clic.y << "), tolerance " << tolerance;
+        ++runs;
+        avecBranches += !r.Branches.empty();
+        avecArret += r.Arret.has_value();
+      }
+  }
+  EXPECT_GT(runs, 500);
+  EXPECT_GT(avecBranches, 0);
+  EXPECT_GT(avecArret, 0);
+  EXPECT_GT(sansTrait, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -92,7 +93,7 @@ TEST_F(TraceAll, EveryCurveComesOutAsItsClickWould) {
     std::vector<std::string> cles;
     for (const auto& [cle, valeur] : l.items()) cles.push_back(cle);
     std::vector<std::string> attendues = ClesTrace;
-    attendues.push_back("depart");
+    attendues.insert(attendues.end(), {"depart", "suivi", "branches", "arret"});
     EXPECT_EQ(cles, attendues);
     EXPECT_EQ(l["nb_points"], l["points"].size());
     EXPECT_EQ(l["listing"].size(), l["points"].size() + 2);
@@ -126,6 +127,86 @@ TEST_F(TraceAll, EveryCurveComesOutAsItsClickWould) {
   EXPECT_EQ(s.err.rfind("traject-cli trace-all : 7 trajectoires sur 5 courbes", 0), 0u) << s.err;
 }
 
+// Two strokes crossing at any angle, and a lone arc beside them.
+const std::initializer_list<std::string_view> Croisement = {
+    "#.......#.....",  //
+    ".#.....#......",  //
+    "..#...#.......",  //
+    "...#.#........",  //
+    "....#.........",  //
+    "...#.#....###.",  //
+    "..#...#..#...#",  //
+    ".#.....#......",  //
+    "#.......#.....",  //
+};
+
+std::vector<std::pair<int, int>> Points(const TJson& l) {
+  std::vector<std::pair<int, int>> v;
+  for (const auto& p : l["points"]) v.push_back({p[0].get<int>(), p[1].get<int>()});
+  return v;
+}
+
+TEST_F(TraceAll, ExtendedFollowingGoesThroughTheCrossing) {
+  const std::string image = Ecrit("croisement.bmp", Croisement);
+  const auto s = LanceCli({"trace-all", image, "--etendu"});
+  ASSERT_EQ(s.code, 0) << s.err;
+  const std::vector<TJson> lignes = Lignes(s.out);
+  // Each stroke once, whole, from end to end; the arc alone.
+  ASSERT_EQ(lignes.size(), 3u) << s.out;
+  const std::pair<int, int> centre{4, 4};
+  std::map<std::pair<int, int>, int> fois;
+  for (const TJson& l : lignes) {
+    std::vector<std::string> cles;
+    for (const auto& [cle, valeur] : l.items()) cles.push_back(cle);
+    std::vector<std::string> attendues = ClesTrace;
+    attendues.insert(attendues.end(),
+                     {"depart", "suivi", "branches", "arret", "tolerance", "fond", "epaisseur", "aminci"});
+    EXPECT_EQ(cles, attendues);
+    EXPECT_EQ(l["suivi"], "etendu");
+    EXPECT_EQ(l["tolerance"], 0);
+    EXPECT_EQ(l["fond"], 0);
+    EXPECT_TRUE(l["epaisseur"].is_null());
+    EXPECT_EQ(l["aminci"], false);
+    EXPECT_EQ(l["nb_points"], l["points"].size());
+    for (const auto& p : Points(l)) ++fois[p];
+  }
+  // The strokes: nine pixels each, straight through the centre.
+  for (const std::size_t i : {0u, 1u}) {
+    const auto p = Points(lignes[i]);
+    ASSERT_EQ(p.size(), 9u) << lignes[i]["points"].dump();
+    EXPECT_EQ(p[4], centre) << lignes[i]["points"].dump();
+    const int dx = p[8].first - p[0].first, dy = p[8].second - p[0].second;
+    EXPECT_EQ(std::abs(dx), 8);
+    EXPECT_EQ(std::abs(dy), 8);
+  }
+  EXPECT_EQ(Points(lignes[2]).size(), 5u);
+  // The crossing pixel in both strokes, every other pixel in one trajectory.
+  EXPECT_EQ(fois[centre], 2);
+  const TImage24 img = test::ImageAscii(Croisement);
+  int pixels = 0;
+  for (int32_t y = 0; y < img.Hauteur(); ++y)
+    for (int32_t x = 0; x < img.Largeur(); ++x) {
+      if (img.Pixel(x, y) == clNoir) continue;
+      ++pixels;
+      const std::pair<int, int> p{x, y};
+      if (p != centre) {
+        EXPECT_EQ(fois[p], 1) << x << ", " << y;
+      }
+    }
+  EXPECT_EQ(static_cast<int>(fois.size()), pixels);
+
+  // The exact following is as it was: its own runs, the keys of the
+  // following saying so, and no preparation's.
+  const auto exact = LanceCli({"trace-all", image});
+  ASSERT_EQ(exact.code, 0) << exact.err;
+  for (const TJson& l : Lignes(exact.out)) {
+    EXPECT_EQ(l["suivi"], "exact");
+    EXPECT_EQ(l["branches"], TJson::array());
+    EXPECT_TRUE(l["arret"].is_null());
+    EXPECT_FALSE(l.contains("tolerance"));
+  }
+}
+
 TEST_F(TraceAll, ColourKeepsOneColour) {
   const std::string image = Ecrit("courbes.bmp", Courbes);
   for (const std::string colour : {"0x0000FF", "255"}) {
@@ -151,6 +232,9 @@ TEST_F(TraceAll, BadArgumentsAndFiles) {
            {"trace-all", image, "--colour"},
            {"trace-all", image, "--colour", "0"},
            {"trace-all", image, "--test"},
+           {"trace-all", image, "--tolerance", "5"},
+           {"trace-all", image, "--etendu", "--tolerance", "0"},
+           {"trace-all", image, "--csv", Dossier() + "/p.csv"},
        }) {
     const auto s = LanceCli(args);
     EXPECT_EQ(s.code, 2) << args.back();
