@@ -144,8 +144,12 @@ TEST(SortieJson, NumbersAsNlohmannWritesThem) {
                                   std::numeric_limits<int64_t>::max()};
   // Each count of digits, on both sides of where it changes, both signs:
   // values that fit 32 bits and those that do not are written two ways.
-  for (int64_t dix = 10; dix <= 1000000000000000000LL; dix *= 10)
+  // (Up to 10^18: one more step would overflow.)
+  int64_t dix = 1;
+  for (int chiffres = 1; chiffres <= 18; ++chiffres) {
+    dix *= 10;
     for (const int64_t v : {dix - 1, dix, dix + 1}) entiers.insert(entiers.end(), {v, -v});
+  }
   for (const int64_t v : entiers)
     EXPECT_EQ(Ecrit([&](TSortieJson& s) { s.Entier(v); }), nlohmann::json(v).dump()) << v;
   EXPECT_EQ(Ecrit([](TSortieJson& s) { s.Paire(-1, 2147483647); }), "[-1,2147483647]");
