@@ -654,6 +654,28 @@ class TestNumerisation : public QObject {
     QCOMPARE(Etat(*f), exact);
   }
 
+  // In test mode the extended following's messages come in boxes, as the
+  // engine gives them.
+  void extendedTestModeMessages() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    const QImage image = Croix();
+    QVERIFY(ChargeImageTest(*f, image, dossier_.path(), QStringLiteral("croix.bmp")));
+    QTest::mouseClick(v.ChkEtendu, Qt::LeftButton);
+    QTest::mouseClick(v.ChkTest, Qt::LeftButton);
+    TBoitesCapturees boites;
+    Clique(*f, 5, 20);
+    TRapportsEnregistres rapports;
+    rapports.Test = true;
+    TNumeriseur attendu(rapports);
+    attendu.NumeriseEtendu(VueDe(image), 5, 20, 0);
+    QVERIFY(!rapports.Messages.empty());
+    QStringList messages;
+    for (const std::string& m : rapports.Messages) messages << QString::fromStdString(m);
+    QCOMPARE(boites.Textes(), messages);
+  }
+
   // The slowed trace of an extended run stops on Échap as an exact one's
   // does, and leaves the working picture as it was.
   void slowedExtendedTraceStops() {
