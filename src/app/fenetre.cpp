@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
 #include <QWindow>
@@ -23,6 +24,7 @@
 #include "app/controle_image.h"
 #include "app/dialogue_fichier.h"
 #include "app/haut_bas.h"
+#include "app/lecture_entier.h"
 #include "app/messages.h"
 
 namespace traject::app {
@@ -68,6 +70,7 @@ enum class TGenre {
   Saisie,         // QLineEdit
   Case,           // QCheckBox
   HautBas,        // THautBas bound to EditRalenti
+  Compteur,       // QSpinBox of the colour tolerance, 0 to ToleranceMax
   Bouton,         // QPushButton
 };
 
@@ -78,7 +81,7 @@ template <class T>
 using TMembre = T* TControles::*;
 using TMembreControle =
     std::variant<TMembre<QFrame>, TMembre<QToolButton>, TMembre<QLabel>, TMembre<QLineEdit>,
-                 TMembre<QCheckBox>, TMembre<THautBas>, TMembre<QPushButton>>;
+                 TMembre<QCheckBox>, TMembre<THautBas>, TMembre<QSpinBox>, TMembre<QPushButton>>;
 
 struct TLigne {
   TMembreControle Membre;
@@ -103,6 +106,7 @@ constexpr bool GenreConforme(const TLigne& l) {
     case TGenre::Saisie: return std::holds_alternative<TMembre<QLineEdit>>(l.Membre);
     case TGenre::Case: return std::holds_alternative<TMembre<QCheckBox>>(l.Membre);
     case TGenre::HautBas: return std::holds_alternative<TMembre<THautBas>>(l.Membre);
+    case TGenre::Compteur: return std::holds_alternative<TMembre<QSpinBox>>(l.Membre);
     case TGenre::Bouton: return std::holds_alternative<TMembre<QPushButton>>(l.Membre);
   }
   return false;
@@ -164,6 +168,12 @@ QWidget* NouveauControle(const TLigne& l, QWidget* parent, QLineEdit* associe) {
     case TGenre::Saisie: return new QLineEdit(texte, parent);
     case TGenre::Case: return new QCheckBox(texte, parent);
     case TGenre::HautBas: return new THautBas(parent, associe, 1, DelaiRalentiMax, 1);
+    case TGenre::Compteur: {
+      auto* c = new QSpinBox(parent);
+      c->setRange(0, ToleranceMax);
+      c->setValue(0);
+      return c;
+    }
     case TGenre::Bouton: return new QPushButton(texte, parent);
   }
   return nullptr;
@@ -172,6 +182,12 @@ QWidget* NouveauControle(const TLigne& l, QWidget* parent, QLineEdit* associe) {
 constexpr const char* Nombre = "Nombre de points de la trajectoire";
 constexpr const char* Ext1 = "1ère extrémité de la trajectoire";
 constexpr const char* Ext2 = "2ème extrémité de la trajectoire";
+constexpr const char* BulleEtendu =
+    "Suit la courbe à travers les angles, les jonctions, les croisements et les rebroussements ;\n"
+    "suit aussi les courbes épaisses et anticrénelées, sur tout fond, le long de leur ligne médiane";
+constexpr const char* BulleTolerance =
+    "Écart admis entre la couleur d'un pixel et la couleur suivie, de 0 à 255\n"
+    "(distance perceptuelle OKLab) : 0 = exactement la couleur suivie";
 
 }  // namespace
 
@@ -240,6 +256,12 @@ void TF_Contour::CreeControles() {
     {&C::EditRalenti,     Saisie,        &C::PanelRalenti,   8,  36,  31,  19, "1", Petite},
     {&C::UpDownRalenti,   HautBas,       &C::PanelRalenti,  39,  36,  12,  19},
     {&C::ChkTest,         Case,          &C::Panel2,        16,  16,  97,  17, "Mode Test"},
+    {&C::ChkEtendu,       Case,          &C::Panel2,       120,  16,  97,  17,
+     "Suivi étendu", Fenetre, BulleEtendu},
+    {&C::LblTolerance,    Etiquette,     &C::Panel2,       224,  18,  56,  13,
+     "Tolérance :", Fenetre, BulleTolerance},
+    {&C::SpinTolerance,   Compteur,      &C::Panel2,       284,  13,  49,  23,
+     "", Fenetre, BulleTolerance},
     {&C::BtnQuitter,      Bouton,        &C::Panel2,       XQuitter,  16,  75,  25, "Quitter"},
     // Over the picture, so created last.
     {&C::labCoor,         Etiquette,     nullptr,          267,  24,  36,  13, "labCoor"},
@@ -288,6 +310,7 @@ void TF_Contour::CreeControles() {
   DefilPanel1_->setWidget(c.Panel1);
   DefilPanel1_->lower();
   c.Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  c.LblTolerance->setBuddy(c.SpinTolerance);
   c.btnCas->setContextMenuPolicy(Qt::CustomContextMenu);
   c.BtnSauve->setContextMenuPolicy(Qt::CustomContextMenu);
   // Above the picture, transparent: a QLabel paints no background.
@@ -327,6 +350,7 @@ void TF_Contour::CreeControles() {
   Relie(c.editY, &QLineEdit::textChanged, this, &TF_Contour::editYChange);
   Relie(c.CheckBoxRalenti, &QCheckBox::clicked, this, &TF_Contour::CheckBoxRalentiClick);
   Relie(c.ChkTest, &QCheckBox::clicked, this, &TF_Contour::ChkTestClick);
+  Relie(c.ChkEtendu, &QCheckBox::clicked, this, &TF_Contour::ChkEtenduClick);
   Relie(c.BtnQuitter, &QPushButton::clicked, this, &TF_Contour::BtnQuitterClick);
 }
 
@@ -401,6 +425,8 @@ void TF_Contour::FormShow() {
   setWindowState(windowState() | Qt::WindowMaximized);
   ApercuClavier();
   Controles_.EditRalenti->setEnabled(false);
+  Controles_.ChkEtendu->setChecked(false);
+  Controles_.SpinTolerance->setEnabled(false);
   Numeriseur.Traceur.CouleurTraj = clJaune;
   CouleurControle = clVertCitron;
   NumerisationEnCours = false;
@@ -453,6 +479,17 @@ void TF_Contour::btnCasClicDroit(const QPoint& ou) {
 void TF_Contour::BtnQuitterClick() { close(); }
 
 void TF_Contour::ChkTestClick() { ModeTest = Controles_.ChkTest->isChecked(); }
+
+// Unchecked, the window is back to the exact following as it ever was:
+// the display without the extended runs' traces.
+void TF_Contour::ChkEtenduClick() {
+  const bool etendu = Controles_.ChkEtendu->isChecked();
+  Controles_.SpinTolerance->setEnabled(etendu);
+  if (!etendu) {
+    RetireTracesEtendues();
+    AfficheMire(ValeurTexte(Controles_.editX->text()), ValeurTexte(Controles_.editY->text()));
+  }
+}
 
 void TF_Contour::Btn_GommeClick() { ModeGomme = Controles_.Btn_Gomme->isChecked(); }
 

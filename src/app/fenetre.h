@@ -28,6 +28,7 @@ class QLineEdit;
 class QMenu;
 class QProcess;
 class QScrollArea;
+class QSpinBox;
 class QPushButton;
 class QToolButton;
 class QAction;
@@ -114,6 +115,9 @@ struct TControles {
   QLineEdit* EditRalenti = nullptr;
   THautBas* UpDownRalenti = nullptr;
   QCheckBox* ChkTest = nullptr;
+  QCheckBox* ChkEtendu = nullptr;
+  QLabel* LblTolerance = nullptr;
+  QSpinBox* SpinTolerance = nullptr;
   QPushButton* BtnQuitter = nullptr;
   // The nine cells again, in the order of the cell index: the west column first.
   QFrame* Cellules[9] = {};
@@ -146,6 +150,7 @@ class TF_Contour : public QWidget {
   void btnCasClicDroit(const QPoint& ou);
   void BtnQuitterClick();
   void ChkTestClick();
+  void ChkEtenduClick();
   void Btn_GommeClick();
   void CheckBoxRalentiClick();
 
@@ -191,11 +196,15 @@ class TF_Contour : public QWidget {
   // The working picture, the one a run reads: the displayed picture itself
   // after a load or a drawing, so the control trace lands in it too; a
   // picture of the window's own after a demonstration page, the display
-  // holding a copy; none before either, and then no run.
-  enum class TImageTravail { Aucune, Affichee, Propre };
+  // holding a copy; none before either, and then no run. An extended run
+  // never draws in it: it first sets the displayed picture apart from the
+  // working one (Copie, the window's own picture sharing its pixels).
+  enum class TImageTravail { Aucune, Affichee, Propre, Copie };
   QImage* BmpTravail();
   QImage& TravailSurAffichee();
   QImage& TravailPropre(QImage image, QSize etendue);
+  QImage* TravailIntact();
+  void RetireTracesEtendues();
   void AfficheCopieTravail();
   void BornePage();
 
@@ -247,6 +256,10 @@ class TF_Contour : public QWidget {
   // window's own picture when it is that one.
   TImageTravail ImageTravail_ = TImageTravail::Aucune;
   QImage ImageDemo_;
+  // The display as it was before the extended runs drew over it, null when
+  // none has: unchecking "Suivi étendu" or drawing brings it back, so that
+  // their traces never enter the working picture.
+  QImage AvantEtendu_;
   // The part of the window's own picture that is a page, the rest of it
   // being white: the view scrolls over that part only.
   QSize EtenduePage_;
@@ -265,6 +278,9 @@ class TF_Contour : public QWidget {
   // The editor last started, kept to ask it to quit; null when none.
   QPointer<QProcess> EditeurNotePad_;
 };
+
+// The extended following's largest colour tolerance: the spin box's top.
+constexpr int ToleranceMax = 255;
 
 // The slow-down's longest delay in milliseconds, per point; its spinner
 // stops there too.

@@ -54,6 +54,9 @@ void TF_Contour::InstalleAffichee() {
 
 void TF_Contour::Image1MouseDown(Qt::MouseButton, Qt::MouseButtons boutons, int X, int Y) {
   if (!(boutons & Qt::RightButton)) return;
+  // A drawing changes the picture itself: the extended runs' traces, drawn
+  // over it, stay out of it.
+  RetireTracesEtendues();
   DessinModifie = true;
   Controles_.labCoor->setText(QString());
   PositionStylo_ = QPoint(X, Y);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -46,8 +47,11 @@ QString Mesure(const char* libelle, long double valeur) {
 
 void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) {
   FinDessin();
-  QImage* const travail = BmpTravail();
-  if (NumerisationEnCours || CouleurSouris == 0 || !travail) return;
+  // The extended following finds its colour itself, within a few pixels of
+  // the release: a release on black runs too.
+  const bool etendu = Controles_.ChkEtendu->isChecked();
+  if (NumerisationEnCours || (!etendu && CouleurSouris == 0) || !BmpTravail()) return;
+  QImage* const travail = etendu ? TravailIntact() : BmpTravail();
   NumerisationEnCours = true;
   // Whatever ends the run, the inspection and the next run are free again.
   const auto fin = qScopeGuard([this] { NumerisationEnCours = false; });
@@ -55,7 +59,9 @@ void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) 
   Info(QStringLiteral("*"));
 
   const uint32_t t0 = CompteurMs();
-  const TResultat r = Numeriseur.Numerise(VueDe(*travail), CouleurSouris, X, Y);
+  const TResultat r =
+      etendu ? Numeriseur.NumeriseEtendu(VueDe(*travail), X, Y, Controles_.SpinTolerance->value())
+             : Numeriseur.Numerise(VueDe(*travail), CouleurSouris, X, Y);
   // The trace is watched from its first point, which may be out of sight.
   if (!r.Points.empty()) Controles_.Image1->MontrePoint(QPoint(r.Points.front().x, r.Points.front().y));
   TraceControle(Controles_.Image1, Numeriseur.Trajectoire.Traj, CouleurControle);

@@ -9,7 +9,8 @@ QImage* TF_Contour::BmpTravail() {
   switch (ImageTravail_) {
     case TImageTravail::Aucune: return nullptr;
     case TImageTravail::Affichee: return &Controles_.Image1->Image();
-    case TImageTravail::Propre: return &ImageDemo_;
+    case TImageTravail::Propre:
+    case TImageTravail::Copie: return &ImageDemo_;
   }
   return nullptr;
 }
@@ -21,6 +22,7 @@ QImage& TF_Contour::TravailSurAffichee() {
   if (affichee.format() != QImage::Format_BGR888) affichee.convertTo(QImage::Format_BGR888);
   ImageTravail_ = TImageTravail::Affichee;
   ImageDemo_ = QImage();
+  AvantEtendu_ = QImage();
   return affichee;
 }
 
@@ -28,7 +30,37 @@ QImage& TF_Contour::TravailPropre(QImage image, QSize etendue) {
   ImageDemo_ = std::move(image);
   EtenduePage_ = etendue;
   ImageTravail_ = TImageTravail::Propre;
+  AvantEtendu_ = QImage();
   return ImageDemo_;
+}
+
+// The working picture of an extended run, which its trace must leave as it
+// is. The display that is the working picture shares its pixels with a
+// picture of the window's own, which stays as it is when the trace
+// detaches the display: a copy once, at the first trace.
+QImage* TF_Contour::TravailIntact() {
+  if (!BmpTravail()) return nullptr;
+  QImage& affichee = Controles_.Image1->Image();
+  if (AvantEtendu_.isNull()) AvantEtendu_ = affichee;
+  if (ImageTravail_ == TImageTravail::Affichee) {
+    ImageDemo_ = affichee;
+    ImageTravail_ = TImageTravail::Copie;
+  }
+  return BmpTravail();
+}
+
+// The display without the extended runs' traces, as the exact following
+// and a drawing expect it: after a load or a drawing, the working picture
+// itself again.
+void TF_Contour::RetireTracesEtendues() {
+  if (AvantEtendu_.isNull()) return;
+  Controles_.Image1->Image() = std::move(AvantEtendu_);
+  AvantEtendu_ = QImage();
+  if (ImageTravail_ == TImageTravail::Copie) {
+    ImageDemo_ = QImage();
+    ImageTravail_ = TImageTravail::Affichee;
+  }
+  Controles_.Image1->update();
 }
 
 // A copy: the control trace stays out of the working picture. The display

@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QToolButton>
 #include <QWindow>
 #include <stdexcept>
@@ -68,6 +70,14 @@ class TestDemarrage : public QObject {
     QCOMPARE(v.EditRalenti->text(), QStringLiteral("1"));
     QVERIFY(!v.ChkTest->isChecked());
     QVERIFY(!v.CheckBoxRalenti->isChecked());
+    QCOMPARE(v.ChkEtendu->text(), QStringLiteral("Suivi étendu"));
+    QVERIFY(!v.ChkEtendu->isChecked());
+    QCOMPARE(v.LblTolerance->text(), QStringLiteral("Tolérance :"));
+    QCOMPARE(v.LblTolerance->buddy(), v.SpinTolerance);
+    QCOMPARE(v.SpinTolerance->value(), 0);
+    QCOMPARE(v.SpinTolerance->minimum(), 0);
+    QCOMPARE(v.SpinTolerance->maximum(), 255);
+    QVERIFY(!v.SpinTolerance->isEnabled());
     QCOMPARE(v.editX->text(), QStringLiteral("0"));
     QCOMPARE(v.editY->text(), QStringLiteral("0"));
     QCOMPARE(v.Traceur.CouleurTraj, clJaune);
@@ -235,6 +245,15 @@ class TestDemarrage : public QObject {
     ligne("EditRalenti", v.EditRalenti, v.PanelRalenti, {8, 36, 31, 19}, "", petite);
     ligne("UpDownRalenti", v.UpDownRalenti, v.PanelRalenti, {39, 36, 12, 19}, "", ms);
     ligne("ChkTest", v.ChkTest, v.Panel2, {16, 16, 97, 17}, "", ms);
+    const char* tolerance =
+        "Écart admis entre la couleur d'un pixel et la couleur suivie, de 0 à 255\n"
+        "(distance perceptuelle OKLab) : 0 = exactement la couleur suivie";
+    ligne("ChkEtendu", v.ChkEtendu, v.Panel2, {120, 16, 97, 17},
+          "Suit la courbe à travers les angles, les jonctions, les croisements et les rebroussements ;\n"
+          "suit aussi les courbes épaisses et anticrénelées, sur tout fond, le long de leur ligne médiane",
+          ms);
+    ligne("LblTolerance", v.LblTolerance, v.Panel2, {224, 18, 0, 0}, tolerance, ms);
+    ligne("SpinTolerance", v.SpinTolerance, v.Panel2, {284, 13, 49, 23}, tolerance, ms);
     Fenetres_.push_back(std::move(f));
   }
   void controls() {
@@ -324,6 +343,32 @@ class TestDemarrage : public QObject {
     QVERIFY(v.labInfos->geometry().bottom() < v.labChrono->y());
   }
 
+  // The extended following's controls sit right of "Mode Test", apart from
+  // one another and from Quitter, each showing its whole text, the spin
+  // box its largest value too.
+  void extendedControlsShowWhole() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    const QWidget* rangee[] = {v.ChkTest, v.ChkEtendu, v.LblTolerance, v.SpinTolerance, v.BtnQuitter};
+    for (std::size_t i = 0; i < std::size(rangee); ++i) {
+      const QWidget* w = rangee[i];
+      QVERIFY2(v.Panel2->contentsRect().contains(w->geometry()), w->metaObject()->className());
+      if (w != v.BtnQuitter) QVERIFY2(w->sizeHint().width() <= w->width(), qPrintable(QString::number(i)));
+      if (i > 0) QVERIFY2(rangee[i - 1]->geometry().right() < w->x(), qPrintable(QString::number(i)));
+    }
+    QVERIFY(v.LblTolerance->sizeHint().height() <= v.LblTolerance->height());
+    QVERIFY(v.SpinTolerance->sizeHint().height() <= v.SpinTolerance->height());
+    v.SpinTolerance->setValue(255);
+    QCOMPARE(v.SpinTolerance->text(), QStringLiteral("255"));
+    QStyleOptionSpinBox o;
+    o.initFrom(v.SpinTolerance);
+    o.subControls = QStyle::SC_SpinBoxEditField;
+    const QRect champ = v.SpinTolerance->style()->subControlRect(
+        QStyle::CC_SpinBox, &o, QStyle::SC_SpinBoxEditField, v.SpinTolerance);
+    QVERIFY(QFontMetrics(v.SpinTolerance->font()).horizontalAdvance(QStringLiteral("255")) <= champ.width());
+  }
+
   // What can be typed in the slow-down's box is seen whole, sign included;
   // the panel's boxes take a narrower face rather than hide a digit.
   void typedValuesShowWhole_data() {
@@ -394,6 +439,15 @@ class TestDemarrage : public QObject {
     QVERIFY(v.ModeTest);
     QTest::mouseClick(v.ChkTest, Qt::LeftButton);
     QVERIFY(!v.ModeTest);
+
+    // The tolerance matters to the extended following only.
+    QTest::mouseClick(v.ChkEtendu, Qt::LeftButton);
+    QVERIFY(v.ChkEtendu->isChecked());
+    QVERIFY(v.SpinTolerance->isEnabled());
+    v.SpinTolerance->setValue(60);
+    QTest::mouseClick(v.ChkEtendu, Qt::LeftButton);
+    QVERIFY(!v.SpinTolerance->isEnabled());
+    QCOMPARE(v.SpinTolerance->value(), 60);
   }
 
   void limitCasesMenu() {

@@ -173,6 +173,20 @@ class TestExport : public QObject {
     QCOMPARE(v_->Trajectoire.Listing.NbLignes(), std::size_t(27));
   }
 
+  // An extended run's list is written the same way.
+  void fileOfAnExtendedRun() {
+    QTest::mouseClick(v_->ChkEtendu, Qt::LeftButton);
+    Course25();
+    QTest::mouseClick(v_->BtnSauve, Qt::LeftButton);
+    QFile fichier(QStringLiteral("Trajectoire.txt"));
+    QVERIFY(fichier.open(QIODevice::ReadOnly));
+    QByteArray attendu = "Trajectoire :\r\nn\xB0  X   Y\r\n";
+    for (int i = 0; i < 25; ++i)
+      attendu += QByteArray::number(i) + "  " + QByteArray::number(v_->Trajectoire.Traj[i].x) + "  450\r\n";
+    QCOMPARE(fichier.readAll(), attendu);
+    QTRY_COMPARE(Editeurs().size(), 1);
+  }
+
   void warningAfterDrawing() {
     Course25();
     Survole(*f_, 300, 600);  // black: the release after the stroke starts no run

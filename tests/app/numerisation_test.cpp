@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTreeView>
 #include <QWindow>
 #include <cstring>
@@ -17,6 +18,8 @@
 #include "common/fichiers_casses.h"
 #include "common/spirale.h"
 #include "fenetre_test.h"
+#include "imageio/vue_image.h"
+#include "raster/rapports_enregistres.h"
 
 using namespace traject;
 using namespace traject::test;
@@ -65,6 +68,54 @@ QByteArray Bmp8Bits() {
   const int rangee = h - 1 - 10;  // rows are stored from the bottom
   for (int x = 5; x < 35; ++x) p[debut + rangee * ligne + x] = 1;
   return b;
+}
+
+// White, with a red stroke 5 pixels wide (rows 10 to 14) from x 8 to
+// longueur - 9, but for columns 30 and 31, a darker red (200, 0, 0) some
+// 30 from it in OKLab: a tolerance of 0 stops there, 60 goes through.
+QImage TraitEpais(int longueur = 60) {
+  QImage img(longueur, 26, QImage::Format_BGR888);
+  img.fill(Qt::white);
+  for (int y = 10; y <= 14; ++y)
+    for (int x = 8; x < longueur - 8; ++x)
+      img.setPixelColor(x, y, x == 30 || x == 31 ? QColor(200, 0, 0) : QColor(255, 0, 0));
+  return img;
+}
+
+// A yellow cross of one-pixel lines on black, and a branch off its
+// horizontal arm: a crossing and a fork.
+QImage Croix() {
+  QImage img(50, 40, QImage::Format_BGR888);
+  img.fill(Qt::black);
+  for (int x = 5; x < 45; ++x) img.setPixelColor(x, 20, QColor(255, 255, 0));
+  for (int y = 3; y < 37; ++y) img.setPixelColor(25, y, QColor(255, 255, 0));
+  for (int y = 21; y < 32; ++y) img.setPixelColor(38, y, QColor(255, 255, 0));
+  return img;
+}
+
+// What a run leaves in the window, to compare two windows.
+struct TEtatFenetre {
+  QStringList Libelles;  // the chrono left out
+  QString Info, Mire;
+  std::vector<std::string> Listing;
+  std::vector<TPoint> Points;
+  QImage Affichee, Travail;
+  TCouleur CouleurTraj;
+  bool operator==(const TEtatFenetre&) const = default;
+};
+
+TEtatFenetre Etat(TF_Contour& f) {
+  const TAccesFenetre v(f);
+  QStringList libelles = Libelles(f);
+  libelles.removeLast();
+  return {libelles,
+          v.labInfos->toolTip(),
+          v.editX->text() + QLatin1Char(',') + v.editY->text(),
+          v.Trajectoire.Listing.Lignes(),
+          {v.Trajectoire.Traj.begin(), v.Trajectoire.Traj.begin() + v.Trajectoire.NbPoints},
+          v.Image1->Image(),
+          *v.BmpTravail(),
+          v.Traceur.CouleurTraj};
 }
 
 struct TPeintures : QObject {
@@ -506,6 +557,154 @@ class TestNumerisation : public QObject {
     QFETCH(QString, texte);
     QFETCH(int, delai);
     QCOMPARE(app::DelaiRalenti(texte), delai);
+  }
+
+  // Checked, a release follows the stroke the extended way with the spin
+  // box's tolerance: its centreline, drawn in lime over the picture, which
+  // stays as it was loaded; the labels show the run as an exact one does.
+  void extendedRunWalksTheCentreline() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    const QImage image = TraitEpais();
+    QVERIFY(ChargeImageTest(*f, image, dossier_.path(), QStringLiteral("trait.bmp")));
+    QTest::mouseClick(v.ChkEtendu, Qt::LeftButton);
+    QVERIFY(v.ChkEtendu->isChecked());
+
+    for (const int tolerance : {0, 60}) {
+      v.SpinTolerance->setValue(tolerance);
+      QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+      Clique(*f, 20, 11);
+      QLocale::setDefault(QLocale::system());
+      // The engine's run on the same picture, for what the labels show.
+      TRapportsEnregistres rapports;
+      TNumeriseur attendu(rapports);
+      const TResultat r = attendu.NumeriseEtendu(VueDe(image), 20, 11, tolerance);
+      QVERIFY(r.Aminci);
+      const int32_t n = v.Trajectoire.NbPoints;
+      QCOMPARE(n, static_cast<int32_t>(r.Points.size()));
+      int xMax = 0;
+      for (int32_t i = 0; i < n; ++i) {
+        const TPoint p = v.Trajectoire.Traj[i];
+        QCOMPARE(p, r.Points[i]);
+        QCOMPARE(p.y, 12);
+        xMax = std::max(xMax, p.x);
+        QCOMPARE(CouleurAffichee(*f, p.x, p.y), clVertCitron);
+      }
+      // Through the darker columns only within 60.
+      QVERIFY2(tolerance == 0 ? xMax < 30 : xMax > 40, qPrintable(QString::number(xMax)));
+      QCOMPARE(v.labNBPoints->text(), QStringLiteral("Nb Points : %1").arg(n));
+      QCOMPARE(v.labXE1->text(), QString::fromStdString(rapports.Etiquettes[TEtiquette::labXE1]));
+      QCOMPARE(v.labYE2->text(), QString::fromStdString(rapports.Etiquettes[TEtiquette::labYE2]));
+      QCOMPARE(v.LblPointN->text(), QStringLiteral("à : %1").arg(n - 1));
+      QVERIFY(QRegularExpression(QStringLiteral("^mis : \\d+ ms$")).match(v.labChrono->text()).hasMatch());
+      QCOMPARE(static_cast<double>(v.ValSurface), static_cast<double>(r.Mesures.Surface));
+      QVERIFY(v.LblSurface->text().startsWith(QStringLiteral("Surface : ")));
+      QVERIFY(v.LblPerimetre->text().contains(QLatin1Char(',')));
+      QCOMPARE(v.labInfos->toolTip(), QString::fromStdString(rapports.TexteInfo));
+      QCOMPARE(v.Trajectoire.Listing.Lignes(), attendu.Trajectoire.Listing.Lignes());
+      // The working picture is the picture loaded, pixel for pixel; the
+      // display is that picture and the lime traces.
+      QVERIFY(v.BmpTravail() != &v.Image1->Image());
+      QCOMPARE(*v.BmpTravail(), image);
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if (CouleurAffichee(*f, x, y) != clVertCitron)
+            QCOMPARE(CouleurAffichee(*f, x, y), CouleurTravail(*f, x, y));
+      QVERIFY(!v.NumerisationEnCours);
+    }
+  }
+
+  // The extended following walks straight through the crossing and
+  // reports the arms it left on the information line; a release on black beside a
+  // curve runs too. Unchecked, the lime traces go and a release runs
+  // exactly as in a window that never followed the extended way.
+  void extendedThenExactIsAFreshExactRun() {
+    const QImage image = Croix();
+    auto frais = FenetreMontree();
+    QVERIFY(frais);
+    QVERIFY(ChargeImageTest(*frais, image, dossier_.path(), QStringLiteral("croix.bmp")));
+    Clique(*frais, 5, 20);
+    QVERIFY(TAccesFenetre(*frais).Trajectoire.NbPoints > 0);
+    const TEtatFenetre exact = Etat(*frais);
+    frais.reset();
+
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    QVERIFY(ChargeImageTest(*f, image, dossier_.path(), QStringLiteral("croix.bmp")));
+    QTest::mouseClick(v.ChkEtendu, Qt::LeftButton);
+    Clique(*f, 5, 22);  // two pixels below the arm's end, on black
+    QCOMPARE(v.CouleurSouris, 0);
+    QVERIFY(v.Trajectoire.NbPoints >= 40);
+    for (int32_t i = 0; i < v.Trajectoire.NbPoints; ++i) QCOMPARE(v.Trajectoire.Traj[i].y, 20);
+    // The vertical arms and the branch are left, each by its first pixel.
+    QVERIFY2(
+        v.labInfos->toolTip() == QStringLiteral("3 branches laissées : x=25, y=21 ; x=25, y=19 ; x=38, y=21"),
+        qPrintable(v.labInfos->toolTip()));
+    QCOMPARE(CouleurAffichee(*f, 30, 20), clVertCitron);
+    QCOMPARE(*v.BmpTravail(), image);
+    QVERIFY(Etat(*f) != exact);
+
+    QTest::mouseClick(v.ChkEtendu, Qt::LeftButton);
+    QVERIFY(!v.ChkEtendu->isChecked());
+    QCOMPARE(v.Image1->Image(), image);
+    QCOMPARE(v.BmpTravail(), &v.Image1->Image());
+    Clique(*f, 5, 20);
+    QCOMPARE(Etat(*f), exact);
+  }
+
+  // In test mode the extended following's messages come in boxes, as the
+  // engine gives them.
+  void extendedTestModeMessages() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    const QImage image = Croix();
+    QVERIFY(ChargeImageTest(*f, image, dossier_.path(), QStringLiteral("croix.bmp")));
+    QTest::mouseClick(v.ChkEtendu, Qt::LeftButton);
+    QTest::mouseClick(v.ChkTest, Qt::LeftButton);
+    TBoitesCapturees boites;
+    Clique(*f, 5, 20);
+    TRapportsEnregistres rapports;
+    rapports.Test = true;
+    TNumeriseur attendu(rapports);
+    attendu.NumeriseEtendu(VueDe(image), 5, 20, 0);
+    QVERIFY(!rapports.Messages.empty());
+    QStringList messages;
+    for (const std::string& m : rapports.Messages) messages << QString::fromStdString(m);
+    QCOMPARE(boites.Textes(), messages);
+  }
+
+  // The slowed trace of an extended run stops on Échap as an exact one's
+  // does, and leaves the working picture as it was.
+  void slowedExtendedTraceStops() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    const QImage image = TraitEpais(460);
+    QVERIFY(ChargeImageTest(*f, image, dossier_.path(), QStringLiteral("long.bmp")));
+    QTest::mouseClick(v.ChkEtendu, Qt::LeftButton);
+    v.SpinTolerance->setValue(60);
+    QTest::mouseClick(v.CheckBoxRalenti, Qt::LeftButton);
+    v.EditRalenti->setText(QStringLiteral("20"));
+    bool enCours = false;
+    QTimer::singleShot(150, f.get(), [&] {
+      enCours = v.NumerisationEnCours;
+      Touche(*f, Qt::Key_Escape);
+    });
+    Clique(*f, 100, 12);
+    QVERIFY(enCours);
+    QVERIFY(!v.NumerisationEnCours);
+    const int32_t n = v.Trajectoire.NbPoints;
+    QVERIFY(n > 400);
+    int lime = 0;
+    for (int32_t i = 0; i < n; ++i) lime += CouleurAffichee(*f, v.Trajectoire.Traj[i].x, 12) == clVertCitron;
+    QVERIFY2(lime > 0 && lime < n, qPrintable(QString::number(lime)));
+    QVERIFY2(v.labInfos->toolTip().endsWith(
+                 QStringLiteral("Tracé de contrôle arrêté au point %1 sur %2").arg(lime).arg(n)),
+             qPrintable(v.labInfos->toolTip()));
+    QCOMPARE(*v.BmpTravail(), image);
   }
 
   // With the slow-down each point is painted at once; without it nothing is
