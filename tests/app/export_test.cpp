@@ -77,8 +77,7 @@ class TestExport : public QObject {
       if (propose) *propose = nom->text();
       if (dossier) *dossier = d->directory().absolutePath();
       if (chemin.isEmpty()) return d->reject();
-      nom->setText(chemin);
-      QTest::keyClick(nom, Qt::Key_Return);
+      TapeNomEtValide(d, nom, chemin);
     });
     v_->PopupEnregistrer->actions()[commande]->trigger();
   }

@@ -3,8 +3,10 @@
 // What the window tests share: a shown window, boxes captured instead of
 // shown, pictures written as BMP files and loaded through the real dialog,
 // and the mouse moves of a user.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -157,6 +159,20 @@ inline void QuandModal(std::function<void(QWidget*)> quand) {
   minuterie->start();
 }
 
+// Types chemin in a file dialog's name box and presses Return, as a user
+// does. The name box's completer fills in from a thread: when its list
+// pops up as Return comes, it takes the key and the dialog stays open, so
+// the name is typed again until the dialog closes (a few tries at most).
+inline void TapeNomEtValide(QFileDialog* d, QLineEdit* nom, const QString& chemin) {
+  for (int essai = 0; essai < 100 && d->isVisible(); ++essai) {
+    if (essai > 0) QTest::qWait(20);
+    nom->setText(chemin);
+    for (QCompleter* c : d->findChildren<QCompleter*>())
+      if (c->popup()) c->popup()->hide();
+    QTest::keyClick(nom, Qt::Key_Return);
+  }
+}
+
 // Picks the file in the real open dialog, or cancels it when chemin is empty.
 inline void ChargeParDialogue(TF_Contour& f, const QString& chemin) {
   QuandModal([chemin](QWidget* w) {
@@ -169,8 +185,7 @@ inline void ChargeParDialogue(TF_Contour& f, const QString& chemin) {
     // As a user types it: the name in the dialog's line, then Return.
     auto* nom = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (!nom) return d->reject();
-    nom->setText(chemin);
-    QTest::keyClick(nom, Qt::Key_Return);
+    TapeNomEtValide(d, nom, chemin);
   });
   QTest::mouseClick(TAccesFenetre(f).btnChargerBMP, Qt::LeftButton);
 }

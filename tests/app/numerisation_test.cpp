@@ -367,7 +367,7 @@ class TestNumerisation : public QObject {
         vus << TVu{d->directory().absolutePath(), nom->text()};
         if (tape.isEmpty()) return d->reject();
         QTest::keyClicks(nom, tape);
-        QTest::keyClick(nom, Qt::Key_Return);
+        TapeNomEtValide(d, nom, tape);
       });
       QTest::mouseClick(v.btnChargerBMP, Qt::LeftButton);
     };
