@@ -105,7 +105,10 @@ TAmincissement TAmincisseur::Amincit(std::vector<uint8_t>& cellules, int32_t lar
   // the one without.
   const double avant = Epaisseur(cellules, aire);
   RetireEperons(cellules, avant);
+  gardes_.clear();
+  NettoieCoins(cellules);
   r.Epaisseur = Epaisseur(cellules, aire);
+  FusionneCroisements(cellules, r.Epaisseur);
   return r;
 }
 
@@ -320,7 +323,10 @@ void TAmincisseur::RetireEperons(std::vector<uint8_t>& cellules, double epaisseu
     }
   }
   for (std::size_t i = eperons; i < retires_.size(); ++i) cellules[retires_[i]] = HorsTrait;
-  // The junctions they leave may now be corners, and so may the tips two
+}
+
+void TAmincisseur::NettoieCoins(std::vector<uint8_t>& cellules) {
+  // The junctions the spurs leave may now be corners, and so may the tips two
   // pixels wide that the peeling kept: every simple pixel but an end goes.
   file_.clear();
   for (std::size_t k = 0; k < pixels_.size(); ++k)
@@ -332,10 +338,168 @@ void TAmincisseur::RetireEperons(std::vector<uint8_t>& cellules, double epaisseu
     unsigned masque = 0;
     for (int i = 0; i < 8; ++i) masque |= static_cast<unsigned>(cellules[p + voisin_[i]] == DansTrait) << i;
     if (!Simple[masque] || std::popcount(masque) == 1) continue;
+    if (std::find(gardes_.begin(), gardes_.end(), p) != gardes_.end()) continue;
     cellules[p] = HorsTrait;
     for (int i = 0; i < 8; ++i)
       if (cellules[p + voisin_[i]] == DansTrait) file_.push_back(rang_[p + voisin_[i]]);
   }
+}
+
+void TAmincisseur::FusionneCroisements(std::vector<uint8_t>& cellules, double epaisseur) {
+  auto degre = [&](int32_t p) {
+    int v = 0;
+    for (int i = 0; i < 8; ++i) v += cellules[p + voisin_[i]] == DansTrait;
+    return v;
+  };
+  // Junctions: the 8-connected groups of centreline pixels with three
+  // neighbours or more.
+  const std::size_t n = pixels_.size();
+  groupe_.assign(n, -1);
+  std::vector<std::vector<int32_t>> jonctions;
+  for (std::size_t k = 0; k < n; ++k) {
+    const int32_t p0 = pixels_[k];
+    if (cellules[p0] != DansTrait || groupe_[k] >= 0 || degre(p0) < 3) continue;
+    const auto g = static_cast<int32_t>(jonctions.size());
+    jonctions.push_back({p0});
+    groupe_[k] = g;
+    for (std::size_t j = 0; j < jonctions[g].size(); ++j)
+      for (int i = 0; i < 8; ++i) {
+        const int32_t q = jonctions[g][j] + voisin_[i];
+        if (cellules[q] != DansTrait || groupe_[rang_[q]] >= 0 || degre(q) < 3) continue;
+        groupe_[rang_[q]] = g;
+        jonctions[g].push_back(q);
+      }
+  }
+  if (jonctions.size() < 2) return;
+  // The arms of each junction: from each pixel next to it, walked away
+  // while plain, up to a few widths.
+  const int32_t pont = static_cast<int32_t>(std::lround(4 * epaisseur)) + 2;
+  const int32_t portee = std::max<int32_t>(static_cast<int32_t>(std::lround(2 * epaisseur)), 4);
+  struct TBras {
+    std::vector<int32_t> Chemin;  // from the junction outwards
+    int32_t Arrivee = -1;         // the junction it reaches, if any
+  };
+  auto bras = [&](int32_t g) {
+    std::vector<TBras> r;
+    for (const int32_t p : jonctions[g])
+      for (int i = 0; i < 8; ++i) {
+        const int32_t q = p + voisin_[i];
+        if (cellules[q] != DansTrait || groupe_[rang_[q]] >= 0) continue;
+        bool deja = false;
+        for (const TBras& b : r) deja = deja || b.Chemin.front() == q;
+        if (deja) continue;
+        TBras b;
+        b.Chemin.push_back(q);
+        int32_t prec = p, c = q;
+        while (static_cast<int32_t>(b.Chemin.size()) < pont && degre(c) == 2) {
+          int32_t suivant = -1;
+          for (int d = 0; d < 8 && suivant < 0; ++d) {
+            const int32_t s = c + voisin_[d];
+            if (cellules[s] == DansTrait && s != prec && groupe_[rang_[s]] != g) suivant = s;
+          }
+          if (suivant < 0) break;
+          if (groupe_[rang_[suivant]] >= 0) {
+            b.Arrivee = groupe_[rang_[suivant]];
+            break;
+          }
+          prec = c;
+          c = suivant;
+          b.Chemin.push_back(c);
+        }
+        r.push_back(std::move(b));
+      }
+    return r;
+  };
+  auto xy = [&](int32_t p) { return std::array<double, 2>{double(p % largeur_), double(p / largeur_)}; };
+  // The direction an arm leaves in, over its first portee pixels.
+  auto direction = [&](const TBras& b, int32_t depart) {
+    const int32_t fin = b.Chemin[std::min<std::size_t>(b.Chemin.size(), static_cast<std::size_t>(portee)) - 1];
+    const auto a = xy(depart), z = xy(fin);
+    const double dx = z[0] - a[0], dy = z[1] - a[1], l = std::hypot(dx, dy);
+    return std::array<double, 2>{l > 0 ? dx / l : 0, l > 0 ? dy / l : 0};
+  };
+  std::vector<uint8_t> fusionnee(jonctions.size(), 0);
+  for (int32_t g1 = 0; g1 < static_cast<int32_t>(jonctions.size()); ++g1) {
+    if (fusionnee[g1]) continue;
+    const std::vector<TBras> b1 = bras(g1);
+    if (b1.size() != 3) continue;
+    for (const TBras& lien : b1) {
+      const int32_t g2 = lien.Arrivee;
+      if (g2 < 0 || g2 == g1 || fusionnee[g2]) continue;
+      const std::vector<TBras> b2 = bras(g2);
+      if (b2.size() != 3) continue;
+      // The outer arms of each side, and the centre: the bridge's middle.
+      std::vector<const TBras*> e1, e2;
+      for (const TBras& b : b1)
+        if (&b != &lien) e1.push_back(&b);
+      for (const TBras& b : b2)
+        if (b.Arrivee != g1 || b.Chemin.size() != lien.Chemin.size()) e2.push_back(&b);
+      if (e1.size() != 2 || e2.size() != 2) continue;
+      const int32_t centre = lien.Chemin[lien.Chemin.size() / 2];
+      // Two lines going on: each outer arm of one side about opposite one
+      // of the other's, both pairs within 45 degrees.
+      const auto u0 = direction(*e1[0], centre), u1 = direction(*e1[1], centre);
+      const auto v0 = direction(*e2[0], centre), v1 = direction(*e2[1], centre);
+      auto produit = [](const std::array<double, 2>& a, const std::array<double, 2>& b) {
+        return a[0] * b[0] + a[1] * b[1];
+      };
+      const double droit = std::max(produit(u0, v0), produit(u1, v1));
+      const double croise = std::max(produit(u0, v1), produit(u1, v0));
+      if (std::min(droit, croise) > -0.7) continue;
+      // Each line's two arms must not leave side by side.
+      if (produit(u0, u1) > 0.98 || produit(v0, v1) > 0.98) continue;
+      fusionnee[g1] = fusionnee[g2] = 1;
+      // Off: both junctions, the bridge, and the start of each outer arm,
+      // which bends towards its junction; each arm then drawn straight
+      // from there to the centre.
+      const std::size_t coupe = static_cast<std::size_t>(std::max<long>(std::lround(epaisseur / 2), 1));
+      std::vector<int32_t> departs;
+      for (const auto* cote : {&e1, &e2})
+        for (const TBras* b : *cote) {
+          const std::size_t m = std::min(coupe, b->Chemin.size() - 1);
+          for (std::size_t i = 0; i < m; ++i) cellules[b->Chemin[i]] = HorsTrait;
+          departs.push_back(b->Chemin[m]);
+        }
+      for (const int32_t g : {g1, g2})
+        for (const int32_t p : jonctions[g]) cellules[p] = HorsTrait;
+      for (const int32_t p : lien.Chemin) cellules[p] = HorsTrait;
+      const auto c = xy(centre);
+      for (const int32_t d : departs) {
+        // Bresenham's line: a pixel per step of the longer axis, no corner.
+        const auto a = xy(d);
+        const int32_t x0 = static_cast<int32_t>(a[0]), y0 = static_cast<int32_t>(a[1]);
+        const int32_t x1 = static_cast<int32_t>(c[0]), y1 = static_cast<int32_t>(c[1]);
+        const int32_t dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+        const int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        int32_t e = dx + dy, x = x0, y = y0;
+        while (true) {
+          const int32_t q = y * largeur_ + x;
+          if (cellules[q] == HorsTrait) {
+            // A pixel of the shared patch the thinning had peeled, or rarely
+            // one just beside the stroke: a stroke cell again.
+            bool connu = false;
+            const std::size_t r = static_cast<std::size_t>(rang_[q]);
+            connu = r < pixels_.size() && pixels_[r] == q;
+            if (!connu) {
+              rang_[q] = static_cast<int32_t>(pixels_.size());
+              pixels_.push_back(q);
+              groupe_.push_back(-1);
+            }
+          }
+          if (cellules[q] != HorsImage) cellules[q] = DansTrait;
+          // The crossing's own square stays whole: peeled to a corner, it
+          // would split again into two forks.
+          if (std::abs(x - x1) <= 1 && std::abs(y - y1) <= 1) gardes_.push_back(q);
+          if (x == x1 && y == y1) break;
+          const int32_t e2x = 2 * e;
+          if (e2x >= dy) e += dy, x += sx;
+          if (e2x <= dx) e += dx, y += sy;
+        }
+      }
+      break;
+    }
+  }
+  NettoieCoins(cellules);
 }
 
 }  // namespace traject

@@ -96,4 +96,23 @@ TMesureClic MesureClic(TPreparateur& preparateur, const TScene& scene) {
   return m;
 }
 
+TMesureEtendue MesureClicEtendu(TNumeriseur& numeriseur, const TScene& scene) {
+  TMesureEtendue m;
+  const TVueImage vue = VueDe(scene.Image);
+  const TCouleur fond = CouleurDeFond(vue);
+  m.Tolerance = ToleranceDeMesure(CouleurSuivie(vue, scene.Clic.x, scene.Clic.y, fond), fond);
+  const TResultat r = numeriseur.NumeriseEtendu(vue, scene.Clic.x, scene.Clic.y, m.Tolerance);
+  m.Trouve = r.Couleur != PasDeCouleur;
+  m.Aminci = r.Aminci;
+  m.Epaisseur = r.Epaisseur;
+  m.Precision = MesurePrecision(r.Points, scene.Courbe);
+  if (m.Precision.EcartMax > 2.0)
+    for (const TPoint p : r.Points)
+      if (MesurePrecision(std::span<const TPoint>(&p, 1), scene.Courbe).EcartMax > 2.0) {
+        m.Ecart = p;
+        break;
+      }
+  return m;
+}
+
 }  // namespace traject::test
