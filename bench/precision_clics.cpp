@@ -105,9 +105,12 @@ int main(int argc, char** argv) {
   bool detail = false, cartes = false;
   int graines = 3;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--detail")) detail = true;
-    else if (!std::strcmp(argv[i], "--cartes")) detail = cartes = true;
-    else if (!std::strcmp(argv[i], "--graines") && i + 1 < argc) graines = std::atoi(argv[++i]);
+    if (!std::strcmp(argv[i], "--detail"))
+      detail = true;
+    else if (!std::strcmp(argv[i], "--cartes"))
+      detail = cartes = true;
+    else if (!std::strcmp(argv[i], "--graines") && i + 1 < argc)
+      graines = std::atoi(argv[++i]);
   }
   std::vector<test::TScene> scenes;
   for (const test::TParametresScene& p : test::JeuComplet(graines)) scenes.push_back(test::GenereScene(p));
@@ -125,7 +128,8 @@ int main(int argc, char** argv) {
       const int tolerance = test::ToleranceDeMesure(CouleurSuivie(vue, s.Clic.x, s.Clic.y, fond), fond);
       numeriseur.NumeriseEtendu(vue, s.Clic.x, s.Clic.y, tolerance);
     }
-    meilleur = std::min(meilleur, std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
+    meilleur =
+        std::min(meilleur, std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
   }
 
   std::map<std::tuple<int, bool, bool, bool>, TLigne> lignes;
@@ -137,11 +141,12 @@ int main(int argc, char** argv) {
     Ajoute(tout, p, m.Precision);
     Ajoute(p.Croisement ? croisees : seules, p, m.Precision);
     if (detail && !test::Atteint(m.Precision))
-      std::printf("MANQUE %s (clic %d,%d, tolérance %d): %lld points, moyen %.2f, max %.2f, couverture %.3f, "
-                  "quitte en (%d,%d), épaisseur %.2f\n",
-                  s.Nom().c_str(), s.Clic.x, s.Clic.y, m.Tolerance,
-                  static_cast<long long>(m.Precision.NbPoints), m.Precision.EcartMoyen, m.Precision.EcartMax,
-                  m.Precision.Couverture, m.Ecart.x, m.Ecart.y, m.Epaisseur);
+      std::printf(
+          "MANQUE %s (clic %d,%d, tolérance %d): %lld points, moyen %.2f, max %.2f, couverture %.3f, "
+          "quitte en (%d,%d), épaisseur %.2f\n",
+          s.Nom().c_str(), s.Clic.x, s.Clic.y, m.Tolerance, static_cast<long long>(m.Precision.NbPoints),
+          m.Precision.EcartMoyen, m.Precision.EcartMax, m.Precision.Couverture, m.Ecart.x, m.Ecart.y,
+          m.Epaisseur);
     if (detail && !test::Atteint(m.Precision) && p.Croisement)
       for (const TCroisement& c : Croisements(s.Courbe, s.Autre)) {
         std::printf("    croisement en (%.1f, %.1f), angle %.0f degrés\n", c.P.x, c.P.y, c.Angle);
@@ -151,18 +156,21 @@ int main(int argc, char** argv) {
                 8 + 2 * p.Largeur);
       }
   }
-  std::printf("| Largeur, lissage, format, contraste | Atteints | dont croisements | Écart moyen | Écart max | "
-              "Couverture min |\n|---|---:|---:|---:|---:|---:|\n");
+  std::printf(
+      "| Largeur, lissage, format, contraste | Atteints | dont croisements | Écart moyen | Écart max | "
+      "Couverture min |\n|---|---:|---:|---:|---:|---:|\n");
   for (const auto& [cle, l] : lignes) {
     const auto [largeur, lisse, jpeg, clair] = cle;
-    const std::string nom = std::to_string(largeur) + (lisse ? ", lissé" : ", net") + (jpeg ? ", JPEG" : ", dessin") +
+    const std::string nom = std::to_string(largeur) + (lisse ? ", lissé" : ", net") +
+                            (jpeg ? ", JPEG" : ", dessin") +
                             (clair ? ", clair sur sombre" : ", sombre sur clair");
     Imprime(nom.c_str(), l);
   }
   Imprime("**seules**", seules);
   Imprime("**croisées**", croisees);
   Imprime("**tout**", tout);
-  std::printf("\n%zu clics (NumeriseEtendu, fond compris) en %.1f ms, %.3f ms par clic (meilleur de 3 tours)\n",
-              scenes.size(), 1e3 * meilleur, 1e3 * meilleur / static_cast<double>(scenes.size()));
+  std::printf(
+      "\n%zu clics (NumeriseEtendu, fond compris) en %.1f ms, %.3f ms par clic (meilleur de 3 tours)\n",
+      scenes.size(), 1e3 * meilleur, 1e3 * meilleur / static_cast<double>(scenes.size()));
   return 0;
 }

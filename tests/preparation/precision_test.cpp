@@ -70,17 +70,17 @@ TEST(GenereScene, SeededAndReproducible) {
 // A few of each kind: every width, both contrasts, antialiased or not,
 // drawn and JPEG, alone and crossing.
 const TParametresScene Cas[] = {
-      {.Largeur = 1, .ClairSurSombre = false, .Croisement = false, .Jpeg = false, .Graine = 1},
-      {.Largeur = 2, .ClairSurSombre = true, .Croisement = false, .Jpeg = true, .Graine = 2},
-      {.Largeur = 3, .ClairSurSombre = false, .Croisement = true, .Jpeg = true, .Graine = 3},
-      {.Largeur = 4, .ClairSurSombre = false, .Croisement = false, .Jpeg = true, .Graine = 1},
-      {.Largeur = 4, .ClairSurSombre = true, .Lisse = false, .Croisement = true, .Jpeg = false, .Graine = 2},
-      {.Largeur = 2, .ClairSurSombre = false, .Lisse = false, .Croisement = false, .Jpeg = true, .Graine = 1},
-      {.Largeur = 5, .ClairSurSombre = true, .Croisement = true, .Jpeg = false, .Graine = 2},
-      {.Largeur = 6, .ClairSurSombre = true, .Croisement = false, .Jpeg = true, .Graine = 3},
-      // A crossing at 53 degrees whose thinning gave two forks 2 pixels
-      // apart, which the walk left by the other curve.
-      {.Largeur = 4, .ClairSurSombre = false, .Croisement = true, .Jpeg = false, .Graine = 2},
+    {.Largeur = 1, .ClairSurSombre = false, .Croisement = false, .Jpeg = false, .Graine = 1},
+    {.Largeur = 2, .ClairSurSombre = true, .Croisement = false, .Jpeg = true, .Graine = 2},
+    {.Largeur = 3, .ClairSurSombre = false, .Croisement = true, .Jpeg = true, .Graine = 3},
+    {.Largeur = 4, .ClairSurSombre = false, .Croisement = false, .Jpeg = true, .Graine = 1},
+    {.Largeur = 4, .ClairSurSombre = true, .Lisse = false, .Croisement = true, .Jpeg = false, .Graine = 2},
+    {.Largeur = 2, .ClairSurSombre = false, .Lisse = false, .Croisement = false, .Jpeg = true, .Graine = 1},
+    {.Largeur = 5, .ClairSurSombre = true, .Croisement = true, .Jpeg = false, .Graine = 2},
+    {.Largeur = 6, .ClairSurSombre = true, .Croisement = false, .Jpeg = true, .Graine = 3},
+    // A crossing at 53 degrees whose thinning gave two forks 2 pixels
+    // apart, which the walk left by the other curve.
+    {.Largeur = 4, .ClairSurSombre = false, .Croisement = true, .Jpeg = false, .Graine = 2},
 };
 
 // Where two curves cross the centreline holds both, so it is measured
