@@ -143,10 +143,10 @@ int main(int argc, char** argv) {
     if (detail && !test::Atteint(m.Precision))
       std::printf(
           "MANQUE %s (clic %d,%d, tolérance %d): %lld points, moyen %.2f, max %.2f, couverture %.3f, "
-          "quitte en (%d,%d), épaisseur %.2f\n",
+          "quitte en (%d,%d), épaisseur %.2f, bouts (%d,%d) (%d,%d) %s\n",
           s.Nom().c_str(), s.Clic.x, s.Clic.y, m.Tolerance, static_cast<long long>(m.Precision.NbPoints),
           m.Precision.EcartMoyen, m.Precision.EcartMax, m.Precision.Couverture, m.Ecart.x, m.Ecart.y,
-          m.Epaisseur);
+          m.Epaisseur, m.E1.x, m.E1.y, m.E2.x, m.E2.y, m.Arret.c_str());
     if (detail && !test::Atteint(m.Precision) && p.Croisement)
       for (const TCroisement& c : Croisements(s.Courbe, s.Autre)) {
         std::printf("    croisement en (%.1f, %.1f), angle %.0f degrés\n", c.P.x, c.P.y, c.Angle);

@@ -106,6 +106,11 @@ TMesureEtendue MesureClicEtendu(TNumeriseur& numeriseur, const TScene& scene) {
   m.Aminci = r.Aminci;
   m.Epaisseur = r.Epaisseur;
   m.Precision = MesurePrecision(r.Points, scene.Courbe);
+  m.E1 = r.E1;
+  m.E2 = r.E2;
+  if (r.Arret)
+    m.Arret = r.Arret->Raison + " en (" + std::to_string(r.Arret->Position.x) + ", " +
+              std::to_string(r.Arret->Position.y) + ")";
   if (m.Precision.EcartMax > 2.0)
     for (const TPoint p : r.Points)
       if (MesurePrecision(std::span<const TPoint>(&p, 1), scene.Courbe).EcartMax > 2.0) {

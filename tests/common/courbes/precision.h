@@ -5,6 +5,7 @@
 // list once it walks the centreline, through the same code.
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "common/courbes/generateur.h"
 #include "numerisation/numerise.h"
@@ -59,6 +60,8 @@ struct TMesureEtendue {
   // Where the run left the clicked curve: its first point further than
   // 2 pixels from it, (-1, -1) when none is.
   TPoint Ecart{-1, -1};
+  TPoint E1, E2;      // the run's ends
+  std::string Arret;  // why the run stopped short, if it did
 };
 TMesureEtendue MesureClicEtendu(TNumeriseur& numeriseur, const TScene& scene);
 
