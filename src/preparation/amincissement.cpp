@@ -72,16 +72,24 @@ constexpr std::size_t TailleTache = 4;
 
 // Two forks of a thick crossing are at most this many widths apart: the
 // bridge's length is about w (1 / sin(a / 2) - 1 / cos(a / 2)) for an angle
-// a between the strokes, 3.8 w at 24 degrees. Across the generated set
-// (precision_clics) 3 to 6 widths do as well; 1 or 2 miss crossings of
-// 24 to 42 degrees.
+// a between the strokes, 3.8 w at 24 degrees.
 constexpr double PontMaximal = 4.0;
+
+// A merged crossing's arms are redrawn from this many widths away from
+// their junction, where thinning has not yet bent them towards it: drawn
+// from closer, an arm comes into the centre already turned towards the
+// other curve, and the walk follows that turn.
+constexpr double CoupeBras = 2.0;
 
 // A merged crossing's centre square stays whole from this angle between
 // its lines up: below, the lines drawn to the centre run side by side and
 // are best peeled into one shared run, the shape the following takes
-// through a shallow crossing. 30 to 40 degrees do as well on the set.
-constexpr double AngleCroisementGarde = 35.0;
+// through a shallow crossing.
+//
+// Across the generated set (precision_clics, 144 crossings) 3 to 6 widths
+// of bridge, 1.5 to 2.5 of cut and 25 to 35 degrees do about as well; on
+// seeds 4 to 8, not used to choose them, these give 230 of 240 crossings.
+constexpr double AngleCroisementGarde = 30.0;
 
 constexpr double Pas[8] = {1, 1.4142135623730951, 1, 1.4142135623730951,
                            1, 1.4142135623730951, 1, 1.4142135623730951};
@@ -460,7 +468,7 @@ void TAmincisseur::FusionneCroisements(std::vector<uint8_t>& cellules, double ep
   auto redessine = [&](const std::vector<const TBras*>& quatre, const std::vector<int32_t>& hors,
                        int32_t centre, double angle) {
     const bool garde = angle >= AngleCroisementGarde;
-    const std::size_t coupe = static_cast<std::size_t>(std::max<long>(std::lround(epaisseur / 2), 1));
+    const std::size_t coupe = static_cast<std::size_t>(std::max<long>(std::lround(CoupeBras * epaisseur), 1));
     std::vector<int32_t> departs;
     for (const TBras* b : quatre) {
       const std::size_t m = std::min(coupe, b->Chemin.size() - 1);

@@ -81,6 +81,9 @@ const TParametresScene Cas[] = {
     // A crossing at 53 degrees whose thinning gave two forks 2 pixels
     // apart, which the walk left by the other curve.
     {.Largeur = 4, .ClairSurSombre = false, .Croisement = true, .Jpeg = false, .Graine = 2},
+    // At 38 degrees, not antialiased: its arms redrawn from too close came
+    // into the centre turned towards the other curve.
+    {.Largeur = 3, .ClairSurSombre = false, .Lisse = false, .Croisement = true, .Jpeg = false, .Graine = 1},
 };
 
 // Where two curves cross the centreline holds both, so it is measured
