@@ -108,7 +108,9 @@ TEST(NumeriseEtendu, AThickStrokeOnWhiteGivesItsCentreline) {
   for (std::size_t i = 0; i < r.Points.size(); ++i) {
     const TPoint p = r.Points[i];
     ASSERT_EQ(image.Pixel(p.x, p.y), CouleurAscii('R')) << "point " << i;
-    if (i > 0) ASSERT_TRUE(Voisins(r.Points[i - 1], p)) << "point " << i;
+    if (i > 0) {
+      ASSERT_TRUE(Voisins(r.Points[i - 1], p)) << "point " << i;
+    }
   }
   // The horizontal arm's centreline is row 10, the vertical one's column 48.
   int surLaLigne = 0;
