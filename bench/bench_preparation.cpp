@@ -2,12 +2,15 @@
 // The preparation of a click on a real picture.
 //   - Accuracy over the whole generated set (tests/common/courbes), one
 //     benchmark a group of width, antialiasing and format: its counters are
-//     the accuracy table (cases meeting the goals, mean and largest error,
-//     least coverage) and its time that of preparing the group's clicks.
+//     the accuracy table of a click through NumeriseEtendu (cases meeting
+//     the goals, crossings among them, mean and largest error, least
+//     coverage) and its time that of the group's clicks. precision_clics
+//     prints the same by contrast too, and the failing cases.
 //   - One long thick curve across a 4000 x 3000 picture: the preparation
-//     (background, colour, stroke, thinning), the whole click with the
-//     following, and, built with TRAJECT_OPENCV, OpenCV's thinning alone on
-//     the same mask, in the same run (bench/compare_amincissement.sh).
+//     (background, colour, stroke, thinning), the whole click
+//     (NumeriseEtendu: preparation and extended following), and, built
+//     with TRAJECT_OPENCV, OpenCV's thinning alone on the same mask, in the
+//     same run (bench/compare_amincissement.sh).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -72,26 +75,32 @@ std::vector<TClicScene> Scenes(const TGroupe& g) {
   return r;
 }
 
-// The time is the preparation's alone (background, colour, stroke,
-// thinning), for every click of the group; the measure comes after.
+// The time is that of every click of the group through NumeriseEtendu
+// (background, colour, stroke, thinning, extended following); the measure,
+// of its points against the clicked curve alone, comes after.
 void BM_Precision(benchmark::State& state, TGroupe groupe) {
   const std::vector<TClicScene> scenes = Scenes(groupe);
-  TPreparateur preparateur;
+  TSilence rapports;
+  TNumeriseur numeriseur(rapports);
   for (auto _ : state)
     for (const TClicScene& c : scenes) {
-      const TTraitPrepare& t =
-          preparateur.Prepare(VueDe(c.Scene.Image), c.Scene.Clic.x, c.Scene.Clic.y, c.Tolerance);
-      benchmark::DoNotOptimize(&t);
+      const TResultat r =
+          numeriseur.NumeriseEtendu(VueDe(c.Scene.Image), c.Scene.Clic.x, c.Scene.Clic.y, c.Tolerance);
+      benchmark::DoNotOptimize(r.Points.data());
     }
   double moyen = 0, max = 0, couverture = 1;
-  int atteints = 0;
+  int atteints = 0, croisements = 0, croisementsAtteints = 0;
   for (const TClicScene& c : scenes) {
-    const test::TPrecision m = test::MesureClic(preparateur, c.Scene).Precision;
+    const test::TPrecision m = test::MesureClicEtendu(numeriseur, c.Scene).Precision;
     moyen += m.EcartMoyen / static_cast<double>(scenes.size());
     max = std::max(max, m.EcartMax);
     couverture = std::min(couverture, m.Couverture);
     atteints += test::Atteint(m);
+    croisements += c.Scene.Parametres.Croisement;
+    croisementsAtteints += c.Scene.Parametres.Croisement && test::Atteint(m);
   }
+  state.counters["croisements"] = croisements;
+  state.counters["croisements_atteints"] = croisementsAtteints;
   state.counters["cas"] = static_cast<double>(scenes.size());
   state.counters["atteints"] = atteints;
   state.counters["ecart_moyen"] = moyen;
@@ -172,22 +181,20 @@ void BM_PreparationGrandeImage(benchmark::State& state) {
 }
 BENCHMARK(BM_PreparationGrandeImage)->Unit(benchmark::kMillisecond);
 
-// The whole click: the preparation, then the following of the centreline
-// from the click, its points brought back to the picture. The exact
-// following walks it until the extended one lands: on this curve, without
-// junctions, both walk the same pixels.
+// The whole click as the window and the command line run it:
+// NumeriseEtendu, the background sampled, the preparation, then the
+// extended following of the centreline from the click, its points in the
+// picture's coordinates.
 void BM_ClicCompletGrandeImage(benchmark::State& state) {
   const TGrandeImage& g = GrandeImage();
   const TVueImage vue = VueDe(g.Image);
-  TPreparateur preparateur;
   TSilence rapports;
   TNumeriseur numeriseur(rapports);
   std::size_t points = 0;
   for (auto _ : state) {
-    const TTraitPrepare& t = preparateur.Prepare(vue, g.Clic.x, g.Clic.y, g.Tolerance);
-    const TResultat r = numeriseur.Numerise(t.Vue(), CouleurCentre, t.Depart.x, t.Depart.y);
+    const TResultat r = numeriseur.NumeriseEtendu(vue, g.Clic.x, g.Clic.y, g.Tolerance);
     points = r.Points.size();
-    TPoint premier = r.Points.empty() ? TPoint{} : t.VersImage(r.Points.front());
+    TPoint premier = r.Points.empty() ? TPoint{} : r.Points.front();
     benchmark::DoNotOptimize(premier);
   }
   state.counters["points"] = static_cast<double>(points);

@@ -70,6 +70,27 @@ constexpr std::array<bool, 256> Bout = TableBouts();
 // scan's): filled, so that the centreline does not loop around them.
 constexpr std::size_t TailleTache = 4;
 
+// Two forks of a thick crossing are at most this many widths apart: the
+// bridge's length is about w (1 / sin(a / 2) - 1 / cos(a / 2)) for an angle
+// a between the strokes, 3.8 w at 24 degrees.
+constexpr double PontMaximal = 4.0;
+
+// A merged crossing's arms are redrawn from this many widths away from
+// their junction, where thinning has not yet bent them towards it: drawn
+// from closer, an arm comes into the centre already turned towards the
+// other curve, and the walk follows that turn.
+constexpr double CoupeBras = 2.0;
+
+// A merged crossing's centre square stays whole from this angle between
+// its lines up: below, the lines drawn to the centre run side by side and
+// are best peeled into one shared run, the shape the following takes
+// through a shallow crossing.
+//
+// Across the generated set (precision_clics, 144 crossings) 3 to 6 widths
+// of bridge, 1.5 to 2.5 of cut and 25 to 35 degrees do about as well; on
+// seeds 4 to 8, not used to choose them, these give 230 of 240 crossings.
+constexpr double AngleCroisementGarde = 30.0;
+
 constexpr double Pas[8] = {1, 1.4142135623730951, 1, 1.4142135623730951,
                            1, 1.4142135623730951, 1, 1.4142135623730951};
 
@@ -105,7 +126,10 @@ TAmincissement TAmincisseur::Amincit(std::vector<uint8_t>& cellules, int32_t lar
   // the one without.
   const double avant = Epaisseur(cellules, aire);
   RetireEperons(cellules, avant);
+  gardes_.clear();
+  NettoieCoins(cellules);
   r.Epaisseur = Epaisseur(cellules, aire);
+  FusionneCroisements(cellules, r.Epaisseur);
   return r;
 }
 
@@ -320,7 +344,10 @@ void TAmincisseur::RetireEperons(std::vector<uint8_t>& cellules, double epaisseu
     }
   }
   for (std::size_t i = eperons; i < retires_.size(); ++i) cellules[retires_[i]] = HorsTrait;
-  // The junctions they leave may now be corners, and so may the tips two
+}
+
+void TAmincisseur::NettoieCoins(std::vector<uint8_t>& cellules) {
+  // The junctions the spurs leave may now be corners, and so may the tips two
   // pixels wide that the peeling kept: every simple pixel but an end goes.
   file_.clear();
   for (std::size_t k = 0; k < pixels_.size(); ++k)
@@ -332,10 +359,206 @@ void TAmincisseur::RetireEperons(std::vector<uint8_t>& cellules, double epaisseu
     unsigned masque = 0;
     for (int i = 0; i < 8; ++i) masque |= static_cast<unsigned>(cellules[p + voisin_[i]] == DansTrait) << i;
     if (!Simple[masque] || std::popcount(masque) == 1) continue;
+    if (std::find(gardes_.begin(), gardes_.end(), p) != gardes_.end()) continue;
     cellules[p] = HorsTrait;
     for (int i = 0; i < 8; ++i)
       if (cellules[p + voisin_[i]] == DansTrait) file_.push_back(rang_[p + voisin_[i]]);
   }
+}
+
+void TAmincisseur::FusionneCroisements(std::vector<uint8_t>& cellules, double epaisseur) {
+  auto degre = [&](int32_t p) {
+    int v = 0;
+    for (int i = 0; i < 8; ++i) v += cellules[p + voisin_[i]] == DansTrait;
+    return v;
+  };
+  // Junctions: the 8-connected groups of centreline pixels with three
+  // neighbours or more.
+  const std::size_t n = pixels_.size();
+  groupe_.assign(n, -1);
+  std::vector<std::vector<int32_t>> jonctions;
+  for (std::size_t k = 0; k < n; ++k) {
+    const int32_t p0 = pixels_[k];
+    if (cellules[p0] != DansTrait || groupe_[k] >= 0 || degre(p0) < 3) continue;
+    const auto g = static_cast<int32_t>(jonctions.size());
+    jonctions.push_back({p0});
+    groupe_[k] = g;
+    for (std::size_t j = 0; j < jonctions[g].size(); ++j)
+      for (int i = 0; i < 8; ++i) {
+        const int32_t q = jonctions[g][j] + voisin_[i];
+        if (cellules[q] != DansTrait || groupe_[rang_[q]] >= 0 || degre(q) < 3) continue;
+        groupe_[rang_[q]] = g;
+        jonctions[g].push_back(q);
+      }
+  }
+  if (jonctions.empty()) return;
+  // The arms of each junction: from each pixel next to it, walked away
+  // while plain, up to a few widths.
+  const int32_t pont = static_cast<int32_t>(std::lround(PontMaximal * epaisseur)) + 2;
+  const int32_t portee = std::max<int32_t>(static_cast<int32_t>(std::lround(2 * epaisseur)), 4);
+  struct TBras {
+    std::vector<int32_t> Chemin;  // from the junction outwards
+    int32_t Arrivee = -1;         // the junction it reaches, if any
+  };
+  auto bras = [&](int32_t g) {
+    std::vector<TBras> r;
+    for (const int32_t p : jonctions[g])
+      for (int i = 0; i < 8; ++i) {
+        const int32_t q = p + voisin_[i];
+        if (cellules[q] != DansTrait || groupe_[rang_[q]] >= 0) continue;
+        bool deja = false;
+        for (const TBras& b : r) deja = deja || b.Chemin.front() == q;
+        if (deja) continue;
+        TBras b;
+        b.Chemin.push_back(q);
+        int32_t prec = p, c = q;
+        while (static_cast<int32_t>(b.Chemin.size()) < pont && degre(c) == 2) {
+          int32_t suivant = -1;
+          for (int d = 0; d < 8 && suivant < 0; ++d) {
+            const int32_t s = c + voisin_[d];
+            if (cellules[s] == DansTrait && s != prec && groupe_[rang_[s]] != g) suivant = s;
+          }
+          if (suivant < 0) break;
+          if (groupe_[rang_[suivant]] >= 0) {
+            b.Arrivee = groupe_[rang_[suivant]];
+            break;
+          }
+          prec = c;
+          c = suivant;
+          b.Chemin.push_back(c);
+        }
+        r.push_back(std::move(b));
+      }
+    return r;
+  };
+  auto xy = [&](int32_t p) { return std::array<double, 2>{double(p % largeur_), double(p / largeur_)}; };
+  // The direction an arm leaves in, over its first portee pixels.
+  auto direction = [&](const TBras& b, int32_t depart) {
+    const int32_t fin =
+        b.Chemin[std::min<std::size_t>(b.Chemin.size(), static_cast<std::size_t>(portee)) - 1];
+    const auto a = xy(depart), z = xy(fin);
+    const double dx = z[0] - a[0], dy = z[1] - a[1], l = std::hypot(dx, dy);
+    return std::array<double, 2>{l > 0 ? dx / l : 0, l > 0 ? dy / l : 0};
+  };
+  auto produit = [](const std::array<double, 2>& u, const std::array<double, 2>& v) {
+    return u[0] * v[0] + u[1] * v[1];
+  };
+  // Four arms seen from the centre that make two lines going on: each arm
+  // of one pair about opposite one of the other's, within 45 degrees, and
+  // neither pair's two arms side by side. *angle gets the angle between
+  // the two lines, in degrees.
+  auto deuxLignes = [&](const TBras& a0, const TBras& a1, const TBras& b0, const TBras& b1, int32_t centre,
+                        double* angle) {
+    const auto u0 = direction(a0, centre), u1 = direction(a1, centre);
+    const auto v0 = direction(b0, centre), v1 = direction(b1, centre);
+    const double droit = std::max(produit(u0, v0), produit(u1, v1));
+    const double croise = std::max(produit(u0, v1), produit(u1, v0));
+    if (std::min(droit, croise) > -0.7 || produit(u0, u1) > 0.98 || produit(v0, v1) > 0.98) return false;
+    const auto& w0 = droit <= croise ? v0 : v1;
+    const auto& w1 = droit <= croise ? v1 : v0;
+    std::array<double, 2> l0{u0[0] - w0[0], u0[1] - w0[1]}, l1{u1[0] - w1[0], u1[1] - w1[1]};
+    const double c =
+        std::abs(produit(l0, l1)) / std::max(std::hypot(l0[0], l0[1]) * std::hypot(l1[0], l1[1]), 1e-9);
+    *angle = std::acos(std::min(c, 1.0)) * 180 / 3.141592653589793;
+    return true;
+  };
+  // Off: the crossing's junctions, its bridge, and the start of each arm,
+  // which bends towards its junction; each arm then drawn straight from
+  // there to the centre.
+  auto redessine = [&](const std::vector<const TBras*>& quatre, const std::vector<int32_t>& hors,
+                       int32_t centre, double angle) {
+    const bool garde = angle >= AngleCroisementGarde;
+    const std::size_t coupe = static_cast<std::size_t>(std::max<long>(std::lround(CoupeBras * epaisseur), 1));
+    std::vector<int32_t> departs;
+    for (const TBras* b : quatre) {
+      const std::size_t m = std::min(coupe, b->Chemin.size() - 1);
+      for (std::size_t i = 0; i < m; ++i) cellules[b->Chemin[i]] = HorsTrait;
+      departs.push_back(b->Chemin[m]);
+    }
+    for (const int32_t p : hors) cellules[p] = HorsTrait;
+    const auto c = xy(centre);
+    for (const int32_t d : departs) {
+      // Bresenham's line: a pixel per step of the longer axis, no corner.
+      const auto a = xy(d);
+      const int32_t x0 = static_cast<int32_t>(a[0]), y0 = static_cast<int32_t>(a[1]);
+      const int32_t x1 = static_cast<int32_t>(c[0]), y1 = static_cast<int32_t>(c[1]);
+      const int32_t dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+      const int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+      int32_t e = dx + dy, x = x0, y = y0;
+      while (true) {
+        const int32_t q = y * largeur_ + x;
+        if (cellules[q] == HorsTrait) {
+          // A pixel of the shared patch the thinning had peeled, or rarely
+          // one just beside the stroke: a stroke cell again.
+          const std::size_t r = static_cast<std::size_t>(rang_[q]);
+          if (!(r < pixels_.size() && pixels_[r] == q)) {
+            rang_[q] = static_cast<int32_t>(pixels_.size());
+            pixels_.push_back(q);
+            groupe_.push_back(-1);
+          }
+        }
+        if (cellules[q] != HorsImage) cellules[q] = DansTrait;
+        // The crossing's own square stays whole: peeled to a corner, it
+        // would split again into two forks.
+        if (garde && std::abs(x - x1) <= 1 && std::abs(y - y1) <= 1) gardes_.push_back(q);
+        if (x == x1 && y == y1) break;
+        const int32_t e2x = 2 * e;
+        if (e2x >= dy) e += dy, x += sx;
+        if (e2x <= dx) e += dx, y += sy;
+      }
+    }
+  };
+  std::vector<uint8_t> fusionnee(jonctions.size(), 0);
+  for (int32_t g1 = 0; g1 < static_cast<int32_t>(jonctions.size()); ++g1) {
+    if (fusionnee[g1]) continue;
+    const std::vector<TBras> b1 = bras(g1);
+    if (b1.size() == 4 && jonctions[g1].size() > 1) {
+      // One junction of four arms: its pixel nearest its middle the centre.
+      double mx = 0, my = 0;
+      for (const int32_t p : jonctions[g1]) mx += xy(p)[0], my += xy(p)[1];
+      mx /= static_cast<double>(jonctions[g1].size()), my /= static_cast<double>(jonctions[g1].size());
+      int32_t centre = jonctions[g1][0];
+      for (const int32_t p : jonctions[g1])
+        if (std::hypot(xy(p)[0] - mx, xy(p)[1] - my) < std::hypot(xy(centre)[0] - mx, xy(centre)[1] - my))
+          centre = p;
+      bool fait = false;
+      for (int j = 1; j < 4 && !fait; ++j) {
+        int autres[2], n = 0;
+        for (int k = 1; k < 4; ++k)
+          if (k != j) autres[n++] = k;
+        double angle = 0;
+        if (!deuxLignes(b1[0], b1[j], b1[autres[0]], b1[autres[1]], centre, &angle)) continue;
+        fusionnee[g1] = 1;
+        fait = true;
+        redessine({&b1[0], &b1[1], &b1[2], &b1[3]}, jonctions[g1], centre, angle);
+      }
+      continue;
+    }
+    if (b1.size() != 3) continue;
+    for (const TBras& lien : b1) {
+      const int32_t g2 = lien.Arrivee;
+      if (g2 < 0 || g2 == g1 || fusionnee[g2]) continue;
+      const std::vector<TBras> b2 = bras(g2);
+      if (b2.size() != 3) continue;
+      // The outer arms of each side, and the centre: the bridge's middle.
+      std::vector<const TBras*> e1, e2;
+      for (const TBras& b : b1)
+        if (&b != &lien) e1.push_back(&b);
+      for (const TBras& b : b2)
+        if (b.Arrivee != g1 || b.Chemin.size() != lien.Chemin.size()) e2.push_back(&b);
+      if (e1.size() != 2 || e2.size() != 2) continue;
+      const int32_t centre = lien.Chemin[lien.Chemin.size() / 2];
+      double angle = 0;
+      if (!deuxLignes(*e1[0], *e1[1], *e2[0], *e2[1], centre, &angle)) continue;
+      fusionnee[g1] = fusionnee[g2] = 1;
+      std::vector<int32_t> hors = jonctions[g1];
+      hors.insert(hors.end(), jonctions[g2].begin(), jonctions[g2].end());
+      hors.insert(hors.end(), lien.Chemin.begin(), lien.Chemin.end());
+      redessine({e1[0], e1[1], e2[0], e2[1]}, hors, centre, angle);
+      break;
+    }
+  }
+  NettoieCoins(cellules);
 }
 
 }  // namespace traject

@@ -11,6 +11,13 @@
 // border then melts away, and a stroke's end stops where the stroke stops
 // narrowing, at the centre of a round or square cap. Holes of a few pixels
 // in a thick stroke are pinholes of noise and are filled first.
+//
+// Thinning splits the crossing of two thick strokes into two forks joined
+// by a short bridge along the shared patch, which a walk cannot tell from
+// two forks: where two junctions of three arms each are joined by a bridge
+// shorter than a few widths and their outer arms pair off as two lines
+// going on, the junctions and the bridge become one crossing, each outer
+// arm drawn straight to the bridge's middle.
 #include <cstdint>
 #include <vector>
 
@@ -46,6 +53,8 @@ class TAmincisseur {
   void Distances(const std::vector<uint8_t>& cellules);
   double Epaisseur(const std::vector<uint8_t>& cellules, double aire) const;
   void RetireEperons(std::vector<uint8_t>& cellules, double epaisseur);
+  void NettoieCoins(std::vector<uint8_t>& cellules);
+  void FusionneCroisements(std::vector<uint8_t>& cellules, double epaisseur);
 
   int32_t largeur_ = 0;
   int32_t voisin_[8] = {};                  // index offsets of the eight neighbours, ring order from the east
@@ -55,6 +64,8 @@ class TAmincisseur {
   std::vector<int32_t> sourceX_, sourceY_;  // nearest cell outside the stroke
   std::vector<uint8_t> vu_;                 // peeling: examined once already
   std::vector<int32_t> ordre_, file_, retires_, chemin_;
+  std::vector<int32_t> gardes_;  // the merged crossings' squares, which the corners' cleaning keeps
+  std::vector<int32_t> groupe_;  // per stroke pixel: its junction's number, -1 for none
 };
 
 }  // namespace traject

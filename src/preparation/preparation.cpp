@@ -26,6 +26,38 @@ const std::vector<TPoint>& DecalagesProches() {
   return d;
 }
 
+// The eight neighbours in ring order from the east, counter-clockwise.
+constexpr int32_t DxAnneau[8] = {1, 1, 0, -1, -1, -1, 0, 1};
+constexpr int32_t DyAnneau[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+
+// The 8-connected groups that the marked neighbours of a pixel make among
+// themselves (bit i of the mask: neighbour i of the ring).
+consteval std::array<uint8_t, 256> TableGroupes() {
+  std::array<uint8_t, 256> t{};
+  for (int m = 0; m < 256; ++m) {
+    auto marque = [m](int i) { return ((m >> ((i + 8) % 8)) & 1) != 0; };
+    int groupe[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    auto racine = [&groupe](int i) {
+      while (groupe[i] != i) i = groupe[i];
+      return i;
+    };
+    for (int i = 0; i < 8; ++i) {
+      if (!marque(i)) continue;
+      if (marque(i + 1)) groupe[racine(i)] = racine((i + 1) % 8);
+      if (i % 2 == 0 && marque(i + 2)) groupe[racine(i)] = racine((i + 2) % 8);
+    }
+    int n = 0;
+    for (int i = 0; i < 8; ++i) n += marque(i) && racine(i) == i;
+    t[m] = static_cast<uint8_t>(n);
+  }
+  return t;
+}
+constexpr std::array<uint8_t, 256> GroupesAnneau = TableGroupes();
+
+// Pixels up to this many tolerances from the colour followed may bridge a
+// gap of the stroke.
+constexpr double ToleranceFaible = 1.5;
+
 constexpr int32_t RayonEncre = 2;          // where a fringe pixel looks for its line's own colour
 constexpr float CosinusMemeTeinte = 0.9f;  // about 25 degrees between two directions of colour
 
@@ -102,7 +134,11 @@ const TTraitPrepare& TPreparateur::Prepare(const TVueImage& image, int32_t x, in
     return resultat_;
   }
   // The colour's own pixel is within any tolerance of it.
-  Inonde(image, graine, TAdmission(resultat_.Couleur, tolerance));
+  Inonde(image, graine, TAdmission(resultat_.Couleur, tolerance),
+         TAdmission(resultat_.Couleur,
+                    tolerance <= 0 ? 0
+                                   : std::min(ToleranceMaximale - 1,
+                                              static_cast<int>(std::lround(ToleranceFaible * tolerance)))));
 
   int32_t x0 = graine.x, x1 = graine.x, y0 = graine.y, y1 = graine.y;
   for (const TPoint p : trait_) {
@@ -147,7 +183,8 @@ const TTraitPrepare& TPreparateur::Prepare(const TVueImage& image, int32_t x, in
   return resultat_;
 }
 
-void TPreparateur::Inonde(const TVueImage& image, TPoint graine, const TAdmission& admission) {
+void TPreparateur::Inonde(const TVueImage& image, TPoint graine, const TAdmission& admission,
+                          const TAdmission& faible) {
   const std::size_t mots =
       (static_cast<std::size_t>(image.Largeur) * static_cast<std::size_t>(image.Hauteur) + 63) / 64;
   if (image.Largeur != largeurVisites_ || image.Hauteur != hauteurVisites_) {
@@ -166,27 +203,50 @@ void TPreparateur::Inonde(const TVueImage& image, TPoint graine, const TAdmissio
     visites_[b >> 6] |= m;
     return deja;
   };
-  // Antialiased strokes have few colours, each met many times.
+  // Antialiased strokes have few colours, each met many times: 2 within
+  // tolerance, 1 within the weak one, 0 beyond.
   std::array<TCouleur, 4096> cles;
-  std::array<bool, 4096> admis{};
+  std::array<uint8_t, 4096> niveaux{};
   cles.fill(PasDeCouleur);
+  auto niveau = [&](TPoint q) -> uint8_t {
+    const TCouleur c = LitPixel(image.Ligne(q.y) + 3 * static_cast<std::ptrdiff_t>(q.x));
+    const std::size_t h = (static_cast<uint32_t>(c) * 2654435761u) >> 20;
+    if (cles[h] != c) {
+      cles[h] = c;
+      niveaux[h] = admission.Admet(c) ? 2 : faible.Admet(c) ? 1 : 0;
+    }
+    return niveaux[h];
+  };
   refuses_.clear();
+  candidats_.clear();
   trait_.push_back(graine);
   visite(graine);
-  for (std::size_t i = 0; i < trait_.size(); ++i) {
-    const TPoint p = trait_[i];
-    for (int32_t dy = -1; dy <= 1; ++dy)
-      for (int32_t dx = -1; dx <= 1; ++dx) {
-        const TPoint q{p.x + dx, p.y + dy};
-        if (!image.Contient(q.x, q.y) || visite(q)) continue;
-        const TCouleur c = LitPixel(image.Ligne(q.y) + 3 * static_cast<std::ptrdiff_t>(q.x));
-        const std::size_t h = (static_cast<uint32_t>(c) * 2654435761u) >> 20;
-        if (cles[h] != c) {
-          cles[h] = c;
-          admis[h] = admission.Admet(c);
+  for (std::size_t i = 0, c = 0;;) {
+    for (; i < trait_.size(); ++i) {
+      const TPoint p = trait_[i];
+      for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+          const TPoint q{p.x + dx, p.y + dy};
+          if (!image.Contient(q.x, q.y) || visite(q)) continue;
+          const uint8_t n = niveau(q);
+          (n == 2 ? trait_ : refuses_).push_back(q);
+          if (n == 1) candidats_.push_back(q);
         }
-        (admis[h] ? trait_ : refuses_).push_back(q);
+    }
+    // A pixel just beyond tolerance whose neighbours within it fall apart
+    // into two groups or more bridges a gap: an antialiased line one pixel
+    // wide running between two rows of pixels, where JPEG faded it.
+    const std::size_t avant = trait_.size();
+    for (; c < candidats_.size(); ++c) {
+      const TPoint q = candidats_[c];
+      unsigned masque = 0;
+      for (int k = 0; k < 8; ++k) {
+        const TPoint v{q.x + DxAnneau[k], q.y + DyAnneau[k]};
+        if (image.Contient(v.x, v.y) && niveau(v) == 2) masque |= 1u << k;
       }
+      if (GroupesAnneau[masque] >= 2) trait_.push_back(q);
+    }
+    if (trait_.size() == avant) break;
   }
   for (const auto* liste : {&trait_, &refuses_})
     for (const TPoint p : *liste) visites_[bit(p) >> 6] = 0;

@@ -74,13 +74,15 @@ class TPreparateur {
   const std::vector<TPoint>& PixelsTrait() const { return trait_; }
 
  private:
-  void Inonde(const TVueImage& image, TPoint graine, const TAdmission& admission);
+  // The stroke: pixels admitted that touch the seed, and the pixels
+  // admitted only by faible that bridge two parts of it.
+  void Inonde(const TVueImage& image, TPoint graine, const TAdmission& admission, const TAdmission& faible);
 
   TTraitPrepare resultat_;
   TAmincisseur amincisseur_;
   std::vector<uint64_t> visites_;  // a bit per pixel of the picture, cleared after each call
   int32_t largeurVisites_ = 0, hauteurVisites_ = 0;
-  std::vector<TPoint> trait_, refuses_;
+  std::vector<TPoint> trait_, refuses_, candidats_;
   std::vector<uint8_t> cellules_;
 };
 

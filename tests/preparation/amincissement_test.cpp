@@ -204,6 +204,36 @@ TEST(Amincissement, CrossingKeepsItsFourArms) {
     EXPECT_TRUE(c.Points.count({x, y})) << "(" << x << ", " << y << ")";
 }
 
+// Thinning splits the crossing of two bands 4 pixels wide at 55 degrees
+// into two forks joined by a short bridge; they come out one crossing: the
+// pixels of three neighbours or more touch each other, next to where the
+// middle lines cross.
+TEST(Amincissement, SlantedCrossingIsOneJunction) {
+  TImage24 image(61, 61);
+  const double angle = 55 * 3.141592653589793 / 180;
+  for (int32_t y = 0; y < 61; ++y)
+    for (int32_t x = 0; x < 61; ++x) {
+      const bool horizontale = x >= 4 && x <= 56 && y >= 29 && y <= 32;
+      const double d = (y - 30.5) * std::cos(angle) - (x - 30.5) * std::sin(angle);
+      const double le = (x - 30.5) * std::cos(angle) + (y - 30.5) * std::sin(angle);
+      if (horizontale || (std::abs(d) < 2 && std::abs(le) < 27)) image.Pixel(x, y, clJaune);
+    }
+  const TCentreLu c = Centre(image, 6, 30);
+  EXPECT_TRUE(Connexe(c.Points));
+  TEnsemble jonctions;
+  int bouts = 0;
+  for (const auto& [x, y] : c.Points) {
+    const int v = Voisins(c.Points, x, y);
+    bouts += v == 1;
+    if (v >= 3) jonctions.insert({x, y});
+  }
+  EXPECT_EQ(bouts, 4);
+  ASSERT_FALSE(jonctions.empty());
+  EXPECT_TRUE(Connexe(jonctions)) << jonctions.size() << " junction pixels apart";
+  for (const auto& [x, y] : jonctions)
+    EXPECT_LE(std::hypot(x - 30.5, y - 30.5), 3) << "(" << x << ", " << y << ")";
+}
+
 // A thick ring stays a closed one-pixel loop around its hole.
 TEST(Amincissement, RingStaysClosed) {
   TImage24 image(40, 40);

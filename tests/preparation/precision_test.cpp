@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Accuracy of the centreline on generated pictures of known geometry, and
-// the measure itself. The whole generated set is the benchmark's
-// (bench_preparation); these are a few cases of each kind.
+// Accuracy on generated pictures of known geometry: of the centreline, and
+// of a click through NumeriseEtendu, the path the window and the command
+// line take; and the measure itself. The whole generated set is the
+// benchmark's (bench_preparation, precision_clics); these are a few cases
+// of each kind.
 #include "common/courbes/precision.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "common/courbes/generateur.h"
+#include "raster/rapports_enregistres.h"
 
 namespace traject::test {
 namespace {
@@ -65,22 +68,29 @@ TEST(GenereScene, SeededAndReproducible) {
 }
 
 // A few of each kind: every width, both contrasts, antialiased or not,
-// drawn and JPEG, alone and crossing. Where two curves cross the centreline holds both, so it is
-// measured against both here; that the following then stays on the
-// clicked one waits for the extended following to walk the centreline.
+// drawn and JPEG, alone and crossing.
+const TParametresScene Cas[] = {
+    {.Largeur = 1, .ClairSurSombre = false, .Croisement = false, .Jpeg = false, .Graine = 1},
+    {.Largeur = 2, .ClairSurSombre = true, .Croisement = false, .Jpeg = true, .Graine = 2},
+    {.Largeur = 3, .ClairSurSombre = false, .Croisement = true, .Jpeg = true, .Graine = 3},
+    {.Largeur = 4, .ClairSurSombre = false, .Croisement = false, .Jpeg = true, .Graine = 1},
+    {.Largeur = 4, .ClairSurSombre = true, .Lisse = false, .Croisement = true, .Jpeg = false, .Graine = 2},
+    {.Largeur = 2, .ClairSurSombre = false, .Lisse = false, .Croisement = false, .Jpeg = true, .Graine = 1},
+    {.Largeur = 5, .ClairSurSombre = true, .Croisement = true, .Jpeg = false, .Graine = 2},
+    {.Largeur = 6, .ClairSurSombre = true, .Croisement = false, .Jpeg = true, .Graine = 3},
+    // A crossing at 53 degrees whose thinning gave two forks 2 pixels
+    // apart, which the walk left by the other curve.
+    {.Largeur = 4, .ClairSurSombre = false, .Croisement = true, .Jpeg = false, .Graine = 2},
+    // At 38 degrees, not antialiased: its arms redrawn from too close came
+    // into the centre turned towards the other curve.
+    {.Largeur = 3, .ClairSurSombre = false, .Lisse = false, .Croisement = true, .Jpeg = false, .Graine = 1},
+};
+
+// Where two curves cross the centreline holds both, so it is measured
+// against both here.
 TEST(Precision, CentrelineOnGeneratedCurves) {
-  const TParametresScene cas[] = {
-      {.Largeur = 1, .ClairSurSombre = false, .Croisement = false, .Jpeg = false, .Graine = 1},
-      {.Largeur = 2, .ClairSurSombre = true, .Croisement = false, .Jpeg = true, .Graine = 2},
-      {.Largeur = 3, .ClairSurSombre = false, .Croisement = true, .Jpeg = true, .Graine = 3},
-      {.Largeur = 4, .ClairSurSombre = false, .Croisement = false, .Jpeg = true, .Graine = 1},
-      {.Largeur = 4, .ClairSurSombre = true, .Lisse = false, .Croisement = true, .Jpeg = false, .Graine = 2},
-      {.Largeur = 2, .ClairSurSombre = false, .Lisse = false, .Croisement = false, .Jpeg = true, .Graine = 1},
-      {.Largeur = 5, .ClairSurSombre = true, .Croisement = true, .Jpeg = false, .Graine = 2},
-      {.Largeur = 6, .ClairSurSombre = true, .Croisement = false, .Jpeg = true, .Graine = 3},
-  };
   TPreparateur preparateur;
-  for (const TParametresScene& p : cas) {
+  for (const TParametresScene& p : Cas) {
     const TScene s = GenereScene(p);
     SCOPED_TRACE(s.Nom());
     ASSERT_FALSE(s.Image.isNull());
@@ -98,6 +108,25 @@ TEST(Precision, CentrelineOnGeneratedCurves) {
       EXPECT_GE(MesurePrecision(points, s.Autre).Couverture, 0.99)
           << "the crossing curve is in the stroke too";
     }
+  }
+}
+
+// The click itself: its points, in walking order, against the clicked
+// curve alone, so a run that leaves it by the other curve where they cross
+// is far from it there.
+TEST(Precision, ClickFollowsGeneratedCurves) {
+  TRapportsEnregistres rapports;
+  TNumeriseur numeriseur(rapports);
+  for (const TParametresScene& p : Cas) {
+    const TScene s = GenereScene(p);
+    SCOPED_TRACE(s.Nom());
+    ASSERT_FALSE(s.Image.isNull());
+    const TMesureEtendue m = MesureClicEtendu(numeriseur, s);
+    ASSERT_TRUE(m.Trouve);
+    EXPECT_EQ(m.Aminci, p.Largeur >= 2);
+    EXPECT_LE(m.Precision.EcartMoyen, 0.75);
+    EXPECT_LE(m.Precision.EcartMax, 2.0) << "left the curve at (" << m.Ecart.x << ", " << m.Ecart.y << ")";
+    EXPECT_GE(m.Precision.Couverture, 0.99);
   }
 }
 

@@ -103,6 +103,23 @@ TEST(Preparation, StrokeWithinToleranceThatTouchesTheClick) {
   EXPECT_EQ(std::memcmp(avant.data(), image.Octets(), avant.size()), 0);
 }
 
+// A line one pixel wide whose step between two rows JPEG faded: the two
+// blended pixels there are beyond tolerance 30 (rose is 0.158 from red,
+// 30 is 0.118) but within 1.5 times it, and each touches both halves
+// apart, so they bridge the gap; at 0 nothing but red is the stroke.
+TEST(Preparation, FadedStepOfAThinLineIsBridged) {
+  TImage24 image(20, 12, clBlanc);
+  for (int32_t x = 0; x < 10; ++x) image.Pixel(x, 5, Rouge_);
+  for (int32_t x = 11; x < 20; ++x) image.Pixel(x, 6, Rouge_);
+  image.Pixel(10, 5, Rose);
+  image.Pixel(10, 6, Rose);
+  TPreparateur p;
+  EXPECT_EQ(p.Prepare(image.Vue(), 3, 5, 30).NbPixels, 21);
+  EXPECT_EQ(p.Prepare(image.Vue(), 3, 5, 0).NbPixels, 10);
+  // A blend beyond 1.5 times the tolerance bridges nothing.
+  EXPECT_EQ(p.Prepare(image.Vue(), 3, 5, 20).NbPixels, 10);
+}
+
 // A small curve in a large picture: the prepared picture is its box.
 TEST(Preparation, OnlyTheStrokesBoxIsPrepared) {
   TImage24 image(2000, 1500, clBlanc);

@@ -96,4 +96,28 @@ TMesureClic MesureClic(TPreparateur& preparateur, const TScene& scene) {
   return m;
 }
 
+TMesureEtendue MesureClicEtendu(TNumeriseur& numeriseur, const TScene& scene) {
+  TMesureEtendue m;
+  const TVueImage vue = VueDe(scene.Image);
+  const TCouleur fond = CouleurDeFond(vue);
+  m.Tolerance = ToleranceDeMesure(CouleurSuivie(vue, scene.Clic.x, scene.Clic.y, fond), fond);
+  const TResultat r = numeriseur.NumeriseEtendu(vue, scene.Clic.x, scene.Clic.y, m.Tolerance);
+  m.Trouve = r.Couleur != PasDeCouleur;
+  m.Aminci = r.Aminci;
+  m.Epaisseur = r.Epaisseur;
+  m.Precision = MesurePrecision(r.Points, scene.Courbe);
+  m.E1 = r.E1;
+  m.E2 = r.E2;
+  if (r.Arret)
+    m.Arret = r.Arret->Raison + " en (" + std::to_string(r.Arret->Position.x) + ", " +
+              std::to_string(r.Arret->Position.y) + ")";
+  if (m.Precision.EcartMax > 2.0)
+    for (const TPoint p : r.Points)
+      if (MesurePrecision(std::span<const TPoint>(&p, 1), scene.Courbe).EcartMax > 2.0) {
+        m.Ecart = p;
+        break;
+      }
+  return m;
+}
+
 }  // namespace traject::test

@@ -5,8 +5,10 @@
 // list once it walks the centreline, through the same code.
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "common/courbes/generateur.h"
+#include "numerisation/numerise.h"
 #include "preparation/preparation.h"
 #include "raster/trajectoire.h"
 
@@ -44,5 +46,23 @@ struct TMesureClic {
   TPrecision Precision;
 };
 TMesureClic MesureClic(TPreparateur& preparateur, const TScene& scene);
+
+// The click itself, as the window and the command line run it:
+// TNumeriseur::NumeriseEtendu at ToleranceDeMesure, its points (picture
+// coordinates, in walking order) measured against the clicked curve alone,
+// so a run that leaves it at a crossing is far from it there.
+struct TMesureEtendue {
+  int Tolerance = 0;
+  TPrecision Precision;
+  bool Trouve = false;  // a stroke was found under the click
+  bool Aminci = false;
+  double Epaisseur = 0;
+  // Where the run left the clicked curve: its first point further than
+  // 2 pixels from it, (-1, -1) when none is.
+  TPoint Ecart{-1, -1};
+  TPoint E1, E2;      // the run's ends
+  std::string Arret;  // why the run stopped short, if it did
+};
+TMesureEtendue MesureClicEtendu(TNumeriseur& numeriseur, const TScene& scene);
 
 }  // namespace traject::test
