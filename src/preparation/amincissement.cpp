@@ -7,15 +7,14 @@
 #include <climits>
 #include <cmath>
 
+#include "preparation/anneau.h"
+
 namespace traject {
 
 namespace {
 
-// Neighbours in ring order from the east, counter-clockwise: bit i of a
-// neighbourhood mask is neighbour i; the even ones share a side with the
-// centre.
-constexpr int DxAnneau[8] = {1, 1, 0, -1, -1, -1, 0, 1};
-constexpr int DyAnneau[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+constexpr const int (&DxAnneau)[8] = anneau::Dx;
+constexpr const int (&DyAnneau)[8] = anneau::Dy;
 
 // A pixel is simple when removing it changes no connection: its marked
 // neighbours form one 8-connected group and its unmarked ones one
@@ -23,20 +22,8 @@ constexpr int DyAnneau[8] = {0, -1, -1, -1, 0, 1, 1, 1};
 consteval std::array<bool, 256> TableSimples() {
   std::array<bool, 256> t{};
   for (int m = 0; m < 256; ++m) {
-    auto marque = [m](int i) { return ((m >> ((i + 8) % 8)) & 1) != 0; };
-    int groupe[8] = {0, 1, 2, 3, 4, 5, 6, 7};
-    auto racine = [&groupe](int i) {
-      while (groupe[i] != i) i = groupe[i];
-      return i;
-    };
-    auto unit = [&](int i, int j) { groupe[racine(i)] = racine(j); };
-    for (int i = 0; i < 8; ++i) {
-      if (!marque(i)) continue;
-      if (marque(i + 1)) unit(i, (i + 1) % 8);
-      if (i % 2 == 0 && marque(i + 2)) unit(i, (i + 2) % 8);  // two side neighbours touch by a corner
-    }
-    int groupes8 = 0;
-    for (int i = 0; i < 8; ++i) groupes8 += marque(i) && racine(i) == i;
+    auto marque = [m](int i) { return anneau::Marque(m, i); };
+    const int groupes8 = anneau::Groupes8(m);
     // Runs of unmarked neighbours around the ring, counted when one of
     // them shares a side with the centre.
     int groupes4 = 0;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "preparation/anneau.h"
 #include "preparation/fond.h"
 #include "raster/pixels.h"
 
@@ -26,30 +27,14 @@ const std::vector<TPoint>& DecalagesProches() {
   return d;
 }
 
-// The eight neighbours in ring order from the east, counter-clockwise.
-constexpr int32_t DxAnneau[8] = {1, 1, 0, -1, -1, -1, 0, 1};
-constexpr int32_t DyAnneau[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+constexpr const int32_t (&DxAnneau)[8] = anneau::Dx;
+constexpr const int32_t (&DyAnneau)[8] = anneau::Dy;
 
 // The 8-connected groups that the marked neighbours of a pixel make among
 // themselves (bit i of the mask: neighbour i of the ring).
 consteval std::array<uint8_t, 256> TableGroupes() {
   std::array<uint8_t, 256> t{};
-  for (int m = 0; m < 256; ++m) {
-    auto marque = [m](int i) { return ((m >> ((i + 8) % 8)) & 1) != 0; };
-    int groupe[8] = {0, 1, 2, 3, 4, 5, 6, 7};
-    auto racine = [&groupe](int i) {
-      while (groupe[i] != i) i = groupe[i];
-      return i;
-    };
-    for (int i = 0; i < 8; ++i) {
-      if (!marque(i)) continue;
-      if (marque(i + 1)) groupe[racine(i)] = racine((i + 1) % 8);
-      if (i % 2 == 0 && marque(i + 2)) groupe[racine(i)] = racine((i + 2) % 8);
-    }
-    int n = 0;
-    for (int i = 0; i < 8; ++i) n += marque(i) && racine(i) == i;
-    t[m] = static_cast<uint8_t>(n);
-  }
+  for (int m = 0; m < 256; ++m) t[m] = static_cast<uint8_t>(anneau::Groupes8(m));
   return t;
 }
 constexpr std::array<uint8_t, 256> GroupesAnneau = TableGroupes();
