@@ -35,6 +35,9 @@ double Cosinus(V a, V b) {
 TSuiveur::TFin TSuiveur::Marche(TPoint venue, const TPoint* premier) {
   std::vector<TPoint>& points = Passes_[Passe_];
   TPoint p = points.back(), prec = venue;
+  // The picture's fields in registers, and each plain step's square read
+  // from the last one's: only the new row or column.
+  const TLecteurMire lecteur(*Bmp_, CouleurTraj);
   bool forcer = true;
   int debutTentative = -1;  // where a walk over walked pixels began, -1 when none
   if (premier) {
@@ -47,26 +50,52 @@ TSuiveur::TFin TSuiveur::Marche(TPoint venue, const TPoint* premier) {
   for (;;) {
     TPoint q;
     {
-      TMire m;
-      TMasque masque = LitMire(*Bmp_, p.x, p.y, CouleurTraj, m);
+      TVoisinage v = lecteur.Lit(p.x, p.y);
+      TMasque masque = MasqueDe(v);
       uint8_t venueDir = suivi::DirectionDuPas(prec.x - p.x, prec.y - p.y);
       if (!forcer) {
         // Plain steps onto new pixels, most of any curve: one look-up and
-        // one mark each, the mark found from the last one's.
+        // one mark each, the mark found from the last one's. The step is
+        // taken by a branch the processor predicts (the same way on, nearly
+        // always), so the next read need not wait for the tables; a turn
+        // reads its square whole, as the exact walk does.
         std::size_t i = Marques_.Indice(p);
+        uint64_t* const mots = Marques_.Mots();
+        const std::size_t taille = points.size();
+        uint8_t dir = Station;
+        int32_t dx = 0, dy = 0;
+        std::size_t decalage = 0;
         for (;;) {
           const suivi::TPasSimple e = suivi::PasSimples[masque][venueDir];
           if (e.Pas == Station || e.Diagonale != Station) break;
-          const std::size_t j = i + Decalages_[e.Pas];
-          if (Marques_.PoseIndice(j)) break;
-          prec = p;
-          p = Pas(p, e.Pas);
-          points.push_back(p);
-          debutTentative = -1;
-          i = j;
-          venueDir = Oppose(e.Pas);
-          masque = LitMire(*Bmp_, p.x, p.y, CouleurTraj, m);
+          if (e.Pas != dir) [[unlikely]] {
+            const std::size_t j = i + Decalages_[e.Pas];
+            const uint64_t bit = uint64_t{1} << (j & 63);
+            if (mots[j >> 6] & bit) break;
+            mots[j >> 6] |= bit;
+            dir = e.Pas;
+            dx = DxDirection[dir], dy = DyDirection[dir];
+            decalage = Decalages_[dir];
+            venueDir = Oppose(dir);
+            i = j;
+            prec = p;
+            p = {p.x + dx, p.y + dy};
+            points.push_back(p);
+            v = lecteur.Lit(p.x, p.y);
+          } else {
+            const std::size_t j = i + decalage;
+            const uint64_t bit = uint64_t{1} << (j & 63);
+            if (mots[j >> 6] & bit) break;
+            mots[j >> 6] |= bit;
+            i = j;
+            prec = p;
+            p = {p.x + dx, p.y + dy};
+            points.push_back(p);
+            v = lecteur.Suit(v, p.x, p.y, dir);
+          }
+          masque = MasqueDe(v);
         }
+        if (points.size() != taille) debutTentative = -1;
       }
       uint8_t d = forcer ? 0 : suivi::PasSimples[masque][venueDir].Pas;
       forcer = false;
@@ -118,7 +147,7 @@ TSuiveur::TFin TSuiveur::Marche(TPoint venue, const TPoint* premier) {
               prec = p;
               p = a.Route[i];
               // A route is no way through a stroke thicker than a pixel.
-              if (LitMire(*Bmp_, p.x, p.y, CouleurTraj, m) == 0xFF) {
+              if (MasqueDe(lecteur.Lit(p.x, p.y)) == 0xFF) {
                 if (!Arret_) Arret_ = TArret{p, "trait plus épais qu'un pixel"};
                 return TFin::Arret;
               }
