@@ -340,6 +340,32 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
       if (neuf[i] && !versLaBande(cand[i]) && alignement(bout[i]) > 0.5) ailleurs = true;
     for (int i = 0; i < n && ailleurs; ++i) ecarte[i] = versLaBande(cand[i]);
   }
+  // The arms themselves: candidates grouped by where they lead, those that
+  // lead a few pixels away. Where the walk meets four (a crossing), the
+  // arm it leaves by must leave the other two as a straight pair: a curved
+  // arm's chord bends away from its tangent, the pairing does not.
+  int groupe[8], nbGroupes = 0;
+  TPoint loin[8];
+  for (int i = 0; i < n; ++i) {
+    groupe[i] = -1;
+    if (std::max(std::abs(bout[i].x - p.x), std::abs(bout[i].y - p.y)) < 6) continue;
+    for (int g = 0; g < nbGroupes && groupe[i] < 0; ++g)
+      if (std::abs(bout[i].x - loin[g].x) <= 2 && std::abs(bout[i].y - loin[g].y) <= 2) groupe[i] = g;
+    if (groupe[i] < 0) loin[groupe[i] = nbGroupes++] = bout[i];
+  }
+  const auto paire = [&](int i) {
+    if (nbGroupes != 3 || groupe[i] < 0) return 0.0;
+    TVecteur v[2];
+    for (int g = 0, k = 0; g < nbGroupes; ++g)
+      if (g != groupe[i]) v[k++] = {loin[g].x - p.x, loin[g].y - p.y};
+    return -Cosinus(v[0], v[1]);
+  };
+  // Just past such a choice, a decision inside the same crossing keeps to
+  // the arm chosen.
+  TPoint engage{-1, -1};
+  if (NbEngage_ > 0 && static_cast<int>(Passes_[Passe_].size()) - EngageIndice_ <= 3)
+    for (int k = 0; k + 1 < NbEngage_; ++k)
+      if (Engage_[k] == p) engage = Engage_[k + 1];
   double score[8];
   int choisi = -1, second = -1;
   for (int i = 0; i < n; ++i) {
@@ -348,7 +374,12 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     // last two steps went.
     // A free pixel goes before a walked one about as straight.
     score[i] = alignement(bout[i]) + 0.01 * Cosinus(TVecteur{cand[i].x - p.x, cand[i].y - p.y}, proche) -
-               (vu[i] ? 0.1 : 0);
+               (vu[i] ? 0.1 : 0) + 0.5 * paire(i);
+    // Inside the crossing just chosen through: the arm chosen, and the
+    // pixels beside it that lead the same way (the rules below part them).
+    if (engage.x >= 0 && (cand[i] == engage || (std::abs(bout[i].x - Engage_[NbEngage_ - 1].x) <= 2 &&
+                                                 std::abs(bout[i].y - Engage_[NbEngage_ - 1].y) <= 2)))
+      score[i] += 0.3;
     if (choisi < 0 || score[i] > score[choisi] + 1e-9) {
       second = choisi;
       choisi = i;
@@ -422,6 +453,12 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     }
   }
   const TPoint u = cand[choisi];
+  if (nbGroupes == 3 && groupe[choisi] >= 0) {
+    Sonde(u, p, D, nullptr, false, Engage_, &NbEngage_);
+    EngageIndice_ = static_cast<int>(Passes_[Passe_].size());
+  } else if (engage.x < 0) {
+    NbEngage_ = 0;
+  }
   // A diagonal step takes its corner pixel first, as a plain step does.
   if (u.x != p.x && u.y != p.y) {
     for (const TPoint c : {TPoint{u.x, p.y}, TPoint{p.x, u.y}}) {

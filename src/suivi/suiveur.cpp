@@ -61,6 +61,7 @@ void TSuiveur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
   Passe_ = 0;
   BandeCote_ = 0;
   IndiceCroisement_ = -1;
+  NbEngage_ = 0;
   Passes_[0].push_back(s);
   TFin fin = TFin::Bout;
   if (bande) {
@@ -79,6 +80,7 @@ void TSuiveur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
     Passe_ = 1;
     BandeCote_ = 0;
     IndiceCroisement_ = -1;
+    NbEngage_ = 0;
     Passes_[1].push_back(s);
     Marche(Passes_[0].size() > 1 ? Passes_[0][1] : s);
   } else if (!bande && Passes_[0].size() > 1 && Fourche(s, Passes_[0][1], s, 0)) {
@@ -87,6 +89,7 @@ void TSuiveur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
     Passe_ = 1;
     BandeCote_ = 0;
     IndiceCroisement_ = -1;
+    NbEngage_ = 0;
     Passes_[1].push_back(s);
     const TPoint premier = Passes_[0][1];
     Marche(s, &premier);
