@@ -349,6 +349,9 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
   for (int i = 0; i < n; ++i) {
     groupe[i] = -1;
     if (std::max(std::abs(bout[i].x - p.x), std::abs(bout[i].y - p.y)) < 6) continue;
+    // Nor the way in, walked, from a pixel beside the one the walk came
+    // from.
+    if (vu[i] && alignement(bout[i]) < -0.8) continue;
     for (int g = 0; g < nbGroupes && groupe[i] < 0; ++g)
       if (std::abs(bout[i].x - loin[g].x) <= 2 && std::abs(bout[i].y - loin[g].y) <= 2) groupe[i] = g;
     if (groupe[i] < 0) loin[groupe[i] = nbGroupes++] = bout[i];
