@@ -128,7 +128,8 @@ TSuiveur::TFin TSuiveur::Marche(TPoint venue, const TPoint* premier) {
           case TGenre::Pas:
             // Back at the start with only walked arms around: closed, even
             // when a corner there makes the way on other than the first step.
-            if (a.SurTrajetSuivi && Passe_ == 0 && p == Depart_ && points.size() > 1) return TFin::Ferme;
+            if (a.SurTrajetSuivi && !a.Poursuit && Passe_ == 0 && p == Depart_ && points.size() > 1)
+              return TFin::Ferme;
             if (a.SurTrajetSuivi) {
               // A walk over walked pixels that comes back to the same state
               // would go round for ever: it ends where it began.
@@ -234,6 +235,9 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     return a;
   }
   const TVecteur D = Direction(p);
+  // Where an arm forks as straight both ways, the probe takes the way the
+  // walk is turning.
+  const TVecteur Dv = Virage(p, D);
   TPoint cand[8], bout[8];
   bool vu[8], neuf[8];
   int n = 0, libres = 0, neufs = 0;
@@ -245,7 +249,7 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     vu[n] = !Libre(q);
     // An arm leads somewhere new when it reaches free pixels within a few
     // steps, through walked ones at a crossing.
-    bout[n] = Sonde(q, p, D, &neuf[n]);
+    bout[n] = Sonde(q, p, Dv, &neuf[n]);
     libres += !vu[n];
     neufs += neuf[n];
     ++n;
@@ -268,6 +272,19 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
       if (alignement(cand[i]) > alignement(cand[meilleur])) meilleur = i;
     for (int i = 0; i < n; ++i)
       if (Passe_ == 0 && cand[i] == Depart_) meilleur = i;
+    // Back at a start that the curve passes more than once (petals that
+    // touch there): the walk goes on straight when a run of walked pixels
+    // leads to free ones, and closes only when it does not.
+    if (Passe_ == 0 && p == Depart_ && D.x * D.x + D.y * D.y >= 16) {
+      for (int i = 0; i < n && !a.Poursuit; ++i) {
+        TPoint chemin[Sondage + 1];
+        int longueur = 0;
+        Sonde(cand[i], p, Dv, nullptr, false, chemin, &longueur);
+        if (alignement(chemin[longueur - 1]) < 0.9) continue;
+        for (int k = 0; k < longueur && !a.Poursuit; ++k)
+          if (Libre(chemin[k])) a.Poursuit = true, meilleur = i;
+      }
+    }
     a.Genre = TGenre::Pas;
     a.Route[0] = cand[meilleur];
     a.SurTrajetSuivi = true;
@@ -895,6 +912,22 @@ int TSuiveur::LeLongDUnAutre(TPoint p, TVecteur D) const {
     cote = c;
   }
   return cote;
+}
+
+// The walk's direction turned on as the walk has been turning over its
+// last pixels (a curve that touches another and parts from it keeps
+// bending the same way); D itself when it goes about straight.
+TSuiveur::TVecteur TSuiveur::Virage(TPoint p, TVecteur D) const {
+  constexpr int Demi = 12;
+  TPoint h[2 * Demi + 1];
+  if (Histoire(p, h, 2 * Demi + 1) < 2 * Demi + 1) return D;
+  const TVecteur v1{h[Demi].x - h[2 * Demi].x, h[Demi].y - h[2 * Demi].y}, v2{p.x - h[Demi].x, p.y - h[Demi].y};
+  const double tour = std::atan2(static_cast<double>(v1.x) * v2.y - static_cast<double>(v1.y) * v2.x,
+                                 static_cast<double>(v1.x) * v2.x + static_cast<double>(v1.y) * v2.y);
+  if (std::abs(tour) < 0.12 || std::abs(tour) > 0.8) return D;
+  const double c = std::cos(tour), s = std::sin(tour);
+  return {static_cast<int32_t>(std::lround(100 * (c * v2.x - s * v2.y))),
+          static_cast<int32_t>(std::lround(100 * (s * v2.x + c * v2.y)))};
 }
 
 // The chord to a point up to Historique records back, no further back

@@ -65,6 +65,7 @@ class TSuiveur {
     int NbRoute = 0;
     int Recul = 0;                // Retour: pixels walked back before going on
     bool SurTrajetSuivi = false;  // the step is onto pixels already walked
+    bool Poursuit = false;        // and on past the start, to free pixels beyond
     std::string_view Raison;      // Arret
   };
 
@@ -99,6 +100,7 @@ class TSuiveur {
   // when this one is short.
   bool Derriere(int k, TPoint& p) const;
   TVecteur Direction(TPoint p) const;
+  TVecteur Virage(TPoint p, TVecteur D) const;
   int Histoire(TPoint p, TPoint* h, int n) const;
   void Cotes(const TPoint* h, int n, int k, TVecteur D, int& gauche, int& droite) const;
   int CoteDeBande(TPoint p, TVecteur D) const;

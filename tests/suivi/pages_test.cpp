@@ -177,10 +177,7 @@ TEST(SuiviPages, Crossings) {
       {demos::TCourbe::RoseTrois, {"three-petal rose", ""}},
       {demos::TCourbe::Coeur, {"heart", ""}},
       {demos::TCourbe::Lentille, {"lens", ""}},
-      {demos::TCourbe::RoseQuatre,
-       {"four-petal rose (aqua)",
-        "on each half-axis two petals touch along a shared run and part again on the side they came from; "
-        "the walk takes them for crossing strokes and closes after half the petals"}},
+      {demos::TCourbe::RoseQuatre, {"four-petal rose (aqua)", ""}},
       {demos::TCourbe::Fleur,
        {"four-leaf flower (aqua)",
         "its four cusps meet at the centre, where their shared runs touch as a cross: from some clicks the "
