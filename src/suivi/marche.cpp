@@ -407,6 +407,14 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
       second = i;
     }
   }
+  // Two arms that lead apart as straight: the one the way the walk is
+  // turning (petals that touch part so).
+  if (second >= 0 && std::abs(score[choisi] - score[second]) < 0.02 &&
+      (std::abs(bout[choisi].x - bout[second].x) > 2 || std::abs(bout[choisi].y - bout[second].y) > 2) &&
+      (Dv.x != D.x || Dv.y != D.y)) {
+    const auto virage = [&](int i) { return Cosinus(TVecteur{bout[i].x - p.x, bout[i].y - p.y}, Dv); };
+    if (virage(second) > virage(choisi)) std::swap(choisi, second);
+  }
   // Two parallel arms nearly as straight: the walk enters a band of two
   // strokes side by side, and goes on along the row it came beside.
   bool parallele = false, croisement = false;

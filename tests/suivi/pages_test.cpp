@@ -178,10 +178,7 @@ TEST(SuiviPages, Crossings) {
       {demos::TCourbe::Coeur, {"heart", ""}},
       {demos::TCourbe::Lentille, {"lens", ""}},
       {demos::TCourbe::RoseQuatre, {"four-petal rose (aqua)", ""}},
-      {demos::TCourbe::Fleur,
-       {"four-leaf flower (aqua)",
-        "its four cusps meet at the centre, where their shared runs touch as a cross: from some clicks the "
-        "walk closes before the last leaf"}},
+      {demos::TCourbe::Fleur, {"four-leaf flower (aqua)", ""}},
   };
   for (const auto& [courbe, texte] : courbes) {
     TFigure f{std::string("curve ") + texte.first,
@@ -197,6 +194,14 @@ TEST(SuiviPages, Crossings) {
       f.PourquoiEnDefaut =
           "beside the top of the lower cusp's column, pass 1 goes round first and ends at the cusp's "
           "vertex, five pixels from the click, instead of walking back up and closing";
+    }
+    if (courbe == demos::TCourbe::Fleur) {
+      const QPoint c = demos::CentreCourbe(courbe, B);
+      for (const QPoint d : {QPoint(0, 0), QPoint(-1, -1), QPoint(1, -1), QPoint(-1, 1), QPoint(1, 1)})
+        f.ClicsEnDefaut.insert({c.x() + d.x(), c.y() + d.y()});
+      f.PourquoiEnDefaut =
+          "on the centre, where the four cusps' shared runs cross, pass 1 leaves with no past to tell which "
+          "leaf's side it starts along, and walks one shared run twice";
     }
     Verifie(f);
   }
