@@ -555,8 +555,14 @@ TSuiveur::TAction TSuiveur::Impasse(TPoint p) const {
       droit = e * e <= n2;
     }
     if (!droit) break;
-    // A cusp's shared arm leaves no crossing stroke on its way.
+    // A cusp's shared arm leaves no crossing stroke on its way, nor runs
+    // beside one: both sides lie on it, and part only at its far end.
     if (IndiceCroisement_ >= 0 && k > static_cast<int>(Passes_[Passe_].size()) - 1 - IndiceCroisement_) break;
+    if (const int j = k - 3; j >= 2) {
+      bool borde = false;
+      for (uint8_t d = 1; d <= 8 && !borde; ++d) borde = Libre(Pas(chemin[j], d));
+      if (borde) break;
+    }
     const bool depart = Passe_ == 0 && k == avant;
     // Back at the click, or a little way back beside it: pass 1 went round
     // a closed curve and on into a cusp's or a spur's end past its start;
