@@ -398,7 +398,7 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     // Inside the crossing just chosen through: the arm chosen, and the
     // pixels beside it that lead the same way (the rules below part them).
     if (engage.x >= 0 && (cand[i] == engage || (std::abs(bout[i].x - Engage_[NbEngage_ - 1].x) <= 2 &&
-                                                 std::abs(bout[i].y - Engage_[NbEngage_ - 1].y) <= 2)))
+                                                std::abs(bout[i].y - Engage_[NbEngage_ - 1].y) <= 2)))
       score[i] += 0.3;
     if (choisi < 0 || score[i] > score[choisi] + 1e-9) {
       second = choisi;
@@ -423,9 +423,12 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
         v2{bout[second].x - cand[second].x, bout[second].y - cand[second].y};
     if (Cosinus(v1, v2) > 0.98 && cote(cand[choisi]) != cote(cand[second])) {
       parallele = true;
-      // Distance of prec to each arm's line, times the line's length.
+      // Distance of prec to each arm's line, times the line's length; of
+      // the click itself as pass 1 leaves it, prec being only pass 2's
+      // first pixel.
+      const TPoint r = Passe_ == 0 && Passes_[0].size() == 1 ? p : prec;
       const auto ecart = [&](int i, TVecteur v) {
-        return std::abs(static_cast<double>((prec.x - cand[i].x) * v.y - (prec.y - cand[i].y) * v.x)) /
+        return std::abs(static_cast<double>((r.x - cand[i].x) * v.y - (r.y - cand[i].y) * v.x)) /
                std::sqrt(static_cast<double>(v.x * v.x + v.y * v.y));
       };
       const double e1 = ecart(choisi, v1), e2 = ecart(second, v2);
@@ -463,7 +466,8 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
   // from the walk's past to where the arms lead, the curve's own where a
   // stroke crosses beside it; else the side neighbour, as a plain step
   // would take it, if it is the diagonal step's corner.
-  if (!croisement && second >= 0 && vu[choisi] == vu[second] && score[choisi] - score[second] < 0.05 &&
+  if (!croisement && !(parallele && Passe_ == 0 && Passes_[0].size() == 1) && second >= 0 &&
+      vu[choisi] == vu[second] && score[choisi] - score[second] < 0.05 &&
       Voisins(cand[choisi], cand[second]) && std::abs(bout[choisi].x - bout[second].x) <= 1 &&
       std::abs(bout[choisi].y - bout[second].y) <= 1) {
     const TPoint passe{p.x - D.x, p.y - D.y};
@@ -526,7 +530,16 @@ bool TSuiveur::Coin(TPoint prec, TPoint p, TPoint c, TPoint d) const {
     const TPoint w = Pas(c, k);
     if (w == p || w == d || w == prec || !Libre(w)) continue;
     // At the click, pass 1 leaves what lies beside pass 2's first pixel.
-    if (Passe_ == 0 && p == Depart_ && Voisins(w, Venue_)) continue;
+    // Unless that is a stroke running beside pass 2's way: a band.
+    if (Passe_ == 0 && p == Depart_ && Voisins(w, Venue_)) {
+      const TVecteur s{Venue_.x - Depart_.x, Venue_.y - Depart_.y};
+      // w right beside pass 2's first pixel, both rows going on.
+      bool bande = std::abs(w.x - Venue_.x) + std::abs(w.y - Venue_.y) == 1 &&
+                   (w.x - Venue_.x) * s.x + (w.y - Venue_.y) * s.y == 0;
+      for (int k = 1; k <= 2 && bande; ++k)
+        bande = Couleur({w.x + k * s.x, w.y + k * s.y}) && Couleur({Venue_.x + k * s.x, Venue_.y + k * s.y});
+      if (!bande) continue;
+    }
     if (std::abs(w.x - d.x) + std::abs(w.y - d.y) != 1) return false;
   }
   return true;
@@ -935,7 +948,8 @@ TSuiveur::TVecteur TSuiveur::Virage(TPoint p, TVecteur D) const {
   constexpr int Demi = 12;
   TPoint h[2 * Demi + 1];
   if (Histoire(p, h, 2 * Demi + 1) < 2 * Demi + 1) return D;
-  const TVecteur v1{h[Demi].x - h[2 * Demi].x, h[Demi].y - h[2 * Demi].y}, v2{p.x - h[Demi].x, p.y - h[Demi].y};
+  const TVecteur v1{h[Demi].x - h[2 * Demi].x, h[Demi].y - h[2 * Demi].y},
+      v2{p.x - h[Demi].x, p.y - h[Demi].y};
   const double tour = std::atan2(static_cast<double>(v1.x) * v2.y - static_cast<double>(v1.y) * v2.x,
                                  static_cast<double>(v1.x) * v2.x + static_cast<double>(v1.y) * v2.y);
   if (std::abs(tour) < 0.12 || std::abs(tour) > 0.8) return D;

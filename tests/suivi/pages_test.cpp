@@ -209,17 +209,11 @@ TEST(SuiviPages, Crossings) {
     const std::string nom = "crossing " + k.Texte.toStdString() + (k.Jaune ? "" : " (aqua)");
     const auto h = demos::PixelsLigne(k.DebutHorizontal, k.FinHorizontal),
                s2 = demos::PixelsLigne(k.DebutSecond, k.FinSecond);
-    // At 3 to 5 degrees and 175 to 177 the strokes share a long run and lie
-    // side by side at both ends of it.
-    const double angle = k.Texte.chopped(1).toDouble();
-    const bool rasant = angle < 10 || angle > 170;
-    const std::string limite =
-        "the strokes share a run and lie side by side around it: which of the two rows "
-        "continues the clicked stroke is not told apart";
-    // The horizontal stroke, straight on, comes back whole at every angle:
-    // out of the shared run it leaves on the side the sloped one came along.
+    // Both strokes come back whole at every angle: at 3 to 5 degrees and
+    // 175 to 177 they share a long run and lie side by side at both ends of
+    // it, and out of the run each leaves on the side the other came along.
     Verifie({nom + " horizontal", h, false, 1, &page, s2});
-    Verifie({nom + " second", s2, false, 1, &page, h, rasant ? limite : ""});
+    Verifie({nom + " second", s2, false, 1, &page, h});
   }
 }
 
