@@ -579,8 +579,19 @@ TSuiveur::TAction TSuiveur::Impasse(TPoint p) const {
     const bool depart = Passe_ == 0 && k == avant;
     // Back at the click, or a little way back beside it: pass 1 went round
     // a closed curve and on into a cusp's or a spur's end past its start;
-    // back there it closes.
-    if (Passe_ == 0 && p != Depart_ && avant - k > 8 && (b == Depart_ || (k <= 2 && Voisins(b, Depart_)))) {
+    // back there it closes. Beside it further back only at the top of a
+    // cusp's short shared arm, one pixel wide from there down (the heart's
+    // lower cusp clicked beside its column).
+    const auto uneColonne = [&] {
+      for (int j = 1; j + 1 < k; ++j) {
+        TMire m;
+        if (suivi::NombreDeBits(suivi::Reduit(LitMire(*Bmp_, chemin[j].x, chemin[j].y, CouleurTraj, m))) != 2)
+          return false;
+      }
+      return true;
+    };
+    if (Passe_ == 0 && p != Depart_ && avant - k > 8 &&
+        (b == Depart_ || (Voisins(b, Depart_) && (k <= 2 || (k <= 8 && uneColonne()))))) {
       a.Genre = TGenre::Retour;
       a.Recul = k;
       return a;

@@ -188,13 +188,6 @@ TEST(SuiviPages, Crossings) {
               &page,
               {},
               texte.second};
-    if (courbe == demos::TCourbe::Coeur) {
-      const QPoint bas = demos::CentreCourbe(courbe, B) + QPoint(0, 74);  // above the lower cusp
-      f.ClicsEnDefaut = {{bas.x() - 1, bas.y()}, {bas.x() + 1, bas.y()}};
-      f.PourquoiEnDefaut =
-          "beside the top of the lower cusp's column, pass 1 goes round first and ends at the cusp's "
-          "vertex, five pixels from the click, instead of walking back up and closing";
-    }
     if (courbe == demos::TCourbe::Fleur) {
       const QPoint c = demos::CentreCourbe(courbe, B);
       for (const QPoint d : {QPoint(0, 0), QPoint(-1, -1), QPoint(1, -1), QPoint(-1, 1), QPoint(1, 1)})
