@@ -238,8 +238,11 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
   // Where an arm forks as straight both ways, the probe takes the way the
   // walk is turning.
   const TVecteur Dv = Virage(p, D);
-  TPoint cand[8], bout[8];
-  bool vu[8], neuf[8];
+  // Up to 8 neighbours, and the arms that leave a junction a few pixels
+  // along one of them.
+  constexpr int Max = 12;
+  TPoint cand[Max], bout[Max];
+  bool vu[Max], neuf[Max];
   int n = 0, libres = 0, neufs = 0;
   for (uint8_t d = 1; d <= 8; ++d) {
     if (!(masque & Bit(static_cast<TDirection>(d)))) continue;
@@ -350,7 +353,49 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     BandeCote_ = 0;
   }
   const auto versLaBande = [&](TPoint q) { return bande * cote(q) > 0.5 * d; };
-  bool ecarte[8] = {};
+  // A junction a few pixels along an arm belongs to the same crossing (a
+  // thinned crossing of thick strokes often parts into two junctions
+  // joined by a short bridge): the arms that leave it are arms of this
+  // one, reached through the bridge.
+  TPoint chemins[Max][2 * Sondage + 2];
+  int longueurs[Max] = {};
+  for (int i = 0, reels = bande != 0 || D.x * D.x + D.y * D.y < 16 ? 0 : n; i < reels; ++i) {
+    // Not at the click, whose way is not known yet, nor along a band.
+    if (!neuf[i] || vu[i]) continue;
+    TPoint chemin[Sondage + 1];
+    int longueur = 0;
+    Sonde(cand[i], p, Dv, nullptr, false, chemin, &longueur);
+    for (int j = 1; j + 1 < longueur && j <= 4; ++j) {
+      const TPoint q = chemin[j];
+      TMire m;
+      if (suivi::NombreDeBits(suivi::Reduit(LitMire(*Bmp_, q.x, q.y, CouleurTraj, m))) < 3) continue;
+      for (uint8_t d = 1; d <= 8 && n < Max; ++d) {
+        const TPoint w = Pas(q, d);
+        if (w == chemin[j - 1] || w == chemin[j + 1] || w == p || Voisins(w, p) || !Libre(w)) continue;
+        if (Voisins(w, chemin[j + 1]) || Voisins(w, chemin[j - 1])) continue;
+        TPoint suite[Sondage + 1];
+        int l = 0;
+        bool nouveau = false;
+        const TPoint b = Sonde(w, q, Dv, &nouveau, false, suite, &l);
+        // An exit that goes on about straight (within 30 degrees), clearly
+        // straighter than the bridge's own arm.
+        if (!nouveau || std::max(std::abs(b.x - p.x), std::abs(b.y - p.y)) < 6 ||
+            alignement(b) < std::max(0.85, alignement(bout[i]) + 0.1))
+          continue;
+        bool connu = false;
+        for (int k = 0; k < n && !connu; ++k)
+          connu = std::abs(bout[k].x - b.x) <= 2 && std::abs(bout[k].y - b.y) <= 2;
+        if (connu) continue;
+        cand[n] = cand[i], bout[n] = b, vu[n] = false, neuf[n] = true;
+        int& lc = longueurs[n];
+        for (int k = 0; k <= j; ++k) chemins[n][lc++] = chemin[k];
+        for (int k = 0; k < l; ++k) chemins[n][lc++] = suite[k];
+        ++n;
+      }
+      break;
+    }
+  }
+  bool ecarte[Max] = {};
   if (bande != 0) {
     bool ailleurs = false;
     for (int i = 0; i < n; ++i)
@@ -361,10 +406,11 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
   // lead a few pixels away. Where the walk meets four (a crossing), the
   // arm it leaves by must leave the other two as a straight pair: a curved
   // arm's chord bends away from its tangent, the pairing does not.
-  int groupe[8], nbGroupes = 0;
-  TPoint loin[8];
+  int groupe[Max], nbGroupes = 0;
+  TPoint loin[Max];
   for (int i = 0; i < n; ++i) {
     groupe[i] = -1;
+    if (longueurs[i] > 0) continue;  // through a bridge: no arm of this square
     if (std::max(std::abs(bout[i].x - p.x), std::abs(bout[i].y - p.y)) < 6) continue;
     // Nor the way in, walked, from a pixel beside the one the walk came
     // from.
@@ -383,10 +429,10 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
   // Just past such a choice, a decision inside the same crossing keeps to
   // the arm chosen.
   TPoint engage{-1, -1};
-  if (NbEngage_ > 0 && static_cast<int>(Passes_[Passe_].size()) - EngageIndice_ <= 3)
+  if (NbEngage_ > 0 && static_cast<int>(Passes_[Passe_].size()) - EngageIndice_ <= EngageFenetre_)
     for (int k = 0; k + 1 < NbEngage_; ++k)
       if (Engage_[k] == p) engage = Engage_[k + 1];
-  double score[8];
+  double score[Max];
   int choisi = -1, second = -1;
   for (int i = 0; i < n; ++i) {
     if (!neuf[i] || ecarte[i]) continue;
@@ -399,7 +445,7 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     // pixels beside it that lead the same way (the rules below part them).
     if (engage.x >= 0 && (cand[i] == engage || (std::abs(bout[i].x - Engage_[NbEngage_ - 1].x) <= 2 &&
                                                 std::abs(bout[i].y - Engage_[NbEngage_ - 1].y) <= 2)))
-      score[i] += 0.3;
+      score[i] += EngageBonus_;
     if (choisi < 0 || score[i] > score[choisi] + 1e-9) {
       second = choisi;
       choisi = i;
@@ -485,9 +531,16 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     }
   }
   const TPoint u = cand[choisi];
-  if (nbGroupes == 3 && groupe[choisi] >= 0) {
+  if (longueurs[choisi] > 0) {
+    // Through a bridge to the next junction: the way is set.
+    NbEngage_ = longueurs[choisi];
+    std::copy(chemins[choisi], chemins[choisi] + NbEngage_, Engage_);
+    EngageIndice_ = static_cast<int>(Passes_[Passe_].size());
+    EngageFenetre_ = NbEngage_, EngageBonus_ = 1;
+  } else if (nbGroupes == 3 && groupe[choisi] >= 0) {
     Sonde(u, p, D, nullptr, false, Engage_, &NbEngage_);
     EngageIndice_ = static_cast<int>(Passes_[Passe_].size());
+    EngageFenetre_ = 3, EngageBonus_ = 0.3;
   } else if (engage.x < 0) {
     NbEngage_ = 0;
   }

@@ -122,8 +122,9 @@ class TSuiveur {
   int IndiceCroisement_ = -1;  // where in the pass the walk last left a shallow crossing
   // The arm chosen at the last crossing, from its first pixel, and where
   // in the pass the walk chose it.
-  TPoint Engage_[11];  // Sondage + 1 pixels
-  int NbEngage_ = 0, EngageIndice_ = 0;
+  TPoint Engage_[22];  // up to 2 * Sondage + 2 pixels
+  int NbEngage_ = 0, EngageIndice_ = 0, EngageFenetre_ = 3;
+  double EngageBonus_ = 0.3;
   // Buffers kept from run to run: the two passes (each from the start),
   // the pixels where the walk decided, what the branch count marked.
   std::vector<TPoint> Passes_[2];
