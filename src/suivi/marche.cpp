@@ -359,7 +359,10 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
   // one, reached through the bridge.
   TPoint chemins[Max][2 * Sondage + 2];
   int longueurs[Max] = {};
-  for (int i = 0, reels = bande != 0 || D.x * D.x + D.y * D.y < 16 ? 0 : n; i < reels; ++i) {
+  // Not either where an arm of this square already goes on straight.
+  bool droitDevant = false;
+  for (int i = 0; i < n; ++i) droitDevant = droitDevant || (neuf[i] && alignement(bout[i]) >= 0.9);
+  for (int i = 0, reels = bande != 0 || droitDevant || D.x * D.x + D.y * D.y < 16 ? 0 : n; i < reels; ++i) {
     // Not at the click, whose way is not known yet, nor along a band.
     if (!neuf[i] || vu[i]) continue;
     TPoint chemin[Sondage + 1];
@@ -367,8 +370,7 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     Sonde(cand[i], p, Dv, nullptr, false, chemin, &longueur);
     for (int j = 1; j + 1 < longueur && j <= 4; ++j) {
       const TPoint q = chemin[j];
-      TMire m;
-      if (suivi::NombreDeBits(suivi::Reduit(LitMire(*Bmp_, q.x, q.y, CouleurTraj, m))) < 3) continue;
+      if (suivi::NombreDeBits(suivi::Reduit(Masque(q))) < 3) continue;
       for (uint8_t d = 1; d <= 8 && n < Max; ++d) {
         const TPoint w = Pas(q, d);
         if (w == chemin[j - 1] || w == chemin[j + 1] || w == p || Voisins(w, p) || !Libre(w)) continue;
@@ -637,9 +639,7 @@ TSuiveur::TAction TSuiveur::Impasse(TPoint p) const {
     // lower cusp clicked beside its column).
     const auto uneColonne = [&] {
       for (int j = 1; j + 1 < k; ++j) {
-        TMire m;
-        if (suivi::NombreDeBits(suivi::Reduit(LitMire(*Bmp_, chemin[j].x, chemin[j].y, CouleurTraj, m))) != 2)
-          return false;
+        if (suivi::NombreDeBits(suivi::Reduit(Masque(chemin[j]))) != 2) return false;
       }
       return true;
     };
@@ -701,8 +701,7 @@ bool TSuiveur::Fourche(TPoint depart, TPoint suivant, TPoint bout, int recul) co
   TPoint q = suivant, prec = depart;
   for (int k = recul + 1; k <= ReculMax; ++k) {
     if (!Couleur(q)) return false;
-    TMire m;
-    const TMasque masque = LitMire(*Bmp_, q.x, q.y, CouleurTraj, m);
+    const TMasque masque = Masque(q);
     const uint8_t d = suivi::PasSimples[masque][suivi::DirectionDuPas(prec.x - q.x, prec.y - q.y)].Pas;
     if (d == 0) {
       const TVecteur ligne{q.x - bout.x, q.y - bout.y};
@@ -861,8 +860,7 @@ TPoint TSuiveur::Sonde(TPoint u, TPoint p, TVecteur D, bool* neuf, bool libres, 
   if (neuf) *neuf = Libre(u);
   if (chemin) chemin[(*longueur = 1) - 1] = u;
   for (int i = 0; i < Sondage; ++i) {
-    TMire m;
-    const TMasque masque = LitMire(*Bmp_, q.x, q.y, CouleurTraj, m);
+    const TMasque masque = Masque(q);
     uint8_t d = suivi::PasSimples[masque][suivi::DirectionDuPas(prec.x - q.x, prec.y - q.y)].Pas;
     if (d == 0) {
       const TVecteur tout{q.x - p.x, q.y - p.y}, dernier{q.x - prec.x, q.y - prec.y};

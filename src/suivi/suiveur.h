@@ -95,6 +95,8 @@ class TSuiveur {
   TPoint Vu(TPoint p) const { return {p.x + Origine.x, p.y + Origine.y}; }
 
   bool Couleur(TPoint q) const { return EstCouleurTraj(*Bmp_, q.x, q.y, CouleurTraj); }
+  // The marked neighbours of q, read inline.
+  TMasque Masque(TPoint q) const { return MasqueDe(TLecteurMire(*Bmp_, CouleurTraj).Lit(q.x, q.y)); }
   bool Libre(TPoint q) const { return Couleur(q) && !Marques_.Lit(q); }
   // The point k records behind the walk's last one, through the other pass
   // when this one is short.
