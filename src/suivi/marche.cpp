@@ -353,7 +353,7 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     BandeCote_ = 0;
   }
   const auto versLaBande = [&](TPoint q) { return bande * cote(q) > 0.5 * d; };
-  // A junction a few pixels along an arm belongs to the same crossing (a
+  // A junction up to seven pixels along an arm belongs to the same crossing (a
   // thinned crossing of thick strokes often parts into two junctions
   // joined by a short bridge): the arms that leave it are arms of this
   // one, reached through the bridge.
@@ -361,14 +361,14 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
   int longueurs[Max] = {};
   // Not either where an arm of this square already goes on straight.
   bool droitDevant = false;
-  for (int i = 0; i < n; ++i) droitDevant = droitDevant || (neuf[i] && alignement(bout[i]) >= 0.9);
+  for (int i = 0; i < n; ++i) droitDevant = droitDevant || (neuf[i] && alignement(bout[i]) >= 0.97);
   for (int i = 0, reels = bande != 0 || droitDevant || D.x * D.x + D.y * D.y < 16 ? 0 : n; i < reels; ++i) {
     // Not at the click, whose way is not known yet, nor along a band.
     if (!neuf[i] || vu[i]) continue;
     TPoint chemin[Sondage + 1];
     int longueur = 0;
     Sonde(cand[i], p, Dv, nullptr, false, chemin, &longueur);
-    for (int j = 1; j + 1 < longueur && j <= 4; ++j) {
+    for (int j = 1; j + 1 < longueur && j <= 7; ++j) {
       const TPoint q = chemin[j];
       if (suivi::NombreDeBits(suivi::Reduit(Masque(q))) < 3) continue;
       for (uint8_t d = 1; d <= 8 && n < Max; ++d) {
@@ -434,6 +434,12 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
   if (NbEngage_ > 0 && static_cast<int>(Passes_[Passe_].size()) - EngageIndice_ <= EngageFenetre_)
     for (int k = 0; k + 1 < NbEngage_; ++k)
       if (Engage_[k] == p) engage = Engage_[k + 1];
+  // A few pixels past a junction where arms led apart, this one is the
+  // same crossing: the way in is the one measured before it, not along
+  // the bridge between them, which the other stroke shares.
+  const int ici = static_cast<int>(Passes_[Passe_].size());
+  const TVecteur Dc =
+      LigneCentrale && bande == 0 && ici - JonctionIndice_ <= 8 && ici > JonctionIndice_ ? JonctionD_ : D;
   double score[Max];
   int choisi = -1, second = -1;
   for (int i = 0; i < n; ++i) {
@@ -441,8 +447,9 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     // Arms that lead to the same place part on their first step, as the
     // last two steps went.
     // A free pixel goes before a walked one about as straight.
-    score[i] = alignement(bout[i]) + 0.01 * Cosinus(TVecteur{cand[i].x - p.x, cand[i].y - p.y}, proche) -
-               (vu[i] ? 0.1 : 0) + 0.5 * paire(i);
+    score[i] = Cosinus(TVecteur{bout[i].x - p.x, bout[i].y - p.y}, Dc) +
+               0.01 * Cosinus(TVecteur{cand[i].x - p.x, cand[i].y - p.y}, proche) - (vu[i] ? 0.1 : 0) +
+               0.5 * paire(i);
     // Inside the crossing just chosen through: the arm chosen, and the
     // pixels beside it that lead the same way (the rules below part them).
     if (engage.x >= 0 && (cand[i] == engage || (std::abs(bout[i].x - Engage_[NbEngage_ - 1].x) <= 2 &&
@@ -533,6 +540,17 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     }
   }
   const TPoint u = cand[choisi];
+  {
+    // A junction where another arm leads off away from the way on (the
+    // other stroke of a crossing): its way in holds a few pixels on.
+    int ailleurs = 0;
+    for (int i = 0; i < n; ++i)
+      ailleurs += neuf[i] && longueurs[i] == 0 && alignement(bout[i]) < 0.5 &&
+                  (std::abs(bout[i].x - bout[choisi].x) > 2 || std::abs(bout[i].y - bout[choisi].y) > 2);
+    if (LigneCentrale && ailleurs > 0 && bande == 0 && D.x * D.x + D.y * D.y >= 16 && Dc.x == D.x &&
+        Dc.y == D.y)
+      JonctionD_ = D, JonctionIndice_ = ici;
+  }
   if (longueurs[choisi] > 0) {
     // Through a bridge to the next junction: the way is set.
     NbEngage_ = longueurs[choisi];

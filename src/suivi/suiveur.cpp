@@ -62,6 +62,7 @@ void TSuiveur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
   BandeCote_ = 0;
   IndiceCroisement_ = -1;
   NbEngage_ = 0;
+  JonctionIndice_ = -100;
   Passes_[0].push_back(s);
   TFin fin = TFin::Bout;
   if (bande) {
@@ -81,6 +82,7 @@ void TSuiveur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
     BandeCote_ = 0;
     IndiceCroisement_ = -1;
     NbEngage_ = 0;
+    JonctionIndice_ = -100;
     Passes_[1].push_back(s);
     Marche(Passes_[0].size() > 1 ? Passes_[0][1] : s);
   } else if (!bande && Passes_[0].size() > 1 && Fourche(s, Passes_[0][1], s, 0)) {
@@ -90,6 +92,7 @@ void TSuiveur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
     BandeCote_ = 0;
     IndiceCroisement_ = -1;
     NbEngage_ = 0;
+    JonctionIndice_ = -100;
     Passes_[1].push_back(s);
     const TPoint premier = Passes_[0][1];
     Marche(s, &premier);

@@ -47,6 +47,10 @@ class TSuiveur {
   // prepared stroke is a crop. Every point, end, position and message is
   // given in the user's picture.
   TPoint Origine{0, 0};
+  // The picture walked is a thinned stroke's centreline, where a crossing
+  // often parts into two junctions joined by a bridge the other stroke
+  // shares: past the first, the way in is measured before it.
+  bool LigneCentrale = false;
   int32_t xE1 = -1, yE1 = -1, xE2 = -1, yE2 = -1;
 
   // Of the last run, valid until the next one: the first pixel of every
@@ -127,6 +131,10 @@ class TSuiveur {
   TPoint Engage_[22];  // up to 2 * Sondage + 2 pixels
   int NbEngage_ = 0, EngageIndice_ = 0, EngageFenetre_ = 3;
   double EngageBonus_ = 0.3;
+  // The way in at the last junction whose arms led apart, and where in the
+  // pass the walk was there.
+  TVecteur JonctionD_;
+  int JonctionIndice_ = -100;
   // Buffers kept from run to run: the two passes (each from the start),
   // the pixels where the walk decided, what the branch count marked.
   std::vector<TPoint> Passes_[2];

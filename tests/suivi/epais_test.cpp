@@ -39,7 +39,7 @@ TEST(SuiviEpais, ThickCrossingsAreWalkedStraightThrough) {
   std::cout << "[ thick    ] crossings walked on the clicked curve: " << bons << "/" << cas << "\n";
   // What the walk reached when this test was written; not yet all.
   EXPECT_EQ(cas, 144);
-  EXPECT_GE(bons, 127);
+  EXPECT_GE(bons, 138);
 }
 
 }  // namespace
