@@ -35,6 +35,9 @@ double Cosinus(V a, V b) {
 TSuiveur::TFin TSuiveur::Marche(TPoint venue, const TPoint* premier) {
   std::vector<TPoint>& points = Passes_[Passe_];
   TPoint p = points.back(), prec = venue;
+  // The picture's fields in registers, and each plain step's square read
+  // from the last one's: only the new row or column.
+  const TLecteurMire lecteur(*Bmp_, CouleurTraj);
   bool forcer = true;
   int debutTentative = -1;  // where a walk over walked pixels began, -1 when none
   if (premier) {
@@ -47,26 +50,52 @@ TSuiveur::TFin TSuiveur::Marche(TPoint venue, const TPoint* premier) {
   for (;;) {
     TPoint q;
     {
-      TMire m;
-      TMasque masque = LitMire(*Bmp_, p.x, p.y, CouleurTraj, m);
+      TVoisinage v = lecteur.Lit(p.x, p.y);
+      TMasque masque = MasqueDe(v);
       uint8_t venueDir = suivi::DirectionDuPas(prec.x - p.x, prec.y - p.y);
       if (!forcer) {
         // Plain steps onto new pixels, most of any curve: one look-up and
-        // one mark each, the mark found from the last one's.
+        // one mark each, the mark found from the last one's. The step is
+        // taken by a branch the processor predicts (the same way on, nearly
+        // always), so the next read need not wait for the tables; a turn
+        // reads its square whole, as the exact walk does.
         std::size_t i = Marques_.Indice(p);
+        uint64_t* const mots = Marques_.Mots();
+        const std::size_t taille = points.size();
+        uint8_t dir = Station;
+        int32_t dx = 0, dy = 0;
+        std::size_t decalage = 0;
         for (;;) {
           const suivi::TPasSimple e = suivi::PasSimples[masque][venueDir];
           if (e.Pas == Station || e.Diagonale != Station) break;
-          const std::size_t j = i + Decalages_[e.Pas];
-          if (Marques_.PoseIndice(j)) break;
-          prec = p;
-          p = Pas(p, e.Pas);
-          points.push_back(p);
-          debutTentative = -1;
-          i = j;
-          venueDir = Oppose(e.Pas);
-          masque = LitMire(*Bmp_, p.x, p.y, CouleurTraj, m);
+          if (e.Pas != dir) [[unlikely]] {
+            const std::size_t j = i + Decalages_[e.Pas];
+            const uint64_t bit = uint64_t{1} << (j & 63);
+            if (mots[j >> 6] & bit) break;
+            mots[j >> 6] |= bit;
+            dir = e.Pas;
+            dx = DxDirection[dir], dy = DyDirection[dir];
+            decalage = Decalages_[dir];
+            venueDir = Oppose(dir);
+            i = j;
+            prec = p;
+            p = {p.x + dx, p.y + dy};
+            points.push_back(p);
+            v = lecteur.Lit(p.x, p.y);
+          } else {
+            const std::size_t j = i + decalage;
+            const uint64_t bit = uint64_t{1} << (j & 63);
+            if (mots[j >> 6] & bit) break;
+            mots[j >> 6] |= bit;
+            i = j;
+            prec = p;
+            p = {p.x + dx, p.y + dy};
+            points.push_back(p);
+            v = lecteur.Suit(v, p.x, p.y, dir);
+          }
+          masque = MasqueDe(v);
         }
+        if (points.size() != taille) debutTentative = -1;
       }
       uint8_t d = forcer ? 0 : suivi::PasSimples[masque][venueDir].Pas;
       forcer = false;
@@ -99,7 +128,8 @@ TSuiveur::TFin TSuiveur::Marche(TPoint venue, const TPoint* premier) {
           case TGenre::Pas:
             // Back at the start with only walked arms around: closed, even
             // when a corner there makes the way on other than the first step.
-            if (a.SurTrajetSuivi && Passe_ == 0 && p == Depart_ && points.size() > 1) return TFin::Ferme;
+            if (a.SurTrajetSuivi && !a.Poursuit && Passe_ == 0 && p == Depart_ && points.size() > 1)
+              return TFin::Ferme;
             if (a.SurTrajetSuivi) {
               // A walk over walked pixels that comes back to the same state
               // would go round for ever: it ends where it began.
@@ -118,7 +148,7 @@ TSuiveur::TFin TSuiveur::Marche(TPoint venue, const TPoint* premier) {
               prec = p;
               p = a.Route[i];
               // A route is no way through a stroke thicker than a pixel.
-              if (LitMire(*Bmp_, p.x, p.y, CouleurTraj, m) == 0xFF) {
+              if (MasqueDe(lecteur.Lit(p.x, p.y)) == 0xFF) {
                 if (!Arret_) Arret_ = TArret{p, "trait plus épais qu'un pixel"};
                 return TFin::Arret;
               }
@@ -205,8 +235,14 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     return a;
   }
   const TVecteur D = Direction(p);
-  TPoint cand[8], bout[8];
-  bool vu[8], neuf[8];
+  // Where an arm forks as straight both ways, the probe takes the way the
+  // walk is turning.
+  const TVecteur Dv = Virage(p, D);
+  // Up to 8 neighbours, and the arms that leave a junction a few pixels
+  // along one of them.
+  constexpr int Max = 12;
+  TPoint cand[Max], bout[Max];
+  bool vu[Max], neuf[Max];
   int n = 0, libres = 0, neufs = 0;
   for (uint8_t d = 1; d <= 8; ++d) {
     if (!(masque & Bit(static_cast<TDirection>(d)))) continue;
@@ -216,7 +252,7 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     vu[n] = !Libre(q);
     // An arm leads somewhere new when it reaches free pixels within a few
     // steps, through walked ones at a crossing.
-    bout[n] = Sonde(q, p, D, &neuf[n]);
+    bout[n] = Sonde(q, p, Dv, &neuf[n]);
     libres += !vu[n];
     neufs += neuf[n];
     ++n;
@@ -239,6 +275,19 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
       if (alignement(cand[i]) > alignement(cand[meilleur])) meilleur = i;
     for (int i = 0; i < n; ++i)
       if (Passe_ == 0 && cand[i] == Depart_) meilleur = i;
+    // Back at a start that the curve passes more than once (petals that
+    // touch there): the walk goes on straight when a run of walked pixels
+    // leads to free ones, and closes only when it does not.
+    if (Passe_ == 0 && p == Depart_ && D.x * D.x + D.y * D.y >= 16) {
+      for (int i = 0; i < n && !a.Poursuit; ++i) {
+        TPoint chemin[Sondage + 1];
+        int longueur = 0;
+        Sonde(cand[i], p, Dv, nullptr, false, chemin, &longueur);
+        if (alignement(chemin[longueur - 1]) < 0.9) continue;
+        for (int k = 0; k < longueur && !a.Poursuit; ++k)
+          if (Libre(chemin[k])) a.Poursuit = true, meilleur = i;
+      }
+    }
     a.Genre = TGenre::Pas;
     a.Route[0] = cand[meilleur];
     a.SurTrajetSuivi = true;
@@ -304,28 +353,122 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     BandeCote_ = 0;
   }
   const auto versLaBande = [&](TPoint q) { return bande * cote(q) > 0.5 * d; };
-  bool ecarte[8] = {};
+  // A junction up to seven pixels along an arm belongs to the same crossing (a
+  // thinned crossing of thick strokes often parts into two junctions
+  // joined by a short bridge): the arms that leave it are arms of this
+  // one, reached through the bridge.
+  TPoint chemins[Max][2 * Sondage + 2];
+  int longueurs[Max] = {};
+  // Not either where an arm of this square already goes on straight.
+  bool droitDevant = false;
+  for (int i = 0; i < n; ++i) droitDevant = droitDevant || (neuf[i] && alignement(bout[i]) >= 0.97);
+  for (int i = 0, reels = bande != 0 || droitDevant || D.x * D.x + D.y * D.y < 16 ? 0 : n; i < reels; ++i) {
+    // Not at the click, whose way is not known yet, nor along a band.
+    if (!neuf[i] || vu[i]) continue;
+    TPoint chemin[Sondage + 1];
+    int longueur = 0;
+    Sonde(cand[i], p, Dv, nullptr, false, chemin, &longueur);
+    for (int j = 1; j + 1 < longueur && j <= 7; ++j) {
+      const TPoint q = chemin[j];
+      if (suivi::NombreDeBits(suivi::Reduit(Masque(q))) < 3) continue;
+      for (uint8_t d = 1; d <= 8 && n < Max; ++d) {
+        const TPoint w = Pas(q, d);
+        if (w == chemin[j - 1] || w == chemin[j + 1] || w == p || Voisins(w, p) || !Libre(w)) continue;
+        if (Voisins(w, chemin[j + 1]) || Voisins(w, chemin[j - 1])) continue;
+        TPoint suite[Sondage + 1];
+        int l = 0;
+        bool nouveau = false;
+        const TPoint b = Sonde(w, q, Dv, &nouveau, false, suite, &l);
+        // An exit that goes on about straight (within 30 degrees), clearly
+        // straighter than the bridge's own arm.
+        if (!nouveau || std::max(std::abs(b.x - p.x), std::abs(b.y - p.y)) < 6 ||
+            alignement(b) < std::max(0.85, alignement(bout[i]) + 0.1))
+          continue;
+        bool connu = false;
+        for (int k = 0; k < n && !connu; ++k)
+          connu = std::abs(bout[k].x - b.x) <= 2 && std::abs(bout[k].y - b.y) <= 2;
+        if (connu) continue;
+        cand[n] = cand[i], bout[n] = b, vu[n] = false, neuf[n] = true;
+        int& lc = longueurs[n];
+        for (int k = 0; k <= j; ++k) chemins[n][lc++] = chemin[k];
+        for (int k = 0; k < l; ++k) chemins[n][lc++] = suite[k];
+        ++n;
+      }
+      break;
+    }
+  }
+  bool ecarte[Max] = {};
   if (bande != 0) {
     bool ailleurs = false;
     for (int i = 0; i < n; ++i)
       if (neuf[i] && !versLaBande(cand[i]) && alignement(bout[i]) > 0.5) ailleurs = true;
     for (int i = 0; i < n && ailleurs; ++i) ecarte[i] = versLaBande(cand[i]);
   }
-  double score[8];
+  // The arms themselves: candidates grouped by where they lead, those that
+  // lead a few pixels away. Where the walk meets four (a crossing), the
+  // arm it leaves by must leave the other two as a straight pair: a curved
+  // arm's chord bends away from its tangent, the pairing does not.
+  int groupe[Max], nbGroupes = 0;
+  TPoint loin[Max];
+  for (int i = 0; i < n; ++i) {
+    groupe[i] = -1;
+    if (longueurs[i] > 0) continue;  // through a bridge: no arm of this square
+    if (std::max(std::abs(bout[i].x - p.x), std::abs(bout[i].y - p.y)) < 6) continue;
+    // Nor the way in, walked, from a pixel beside the one the walk came
+    // from.
+    if (vu[i] && alignement(bout[i]) < -0.8) continue;
+    for (int g = 0; g < nbGroupes && groupe[i] < 0; ++g)
+      if (std::abs(bout[i].x - loin[g].x) <= 2 && std::abs(bout[i].y - loin[g].y) <= 2) groupe[i] = g;
+    if (groupe[i] < 0) loin[groupe[i] = nbGroupes++] = bout[i];
+  }
+  const auto paire = [&](int i) {
+    if (nbGroupes != 3 || groupe[i] < 0) return 0.0;
+    TVecteur v[2];
+    for (int g = 0, k = 0; g < nbGroupes; ++g)
+      if (g != groupe[i]) v[k++] = {loin[g].x - p.x, loin[g].y - p.y};
+    return -Cosinus(v[0], v[1]);
+  };
+  // Just past such a choice, a decision inside the same crossing keeps to
+  // the arm chosen.
+  TPoint engage{-1, -1};
+  if (NbEngage_ > 0 && static_cast<int>(Passes_[Passe_].size()) - EngageIndice_ <= EngageFenetre_)
+    for (int k = 0; k + 1 < NbEngage_; ++k)
+      if (Engage_[k] == p) engage = Engage_[k + 1];
+  // A few pixels past a junction where arms led apart, this one is the
+  // same crossing: the way in is the one measured before it, not along
+  // the bridge between them, which the other stroke shares.
+  const int ici = static_cast<int>(Passes_[Passe_].size());
+  const TVecteur Dc =
+      LigneCentrale && bande == 0 && ici - JonctionIndice_ <= 8 && ici > JonctionIndice_ ? JonctionD_ : D;
+  double score[Max];
   int choisi = -1, second = -1;
   for (int i = 0; i < n; ++i) {
     if (!neuf[i] || ecarte[i]) continue;
     // Arms that lead to the same place part on their first step, as the
     // last two steps went.
     // A free pixel goes before a walked one about as straight.
-    score[i] = alignement(bout[i]) + 0.01 * Cosinus(TVecteur{cand[i].x - p.x, cand[i].y - p.y}, proche) -
-               (vu[i] ? 0.1 : 0);
+    score[i] = Cosinus(TVecteur{bout[i].x - p.x, bout[i].y - p.y}, Dc) +
+               0.01 * Cosinus(TVecteur{cand[i].x - p.x, cand[i].y - p.y}, proche) - (vu[i] ? 0.1 : 0) +
+               0.5 * paire(i);
+    // Inside the crossing just chosen through: the arm chosen, and the
+    // pixels beside it that lead the same way (the rules below part them).
+    if (engage.x >= 0 && (cand[i] == engage || (std::abs(bout[i].x - Engage_[NbEngage_ - 1].x) <= 2 &&
+                                                std::abs(bout[i].y - Engage_[NbEngage_ - 1].y) <= 2)))
+      score[i] += EngageBonus_;
     if (choisi < 0 || score[i] > score[choisi] + 1e-9) {
       second = choisi;
       choisi = i;
     } else if (second < 0 || score[i] > score[second] + 1e-9) {
       second = i;
     }
+  }
+  // Two arms that lead apart as straight: the one the way the walk is
+  // turning (petals that touch part so).
+  if (second >= 0 && std::abs(score[choisi] - score[second]) < 0.02 &&
+      (std::abs(bout[choisi].x - bout[second].x) > 2 || std::abs(bout[choisi].y - bout[second].y) > 2) &&
+      (Dv.x != D.x || Dv.y != D.y)) {
+    const auto virage = [&](int i) { return Cosinus(TVecteur{bout[i].x - p.x, bout[i].y - p.y}, Dv); };
+    if (virage(second) > virage(choisi)) std::swap(choisi, second);
   }
   // Two parallel arms nearly as straight: the walk enters a band of two
   // strokes side by side, and goes on along the row it came beside.
@@ -335,9 +478,12 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
         v2{bout[second].x - cand[second].x, bout[second].y - cand[second].y};
     if (Cosinus(v1, v2) > 0.98 && cote(cand[choisi]) != cote(cand[second])) {
       parallele = true;
-      // Distance of prec to each arm's line, times the line's length.
+      // Distance of prec to each arm's line, times the line's length; of
+      // the click itself as pass 1 leaves it, prec being only pass 2's
+      // first pixel.
+      const TPoint r = Passe_ == 0 && Passes_[0].size() == 1 ? p : prec;
       const auto ecart = [&](int i, TVecteur v) {
-        return std::abs(static_cast<double>((prec.x - cand[i].x) * v.y - (prec.y - cand[i].y) * v.x)) /
+        return std::abs(static_cast<double>((r.x - cand[i].x) * v.y - (r.y - cand[i].y) * v.x)) /
                std::sqrt(static_cast<double>(v.x * v.x + v.y * v.y));
       };
       const double e1 = ecart(choisi, v1), e2 = ecart(second, v2);
@@ -375,7 +521,8 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
   // from the walk's past to where the arms lead, the curve's own where a
   // stroke crosses beside it; else the side neighbour, as a plain step
   // would take it, if it is the diagonal step's corner.
-  if (!croisement && second >= 0 && vu[choisi] == vu[second] && score[choisi] - score[second] < 0.05 &&
+  if (!croisement && !(parallele && Passe_ == 0 && Passes_[0].size() == 1) && second >= 0 &&
+      vu[choisi] == vu[second] && score[choisi] - score[second] < 0.05 &&
       Voisins(cand[choisi], cand[second]) && std::abs(bout[choisi].x - bout[second].x) <= 1 &&
       std::abs(bout[choisi].y - bout[second].y) <= 1) {
     const TPoint passe{p.x - D.x, p.y - D.y};
@@ -393,6 +540,30 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     }
   }
   const TPoint u = cand[choisi];
+  {
+    // A junction where another arm leads off away from the way on (the
+    // other stroke of a crossing): its way in holds a few pixels on.
+    int ailleurs = 0;
+    for (int i = 0; i < n; ++i)
+      ailleurs += neuf[i] && longueurs[i] == 0 && alignement(bout[i]) < 0.5 &&
+                  (std::abs(bout[i].x - bout[choisi].x) > 2 || std::abs(bout[i].y - bout[choisi].y) > 2);
+    if (LigneCentrale && ailleurs > 0 && bande == 0 && D.x * D.x + D.y * D.y >= 16 && Dc.x == D.x &&
+        Dc.y == D.y)
+      JonctionD_ = D, JonctionIndice_ = ici;
+  }
+  if (longueurs[choisi] > 0) {
+    // Through a bridge to the next junction: the way is set.
+    NbEngage_ = longueurs[choisi];
+    std::copy(chemins[choisi], chemins[choisi] + NbEngage_, Engage_);
+    EngageIndice_ = static_cast<int>(Passes_[Passe_].size());
+    EngageFenetre_ = NbEngage_, EngageBonus_ = 1;
+  } else if (nbGroupes == 3 && groupe[choisi] >= 0) {
+    Sonde(u, p, D, nullptr, false, Engage_, &NbEngage_);
+    EngageIndice_ = static_cast<int>(Passes_[Passe_].size());
+    EngageFenetre_ = 3, EngageBonus_ = 0.3;
+  } else if (engage.x < 0) {
+    NbEngage_ = 0;
+  }
   // A diagonal step takes its corner pixel first, as a plain step does.
   if (u.x != p.x && u.y != p.y) {
     for (const TPoint c : {TPoint{u.x, p.y}, TPoint{p.x, u.y}}) {
@@ -432,7 +603,16 @@ bool TSuiveur::Coin(TPoint prec, TPoint p, TPoint c, TPoint d) const {
     const TPoint w = Pas(c, k);
     if (w == p || w == d || w == prec || !Libre(w)) continue;
     // At the click, pass 1 leaves what lies beside pass 2's first pixel.
-    if (Passe_ == 0 && p == Depart_ && Voisins(w, Venue_)) continue;
+    // Unless that is a stroke running beside pass 2's way: a band.
+    if (Passe_ == 0 && p == Depart_ && Voisins(w, Venue_)) {
+      const TVecteur s{Venue_.x - Depart_.x, Venue_.y - Depart_.y};
+      // w right beside pass 2's first pixel, both rows going on.
+      bool bande = std::abs(w.x - Venue_.x) + std::abs(w.y - Venue_.y) == 1 &&
+                   (w.x - Venue_.x) * s.x + (w.y - Venue_.y) * s.y == 0;
+      for (int k = 1; k <= 2 && bande; ++k)
+        bande = Couleur({w.x + k * s.x, w.y + k * s.y}) && Couleur({Venue_.x + k * s.x, Venue_.y + k * s.y});
+      if (!bande) continue;
+    }
     if (std::abs(w.x - d.x) + std::abs(w.y - d.y) != 1) return false;
   }
   return true;
@@ -461,13 +641,28 @@ TSuiveur::TAction TSuiveur::Impasse(TPoint p) const {
       droit = e * e <= n2;
     }
     if (!droit) break;
-    // A cusp's shared arm leaves no crossing stroke on its way.
+    // A cusp's shared arm leaves no crossing stroke on its way, nor runs
+    // beside one: both sides lie on it, and part only at its far end.
     if (IndiceCroisement_ >= 0 && k > static_cast<int>(Passes_[Passe_].size()) - 1 - IndiceCroisement_) break;
+    if (const int j = k - 3; j >= 2) {
+      bool borde = false;
+      for (uint8_t d = 1; d <= 8 && !borde; ++d) borde = Libre(Pas(chemin[j], d));
+      if (borde) break;
+    }
     const bool depart = Passe_ == 0 && k == avant;
     // Back at the click, or a little way back beside it: pass 1 went round
     // a closed curve and on into a cusp's or a spur's end past its start;
-    // back there it closes.
-    if (Passe_ == 0 && p != Depart_ && avant - k > 8 && (b == Depart_ || (k <= 2 && Voisins(b, Depart_)))) {
+    // back there it closes. Beside it further back only at the top of a
+    // cusp's short shared arm, one pixel wide from there down (the heart's
+    // lower cusp clicked beside its column).
+    const auto uneColonne = [&] {
+      for (int j = 1; j + 1 < k; ++j) {
+        if (suivi::NombreDeBits(suivi::Reduit(Masque(chemin[j]))) != 2) return false;
+      }
+      return true;
+    };
+    if (Passe_ == 0 && p != Depart_ && avant - k > 8 &&
+        (b == Depart_ || (Voisins(b, Depart_) && (k <= 2 || (k <= 8 && uneColonne()))))) {
       a.Genre = TGenre::Retour;
       a.Recul = k;
       return a;
@@ -524,8 +719,7 @@ bool TSuiveur::Fourche(TPoint depart, TPoint suivant, TPoint bout, int recul) co
   TPoint q = suivant, prec = depart;
   for (int k = recul + 1; k <= ReculMax; ++k) {
     if (!Couleur(q)) return false;
-    TMire m;
-    const TMasque masque = LitMire(*Bmp_, q.x, q.y, CouleurTraj, m);
+    const TMasque masque = Masque(q);
     const uint8_t d = suivi::PasSimples[masque][suivi::DirectionDuPas(prec.x - q.x, prec.y - q.y)].Pas;
     if (d == 0) {
       const TVecteur ligne{q.x - bout.x, q.y - bout.y};
@@ -684,8 +878,7 @@ TPoint TSuiveur::Sonde(TPoint u, TPoint p, TVecteur D, bool* neuf, bool libres, 
   if (neuf) *neuf = Libre(u);
   if (chemin) chemin[(*longueur = 1) - 1] = u;
   for (int i = 0; i < Sondage; ++i) {
-    TMire m;
-    const TMasque masque = LitMire(*Bmp_, q.x, q.y, CouleurTraj, m);
+    const TMasque masque = Masque(q);
     uint8_t d = suivi::PasSimples[masque][suivi::DirectionDuPas(prec.x - q.x, prec.y - q.y)].Pas;
     if (d == 0) {
       const TVecteur tout{q.x - p.x, q.y - p.y}, dernier{q.x - prec.x, q.y - prec.y};
@@ -826,6 +1019,23 @@ int TSuiveur::LeLongDUnAutre(TPoint p, TVecteur D) const {
     cote = c;
   }
   return cote;
+}
+
+// The walk's direction turned on as the walk has been turning over its
+// last pixels (a curve that touches another and parts from it keeps
+// bending the same way); D itself when it goes about straight.
+TSuiveur::TVecteur TSuiveur::Virage(TPoint p, TVecteur D) const {
+  constexpr int Demi = 12;
+  TPoint h[2 * Demi + 1];
+  if (Histoire(p, h, 2 * Demi + 1) < 2 * Demi + 1) return D;
+  const TVecteur v1{h[Demi].x - h[2 * Demi].x, h[Demi].y - h[2 * Demi].y},
+      v2{p.x - h[Demi].x, p.y - h[Demi].y};
+  const double tour = std::atan2(static_cast<double>(v1.x) * v2.y - static_cast<double>(v1.y) * v2.x,
+                                 static_cast<double>(v1.x) * v2.x + static_cast<double>(v1.y) * v2.y);
+  if (std::abs(tour) < 0.12 || std::abs(tour) > 0.8) return D;
+  const double c = std::cos(tour), s = std::sin(tour);
+  return {static_cast<int32_t>(std::lround(100 * (c * v2.x - s * v2.y))),
+          static_cast<int32_t>(std::lround(100 * (s * v2.x + c * v2.y)))};
 }
 
 // The chord to a point up to Historique records back, no further back

@@ -36,6 +36,9 @@ class TMarques {
     const std::size_t i = Indice(p);
     Mots_[i >> 6] &= ~(uint64_t{1} << (i & 63));
   }
+  // The words themselves, for a walk that keeps a pixel's place in a
+  // register: bit i & 63 of word i >> 6.
+  uint64_t* Mots() { return Mots_.data(); }
   // A pixel's place; a neighbour's is this one's plus the step's offset.
   std::size_t Indice(TPoint p) const {
     return static_cast<std::size_t>(p.y) * static_cast<std::size_t>(Largeur_) + static_cast<std::size_t>(p.x);

@@ -61,6 +61,8 @@ void TSuiveur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
   Passe_ = 0;
   BandeCote_ = 0;
   IndiceCroisement_ = -1;
+  NbEngage_ = 0;
+  JonctionIndice_ = -100;
   Passes_[0].push_back(s);
   TFin fin = TFin::Bout;
   if (bande) {
@@ -79,6 +81,8 @@ void TSuiveur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
     Passe_ = 1;
     BandeCote_ = 0;
     IndiceCroisement_ = -1;
+    NbEngage_ = 0;
+    JonctionIndice_ = -100;
     Passes_[1].push_back(s);
     Marche(Passes_[0].size() > 1 ? Passes_[0][1] : s);
   } else if (!bande && Passes_[0].size() > 1 && Fourche(s, Passes_[0][1], s, 0)) {
@@ -87,6 +91,8 @@ void TSuiveur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
     Passe_ = 1;
     BandeCote_ = 0;
     IndiceCroisement_ = -1;
+    NbEngage_ = 0;
+    JonctionIndice_ = -100;
     Passes_[1].push_back(s);
     const TPoint premier = Passes_[0][1];
     Marche(s, &premier);
@@ -175,17 +181,23 @@ void TSuiveur::ReleveBranches() {
 }
 
 void TSuiveur::Termine() {
-  int32_t index = -1;
-  const auto enregistre = [&](TPoint p) {
-    Trajectoire_.AjoutePoint(p.x + Origine.x, p.y + Origine.y, index);
-  };
+  // Written in one run, as AjoutePoint would have one by one, then listed.
   const std::vector<TPoint>& aller = Passes_[0];
+  const std::size_t retour = Ferme_ || Passes_[1].empty() ? 0 : Passes_[1].size() - 1;
+  const std::size_t total = aller.size() + retour;
+  Trajectoire_.Listing.Reecrit(0);
+  while (Trajectoire_.Traj.size() < total) Trajectoire_.Allonge();
+  TPoint* t = Trajectoire_.Traj.data();
+  const TPoint o = Origine;
+  const auto enregistre = [&](TPoint p) { *t++ = {p.x + o.x, p.y + o.y}; };
   if (Ferme_) {
     for (const TPoint p : aller) enregistre(p);
   } else {
     for (auto i = aller.rbegin(); i != aller.rend(); ++i) enregistre(*i);
-    for (std::size_t i = 1; i < Passes_[1].size(); ++i) enregistre(Passes_[1][i]);
+    for (std::size_t i = 1; i <= retour; ++i) enregistre(Passes_[1][i]);
   }
+  const int32_t index = static_cast<int32_t>(total) - 1;
+  Trajectoire_.ListeEcrits(0, static_cast<int32_t>(total));
   Trajectoire_.NbPoints = index + 1;
   if (index >= 0) {
     const TPoint e1 = Trajectoire_.Traj[0], e2 = Trajectoire_.Traj[static_cast<std::size_t>(index)];

@@ -47,6 +47,10 @@ class TSuiveur {
   // prepared stroke is a crop. Every point, end, position and message is
   // given in the user's picture.
   TPoint Origine{0, 0};
+  // The picture walked is a thinned stroke's centreline, where a crossing
+  // often parts into two junctions joined by a bridge the other stroke
+  // shares: past the first, the way in is measured before it.
+  bool LigneCentrale = false;
   int32_t xE1 = -1, yE1 = -1, xE2 = -1, yE2 = -1;
 
   // Of the last run, valid until the next one: the first pixel of every
@@ -65,6 +69,7 @@ class TSuiveur {
     int NbRoute = 0;
     int Recul = 0;                // Retour: pixels walked back before going on
     bool SurTrajetSuivi = false;  // the step is onto pixels already walked
+    bool Poursuit = false;        // and on past the start, to free pixels beyond
     std::string_view Raison;      // Arret
   };
 
@@ -94,11 +99,14 @@ class TSuiveur {
   TPoint Vu(TPoint p) const { return {p.x + Origine.x, p.y + Origine.y}; }
 
   bool Couleur(TPoint q) const { return EstCouleurTraj(*Bmp_, q.x, q.y, CouleurTraj); }
+  // The marked neighbours of q, read inline.
+  TMasque Masque(TPoint q) const { return MasqueDe(TLecteurMire(*Bmp_, CouleurTraj).Lit(q.x, q.y)); }
   bool Libre(TPoint q) const { return Couleur(q) && !Marques_.Lit(q); }
   // The point k records behind the walk's last one, through the other pass
   // when this one is short.
   bool Derriere(int k, TPoint& p) const;
   TVecteur Direction(TPoint p) const;
+  TVecteur Virage(TPoint p, TVecteur D) const;
   int Histoire(TPoint p, TPoint* h, int n) const;
   void Cotes(const TPoint* h, int n, int k, TVecteur D, int& gauche, int& droite) const;
   int CoteDeBande(TPoint p, TVecteur D) const;
@@ -118,6 +126,15 @@ class TSuiveur {
   int BandeCote_ = 0;  // out of a shallow crossing: the other stroke's side
   TPoint BandeDernier_;
   int IndiceCroisement_ = -1;  // where in the pass the walk last left a shallow crossing
+  // The arm chosen at the last crossing, from its first pixel, and where
+  // in the pass the walk chose it.
+  TPoint Engage_[22];  // up to 2 * Sondage + 2 pixels
+  int NbEngage_ = 0, EngageIndice_ = 0, EngageFenetre_ = 3;
+  double EngageBonus_ = 0.3;
+  // The way in at the last junction whose arms led apart, and where in the
+  // pass the walk was there.
+  TVecteur JonctionD_;
+  int JonctionIndice_ = -100;
   // Buffers kept from run to run: the two passes (each from the start),
   // the pixels where the walk decided, what the branch count marked.
   std::vector<TPoint> Passes_[2];

@@ -80,10 +80,23 @@ bool Entiere(const TVueImage& vue, TCouleur couleur, const TPixelsFigure& f, boo
          std::max<long>(8, static_cast<long>(f.Longueur) / 50);
 }
 
+TVueImage VueDe(const TFigure& figure) {
+  return {figure.Page->constBits(), figure.Page->width(), figure.Page->height(), figure.Page->bytesPerLine()};
+}
+
+// The figure whole from the click at p: a pixel both strokes of a crossing
+// share may give either.
+bool Bien(const TFigure& figure, const TPixelsFigure& f, const TPixelsFigure& autre, std::pair<int, int> p,
+          const std::vector<TPoint>& points) {
+  const TVueImage vue = VueDe(figure);
+  const TCouleur couleur = CouleurDuClic(vue, p.first, p.second);
+  return Entiere(vue, couleur, f, figure.Fermee, points) ||
+         (autre.Fois.count(p) && Entiere(vue, couleur, autre, false, points));
+}
+
 void Verifie(const TFigure& figure) {
   SCOPED_TRACE(figure.Nom);
-  const TVueImage vue{figure.Page->constBits(), figure.Page->width(), figure.Page->height(),
-                      figure.Page->bytesPerLine()};
+  const TVueImage vue = VueDe(figure);
   const TPixelsFigure f = Pixels(figure.Chaine, figure.Tours), autre = Pixels(figure.Autre, 1);
   TBancSuivi b(false);
   int clics = 0, entieres = 0;
@@ -91,9 +104,7 @@ void Verifie(const TFigure& figure) {
   for (const auto& [p, fois] : f.Fois) {
     const TCouleur couleur = CouleurDuClic(vue, p.first, p.second);
     const auto points = b.Numerise(vue, {p.first, p.second}, couleur);
-    // A pixel both strokes of a crossing share may give either.
-    const bool bien = Entiere(vue, couleur, f, figure.Fermee, points) ||
-                      (autre.Fois.count(p) && Entiere(vue, couleur, autre, false, points));
+    const bool bien = Bien(figure, f, autre, p, points);
     if (figure.ClicsEnDefaut.count(p)) {
       EXPECT_FALSE(bien) << "now whole from (" << p.first << ", " << p.second
                          << "): " << figure.PourquoiEnDefaut;
@@ -130,8 +141,9 @@ int PasDeLigne() {
   return demos::PasDeLigne(c);
 }
 
-TEST(SuiviPages, Examples) {
-  const QImage page = Page(demos::DessineExemples);
+// The figures of each page, drawn on page.
+std::vector<TFigure> FiguresExemples(QImage& page) {
+  page = Page(demos::DessineExemples);
   std::vector<QPoint> a{{30, 240}}, g{{0, 385}};
   for (const QPoint& p : demos::PointsFigureA()) a.push_back(p);
   for (const QPoint& p : demos::PointsFigureG()) g.push_back(p);
@@ -146,45 +158,42 @@ TEST(SuiviPages, Examples) {
       {"F zig-zag and its sharp tip", ChaineDe(demos::PointsFigureF()), false, 1, &page},
       {"G right-angle crossings", ChaineDe(g), false, 1, &page},
   };
-  for (const TFigure& f : figures) Verifie(f);
+  return figures;
 }
 
-TEST(SuiviPages, AngleTips) {
-  QImage page = demos::ImageNoire(Largeur, Hauteur, Largeur, Hauteur);
+std::vector<TFigure> FiguresPointes(QImage& page) {
+  page = demos::ImageNoire(Largeur, Hauteur, Largeur, Hauteur);
   std::vector<demos::TPointe> pointes;
   {
     TCanevas c(page);
     demos::DessinePointesDAngles(c, &pointes);
   }
   const int s = PasDeLigne();
-  Verifie(
-      {"workaround figure", ChaineDe(demos::PointsParade(31, 20 + 3 * s + 45 + 320 + s)), true, 1, &page});
+  std::vector<TFigure> figures = {
+      {"workaround figure", ChaineDe(demos::PointsParade(31, 20 + 3 * s + 45 + 320 + s)), true, 1, &page}};
   for (const demos::TPointe& p : pointes)
-    Verifie({"tip " + p.Texte.toStdString() + " at y " + std::to_string(p.Y) + (p.Jaune ? "" : " (aqua)"),
-             ChaineDe({p.P0, p.P1, p.P2}), false, 1, &page});
+    figures.push_back(
+        {"tip " + p.Texte.toStdString() + " at y " + std::to_string(p.Y) + (p.Jaune ? "" : " (aqua)"),
+         ChaineDe({p.P0, p.P1, p.P2}), false, 1, &page});
+  return figures;
 }
 
-TEST(SuiviPages, Crossings) {
-  QImage page = demos::ImageNoire(Largeur, Hauteur, Largeur, Hauteur);
+std::vector<TFigure> FiguresCroisements(QImage& page) {
+  page = demos::ImageNoire(Largeur, Hauteur, Largeur, Hauteur);
   std::vector<demos::TCroisement> croisements;
   {
     TCanevas c(page);
     demos::DessineCroisements(c, &croisements);
   }
   const int B = 265 + PasDeLigne();
-  Verifie({"workaround figure", ChaineDe(demos::PointsParade(31, B)), true, 1, &page});
+  std::vector<TFigure> figures = {
+      {"workaround figure", ChaineDe(demos::PointsParade(31, B)), true, 1, &page}};
   const std::map<demos::TCourbe, std::pair<const char*, const char*>> courbes = {
       {demos::TCourbe::RoseTrois, {"three-petal rose", ""}},
       {demos::TCourbe::Coeur, {"heart", ""}},
       {demos::TCourbe::Lentille, {"lens", ""}},
-      {demos::TCourbe::RoseQuatre,
-       {"four-petal rose (aqua)",
-        "on each half-axis two petals touch along a shared run and part again on the side they came from; "
-        "the walk takes them for crossing strokes and closes after half the petals"}},
-      {demos::TCourbe::Fleur,
-       {"four-leaf flower (aqua)",
-        "its four cusps meet at the centre, where their shared runs touch as a cross: from some clicks the "
-        "walk closes before the last leaf"}},
+      {demos::TCourbe::RoseQuatre, {"four-petal rose (aqua)", ""}},
+      {demos::TCourbe::Fleur, {"four-leaf flower (aqua)", ""}},
   };
   for (const auto& [courbe, texte] : courbes) {
     TFigure f{std::string("curve ") + texte.first,
@@ -194,30 +203,74 @@ TEST(SuiviPages, Crossings) {
               &page,
               {},
               texte.second};
-    if (courbe == demos::TCourbe::Coeur) {
-      const QPoint bas = demos::CentreCourbe(courbe, B) + QPoint(0, 74);  // above the lower cusp
-      f.ClicsEnDefaut = {{bas.x() - 1, bas.y()}, {bas.x() + 1, bas.y()}};
+    if (courbe == demos::TCourbe::Fleur) {
+      const QPoint c = demos::CentreCourbe(courbe, B);
+      for (const QPoint d : {QPoint(0, 0), QPoint(-1, -1), QPoint(1, -1), QPoint(-1, 1), QPoint(1, 1)})
+        f.ClicsEnDefaut.insert({c.x() + d.x(), c.y() + d.y()});
       f.PourquoiEnDefaut =
-          "beside the top of the lower cusp's column, pass 1 goes round first and ends at the cusp's "
-          "vertex, five pixels from the click, instead of walking back up and closing";
+          "on the centre, where the four cusps' shared runs cross, pass 1 leaves with no past to tell which "
+          "leaf's side it starts along, and walks one shared run twice";
     }
-    Verifie(f);
+    figures.push_back(f);
   }
   for (const demos::TCroisement& k : croisements) {
     const std::string nom = "crossing " + k.Texte.toStdString() + (k.Jaune ? "" : " (aqua)");
     const auto h = demos::PixelsLigne(k.DebutHorizontal, k.FinHorizontal),
                s2 = demos::PixelsLigne(k.DebutSecond, k.FinSecond);
-    // At 3 to 5 degrees and 175 to 177 the strokes share a long run and lie
-    // side by side at both ends of it.
-    const double angle = k.Texte.chopped(1).toDouble();
-    const bool rasant = angle < 10 || angle > 170;
-    const std::string limite =
-        "the strokes share a run and lie side by side around it: which of the two rows "
-        "continues the clicked stroke is not told apart";
-    // The horizontal stroke, straight on, comes back whole at every angle:
-    // out of the shared run it leaves on the side the sloped one came along.
-    Verifie({nom + " horizontal", h, false, 1, &page, s2});
-    Verifie({nom + " second", s2, false, 1, &page, h, rasant ? limite : ""});
+    // Both strokes come back whole at every angle: at 3 to 5 degrees and
+    // 175 to 177 they share a long run and lie side by side at both ends of
+    // it, and out of the run each leaves on the side the other came along.
+    figures.push_back({nom + " horizontal", h, false, 1, &page, s2});
+    figures.push_back({nom + " second", s2, false, 1, &page, h});
+  }
+  return figures;
+}
+
+TEST(SuiviPages, Examples) {
+  QImage page;
+  for (const TFigure& f : FiguresExemples(page)) Verifie(f);
+}
+
+TEST(SuiviPages, AngleTips) {
+  QImage page;
+  for (const TFigure& f : FiguresPointes(page)) Verifie(f);
+}
+
+TEST(SuiviPages, Crossings) {
+  QImage page;
+  for (const TFigure& f : FiguresCroisements(page)) Verifie(f);
+}
+
+// Both ways side by side, every figure clicked on each of its pixels:
+// printed for the record, as "whole from k of n clicks"; checked above.
+TEST(SuiviPages, TableOfBothWays) {
+  const std::pair<const char*, std::vector<TFigure> (*)(QImage&)> pages[] = {
+      {"Exemples", FiguresExemples},
+      {"pointes d'angles", FiguresPointes},
+      {"croisements", FiguresCroisements}};
+  std::cout << "| Page | Figure | Exact following | Extended following |\n|---|---|---|---|\n";
+  for (const auto& [nom, figures] : pages) {
+    QImage page;
+    for (const TFigure& figure : figures(page)) {
+      const TVueImage vue = VueDe(figure);
+      const TPixelsFigure f = Pixels(figure.Chaine, figure.Tours), autre = Pixels(figure.Autre, 1);
+      int entieres[2] = {};
+      for (const auto& [p, fois] : f.Fois) {
+        const TCouleur couleur = CouleurDuClic(vue, p.first, p.second);
+        for (const TSuivi suivi : {TSuivi::Exact, TSuivi::Etendu}) {
+          // A new user each time: the exact following's directions carry
+          // over from one run to the next.
+          TRapportsEnregistres r;
+          TNumeriseur n(r);
+          const TResultat res = n.Numerise(vue, couleur, p.first, p.second, suivi);
+          entieres[suivi == TSuivi::Etendu] +=
+              Bien(figure, f, autre, p, {res.Points.begin(), res.Points.end()});
+        }
+      }
+      const auto texte = [&](int k) { return std::to_string(k) + " of " + std::to_string(f.Fois.size()); };
+      std::cout << "| " << nom << " | " << figure.Nom << " | " << texte(entieres[0]) << " | "
+                << texte(entieres[1]) << " |\n";
+    }
   }
 }
 
