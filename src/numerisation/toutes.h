@@ -49,6 +49,11 @@ struct TTrajectoireTrouvee {
   const TTrajectoire& Trajectoire;
 };
 
+// A box of a picture, its corners included.
+struct TZone {
+  int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+};
+
 struct TBilanToutes {
   int64_t Courbes = 0;  // 8-connected curves found
   int64_t Trajectoires = 0;
@@ -77,6 +82,10 @@ class TToutesTrajectoires {
   // carries that run's branches and stop, in the picture's coordinates.
   TBilanToutes Numerise(const TVueImage& bmp, TCouleur couleur, const TReceveur& recoit,
                         TSuivi suivi = TSuivi::Exact);
+  // The same on the pixels of zone alone, which holds every curve of the
+  // picture: a stroke drawn on a large black canvas costs its box.
+  TBilanToutes Numerise(const TVueImage& bmp, TCouleur couleur, const TReceveur& recoit, TSuivi suivi,
+                        TZone zone);
 
  private:
   struct TEtat;
