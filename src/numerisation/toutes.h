@@ -57,8 +57,9 @@ struct TZone {
 struct TBilanToutes {
   int64_t Courbes = 0;  // 8-connected curves found
   int64_t Trajectoires = 0;
-  int64_t Suivis = 0;  // runs made, those on a curve's rest included
-  int64_t Pixels = 0;  // pixels of the curves, every one recorded
+  int64_t Suivis = 0;   // runs made, those on a curve's rest included
+  int64_t Pixels = 0;   // pixels of the curves, every one recorded
+  int64_t Ecartes = 0;  // strokes of a real picture set aside (TTousLesTraits)
   // Finding the curves and the runs, the receiver's time left out.
   std::chrono::steady_clock::duration Duree{};
 };

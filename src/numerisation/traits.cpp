@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "numerisation/traits.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "preparation/couleurs.h"
+#include "preparation/fond.h"
+#include "preparation/preparation.h"
+#include "raster/pixels.h"
+
+namespace traject {
+
+namespace {
+
+using THorloge = std::chrono::steady_clock;
+
+}  // namespace
+
+struct TTousLesTraits::TEtat {
+  TPreparateur Preparateur;
+  TToutesTrajectoires Toutes;
+  // The centreline of the stroke in hand, on black, where it lies in the
+  // picture: its trajectories come out in the picture's coordinates.
+  TImage24 Toile;
+  std::vector<TPoint> Dessines, Pile;
+  std::vector<uint64_t> Pris;  // a bit per pixel of the picture
+  int32_t Largeur = 0;
+
+  // Whether a colour is background, for the few colours a picture holds.
+  std::array<TCouleur, 4096> Cles{};
+  std::array<bool, 4096> DuFond{};
+  TLab LabFond;
+  TCouleur Fond = clNoir;
+
+  std::size_t Bit(TPoint p) const {
+    return static_cast<std::size_t>(p.y) * static_cast<std::size_t>(Largeur) + static_cast<std::size_t>(p.x);
+  }
+  bool EstPris(TPoint p) const { return (Pris[Bit(p) >> 6] >> (Bit(p) & 63)) & 1u; }
+  void Prend(TPoint p) { Pris[Bit(p) >> 6] |= uint64_t{1} << (Bit(p) & 63); }
+  bool EstFond(TCouleur c) {
+    if (c == Fond) return true;
+    const std::size_t h = (static_cast<uint32_t>(c) * 2654435761u) >> 20;
+    if (Cles[h] != c) {
+      Cles[h] = c;
+      DuFond[h] = Distance2(Lab(c), LabFond) <= SeuilFond * SeuilFond;
+    }
+    return DuFond[h];
+  }
+  // Takes the pixels, not background, within tolerance and touching graine:
+  // a stroke set aside without a flood that would cross the background.
+  void PrendSansFond(const TVueImage& bmp, TPoint graine, const TAdmission& admission);
+};
+
+TTousLesTraits::TTousLesTraits() : Etat_(std::make_unique<TEtat>()) {}
+TTousLesTraits::~TTousLesTraits() = default;
+
+void TTousLesTraits::TEtat::PrendSansFond(const TVueImage& bmp, TPoint graine, const TAdmission& admission) {
+  Pile.assign(1, graine);
+  Prend(graine);
+  while (!Pile.empty()) {
+    const TPoint p = Pile.back();
+    Pile.pop_back();
+    for (int32_t dy = -1; dy <= 1; ++dy)
+      for (int32_t dx = -1; dx <= 1; ++dx) {
+        const TPoint q{p.x + dx, p.y + dy};
+        if (!bmp.Contient(q.x, q.y) || EstPris(q)) continue;
+        const TCouleur c = CouleurPixel(bmp, q.x, q.y);
+        if (EstFond(c) || !admission.Admet(c)) continue;
+        Prend(q);
+        Pile.push_back(q);
+      }
+  }
+}
+
+TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, int tolerance,
+                                      const TToutesTrajectoires::TReceveur& recoit) {
+  TEtat& e = *Etat_;
+  const auto debut = THorloge::now();
+  THorloge::duration dureeReceveur{};
+  TBilanToutes bilan;
+  const int32_t w = std::max(bmp.Largeur, 0), h = std::max(bmp.Hauteur, 0);
+  e.Largeur = w;
+  e.Pris.assign((static_cast<std::size_t>(w) * static_cast<std::size_t>(h) + 63) / 64, 0);
+  if (e.Toile.Largeur() != w || e.Toile.Hauteur() != h) e.Toile = TImage24(w, h, clNoir);
+  e.Fond = CouleurDeFond(bmp);
+  e.LabFond = Lab(e.Fond);
+  e.Cles.fill(PasDeCouleur);
+  std::optional<TAdmission> filtre;
+  if (couleur != 0) filtre.emplace(couleur, tolerance);
+
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      const TPoint p{x, y};
+      if (e.EstPris(p) || e.EstFond(LitPixel(bmp.Ligne(y) + 3 * static_cast<std::ptrdiff_t>(x)))) continue;
+      TPoint graine = p;
+      const TCouleur suivie = CouleurSuivie(bmp, x, y, e.Fond, &graine);
+      const bool fait = e.EstPris(graine);  // p's own when it is the seed
+      e.Prend(p);
+      if (suivie == PasDeCouleur || fait || (filtre && !filtre->Admet(suivie))) continue;
+      const TAdmission admission(suivie, tolerance);
+      if (admission.Admet(e.Fond)) {
+        e.PrendSansFond(bmp, graine, admission);
+        ++bilan.Ecartes;
+        continue;
+      }
+      const TTraitPrepare& t = e.Preparateur.Prepare(bmp, x, y, tolerance, e.Fond);
+      for (const TPoint q : e.Preparateur.PixelsTrait()) e.Prend(q);
+      if (!t.Trouve) continue;
+      if (t.NbPixels < TaillePoussiere) {
+        ++bilan.Ecartes;
+        continue;
+      }
+      // As NumeriseEtendu walks it: the centreline of a stroke wider than a
+      // pixel, else the stroke as it is (thinning would drop its corners).
+      const bool centre = t.Aminci && t.Epaisseur >= 1.5;
+      e.Dessines.clear();
+      if (centre || !t.Aminci)
+        e.Dessines = PointsDuCentre(t);
+      else
+        e.Dessines = e.Preparateur.PixelsTrait();
+      TZone zone{w, h, -1, -1};
+      for (const TPoint q : e.Dessines) {
+        e.Toile.Pixel(q.x, q.y, CouleurCentre);
+        zone.x0 = std::min(zone.x0, q.x), zone.y0 = std::min(zone.y0, q.y);
+        zone.x1 = std::max(zone.x1, q.x), zone.y1 = std::max(zone.y1, q.y);
+      }
+      const TBilanToutes b = e.Toutes.Numerise(
+          e.Toile.Vue(), CouleurCentre,
+          [&](const TTrajectoireTrouvee& trouvee) {
+            const auto avant = THorloge::now();
+            TResultat r = trouvee.Resultat;
+            r.Couleur = t.Couleur;
+            r.Fond = t.Fond;
+            r.Epaisseur = t.Epaisseur;
+            r.Aminci = centre;
+            recoit({t.Couleur, trouvee.Depart, r, trouvee.Rapports, trouvee.Trajectoire});
+            dureeReceveur += THorloge::now() - avant;
+          },
+          TSuivi::Etendu, zone);
+      for (const TPoint q : e.Dessines) e.Toile.Pixel(q.x, q.y, clNoir);
+      ++bilan.Courbes;
+      bilan.Trajectoires += b.Trajectoires;
+      bilan.Suivis += b.Suivis;
+      bilan.Pixels += t.NbPixels;
+    }
+  bilan.Duree = THorloge::now() - debut - dureeReceveur;
+  return bilan;
+}
+
+}  // namespace traject

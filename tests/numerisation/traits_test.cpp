@@ -1,0 +1,222 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every stroke of a real picture: thick antialiased strokes on white, each
+// digitized once along its centreline, in the picture's coordinates; its
+// fringe and the specks around it giving nothing.
+#include "numerisation/traits.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/dessin_traits.h"
+#include "common/image_ascii.h"
+#include "imageio/vue_image.h"
+#include "numerisation/numerise.h"
+#include "preparation/couleurs.h"
+#include "raster/pixels.h"
+#include "raster/rapports_enregistres.h"
+
+namespace traject {
+namespace {
+
+using test::BleuTrait;
+using test::RougeTrait;
+
+struct TCopie {
+  TCouleur Couleur;
+  std::vector<TPoint> Points;
+  TPoint Depart;
+  TCouleur Fond;
+  double Epaisseur;
+  bool Aminci;
+  std::vector<std::string> Listing;
+};
+
+std::vector<TCopie> Traits(const TVueImage& vue, TCouleur couleur, int tolerance,
+                           TBilanToutes* bilan = nullptr) {
+  TTousLesTraits traits;
+  std::vector<TCopie> v;
+  const TBilanToutes b = traits.Numerise(vue, couleur, tolerance, [&](const TTrajectoireTrouvee& t) {
+    v.push_back({t.Couleur,
+                 {t.Resultat.Points.begin(), t.Resultat.Points.end()},
+                 t.Depart,
+                 t.Resultat.Fond,
+                 t.Resultat.Epaisseur,
+                 t.Resultat.Aminci,
+                 t.Trajectoire.Listing.Lignes()});
+  });
+  if (bilan) *bilan = b;
+  return v;
+}
+
+std::set<std::pair<int32_t, int32_t>> Ensemble(std::span<const TPoint> points) {
+  std::set<std::pair<int32_t, int32_t>> e;
+  for (const TPoint p : points) e.insert({p.x, p.y});
+  return e;
+}
+
+bool Voisins(TPoint a, TPoint b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1 && !(a == b); }
+
+struct TEtendue {
+  int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+};
+TEtendue Etendue(const std::vector<TPoint>& points) {
+  TEtendue e;
+  for (const TPoint p : points) {
+    e.x0 = std::min(e.x0, p.x), e.y0 = std::min(e.y0, p.y);
+    e.x1 = std::max(e.x1, p.x), e.y1 = std::max(e.y1, p.y);
+  }
+  return e;
+}
+
+// The red cross gives its two arms, through the crossing, and the blue line
+// one trajectory: each a chain of stroke pixels in the picture's
+// coordinates, whatever tolerance takes more or less of the fringe in.
+TEST(TousLesTraits, EachStrokeGivesItsCentrelineOnce) {
+  const QImage dessin = test::DessinTraits();
+  const TVueImage vue = VueDe(dessin);
+  for (const int tolerance : {0, 30, 60}) {
+    SCOPED_TRACE("tolerance " + std::to_string(tolerance));
+    TBilanToutes bilan;
+    const std::vector<TCopie> v = Traits(vue, 0, tolerance, &bilan);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(bilan.Courbes, 2);
+    EXPECT_EQ(bilan.Trajectoires, 3);
+    EXPECT_EQ(bilan.Ecartes, 0);
+    std::vector<const TCopie*> rouges, bleues;
+    for (const TCopie& t : v) {
+      (t.Couleur == RougeTrait ? rouges : bleues).push_back(&t);
+      EXPECT_EQ(t.Fond, clBlanc);
+      EXPECT_TRUE(t.Aminci);
+      EXPECT_NEAR(t.Epaisseur, t.Couleur == RougeTrait ? 3.5 : 2.5, 0.75);
+      const TAdmission admise(t.Couleur, tolerance);
+      for (std::size_t i = 0; i < t.Points.size(); ++i) {
+        const TPoint p = t.Points[i];
+        ASSERT_TRUE(admise.Admet(CouleurPixel(vue, p.x, p.y))) << p.x << ", " << p.y;
+        if (i > 0) {
+          ASSERT_TRUE(Voisins(t.Points[i - 1], p)) << "point " << i;
+        }
+      }
+      // The listing, like the points, in the picture.
+      ASSERT_GT(t.Listing.size(), 2u);
+      EXPECT_EQ(t.Listing[2], "0  " + std::to_string(t.Points[0].x) + "  " + std::to_string(t.Points[0].y));
+    }
+    ASSERT_EQ(rouges.size(), 2u);
+    ASSERT_EQ(bleues.size(), 1u);
+    EXPECT_EQ(bleues[0]->Couleur, BleuTrait);
+
+    // The vertical arm, then the horizontal one (through the crossing,
+    // from the first end in raster order), spanning the strokes drawn.
+    const TEtendue verticale = Etendue(rouges[0]->Points), horizontale = Etendue(rouges[1]->Points);
+    EXPECT_GE(verticale.x0, 59);
+    EXPECT_LE(verticale.x1, 66);
+    EXPECT_GE(verticale.y1 - verticale.y0, 40);
+    EXPECT_GE(horizontale.y0, 18);
+    EXPECT_LE(horizontale.y1, 26);
+    EXPECT_GE(horizontale.x1 - horizontale.x0, 104);
+    // The arms share the crossing's pixels only.
+    const auto bras = Ensemble(rouges[0]->Points);
+    for (const TPoint p : rouges[1]->Points)
+      if (bras.count({p.x, p.y})) {
+        EXPECT_LE(std::abs(p.x - 62) + std::abs(p.y - 22), 6) << p.x << ", " << p.y;
+      }
+
+    // The blue line is what a click on it digitizes, point for point.
+    TRapportsEnregistres rapports;
+    TNumeriseur n(rapports);
+    const TResultat clic = n.NumeriseEtendu(vue, 70, 71, tolerance);
+    ASSERT_EQ(clic.Couleur, BleuTrait);
+    EXPECT_EQ(Ensemble(clic.Points), Ensemble(bleues[0]->Points));
+  }
+}
+
+// A red stroke three rows wide, a pink fringe row above and below (red and
+// white half and half), tolerance 0 so the fringe stays out of the stroke.
+// The top fringe comes first in raster order and moves to the stroke's own
+// colour; the bottom one finds that stroke taken. One trajectory, on row 3.
+TEST(TousLesTraits, AFringeGivesNothingOfItsOwn) {
+  constexpr TCouleur Rose = 0x8080FF;
+  TImage24 image(30, 8, clBlanc);
+  for (int32_t x = 3; x < 27; ++x) {
+    image.Pixel(x, 1, Rose);
+    for (int32_t y = 2; y <= 4; ++y) image.Pixel(x, y, RougeTrait);
+    image.Pixel(x, 5, Rose);
+  }
+  TBilanToutes bilan;
+  const std::vector<TCopie> v = Traits(image.Vue(), 0, 0, &bilan);
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].Couleur, RougeTrait);
+  EXPECT_EQ(bilan.Ecartes, 0);
+  EXPECT_EQ(bilan.Pixels, 3 * 24);
+  EXPECT_GE(v[0].Points.size(), 20u);
+  for (const TPoint p : v[0].Points) EXPECT_EQ(p.y, 3) << p.x;
+}
+
+// A speck is fewer than TaillePoussiere pixels of one colour: set aside and
+// counted, where a block of that many is digitized.
+TEST(TousLesTraits, SpecksAreSetAsideAndCounted) {
+  struct TCas {
+    int32_t Largeur, Hauteur;
+    bool Garde;
+  };
+  for (const TCas c :
+       {TCas{1, 1, false}, TCas{2, 2, false}, TCas{4, 2, false}, TCas{3, 3, true}, TCas{9, 1, true}}) {
+    SCOPED_TRACE(std::to_string(c.Largeur) + " x " + std::to_string(c.Hauteur));
+    TImage24 image(20, 12, clBlanc);
+    for (int32_t y = 0; y < c.Hauteur; ++y)
+      for (int32_t x = 0; x < c.Largeur; ++x) image.Pixel(5 + x, 4 + y, test::CouleurAscii('3'));
+    TBilanToutes bilan;
+    const std::vector<TCopie> v = Traits(image.Vue(), 0, 10, &bilan);
+    EXPECT_EQ(v.size(), c.Garde ? 1u : 0u);
+    EXPECT_EQ(bilan.Courbes, c.Garde ? 1 : 0);
+    EXPECT_EQ(bilan.Ecartes, c.Garde ? 0 : 1);
+    for (const TCopie& t : v)
+      for (const TPoint p : t.Points) EXPECT_EQ(image.Pixel(p.x, p.y), test::CouleurAscii('3'));
+  }
+}
+
+// A tolerance that takes the background in cannot tell a stroke from it:
+// red goes first (white is nearer to it than to blue), then blue, and the
+// flood never crosses the background.
+TEST(TousLesTraits, StrokesTheBackgroundIsWithinToleranceOfAreSetAside) {
+  const QImage dessin = test::DessinTraits();
+  TBilanToutes bilan;
+  std::vector<TCopie> v = Traits(VueDe(dessin), 0, 120, &bilan);
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].Couleur, BleuTrait);
+  EXPECT_EQ(bilan.Ecartes, 1);
+  v = Traits(VueDe(dessin), 0, 200, &bilan);
+  EXPECT_TRUE(v.empty());
+  EXPECT_EQ(bilan.Courbes, 0);
+  EXPECT_EQ(bilan.Ecartes, 2);
+}
+
+// A colour keeps the strokes whose colour is within tolerance of it.
+TEST(TousLesTraits, AColourKeepsOnlyItsStrokes) {
+  const QImage dessin = test::DessinTraits();
+  struct TCas {
+    TCouleur Couleur;
+    int Tolerance;
+    std::size_t Rouges, Bleues;
+  };
+  for (const TCas c : {TCas{BleuTrait, 30, 0, 1}, TCas{RougeTrait, 30, 2, 0}, TCas{0x1818E8, 30, 2, 0},
+                       TCas{0x1818E8, 0, 0, 0}, TCas{0x00FF00, 60, 0, 0}}) {
+    SCOPED_TRACE(std::to_string(c.Couleur) + " within " + std::to_string(c.Tolerance));
+    std::size_t rouges = 0, bleues = 0;
+    for (const TCopie& t : Traits(VueDe(dessin), c.Couleur, c.Tolerance)) {
+      rouges += t.Couleur == RougeTrait;
+      bleues += t.Couleur == BleuTrait;
+    }
+    EXPECT_EQ(rouges, c.Rouges);
+    EXPECT_EQ(bleues, c.Bleues);
+  }
+}
+
+}  // namespace
+}  // namespace traject
