@@ -61,12 +61,30 @@ constexpr double ToleranceFaible = 1.5;
 constexpr int32_t RayonEncre = 2;          // where a fringe pixel looks for its line's own colour
 constexpr float CosinusMemeTeinte = 0.9f;  // about 25 degrees between two directions of colour
 
+// Lab of the few colours an antialiased picture holds, remembered: trace-all
+// --tolerance asks CouleurSuivie for every fringe pixel, and the cube roots
+// dominated its time.
+TLab LabRetenu(TCouleur c) {
+  struct TMemoire {
+    std::array<TCouleur, 4096> Cles;
+    std::array<TLab, 4096> Valeurs;
+    TMemoire() { Cles.fill(PasDeCouleur); }
+  };
+  thread_local TMemoire memoire;
+  const std::size_t h = (static_cast<uint32_t>(c) * 2654435761u) >> 20;
+  if (memoire.Cles[h] != c) {
+    memoire.Cles[h] = c;
+    memoire.Valeurs[h] = Lab(c);
+  }
+  return memoire.Valeurs[h];
+}
+
 }  // namespace
 
 TCouleur CouleurSuivie(const TVueImage& image, int32_t x, int32_t y, TCouleur fond, TPoint* graine) {
   const TLab labFond = Lab(fond);
   auto horsFond = [&](TCouleur c) {
-    return c != PasDeCouleur && Distance2(Lab(c), labFond) > SeuilFond * SeuilFond;
+    return c != PasDeCouleur && Distance2(LabRetenu(c), labFond) > SeuilFond * SeuilFond;
   };
   TPoint s{-1, -1};
   for (const TPoint d : DecalagesProches())
@@ -80,7 +98,7 @@ TCouleur CouleurSuivie(const TVueImage& image, int32_t x, int32_t y, TCouleur fo
   // background: its colours lie between the two, on one direction from the
   // background. Go along that direction, through touching pixels, to the
   // one that goes furthest.
-  const TLab labS = Lab(CouleurPixel(image, s.x, s.y));
+  const TLab labS = LabRetenu(CouleurPixel(image, s.x, s.y));
   const float v[3] = {labS.L - labFond.L, labS.a - labFond.a, labS.b - labFond.b};
   const float v2 = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
   constexpr int32_t Cote = 2 * RayonEncre + 1;
@@ -101,7 +119,7 @@ TCouleur CouleurSuivie(const TVueImage& image, int32_t x, int32_t y, TCouleur fo
         vus[cy * Cote + cx] = true;
         const TCouleur c = CouleurPixel(image, q.x, q.y);
         if (!horsFond(c)) continue;
-        const TLab l = Lab(c);
+        const TLab l = LabRetenu(c);
         const float u[3] = {l.L - labFond.L, l.a - labFond.a, l.b - labFond.b};
         const float uv = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
         const float u2 = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
