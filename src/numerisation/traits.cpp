@@ -122,6 +122,15 @@ TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, in
         e.Dessines = PointsDuCentre(t);
       else
         e.Dessines = e.Preparateur.PixelsTrait();
+      // Wiped whatever happens, so the canvas stays black for the next
+      // picture even when the receiver throws (a batch line out of memory).
+      struct TEfface {
+        TImage24& Toile;
+        const std::vector<TPoint>& Points;
+        ~TEfface() {
+          for (const TPoint q : Points) Toile.Pixel(q.x, q.y, clNoir);
+        }
+      } efface{e.Toile, e.Dessines};
       TZone zone{w, h, -1, -1};
       for (const TPoint q : e.Dessines) {
         e.Toile.Pixel(q.x, q.y, CouleurCentre);
@@ -141,7 +150,6 @@ TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, in
             dureeReceveur += THorloge::now() - avant;
           },
           TSuivi::Etendu, zone);
-      for (const TPoint q : e.Dessines) e.Toile.Pixel(q.x, q.y, clNoir);
       ++bilan.Courbes;
       bilan.Trajectoires += b.Trajectoires;
       bilan.Suivis += b.Suivis;

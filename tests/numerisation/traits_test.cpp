@@ -9,6 +9,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <set>
 #include <span>
 #include <string>
@@ -216,6 +217,32 @@ TEST(TousLesTraits, AColourKeepsOnlyItsStrokes) {
     EXPECT_EQ(rouges, c.Rouges);
     EXPECT_EQ(bleues, c.Bleues);
   }
+}
+
+// A batch line that runs out of memory in its receiver leaves the object
+// to the next line: a red bar, then a blue U of the same size whose box
+// holds where the bar was, gives what a new object gives.
+TEST(TousLesTraits, AReceiverThatThrowsLeavesNothingBehind) {
+  TImage24 u(40, 24, clBlanc);
+  for (int32_t y = 2; y <= 20; ++y)
+    for (const int32_t x : {2, 3, 4, 34, 35, 36}) u.Pixel(x, y, BleuTrait);
+  for (int32_t x = 2; x <= 36; ++x)
+    for (int32_t y = 18; y <= 20; ++y) u.Pixel(x, y, BleuTrait);
+  TImage24 barre(40, 24, clBlanc);
+  for (int32_t x = 8; x <= 30; ++x)
+    for (int32_t y = 9; y <= 11; ++y) barre.Pixel(x, y, RougeTrait);
+  TTousLesTraits traits;
+  EXPECT_THROW(
+      traits.Numerise(barre.Vue(), 0, 30, [](const TTrajectoireTrouvee&) { throw std::bad_alloc(); }),
+      std::bad_alloc);
+  std::vector<std::vector<TPoint>> apres;
+  traits.Numerise(u.Vue(), 0, 30, [&](const TTrajectoireTrouvee& t) {
+    apres.emplace_back(t.Resultat.Points.begin(), t.Resultat.Points.end());
+  });
+  std::vector<std::vector<TPoint>> neuf;
+  for (const TCopie& t : Traits(u.Vue(), 0, 30)) neuf.push_back(t.Points);
+  ASSERT_EQ(neuf.size(), 1u);
+  EXPECT_EQ(apres, neuf);
 }
 
 }  // namespace
