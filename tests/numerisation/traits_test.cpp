@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <algorithm>
 #include <cstdlib>
@@ -134,6 +135,33 @@ TEST(TousLesTraits, EachStrokeGivesItsCentrelineOnce) {
     const TResultat clic = n.NumeriseEtendu(vue, 70, 71, tolerance);
     ASSERT_EQ(clic.Couleur, BleuTrait);
     EXPECT_EQ(Ensemble(clic.Points), Ensemble(bleues[0]->Points));
+  }
+}
+
+// The same picture through JPEG at quality 75: its noise and blurred
+// fringes give neither specks nor extra strokes once the tolerance spans
+// them.
+TEST(TousLesTraits, AJpegOfThePictureGivesTheSameStrokes) {
+  QByteArray octets;
+  QBuffer tampon(&octets);
+  tampon.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(test::DessinTraits().save(&tampon, "JPG", 75));
+  const QImage jpeg = QImage::fromData(octets, "JPG").convertToFormat(QImage::Format_BGR888);
+  for (const int tolerance : {40, 60}) {
+    SCOPED_TRACE("tolerance " + std::to_string(tolerance));
+    TBilanToutes bilan;
+    const std::vector<TCopie> v = Traits(VueDe(jpeg), 0, tolerance, &bilan);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(bilan.Courbes, 2);
+    EXPECT_EQ(bilan.Ecartes, 0);
+    int rouges = 0, bleues = 0;
+    for (const TCopie& t : v) {
+      rouges += Distance(t.Couleur, RougeTrait) < 0.15f;
+      bleues += Distance(t.Couleur, BleuTrait) < 0.15f;
+      EXPECT_GT(t.Points.size(), 40u);
+    }
+    EXPECT_EQ(rouges, 2);
+    EXPECT_EQ(bleues, 1);
   }
 }
 
