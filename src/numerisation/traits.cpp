@@ -18,6 +18,10 @@ namespace {
 
 using THorloge = std::chrono::steady_clock;
 
+// About 25 degrees between two directions of colour from the background,
+// as CouleurSuivie tells a fringe from another ink.
+constexpr float CosinusMemeTeinte = 0.9f;
+
 }  // namespace
 
 struct TTousLesTraits::TEtat {
@@ -33,6 +37,7 @@ struct TTousLesTraits::TEtat {
   // Whether a colour is background, for the few colours a picture holds.
   std::array<TCouleur, 4096> Cles{};
   std::array<bool, 4096> DuFond{};
+  std::array<TLab, 4096> Labs{};
   TLab LabFond;
   TCouleur Fond = clNoir;
 
@@ -44,16 +49,67 @@ struct TTousLesTraits::TEtat {
   bool EstFond(TCouleur c) {
     if (c == Fond) return true;
     const std::size_t h = (static_cast<uint32_t>(c) * 2654435761u) >> 20;
-    if (Cles[h] != c) {
-      Cles[h] = c;
-      DuFond[h] = Distance2(Lab(c), LabFond) <= SeuilFond * SeuilFond;
-    }
+    Retient(c, h);
     return DuFond[h];
   }
+  TLab LabDe(TCouleur c) {
+    const std::size_t h = (static_cast<uint32_t>(c) * 2654435761u) >> 20;
+    Retient(c, h);
+    return Labs[h];
+  }
+  void Retient(TCouleur c, std::size_t h) {
+    if (Cles[h] == c) return;
+    Cles[h] = c;
+    Labs[h] = Lab(c);
+    DuFond[h] = Distance2(Labs[h], LabFond) <= SeuilFond * SeuilFond;
+  }
+  // The stroke's pixels, in its prepared box, for Eclat.
+  std::vector<uint8_t> DansTrait;
   // Takes the pixels, not background, within tolerance and touching graine:
   // a stroke set aside without a flood that would cross the background.
   void PrendSansFond(const TVueImage& bmp, TPoint graine, const TAdmission& admission);
+  bool Eclat(const TVueImage& bmp, const TTraitPrepare& t, const std::vector<TPoint>& pixels,
+             const TAdmission& admission);
 };
+
+// Where a stroke's antialiased edge lies over a stroke of another colour,
+// the blend of the two makes a sliver of a third colour, as long as the
+// stroke below is wide. Most of its pixels touch ink of another hue (not
+// background, not its own fringe), where a curve's touch only where it
+// crosses another.
+bool TTousLesTraits::TEtat::Eclat(const TVueImage& bmp, const TTraitPrepare& t,
+                                  const std::vector<TPoint>& pixels, const TAdmission& admission) {
+  const int32_t l = t.Centre.Largeur(), h = t.Centre.Hauteur();
+  DansTrait.assign(static_cast<std::size_t>(l) * static_cast<std::size_t>(h), 0);
+  auto indice = [&](TPoint p) {
+    return static_cast<std::size_t>(p.y - t.Origine.y) * static_cast<std::size_t>(l) +
+           static_cast<std::size_t>(p.x - t.Origine.x);
+  };
+  for (const TPoint p : pixels) DansTrait[indice(p)] = 1;
+  const TLab lab = LabDe(t.Couleur);
+  const float v[3] = {lab.L - LabFond.L, lab.a - LabFond.a, lab.b - LabFond.b};
+  const float v2 = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+  auto autreEncre = [&](TCouleur c) {
+    if (EstFond(c) || admission.Admet(c)) return false;
+    const TLab u = LabDe(c);
+    const float w[3] = {u.L - LabFond.L, u.a - LabFond.a, u.b - LabFond.b};
+    const float uv = w[0] * v[0] + w[1] * v[1] + w[2] * v[2];
+    const float u2 = w[0] * w[0] + w[1] * w[1] + w[2] * w[2];
+    return uv <= 0 || uv * uv < CosinusMemeTeinte * CosinusMemeTeinte * u2 * v2;
+  };
+  std::size_t touchent = 0;
+  for (const TPoint p : pixels) {
+    bool touche = false;
+    for (int32_t dy = -1; dy <= 1 && !touche; ++dy)
+      for (int32_t dx = -1; dx <= 1 && !touche; ++dx) {
+        const TPoint q{p.x + dx, p.y + dy};
+        touche =
+            bmp.Contient(q.x, q.y) && DansTrait[indice(q)] == 0 && autreEncre(CouleurPixel(bmp, q.x, q.y));
+      }
+    touchent += touche;
+  }
+  return 2 * touchent > pixels.size();
+}
 
 TTousLesTraits::TTousLesTraits() : Etat_(std::make_unique<TEtat>()) {}
 TTousLesTraits::~TTousLesTraits() = default;
@@ -110,7 +166,7 @@ TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, in
       const TTraitPrepare& t = e.Preparateur.Prepare(bmp, x, y, tolerance, e.Fond);
       for (const TPoint q : e.Preparateur.PixelsTrait()) e.Prend(q);
       if (!t.Trouve) continue;
-      if (t.NbPixels < TaillePoussiere) {
+      if (t.NbPixels < TaillePoussiere || e.Eclat(bmp, t, e.Preparateur.PixelsTrait(), admission)) {
         ++bilan.Ecartes;
         continue;
       }

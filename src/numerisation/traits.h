@@ -17,6 +17,9 @@
 // - a speck, a stroke of fewer than TaillePoussiere pixels: JPEG noise, or
 //   the blend left where two strokes of different colours meet, which
 //   belongs to neither;
+// - a sliver, a stroke most of whose pixels touch ink of another hue (not
+//   background, not its own fringe): the blend along the antialiased edge
+//   of a stroke painted over a wide one of another colour;
 // - a stroke whose colour has the background within tolerance: it cannot be
 //   told from the background (its flood would take the whole picture).
 #include <cstdint>

@@ -187,6 +187,28 @@ TEST(TousLesTraits, AFringeGivesNothingOfItsOwn) {
   for (const TPoint p : v[0].Points) EXPECT_EQ(p.y, 3) << p.x;
 }
 
+// A green band painted over a red one, antialiased: along each edge of the
+// green a column of their blend, twelve pixels long, touches red on one
+// side and green on the other. A sliver, not a curve: the red halves and
+// the green band alone come out.
+TEST(TousLesTraits, TheBlendOfTwoInksGivesNothing) {
+  constexpr TCouleur Vert = 0x20A020, Melange = 0x10508F;  // green, and half red half green
+  TImage24 image(60, 30, clBlanc);
+  for (int32_t y = 5; y <= 16; ++y)
+    for (int32_t x = 2; x <= 57; ++x) image.Pixel(x, y, RougeTrait);
+  for (int32_t y = 1; y <= 28; ++y)
+    for (int32_t x = 19; x <= 25; ++x) image.Pixel(x, y, x == 19 || x == 25 ? clBlanc : Vert);
+  for (int32_t y = 5; y <= 16; ++y)
+    for (const int32_t x : {19, 25}) image.Pixel(x, y, Melange);
+  TBilanToutes bilan;
+  const std::vector<TCopie> v = Traits(image.Vue(), 0, 20, &bilan);
+  std::multiset<TCouleur> couleurs;
+  for (const TCopie& t : v) couleurs.insert(t.Couleur);
+  EXPECT_EQ(couleurs, (std::multiset<TCouleur>{RougeTrait, RougeTrait, Vert}));
+  EXPECT_EQ(bilan.Courbes, 3);
+  EXPECT_EQ(bilan.Ecartes, 2);
+}
+
 // A speck is fewer than TaillePoussiere pixels of one colour: set aside and
 // counted, where a block of that many is digitized.
 TEST(TousLesTraits, SpecksAreSetAsideAndCounted) {
