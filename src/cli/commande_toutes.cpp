@@ -28,10 +28,10 @@ std::string TexteCouleur(TCouleur c) {
 
 std::string TexteBilanToutes(const TBilanToutes& b, const TOptions& o) {
   // Strokes set aside are said, so that a short or empty output is explained.
-  const std::string ecartes = Compte(b.Ecartes, "trait") + (b.Ecartes > 1 ? " écartés" : " écarté") +
-                              " (moins de " + std::to_string(TaillePoussiere) + " pixels, ou " +
-                              (b.Ecartes > 1 ? "trop proches" : "trop proche") +
-                              " du fond pour la tolérance)";
+  const std::string ecartes =
+      Compte(b.Ecartes, "trait") + (b.Ecartes > 1 ? " écartés" : " écarté") + " (moins de " +
+      std::to_string(TaillePoussiere) + " pixels, mélange de deux encres, ou " +
+      (b.Ecartes > 1 ? "trop proches" : "trop proche") + " du fond pour la tolérance)";
   if (b.Trajectoires == 0 && b.Ecartes > 0) return "aucune trajectoire : " + ecartes;
   if (b.Trajectoires == 0 && SuiviToutes(o).Prepare)
     return o.Couleur != 0

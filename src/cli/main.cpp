@@ -84,8 +84,10 @@ trace-all
         préparé comme un clic de trace --tolerance, et chaque trajectoire de
         sa ligne médiane est numérisée ainsi en suivi étendu, dans les
         coordonnées de l'image ; une frange n'en donne pas d'autre. Les
-        traits de moins de 9 pixels et ceux dont le fond est à la tolérance
-        près de leur couleur sont écartés et comptés dans le bilan.
+        traits de moins de 9 pixels, les mélanges de deux encres (la plupart
+        de leurs pixels touchent une encre d'une autre teinte) et les traits
+        dont le fond est à la tolérance près de leur couleur sont écartés et
+        comptés dans le bilan.
         Écrit une ligne JSON par trajectoire, avec les premiers champs de
         trace (de colour à elapsed_us),
           depart        le pixel [x, y] d'où son suivi est parti

@@ -275,8 +275,8 @@ TEST_F(TraceAll, ToleranceDigitizesEveryStrokeOfARealPicture) {
   EXPECT_TRUE(blanc.out.empty());
   EXPECT_EQ(
       blanc.err,
-      "traject-cli trace-all : aucune trajectoire : 2 traits écartés (moins de 9 pixels, ou trop proches "
-      "du fond pour la tolérance).\n");
+      "traject-cli trace-all : aucune trajectoire : 2 traits écartés (moins de 9 pixels, mélange de deux "
+      "encres, ou trop proches du fond pour la tolérance).\n");
 
   // batch: a line's tolerance, batch's for every line, a line's own winning.
   const std::string liste = Dossier() + "/liste.jsonl";
