@@ -154,16 +154,21 @@ TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, in
       if (e.EstPris(p) || e.EstFond(LitPixel(bmp.Ligne(y) + 3 * static_cast<std::ptrdiff_t>(x)))) continue;
       TPoint graine = p;
       const TCouleur suivie = CouleurSuivie(bmp, x, y, e.Fond, &graine);
-      const bool fait = e.EstPris(graine);  // p's own when it is the seed
-      e.Prend(p);
-      if (suivie == PasDeCouleur || fait || (filtre && !filtre->Admet(suivie))) continue;
+      if (suivie == PasDeCouleur || e.EstPris(graine) || (filtre && !filtre->Admet(suivie))) {
+        e.Prend(p);
+        continue;
+      }
       const TAdmission admission(suivie, tolerance);
       if (admission.Admet(e.Fond)) {
+        e.Prend(p);
         e.PrendSansFond(bmp, graine, admission);
         ++bilan.Ecartes;
         continue;
       }
-      const TTraitPrepare& t = e.Preparateur.Prepare(bmp, x, y, tolerance, e.Fond);
+      // Never over a stroke done: where the floods of two strokes of near
+      // colours meet, the pixels between go to the first.
+      const TTraitPrepare& t = e.Preparateur.Prepare(bmp, x, y, tolerance, e.Fond, e.Pris);
+      e.Prend(p);
       for (const TPoint q : e.Preparateur.PixelsTrait()) e.Prend(q);
       if (!t.Trouve) continue;
       if (t.NbPixels < TaillePoussiere || e.Eclat(bmp, t, e.Preparateur.PixelsTrait(), admission)) {

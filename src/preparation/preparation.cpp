@@ -141,6 +141,14 @@ const TTraitPrepare& TPreparateur::Prepare(const TVueImage& image, int32_t x, in
 }
 
 const TTraitPrepare& TPreparateur::Prepare(const TVueImage& image, int32_t x, int32_t y, int tolerance,
+                                           TCouleur fond, const std::vector<uint64_t>& pris) {
+  pris_ = &pris;
+  Prepare(image, x, y, tolerance, fond);
+  pris_ = nullptr;
+  return resultat_;
+}
+
+const TTraitPrepare& TPreparateur::Prepare(const TVueImage& image, int32_t x, int32_t y, int tolerance,
                                            TCouleur fond) {
   resultat_ = TTraitPrepare{};
   resultat_.Fond = fond;
@@ -246,6 +254,10 @@ void TPreparateur::Inonde(const TVueImage& image, TPoint graine, const TAdmissio
         for (int32_t dx = -1; dx <= 1; ++dx) {
           const TPoint q{p.x + dx, p.y + dy};
           if (!image.Contient(q.x, q.y) || visite(q)) continue;
+          if (pris_ != nullptr && ((*pris_)[bit(q) >> 6] >> (bit(q) & 63) & 1u)) {
+            refuses_.push_back(q);
+            continue;
+          }
           const uint8_t n = niveau(q);
           (n == 2 ? trait_ : refuses_).push_back(q);
           if (n == 1) candidats_.push_back(q);

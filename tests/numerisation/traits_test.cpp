@@ -209,6 +209,30 @@ TEST(TousLesTraits, TheBlendOfTwoInksGivesNothing) {
   EXPECT_EQ(bilan.Ecartes, 2);
 }
 
+// Three bands, red, a darker red and a darker one still: the middle one is
+// within tolerance of both others, which are not of each other. The top
+// stroke takes it; the bottom one is its own band alone, walked along its
+// own middle, and no pixel is in two strokes.
+TEST(TousLesTraits, NoPixelIsTakenByTwoStrokes) {
+  TImage24 image(50, 16, clBlanc);
+  for (int32_t x = 4; x < 46; ++x)
+    for (int32_t y = 2; y <= 13; ++y) image.Pixel(x, y, y <= 5 ? 0x0000FF : y <= 9 ? 0x0000C8 : 0x000096);
+  TBilanToutes bilan;
+  const std::vector<TCopie> v = Traits(image.Vue(), 0, 32, &bilan);
+  ASSERT_EQ(bilan.Courbes, 2);
+  EXPECT_EQ(bilan.Pixels, 42 * 12);
+  std::set<std::pair<int32_t, int32_t>> vus;
+  for (const TCopie& t : v) {
+    for (const TPoint p : t.Points) {
+      EXPECT_TRUE(vus.insert({p.x, p.y}).second) << p.x << ", " << p.y;
+      if (t.Couleur == 0x000096) {
+        EXPECT_TRUE(p.y == 11 || p.y == 12) << p.x << ", " << p.y;
+      }
+    }
+  }
+  EXPECT_EQ(v.back().Couleur, 0x000096);
+}
+
 // A speck is fewer than TaillePoussiere pixels of one colour: set aside and
 // counted, where a block of that many is digitized.
 TEST(TousLesTraits, SpecksAreSetAsideAndCounted) {
