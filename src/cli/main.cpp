@@ -81,7 +81,8 @@ trace-all
         fois par passage.
         Avec --tolerance (images réelles : traits épais et lissés sur fond
         clair), chaque trait est pris depuis son premier pixel hors du fond,
-        préparé comme un clic de trace --tolerance, et chaque trajectoire de
+        préparé comme un clic de trace --tolerance sans les pixels déjà
+        pris par un autre trait, et chaque trajectoire de
         sa ligne médiane est numérisée ainsi en suivi étendu, dans les
         coordonnées de l'image ; une frange n'en donne pas d'autre. Les
         traits de moins de 9 pixels, les mélanges de deux encres (la plupart
