@@ -251,7 +251,7 @@ class TTravailleur {
     Tampon_.reserve(capacite);
   }
 
-  TToutesTrajectoires Toutes_;
+  TExecutionToutes Toutes_;
   TExecutionTrace Clic_;
   std::string Tampon_;
   TSortieJson Sortie_{Tampon_};

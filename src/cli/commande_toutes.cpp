@@ -26,15 +26,26 @@ std::string TexteCouleur(TCouleur c) {
   return t;
 }
 
-std::string TexteBilanToutes(const TBilanToutes& b, TCouleur couleur) {
+std::string TexteBilanToutes(const TBilanToutes& b, const TOptions& o) {
+  // Strokes set aside are said, so that a short or empty output is explained.
+  const std::string ecartes =
+      Compte(b.Ecartes, "trait") + (b.Ecartes > 1 ? " écartés" : " écarté") + " (moins de " +
+      std::to_string(TaillePoussiere) + " pixels, mélange de deux encres, ou " +
+      (b.Ecartes > 1 ? "trop proches" : "trop proche") + " du fond pour la tolérance)";
+  if (b.Trajectoires == 0 && b.Ecartes > 0) return "aucune trajectoire : " + ecartes;
+  if (b.Trajectoires == 0 && SuiviToutes(o).Prepare)
+    return o.Couleur != 0
+               ? "aucune trajectoire : pas de trait proche de la couleur " + TexteCouleur(o.Couleur)
+               : "aucune trajectoire : pas de trait hors du fond";
   if (b.Trajectoires == 0)
-    return couleur != 0 ? "aucune trajectoire : pas de pixel de la couleur " + TexteCouleur(couleur)
-                        : "aucune trajectoire : pas de pixel autre que noir";
+    return o.Couleur != 0 ? "aucune trajectoire : pas de pixel de la couleur " + TexteCouleur(o.Couleur)
+                          : "aucune trajectoire : pas de pixel autre que noir";
   char duree[32];
   std::snprintf(duree, sizeof duree, "%.1f ms", std::chrono::duration<double, std::milli>(b.Duree).count());
   *std::strchr(duree, '.') = ',';  // French decimals
   return Compte(b.Trajectoires, "trajectoire") + " sur " + Compte(b.Courbes, "courbe") + " (" +
-         Compte(b.Suivis, "suivi") + "), " + Compte(b.Pixels, "pixel") + ", en " + duree;
+         Compte(b.Suivis, "suivi") + "), " + Compte(b.Pixels, "pixel") + ", en " + duree +
+         (b.Ecartes > 0 ? " ; " + ecartes : "");
 }
 
 int CommandeToutes(const std::vector<std::string>& args) {
@@ -57,14 +68,14 @@ int CommandeToutes(const std::vector<std::string>& args) {
     return SortieFichier;
   }
   TSortieJson sortie(stdout);
-  TToutesTrajectoires toutes;
+  TExecutionToutes toutes;
   const TSuiviSortie suivi = SuiviToutes(options);
   const TBilanToutes bilan = ExecuteToutes(toutes, VueDe(image), options, [&](const TTrajectoireTrouvee& t) {
     EcritTrouvee(sortie, t, suivi);
     sortie.Caractere('\n');
   });
   if (!TermineSortie(sortie)) return SortieFichier;
-  std::cerr << "traject-cli trace-all : " << TexteBilanToutes(bilan, options.Couleur) << ".\n";
+  std::cerr << "traject-cli trace-all : " << TexteBilanToutes(bilan, options) << ".\n";
   return SortieOk;
 }
 

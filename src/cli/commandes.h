@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/options.h"
 #include "cli/sortie_json.h"
 #include "numerisation/toutes.h"
 
@@ -31,7 +32,8 @@ bool TermineSortie(TSortieJson& sortie);
 std::string MessageEchecSortie(int erreur);
 
 // trace-all's summary: "12 trajectoires sur 10 courbes (14 suivis), ..."
-std::string TexteBilanToutes(const TBilanToutes& bilan, TCouleur couleur);
+// With a tolerance, the strokes set aside are said too.
+std::string TexteBilanToutes(const TBilanToutes& bilan, const TOptions& options);
 std::string TexteCouleur(TCouleur c);  // 0x00FFFF
 // "3 lignes", "1 ligne"
 std::string Compte(int64_t n, std::string_view nom);

@@ -22,11 +22,17 @@ void Execute(TExecutionTrace& e, const TVueImage& bmp, int32_t x, int32_t y, con
   if (e.Trouvee) e.Resultat = e.Numeriseur.Numerise(bmp, e.Couleur, x, y);
 }
 
-TSuiviSortie SuiviToutes(const TOptions& o) { return {o.Etendu ? TSuivi::Etendu : TSuivi::Exact, 0, false}; }
+TSuiviSortie SuiviToutes(const TOptions& o) {
+  // A batch line's "etendu": false wins over batch's --tolerance.
+  if (o.Etendu && o.ToleranceDonnee) return {TSuivi::Etendu, o.Tolerance, true};
+  return {o.Etendu ? TSuivi::Etendu : TSuivi::Exact, 0, false};
+}
 
-TBilanToutes ExecuteToutes(TToutesTrajectoires& toutes, const TVueImage& bmp, const TOptions& o,
+TBilanToutes ExecuteToutes(TExecutionToutes& toutes, const TVueImage& bmp, const TOptions& o,
                            const TToutesTrajectoires::TReceveur& recoit) {
-  return toutes.Numerise(bmp, o.Couleur, recoit, SuiviToutes(o).Suivi);
+  const TSuiviSortie suivi = SuiviToutes(o);
+  if (suivi.Prepare) return toutes.Traits.Numerise(bmp, o.Couleur, o.Tolerance, recoit);
+  return toutes.Courbes.Numerise(bmp, o.Couleur, recoit, suivi.Suivi);
 }
 
 }  // namespace traject::cli

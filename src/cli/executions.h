@@ -9,6 +9,7 @@
 #include "cli/sortie_trace.h"
 #include "numerisation/numerise.h"
 #include "numerisation/toutes.h"
+#include "numerisation/traits.h"
 #include "raster/image.h"
 #include "raster/rapports_enregistres.h"
 
@@ -28,11 +29,18 @@ struct TExecutionTrace {
 // window does: one TExecutionTrace serves click after click.
 void Execute(TExecutionTrace& e, const TVueImage& bmp, int32_t x, int32_t y, const TOptions& o);
 
+// trace-all's engines, kept from picture to picture: one-pixel curves, or
+// the strokes of a real picture once a tolerance is given.
+struct TExecutionToutes {
+  TToutesTrajectoires Courbes;
+  TTousLesTraits Traits;
+};
+
 // How trace-all follows with these options.
 TSuiviSortie SuiviToutes(const TOptions& o);
 
 // Every trajectory of the picture, each to recoit as it comes.
-TBilanToutes ExecuteToutes(TToutesTrajectoires& toutes, const TVueImage& bmp, const TOptions& o,
+TBilanToutes ExecuteToutes(TExecutionToutes& toutes, const TVueImage& bmp, const TOptions& o,
                            const TToutesTrajectoires::TReceveur& recoit);
 
 }  // namespace traject::cli

@@ -14,8 +14,8 @@ const char* TexteAide() {
   return R"(Utilisation :
   traject-cli trace IMAGE X Y [--test] [--listing FICHIER] [--csv FICHIER]
                     [--etendu] [--tolerance N]
-  traject-cli trace-all IMAGE [--colour 0xBBGGRR] [--etendu]
-  traject-cli batch LISTE [--jobs N] [--shard K/N] [--etendu]
+  traject-cli trace-all IMAGE [--colour 0xBBGGRR] [--etendu] [--tolerance N]
+  traject-cli batch LISTE [--jobs N] [--shard K/N] [--etendu] [--tolerance N]
   traject-cli demo PAGE FICHIER [--size LxH] [--visible LxH]
   traject-cli --help
 
@@ -79,17 +79,31 @@ trace-all
         garde que les tronçons neufs, chacun une trajectoire : un pixel
         n'appartient qu'à une trajectoire, sauf aux croisements, relevés une
         fois par passage.
+        Avec --tolerance (images réelles : traits épais et lissés sur fond
+        clair), chaque trait est pris depuis son premier pixel hors du fond,
+        préparé comme un clic de trace --tolerance sans les pixels déjà
+        pris par un autre trait, et chaque trajectoire de
+        sa ligne médiane est numérisée ainsi en suivi étendu, dans les
+        coordonnées de l'image ; une frange n'en donne pas d'autre. Les
+        traits de moins de 9 pixels, les mélanges de deux encres (la plupart
+        de leurs pixels touchent une encre d'une autre teinte) et les traits
+        dont le fond est à la tolérance près de leur couleur sont écartés et
+        comptés dans le bilan.
         Écrit une ligne JSON par trajectoire, avec les premiers champs de
         trace (de colour à elapsed_us),
           depart        le pixel [x, y] d'où son suivi est parti
         puis ceux du suivi (suivi, branches, arret ; avec --etendu, aussi
-        tolerance : 0, fond : 0, epaisseur : null, aminci : false), et un
-        bilan sur la sortie d'erreur.
-  --colour 0xBBGGRR   ne suit que cette couleur (ou son entier décimal)
+        tolerance : 0, fond : 0, epaisseur : null, aminci : false ; avec
+        --tolerance, ceux de trace --tolerance pour le trait, colour étant
+        sa couleur suivie), et un bilan sur la sortie d'erreur.
+  --colour 0xBBGGRR   ne suit que cette couleur (ou son entier décimal) ;
+                      avec --tolerance, les traits de couleur proche
   --etendu            chaque suivi est étendu : il traverse les croisements,
                       dont les pixels sont alors relevés une fois par
-                      passage. --tolerance est refusée : trace-all suit des
-                      courbes d'un pixel, chacune de sa couleur exacte.
+                      passage
+  --tolerance N       numérise chaque trait d'une image réelle, à la
+                      tolérance de couleur N (de 0 à 255) ; implique
+                      --etendu
 
 batch   Exécute les lignes de LISTE, un fichier de lignes JSON (- : l'entrée
         standard), sur plusieurs fils :
@@ -97,8 +111,8 @@ batch   Exécute les lignes de LISTE, un fichier de lignes JSON (- : l'entrée
                         "test": true, "listing": "FICHIER", "csv": "FICHIER",
                         "etendu": true et "tolerance": N
           {"image": "a.bmp", "all": true}       comme trace-all, avec au
-                        choix "colour": "0xBBGGRR" ou son entier, et
-                        "etendu": true
+                        choix "colour": "0xBBGGRR" ou son entier,
+                        "etendu": true et "tolerance": N
         Les lignes sont numérotées depuis 1 ; les lignes vides sont sautées.
         Écrit une ligne JSON par ligne, dans l'ordre de LISTE, qui commence
         par "line": son numéro, suivi des champs de trace, ou de
@@ -112,6 +126,8 @@ batch   Exécute les lignes de LISTE, un fichier de lignes JSON (- : l'entrée
                       pour partager une liste entre N machines
   --etendu            suivi étendu pour toutes les lignes ("etendu": false
                       dans une ligne l'en retire)
+  --tolerance N       tolérance pour toutes les lignes, qui implique --etendu
+                      (celle d'une ligne l'emporte)
 
 demo    Dessine une page de démonstration de traject et l'écrit en bitmap
         Windows 24 bits dans FICHIER. PAGE : accueil, exemples, pointes ou

@@ -24,8 +24,7 @@ const TOption Table[] = {
     {"listing", pTrace, "un nom de fichier", &TOptions::Listing, ""},
     {"colour", pToutes, "une couleur 0xBBGGRR (de 0x000001 à 0xFFFFFF)", &TOptions::Couleur, ""},
     {"etendu", pTrace | pToutes | pLot, "", &TOptions::Etendu, ""},
-    {"tolerance", pTrace, "un entier de 0 à 255", &TOptions::Tolerance,
-     "trace-all suit chaque courbe d'un pixel dans sa couleur exacte, sans préparer de trait"},
+    {"tolerance", pTrace | pToutes | pLot, "un entier de 0 à 255", &TOptions::Tolerance, ""},
     {"csv", pTrace, "un nom de fichier", &TOptions::Csv, ""},
 };
 
@@ -101,7 +100,7 @@ bool LitOption(const std::vector<std::string>& args, std::size_t& i, TPortee por
                                     },
                                     [&](uint8_t TOptions::*m) {
                                       if (!valeur || !LitTolerance(args[i + 1], o.*m)) return false;
-                                      o.Etendu = true;
+                                      o.Etendu = o.ToleranceDonnee = true;
                                       return ++i, true;
                                     }},
                              option->Champ);
@@ -140,7 +139,7 @@ bool LitCle(std::string_view cle, const TValeurJson& v, TPortee portee, TOptions
                           if (v.Genre != TValeurJson::TGenre::Entier || v.Entier < 0 || v.Entier > 255)
                             return false;
                           o.*m = static_cast<uint8_t>(v.Entier);
-                          o.Etendu = true;
+                          o.Etendu = o.ToleranceDonnee = true;
                           return true;
                         }},
                  option->Champ);

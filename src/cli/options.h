@@ -22,8 +22,11 @@ struct TOptions {
   std::string Listing;    // trace: the file the listing is written to
   TCouleur Couleur = 0;   // trace-all: the one colour followed, 0 for every one
   bool Etendu = false;    // trace, trace-all: the extended following
-  uint8_t Tolerance = 0;  // trace: the colour tolerance of a click; setting it sets Etendu
-  std::string Csv;        // trace: the file the points are written to, as CSV
+  uint8_t Tolerance = 0;  // trace, trace-all: the colour tolerance; setting it sets Etendu
+  // A tolerance was given: trace-all then prepares every stroke of a real
+  // picture, where --etendu alone follows one-pixel curves on black.
+  bool ToleranceDonnee = false;
+  std::string Csv;  // trace: the file the points are written to, as CSV
 };
 
 // Who takes an option.

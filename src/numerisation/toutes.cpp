@@ -142,7 +142,7 @@ struct TToutesTrajectoires::TEtat {
     return m.S >= 4;  // the pixel and three neighbours or more
   }
 
-  void Balaye();
+  void Balaye(TZone zone);
   void Pixel(int32_t x, int32_t y);
   int32_t Unit(int32_t a, int32_t b);
   void Bouts(const std::vector<TCase>& ligne, const std::vector<int32_t>& colonnes, int32_t y);
@@ -176,6 +176,11 @@ TToutesTrajectoires::~TToutesTrajectoires() = default;
 
 TBilanToutes TToutesTrajectoires::Numerise(const TVueImage& bmp, TCouleur couleur, const TReceveur& recoit,
                                            TSuivi suivi) {
+  return Numerise(bmp, couleur, recoit, suivi, {0, 0, bmp.Largeur - 1, bmp.Hauteur - 1});
+}
+
+TBilanToutes TToutesTrajectoires::Numerise(const TVueImage& bmp, TCouleur couleur, const TReceveur& recoit,
+                                           TSuivi suivi, TZone zone) {
   TEtat& e = *Etat_;
   const auto debut = THorloge::now();
   e.Suivi = suivi;
@@ -184,7 +189,11 @@ TBilanToutes TToutesTrajectoires::Numerise(const TVueImage& bmp, TCouleur couleu
   e.CouleurSuivie = couleur;
   e.Bilan = {};
   e.DureeReceveur = {};
-  e.Balaye();
+  zone.x0 = std::max(zone.x0, 0);
+  zone.y0 = std::max(zone.y0, 0);
+  zone.x1 = std::min(zone.x1, bmp.Largeur - 1);
+  zone.y1 = std::min(zone.y1, bmp.Hauteur - 1);
+  e.Balaye(zone);
   e.Bilan.Duree = THorloge::now() - debut - e.DureeReceveur;
   e.Bmp = nullptr;
   e.Recoit = nullptr;
@@ -197,8 +206,8 @@ TBilanToutes TToutesTrajectoires::Numerise(const TVueImage& bmp, TCouleur couleu
 // is digitized once no curve found before it is still growing: its rows are
 // then still in the cache, and the curves come out in raster order of their
 // first pixels. The picture is read once, in order.
-void TToutesTrajectoires::TEtat::Balaye() {
-  const int32_t w = std::max(Bmp->Largeur, 0), h = std::max(Bmp->Hauteur, 0);
+void TToutesTrajectoires::TEtat::Balaye(TZone zone) {
+  const int32_t w = std::max(Bmp->Largeur, 0);
   Composantes.clear();
   Actives.clear();
   Finies.clear();
@@ -206,13 +215,14 @@ void TToutesTrajectoires::TEtat::Balaye() {
   XCour.clear();
   LignePrec.assign(static_cast<std::size_t>(w), {-1, INT32_MIN, 0});  // of no row
   LigneCour.assign(static_cast<std::size_t>(w), {-1, INT32_MIN, 0});
-  const auto octets = 3 * static_cast<std::size_t>(w);
-  for (int32_t y = 0; y < h; ++y) {
+  if (zone.x1 < zone.x0) return;
+  const auto octets = 3 * static_cast<std::size_t>(zone.x1 + 1);
+  for (int32_t y = zone.y0; y <= zone.y1; ++y) {
     const uint8_t* ligne = Bmp->Ligne(y);
     // Thirty-two bytes at a time over the black background; in a block that
     // holds something, only the pixels of its bytes that are not zero.
-    int32_t suivant = 0;  // the pixels before it are done
-    std::size_t o = 0;
+    int32_t suivant = zone.x0;  // the pixels before it are done
+    std::size_t o = 3 * static_cast<std::size_t>(zone.x0);
     for (; o + 32 <= octets; o += 32) {
       if ((Mot(ligne + o) | Mot(ligne + o + 8) | Mot(ligne + o + 16) | Mot(ligne + o + 24)) == 0) continue;
       for (std::size_t i = 0; i < 32; i += 8) {
@@ -230,8 +240,8 @@ void TToutesTrajectoires::TEtat::Balaye() {
         }
       }
     }
-    for (auto x = std::max(suivant, static_cast<int32_t>(o / 3)); x < w; ++x) Pixel(x, y);
-    FinDeLigne(y, y + 1 == h);
+    for (auto x = std::max(suivant, static_cast<int32_t>(o / 3)); x <= zone.x1; ++x) Pixel(x, y);
+    FinDeLigne(y, y == zone.y1);
     std::swap(LignePrec, LigneCour);
     std::swap(XPrec, XCour);
     XCour.clear();

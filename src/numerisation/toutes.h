@@ -49,11 +49,17 @@ struct TTrajectoireTrouvee {
   const TTrajectoire& Trajectoire;
 };
 
+// A box of a picture, its corners included.
+struct TZone {
+  int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+};
+
 struct TBilanToutes {
   int64_t Courbes = 0;  // 8-connected curves found
   int64_t Trajectoires = 0;
-  int64_t Suivis = 0;  // runs made, those on a curve's rest included
-  int64_t Pixels = 0;  // pixels of the curves, every one recorded
+  int64_t Suivis = 0;   // runs made, those on a curve's rest included
+  int64_t Pixels = 0;   // pixels of the curves, every one recorded
+  int64_t Ecartes = 0;  // strokes of a real picture set aside (TTousLesTraits)
   // Finding the curves and the runs, the receiver's time left out.
   std::chrono::steady_clock::duration Duree{};
 };
@@ -77,6 +83,10 @@ class TToutesTrajectoires {
   // carries that run's branches and stop, in the picture's coordinates.
   TBilanToutes Numerise(const TVueImage& bmp, TCouleur couleur, const TReceveur& recoit,
                         TSuivi suivi = TSuivi::Exact);
+  // The same on the pixels of zone alone, which holds every curve of the
+  // picture: a stroke drawn on a large black canvas costs its box.
+  TBilanToutes Numerise(const TVueImage& bmp, TCouleur couleur, const TReceveur& recoit, TSuivi suivi,
+                        TZone zone);
 
  private:
   struct TEtat;

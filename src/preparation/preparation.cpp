@@ -46,12 +46,30 @@ constexpr double ToleranceFaible = 1.5;
 constexpr int32_t RayonEncre = 2;          // where a fringe pixel looks for its line's own colour
 constexpr float CosinusMemeTeinte = 0.9f;  // about 25 degrees between two directions of colour
 
+// Lab of the few colours an antialiased picture holds, remembered: trace-all
+// --tolerance asks CouleurSuivie for every fringe pixel, and the cube roots
+// dominated its time.
+TLab LabRetenu(TCouleur c) {
+  struct TMemoire {
+    std::array<TCouleur, 4096> Cles;
+    std::array<TLab, 4096> Valeurs;
+    TMemoire() { Cles.fill(PasDeCouleur); }
+  };
+  thread_local TMemoire memoire;
+  const std::size_t h = (static_cast<uint32_t>(c) * 2654435761u) >> 20;
+  if (memoire.Cles[h] != c) {
+    memoire.Cles[h] = c;
+    memoire.Valeurs[h] = Lab(c);
+  }
+  return memoire.Valeurs[h];
+}
+
 }  // namespace
 
 TCouleur CouleurSuivie(const TVueImage& image, int32_t x, int32_t y, TCouleur fond, TPoint* graine) {
   const TLab labFond = Lab(fond);
   auto horsFond = [&](TCouleur c) {
-    return c != PasDeCouleur && Distance2(Lab(c), labFond) > SeuilFond * SeuilFond;
+    return c != PasDeCouleur && Distance2(LabRetenu(c), labFond) > SeuilFond * SeuilFond;
   };
   TPoint s{-1, -1};
   for (const TPoint d : DecalagesProches())
@@ -65,7 +83,7 @@ TCouleur CouleurSuivie(const TVueImage& image, int32_t x, int32_t y, TCouleur fo
   // background: its colours lie between the two, on one direction from the
   // background. Go along that direction, through touching pixels, to the
   // one that goes furthest.
-  const TLab labS = Lab(CouleurPixel(image, s.x, s.y));
+  const TLab labS = LabRetenu(CouleurPixel(image, s.x, s.y));
   const float v[3] = {labS.L - labFond.L, labS.a - labFond.a, labS.b - labFond.b};
   const float v2 = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
   constexpr int32_t Cote = 2 * RayonEncre + 1;
@@ -86,7 +104,7 @@ TCouleur CouleurSuivie(const TVueImage& image, int32_t x, int32_t y, TCouleur fo
         vus[cy * Cote + cx] = true;
         const TCouleur c = CouleurPixel(image, q.x, q.y);
         if (!horsFond(c)) continue;
-        const TLab l = Lab(c);
+        const TLab l = LabRetenu(c);
         const float u[3] = {l.L - labFond.L, l.a - labFond.a, l.b - labFond.b};
         const float uv = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
         const float u2 = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
@@ -105,6 +123,14 @@ TCouleur CouleurSuivie(const TVueImage& image, int32_t x, int32_t y, TCouleur fo
 
 const TTraitPrepare& TPreparateur::Prepare(const TVueImage& image, int32_t x, int32_t y, int tolerance) {
   return Prepare(image, x, y, tolerance, CouleurDeFond(image));
+}
+
+const TTraitPrepare& TPreparateur::Prepare(const TVueImage& image, int32_t x, int32_t y, int tolerance,
+                                           TCouleur fond, const std::vector<uint64_t>& pris) {
+  pris_ = &pris;
+  Prepare(image, x, y, tolerance, fond);
+  pris_ = nullptr;
+  return resultat_;
 }
 
 const TTraitPrepare& TPreparateur::Prepare(const TVueImage& image, int32_t x, int32_t y, int tolerance,
@@ -213,6 +239,10 @@ void TPreparateur::Inonde(const TVueImage& image, TPoint graine, const TAdmissio
         for (int32_t dx = -1; dx <= 1; ++dx) {
           const TPoint q{p.x + dx, p.y + dy};
           if (!image.Contient(q.x, q.y) || visite(q)) continue;
+          if (pris_ != nullptr && ((*pris_)[bit(q) >> 6] >> (bit(q) & 63) & 1u)) {
+            refuses_.push_back(q);
+            continue;
+          }
           const uint8_t n = niveau(q);
           (n == 2 ? trait_ : refuses_).push_back(q);
           if (n == 1) candidats_.push_back(q);

@@ -69,6 +69,11 @@ class TPreparateur {
   // The same with the background already known (it depends on the
   // picture alone).
   const TTraitPrepare& Prepare(const TVueImage& image, int32_t x, int32_t y, int tolerance, TCouleur fond);
+  // The same, leaving out of the stroke the pixels set in pris (a bit per
+  // pixel of the picture, row after row): the strokes already taken when
+  // every stroke of a picture is prepared, so that none is taken twice.
+  const TTraitPrepare& Prepare(const TVueImage& image, int32_t x, int32_t y, int tolerance, TCouleur fond,
+                               const std::vector<uint64_t>& pris);
 
   // Of the last call: the stroke's own pixels, in the picture.
   const std::vector<TPoint>& PixelsTrait() const { return trait_; }
@@ -79,6 +84,7 @@ class TPreparateur {
   void Inonde(const TVueImage& image, TPoint graine, const TAdmission& admission, const TAdmission& faible);
 
   TTraitPrepare resultat_;
+  const std::vector<uint64_t>* pris_ = nullptr;  // during a call that has them
   TAmincisseur amincisseur_;
   std::vector<uint64_t> visites_;  // a bit per pixel of the picture, cleared after each call
   int32_t largeurVisites_ = 0, hauteurVisites_ = 0;

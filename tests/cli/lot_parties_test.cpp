@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/banc_cli.h"
+#include "cli/executions.h"
 #include "cli/lot_entree.h"
 #include "cli/lot_images.h"
 #include "cli/lot_progression.h"
@@ -159,10 +160,9 @@ TEST(Requete, LinesOfABatch) {
        "« tolerance » attend un entier de 0 à 255"},
       {R"({"image": "a.bmp", "x": 1, "y": 2, "tolerance": 3, "etendu": false})",
        "« tolerance » ne va pas avec « etendu »: false : une tolérance est celle du suivi étendu"},
-      {R"({"image": "a.bmp", "all": true, "tolerance": 3})",
-       "« tolerance » ne s'applique pas à une ligne \"all\" : trace-all suit chaque courbe d'un pixel dans "
-       "sa "
-       "couleur exacte, sans préparer de trait"},
+      {R"({"image": "a.bmp", "all": true, "tolerance": 3})", "", "a.bmp", true, 0, 0, false, 0, true, 3},
+      {R"({"image": "a.bmp", "all": true, "tolerance": 3, "etendu": false})",
+       "« tolerance » ne va pas avec « etendu »: false : une tolérance est celle du suivi étendu"},
       {R"({"image": "a.bmp", "all": true, "csv": "p.csv"})", "« csv » ne s'applique pas à une ligne \"all\""},
   };
   for (const TCasRequete& c : cas) {
@@ -201,6 +201,18 @@ TEST(Requete, ALineStartsFromTheBatchsOptions) {
   EXPECT_TRUE(r.Options.Etendu);
   ASSERT_TRUE(LitRequete(R"({"image": "a.bmp", "x": 1, "y": 2, "etendu": false})", defauts, r, pourquoi));
   EXPECT_FALSE(r.Options.Etendu);
+  // batch --tolerance 30: a line's own tolerance wins, and "etendu": false
+  // takes the preparation back with the extended following.
+  defauts.Tolerance = 30;
+  defauts.ToleranceDonnee = true;
+  ASSERT_TRUE(LitRequete(R"({"image": "a.bmp", "all": true})", defauts, r, pourquoi));
+  EXPECT_EQ(r.Options.Tolerance, 30);
+  EXPECT_TRUE(SuiviToutes(r.Options).Prepare);
+  ASSERT_TRUE(LitRequete(R"({"image": "a.bmp", "all": true, "tolerance": 12})", defauts, r, pourquoi));
+  EXPECT_EQ(r.Options.Tolerance, 12);
+  ASSERT_TRUE(LitRequete(R"({"image": "a.bmp", "all": true, "etendu": false})", defauts, r, pourquoi));
+  EXPECT_EQ(SuiviToutes(r.Options).Suivi, TSuivi::Exact);
+  EXPECT_FALSE(SuiviToutes(r.Options).Prepare);
 }
 
 TEST(Progression, TheLineDrawn) {

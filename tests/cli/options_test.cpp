@@ -67,11 +67,14 @@ TEST(Options, CommandLinesAsEachCommandTakesThem) {
       {{"--tolerance", "dix"}, pTrace, "--tolerance attend un entier de 0 à 255"},
       {{"--tolerance", "99999999999"}, pTrace, "--tolerance attend un entier de 0 à 255"},
       {{"--tolerance", "--etendu"}, pTrace, "--tolerance attend un entier de 0 à 255"},
-      {{"--tolerance", "5"},
-       pToutes,
-       "--tolerance ne s'applique pas à trace-all : trace-all suit chaque courbe d'un pixel dans sa couleur "
-       "exacte, sans préparer de trait"},
-      {{"--tolerance", "5"}, pLot, "--tolerance ne s'applique pas à batch"},
+      // trace-all prepares the strokes of a real picture; batch gives it to every line.
+      {{"--tolerance", "5"}, pToutes, "", false, "", 0, true, 5},
+      {{"--tolerance", "0"}, pToutes, "", false, "", 0, true, 0},
+      {{"--tolerance", "256"}, pToutes, "--tolerance attend un entier de 0 à 255"},
+      {{"--tolerance", "-3"}, pToutes, "--tolerance attend un entier de 0 à 255"},
+      {{"--tolerance"}, pToutes, "--tolerance attend un entier de 0 à 255"},
+      {{"--tolerance", "5"}, pLot, "", false, "", 0, true, 5},
+      {{"--tolerance", "1e2"}, pLot, "--tolerance attend un entier de 0 à 255"},
       {{"--csv", "p.csv"}, pTrace, "", false, "", 0, false, 0, "p.csv"},
       {{"--csv"}, pTrace, "--csv attend un nom de fichier"},
       {{"--csv", "p.csv"}, pToutes, "--csv ne s'applique pas à trace-all"},
@@ -92,6 +95,7 @@ TEST(Options, CommandLinesAsEachCommandTakesThem) {
     EXPECT_EQ(o.Couleur, c.Couleur);
     EXPECT_EQ(o.Etendu, c.Etendu);
     EXPECT_EQ(o.Tolerance, c.Tolerance);
+    EXPECT_EQ(o.ToleranceDonnee, c.Args[0] == "--tolerance");
     EXPECT_EQ(o.Csv, c.Csv);
   }
 }
@@ -142,10 +146,9 @@ TEST(Options, KeysOfABatchLine) {
       {"tolerance", Texte("5"), pTrace, "« tolerance » attend un entier de 0 à 255"},
       {"tolerance", Booleen(true), pTrace, "« tolerance » attend un entier de 0 à 255"},
       {"tolerance", TValeurJson{}, pTrace, "« tolerance » attend un entier de 0 à 255"},  // 5.5, null
-      {"tolerance", Entier(5), pToutes,
-       "« tolerance » ne s'applique pas à une ligne \"all\" : trace-all suit chaque courbe d'un pixel dans "
-       "sa "
-       "couleur exacte, sans préparer de trait"},
+      {"tolerance", Entier(5), pToutes, "", false, "", 0, true, 5},
+      {"tolerance", Entier(256), pToutes, "« tolerance » attend un entier de 0 à 255"},
+      {"tolerance", Texte("5"), pToutes, "« tolerance » attend un entier de 0 à 255"},
       {"csv", Texte("p.csv"), pTrace, "", false, "", 0, false, 0, "p.csv"},
       {"csv", Texte(""), pTrace, "« csv » attend un nom de fichier"},
       {"csv", Texte("p.csv"), pToutes, "« csv » ne s'applique pas à une ligne \"all\""},
@@ -163,6 +166,7 @@ TEST(Options, KeysOfABatchLine) {
     EXPECT_EQ(o.Couleur, c.Couleur);
     EXPECT_EQ(o.Etendu, c.Etendu);
     EXPECT_EQ(o.Tolerance, c.Tolerance);
+    EXPECT_EQ(o.ToleranceDonnee, c.Cle == "tolerance");
     EXPECT_EQ(o.Csv, c.Csv);
   }
 }

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "cli/banc_cli.h"
+#include "common/dessin_traits.h"
 
 namespace traject {
 namespace {
@@ -224,6 +227,88 @@ TEST_F(TraceAll, ColourKeepsOneColour) {
             "traject-cli trace-all : aucune trajectoire : pas de pixel de la couleur 0x00FF00.\n");
 }
 
+// A real picture: two red strokes crossing and a blue one on white,
+// antialiased. Each stroke's centreline once, in the picture, with the keys
+// of trace --tolerance; batch lines with a tolerance give the same.
+TEST_F(TraceAll, ToleranceDigitizesEveryStrokeOfARealPicture) {
+  const QImage dessin = test::DessinTraits();
+  const std::string image = Dossier() + "/traits.bmp";
+  QString raison;
+  ASSERT_TRUE(SauveBmp24(dessin, QString::fromStdString(image), raison)) << raison.toStdString();
+
+  const auto s = LanceCli({"trace-all", image, "--tolerance", "30"});
+  ASSERT_EQ(s.code, 0) << s.err;
+  const std::vector<TJson> lignes = Lignes(s.out);
+  ASSERT_EQ(lignes.size(), 3u) << s.out;
+  std::multiset<int> couleurs;
+  for (const TJson& l : lignes) {
+    std::vector<std::string> cles;
+    for (const auto& [cle, valeur] : l.items()) cles.push_back(cle);
+    std::vector<std::string> attendues = ClesTrace;
+    attendues.insert(attendues.end(),
+                     {"depart", "suivi", "branches", "arret", "tolerance", "fond", "epaisseur", "aminci"});
+    EXPECT_EQ(cles, attendues);
+    EXPECT_EQ(l["suivi"], "etendu");
+    EXPECT_EQ(l["tolerance"], 30);
+    EXPECT_EQ(l["fond"], 0xFFFFFF);
+    EXPECT_TRUE(l["epaisseur"].is_number());
+    EXPECT_GT(l["epaisseur"].get<double>(), 1.5);
+    EXPECT_EQ(l["aminci"], true);
+    EXPECT_GT(l["nb_points"].get<int>(), 40);
+    couleurs.insert(l["colour"].get<int>());
+    // On the stroke's own pixels, never on the white around it.
+    for (const auto& [x, y] : Points(l)) {
+      ASSERT_NE(dessin.pixel(x, y), qRgb(255, 255, 255)) << x << ", " << y;
+    }
+  }
+  EXPECT_EQ(couleurs, (std::multiset<int>{0x0000FF, 0x0000FF, 0xFF0000}));
+  EXPECT_EQ(s.err.rfind("traject-cli trace-all : 3 trajectoires sur 2 courbes (3 suivis), ", 0), 0u) << s.err;
+
+  const auto bleu = LanceCli({"trace-all", image, "--tolerance", "30", "--colour", "0xFF0000"});
+  ASSERT_EQ(bleu.code, 0) << bleu.err;
+  ASSERT_EQ(Lignes(bleu.out).size(), 1u);
+  EXPECT_EQ(SansDuree(Lignes(bleu.out)[0]), SansDuree(lignes[2]));
+
+  // So tolerant that white is within reach of either colour: nothing, said.
+  const auto blanc = LanceCli({"trace-all", image, "--tolerance", "200"});
+  EXPECT_EQ(blanc.code, 0);
+  EXPECT_TRUE(blanc.out.empty());
+  EXPECT_EQ(
+      blanc.err,
+      "traject-cli trace-all : aucune trajectoire : 2 traits écartés (moins de 9 pixels, mélange de deux "
+      "encres, ou trop proches du fond pour la tolérance).\n");
+
+  // batch: a line's tolerance, batch's for every line, a line's own winning.
+  const std::string liste = Dossier() + "/liste.jsonl";
+  std::ofstream(liste) << R"({"image": ")" << image << R"(", "all": true, "tolerance": 30})"
+                       << "\n"
+                       << R"({"image": ")" << image << R"(", "all": true})"
+                       << "\n"
+                       << R"({"image": ")" << image
+                       << R"(", "all": true, "tolerance": 30, "colour": 16711680})"
+                       << "\n";
+  for (const std::string& lot : {std::string("200"), std::string("30")}) {
+    SCOPED_TRACE("batch --tolerance " + lot);
+    const auto b = LanceCli({"batch", liste, "--tolerance", lot});
+    ASSERT_EQ(b.code, 0) << b.err;
+    const std::vector<TJson> sorties = Lignes(b.out);
+    ASSERT_EQ(sorties.size(), 3u);
+    auto trajectoires = [](const TJson& ligne) {
+      std::vector<TJson> v;
+      for (const TJson& t : ligne["trajectoires"]) v.push_back(SansDuree(t));
+      return v;
+    };
+    std::vector<TJson> attendues;
+    for (const TJson& l : lignes) attendues.push_back(SansDuree(l));
+    EXPECT_EQ(trajectoires(sorties[0]), attendues);
+    EXPECT_EQ(trajectoires(sorties[1]).size(), lot == "30" ? 3u : 0u);
+    if (lot == "30") {
+      EXPECT_EQ(trajectoires(sorties[1]), attendues);
+    }
+    EXPECT_EQ(trajectoires(sorties[2]), std::vector<TJson>{SansDuree(lignes[2])});
+  }
+}
+
 TEST_F(TraceAll, BadArgumentsAndFiles) {
   const std::string image = Ecrit("x.bmp", {"#."});
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
@@ -232,8 +317,11 @@ TEST_F(TraceAll, BadArgumentsAndFiles) {
            {"trace-all", image, "--colour"},
            {"trace-all", image, "--colour", "0"},
            {"trace-all", image, "--test"},
-           {"trace-all", image, "--tolerance", "5"},
-           {"trace-all", image, "--etendu", "--tolerance", "0"},
+           {"trace-all", image, "--tolerance"},
+           {"trace-all", image, "--tolerance", "256"},
+           {"trace-all", image, "--etendu", "--tolerance", "-1"},
+           {"trace-all", image, "--tolerance", "5.5"},
+           {"trace-all", image, "--tolerance", "cinq"},
            {"trace-all", image, "--csv", Dossier() + "/p.csv"},
        }) {
     const auto s = LanceCli(args);

@@ -230,6 +230,46 @@ TEST(Toutes, KnownPicturesGiveTheirCurves) {
 
 // A later run that walks over an earlier trajectory keeps its new pixels
 // only: here the stem's run walks the bar before it comes down.
+// A zone that holds every curve finds what the whole picture gives, whatever
+// columns its 32-byte blocks start on; one that leaves a curve out leaves
+// that curve alone out.
+TEST(Toutes, AZoneFindsTheCurvesInsideIt) {
+  std::vector<std::string> lignes(14, std::string(90, '.'));
+  const std::vector<std::string> courbes = {
+      ".####.....###.......", ".....#...#...#......", ".....#...#...#..R...", "..........###...R...",
+      "................R...", ".#...#....#######...", "..#.#........#......", "...#.........#......",
+      "..#.#...............", ".#...#..............",
+  };
+  for (std::size_t y = 0; y < courbes.size(); ++y) lignes[y + 2].replace(37, 20, courbes[y]);
+  const TImage24 img = test::ImageAscii(lignes);
+  auto numerise = [&](TZone zone) {
+    TToutesTrajectoires toutes;
+    std::vector<std::vector<TPoint>> v;
+    toutes.Numerise(
+        img.Vue(), 0,
+        [&](const TTrajectoireTrouvee& t) {
+          v.emplace_back(t.Resultat.Points.begin(), t.Resultat.Points.end());
+          v.back().push_back(t.Depart);
+        },
+        TSuivi::Etendu, zone);
+    return v;
+  };
+  const auto entiere = numerise({0, 0, 89, 13});
+  ASSERT_EQ(entiere.size(), 7u);
+  for (const TZone z :
+       {TZone{38, 2, 53, 11}, TZone{37, 1, 57, 12}, TZone{1, 1, 70, 12}, TZone{-5, -5, 200, 99}}) {
+    SCOPED_TRACE(std::to_string(z.x0) + ", " + std::to_string(z.y0));
+    EXPECT_EQ(numerise(z), entiere);
+  }
+  // Without the open curve and the cross on the left: the others, as they were.
+  std::vector<std::vector<TPoint>> droite;
+  for (const auto& t : entiere)
+    if (std::all_of(t.begin(), t.end(), [](TPoint p) { return p.x >= 43; })) droite.push_back(t);
+  EXPECT_EQ(droite.size(), 4u);
+  EXPECT_EQ(numerise({43, 2, 53, 11}), droite);
+  EXPECT_TRUE(numerise({60, 0, 89, 13}).empty());
+}
+
 TEST(Toutes, ALaterRunDropsWhatEarlierTrajectoriesHold) {
   const TImage24 img = test::ImageAscii({"#######", "...#...", "...#...", "...#..."});
   const auto trajs = Toutes(img);
