@@ -2,6 +2,7 @@
 #include "cli/sortie_trace.h"
 
 #include <chrono>
+#include <span>
 #include <string>
 
 #include "measures/mesures.h"
@@ -15,6 +16,16 @@ void Cle(TSortieJson& s, std::string_view nom, bool premiere = false) {
   if (!premiere) s.Caractere(',');
   s.Texte(nom);
   s.Brut(":");
+}
+
+// A list of points as [[x,y],...].
+void Points(TSortieJson& s, std::span<const TPoint> points) {
+  s.Brut("[");
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i > 0) s.Caractere(',');
+    s.Paire(points[i].x, points[i].y);
+  }
+  s.Brut("]");
 }
 
 }  // namespace
@@ -41,12 +52,7 @@ void EcritChampsSuivi(TSortieJson& s, const TResultat& r, const TSuiviSortie& su
   Cle(s, "suivi");
   s.Brut(etendu ? "\"etendu\"" : "\"exact\"");
   Cle(s, "branches");
-  s.Brut("[");
-  for (std::size_t i = 0; i < r.Branches.size(); ++i) {
-    if (i > 0) s.Caractere(',');
-    s.Paire(r.Branches[i].x, r.Branches[i].y);
-  }
-  s.Brut("]");
+  Points(s, r.Branches);
   Cle(s, "arret");
   if (r.Arret) {
     s.Brut("{");
@@ -80,12 +86,7 @@ void EcritChampsTrace(TSortieJson& s, TCouleur couleur, const TResultat& r,
   s.Entier(couleur);
 
   Cle(s, "points");
-  s.Brut("[");
-  for (std::size_t i = 0; i < r.Points.size(); ++i) {
-    if (i > 0) s.Caractere(',');
-    s.Paire(r.Points[i].x, r.Points[i].y);
-  }
-  s.Brut("]");
+  Points(s, r.Points);
 
   Cle(s, "nb_points");
   s.Entier(t.NbPoints);
