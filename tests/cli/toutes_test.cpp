@@ -79,6 +79,18 @@ std::map<std::pair<int, int>, int> NumerosDeCourbe(const TImage24& img) {
   return numero;
 }
 
+// An extended trajectory's keys: trace's, then where it started and what
+// the extended following adds, in that order.
+void VerifieClesEtendues(const TJson& l) {
+  std::vector<std::string> cles;
+  for (const auto& [cle, valeur] : l.items()) cles.push_back(cle);
+  std::vector<std::string> attendues = ClesTrace;
+  attendues.insert(attendues.end(),
+                   {"depart", "suivi", "branches", "arret", "tolerance", "fond", "epaisseur", "aminci"});
+  EXPECT_EQ(cles, attendues);
+  EXPECT_EQ(l["suivi"], "etendu");
+}
+
 TEST_F(TraceAll, EveryCurveComesOutAsItsClickWould) {
   const std::string image = Ecrit("courbes.bmp", Courbes);
   const auto s = LanceCli({"trace-all", image});
@@ -159,13 +171,7 @@ TEST_F(TraceAll, ExtendedFollowingGoesThroughTheCrossing) {
   const std::pair<int, int> centre{4, 4};
   std::map<std::pair<int, int>, int> fois;
   for (const TJson& l : lignes) {
-    std::vector<std::string> cles;
-    for (const auto& [cle, valeur] : l.items()) cles.push_back(cle);
-    std::vector<std::string> attendues = ClesTrace;
-    attendues.insert(attendues.end(),
-                     {"depart", "suivi", "branches", "arret", "tolerance", "fond", "epaisseur", "aminci"});
-    EXPECT_EQ(cles, attendues);
-    EXPECT_EQ(l["suivi"], "etendu");
+    VerifieClesEtendues(l);
     EXPECT_EQ(l["tolerance"], 0);
     EXPECT_EQ(l["fond"], 0);
     EXPECT_TRUE(l["epaisseur"].is_null());
@@ -242,13 +248,7 @@ TEST_F(TraceAll, ToleranceDigitizesEveryStrokeOfARealPicture) {
   ASSERT_EQ(lignes.size(), 3u) << s.out;
   std::multiset<int> couleurs;
   for (const TJson& l : lignes) {
-    std::vector<std::string> cles;
-    for (const auto& [cle, valeur] : l.items()) cles.push_back(cle);
-    std::vector<std::string> attendues = ClesTrace;
-    attendues.insert(attendues.end(),
-                     {"depart", "suivi", "branches", "arret", "tolerance", "fond", "epaisseur", "aminci"});
-    EXPECT_EQ(cles, attendues);
-    EXPECT_EQ(l["suivi"], "etendu");
+    VerifieClesEtendues(l);
     EXPECT_EQ(l["tolerance"], 30);
     EXPECT_EQ(l["fond"], 0xFFFFFF);
     EXPECT_TRUE(l["epaisseur"].is_number());
