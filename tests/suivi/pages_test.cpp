@@ -241,9 +241,10 @@ TEST(SuiviPages, Crossings) {
   for (const TFigure& f : FiguresCroisements(page)) Verifie(f);
 }
 
-// Both ways side by side, every figure clicked on each of its pixels:
-// printed for the record, as "whole from k of n clicks"; checked above.
-TEST(SuiviPages, TableOfBothWays) {
+// Both ways side by side, every figure clicked on each of its pixels,
+// printed as "whole from k of n clicks": wherever the exact following gives
+// a figure whole, the extended one does too.
+TEST(SuiviPages, ExtendedIsWholeWhereverTheExactIs) {
   const std::pair<const char*, std::vector<TFigure> (*)(QImage&)> pages[] = {
       {"Exemples", FiguresExemples},
       {"pointes d'angles", FiguresPointes},
@@ -254,8 +255,9 @@ TEST(SuiviPages, TableOfBothWays) {
     for (const TFigure& figure : figures(page)) {
       const TVueImage vue = VueDe(figure);
       const TPixelsFigure f = Pixels(figure.Chaine, figure.Tours), autre = Pixels(figure.Autre, 1);
-      int entieres[2] = {};
+      int entieres[2] = {}, perdues = 0;
       for (const auto& [p, fois] : f.Fois) {
+        bool bien[2] = {};
         const TCouleur couleur = CouleurDuClic(vue, p.first, p.second);
         for (const TSuivi suivi : {TSuivi::Exact, TSuivi::Etendu}) {
           // A new user each time: the exact following's directions carry
@@ -263,13 +265,16 @@ TEST(SuiviPages, TableOfBothWays) {
           TRapportsEnregistres r;
           TNumeriseur n(r);
           const TResultat res = n.Numerise(vue, couleur, p.first, p.second, suivi);
-          entieres[suivi == TSuivi::Etendu] +=
-              Bien(figure, f, autre, p, {res.Points.begin(), res.Points.end()});
+          bien[suivi == TSuivi::Etendu] = Bien(figure, f, autre, p, {res.Points.begin(), res.Points.end()});
         }
+        entieres[0] += bien[0];
+        entieres[1] += bien[1];
+        perdues += bien[0] && !bien[1];
       }
       const auto texte = [&](int k) { return std::to_string(k) + " of " + std::to_string(f.Fois.size()); };
       std::cout << "| " << nom << " | " << figure.Nom << " | " << texte(entieres[0]) << " | "
                 << texte(entieres[1]) << " |\n";
+      EXPECT_EQ(perdues, 0) << nom << ", " << figure.Nom << ": whole the exact way only";
     }
   }
 }
