@@ -2,6 +2,7 @@
 // The frame: recentring, the two passes, the common step and the end of the
 // run. Pass 1 walks to an extremity (or once around) without recording;
 // pass 2 walks back recording every pixel.
+#include <bit>
 #include <string>
 
 #include "tracer/continuation.h"
@@ -36,7 +37,11 @@ struct TEnregistrement {
   void Ajoute(TTrajectoire& t, int32_t x, int32_t y) {
     ++Index;
     while (static_cast<std::size_t>(Index) >= Longueur) [[unlikely]] Allonge(t);
-    Points[Index] = {x, y};
+    // As one word: a pair stored whole led GCC to keep x and y in one
+    // vector register through the loop, moved in and out at each step.
+    const uint64_t bas = static_cast<uint32_t>(std::endian::native == std::endian::little ? x : y);
+    const uint64_t haut = static_cast<uint32_t>(std::endian::native == std::endian::little ? y : x);
+    Points[Index] = std::bit_cast<TPoint>(bas | (haut << 32));
   }
   // AjoutePoint's growth, a thousand at a time; what is written stays.
   [[gnu::noinline]] void Allonge(TTrajectoire& t) {
