@@ -2,6 +2,7 @@
 // The frame: recentring, the two passes, the common step and the end of the
 // run. Pass 1 walks to an extremity (or once around) without recording;
 // pass 2 walks back recording every pixel.
+#include <bit>
 #include <string>
 
 #include "tracer/continuation.h"
@@ -36,7 +37,11 @@ struct TEnregistrement {
   void Ajoute(TTrajectoire& t, int32_t x, int32_t y) {
     ++Index;
     while (static_cast<std::size_t>(Index) >= Longueur) [[unlikely]] Allonge(t);
-    Points[Index] = {x, y};
+    // As one word: a pair stored whole led GCC to keep x and y in one
+    // vector register through the loop, moved in and out at each step.
+    const uint64_t bas = static_cast<uint32_t>(std::endian::native == std::endian::little ? x : y);
+    const uint64_t haut = static_cast<uint32_t>(std::endian::native == std::endian::little ? y : x);
+    Points[Index] = std::bit_cast<TPoint>(bas | (haut << 32));
   }
   // AjoutePoint's growth, a thousand at a time; what is written stays.
   [[gnu::noinline]] void Allonge(TTrajectoire& t) {
@@ -62,8 +67,10 @@ struct TMarche {
   TVoisinage v;
   TPas pas;  // of prec
   bool extremite, nonResolu;
-  bool suite;  // v is the square one move back from where the walk steps
 };
+
+// No direction: no straight step may follow v (see tenu).
+constexpr uint8_t Aucune = 0xFF;
 
 // Field by field: a returned aggregate led GCC to keep x and y packed in a
 // vector register through the loop, a few per cent slower.
@@ -131,7 +138,10 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
     TEnregistrement e;
     e.Charge(Trajectoire_, c.DernierIndex);
     Charge(m, *this, c);
-    m.suite = false;
+    // The direction in which v may be followed straight on: prec's once the
+    // walk has stepped, none after a load. The state only changes in loads,
+    // so a straight step needs no other check.
+    uint8_t tenu = Aucune;
     // The plain continuation's entry for the square and the last move, read
     // once per step: Autre sends the square to its handler.
     regles::TEntree suite = SuiteDuCarre(m.v, m.prec);
@@ -156,28 +166,29 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
         }
         Charge(m, *this, c);
         e.Charge(Trajectoire_, c.DernierIndex);
-        m.suite = false;
+        tenu = Aucune;
         if (finDePasse) break;
       }
 
       // Common step.
-      if (m.nonResolu) break;
-      m.ante = m.prec;
       // Deplace, with a branch the processor predicts (the same way on,
       // nearly always), so the next read need not wait for the tables.
-      if (m.suiv != m.prec) [[unlikely]] {
+      if (m.suiv != tenu) [[unlikely]] {
+        if (m.nonResolu) break;
+        m.ante = m.prec;
         m.pas = Pas(m.suiv);
         m.prec = m.suiv;
         m.x += m.pas.dx, m.y += m.pas.dy;
-        // A turn reads the square whole: Suit's choice of cells would be a
-        // second branch mispredicted at the same step.
+        // A turn, or the first step after a load (the walk may have jumped),
+        // reads the square whole: Suit's choice of cells would be a second
+        // branch mispredicted at the same step.
         m.v = lecteur.Lit(m.x, m.y);
+        tenu = m.prec;
       } else {
+        m.ante = m.prec;
         m.x += m.pas.dx, m.y += m.pas.dy;
-        // After a handler the walk may have jumped: its square is read whole.
-        m.v = m.suite ? lecteur.Suit(m.v, m.x, m.y, m.prec) : lecteur.Lit(m.x, m.y);
+        m.v = lecteur.Suit(m.v, m.x, m.y, m.prec);
       }
-      m.suite = true;
       suite = SuiteDuCarre(m.v, m.prec);
       if (m.x == xDepart && m.y == yDepart) [[unlikely]] {
         if (enregistre && !m.extremite) {
