@@ -1011,8 +1011,9 @@ int TSuiveur::CoteDeBande(TPoint p, TVecteur D) const {
 
 // Of the candidates whose ecarts entry is not negative, the one on the line
 // the walk's long straight history follows, ahead of p, clearly nearer it
-// than any other (its distance left in ecarts); -1 when the history is
-// short or bends, or no candidate is clearly nearest.
+// than any other ahead; each one's distance is left in ecarts, -1 when it
+// is not ahead. -1 when the history is short or bends, or no candidate is
+// clearly nearest.
 int TSuiveur::DansLeProlongement(TPoint p, const TPoint* cand, double* ecarts, int n) const {
   constexpr int Longueur = 32, Minimum = 14;
   TPoint h[Longueur];
@@ -1031,9 +1032,12 @@ int TSuiveur::DansLeProlongement(TPoint p, const TPoint* cand, double* ecarts, i
   double ux = std::cos(angle), uy = std::sin(angle);
   if (ux * (h[0].x - h[m - 1].x) + uy * (h[0].y - h[m - 1].y) < 0) ux = -ux, uy = -uy;
   const auto ecart = [&](TPoint q) { return std::abs((q.x - mx) * uy - (q.y - my) * ux); };
-  // Straight: every pixel within a pixel of the line, each a step on.
+  // Straight: every pixel within a pixel of the line, each a step on; but
+  // a pixel or two of the other stroke, where a crossing's cluster was
+  // covered on the way.
+  int ecartes = 0;
   for (int i = 0; i < m; ++i)
-    if (ecart(h[i]) > 0.8) return -1;
+    if (const double e = ecart(h[i]); e > 1.2 || (e > 0.6 && ++ecartes > 2)) return -1;
   for (int i = 1; i < m; ++i)
     if ((h[i - 1].x - h[i].x) * ux + (h[i - 1].y - h[i].y) * uy <= 0) return -1;
   int meilleur = -1, second = -1;
@@ -1052,8 +1056,9 @@ int TSuiveur::DansLeProlongement(TPoint p, const TPoint* cand, double* ecarts, i
       second = i;
     }
   }
-  if (second < 0 || cand[second] == cand[meilleur]) return -1;
-  if (ecarts[meilleur] > 0.7 || ecarts[second] - ecarts[meilleur] < 0.4) return -1;
+  // A step that goes no way ahead is as far as can be.
+  if (meilleur < 0 || ecarts[meilleur] > 0.7 || (second >= 0 && ecarts[second] - ecarts[meilleur] < 0.4))
+    return -1;
   return meilleur;
 }
 
