@@ -546,10 +546,15 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
     double ecarts[Max];
     // Only arms that lead on about the same way: a wider crossing is told
     // apart by where its arms lead.
-    for (int i = 0; i < n; ++i) ecarts[i] = neuf[i] && alignement(bout[i]) > 0.85 ? 0 : -1;
+    // The fit is measured only where another pixel could be taken.
+    bool autre = false;
+    for (int i = 0; i < n; ++i) {
+      ecarts[i] = neuf[i] && alignement(bout[i]) > 0.85 ? 0 : -1;
+      autre = autre || (ecarts[i] == 0 && cand[i] != cand[choisi]);
+    }
     // A staircase's corner pixel lies within 0.71 of the line: the choice
     // stands unless it steps off the line.
-    if (const int k = DansLeProlongement(p, cand, ecarts, n);
+    if (const int k = autre ? DansLeProlongement(p, cand, ecarts, n) : -1;
         k >= 0 && (ecarts[choisi] < 0 || ecarts[choisi] > 0.8))
       choisi = k;
   }
