@@ -539,6 +539,25 @@ TSuiveur::TAction TSuiveur::Decide(TPoint p, TPoint prec, TMasque masque) {
       std::swap(choisi, second);
     }
   }
+  // Out of a shallow crossing the arms lie a pixel apart and their probes
+  // wander from one to the other; a long straight way in still tells its
+  // own next pixel, the one on its line.
+  {
+    double ecarts[Max];
+    // Only arms that lead on about the same way: a wider crossing is told
+    // apart by where its arms lead.
+    // The fit is measured only where another pixel could be taken.
+    bool autre = false;
+    for (int i = 0; i < n; ++i) {
+      ecarts[i] = neuf[i] && alignement(bout[i]) > 0.85 ? 0 : -1;
+      autre = autre || (ecarts[i] == 0 && cand[i] != cand[choisi]);
+    }
+    // A staircase's corner pixel lies within 0.71 of the line: the choice
+    // stands unless it steps off the line.
+    if (const int k = autre ? DansLeProlongement(p, cand, ecarts, n) : -1;
+        k >= 0 && (ecarts[choisi] < 0 || ecarts[choisi] > 0.8))
+      choisi = k;
+  }
   const TPoint u = cand[choisi];
   {
     // A junction where another arm leads off away from the way on (the
@@ -993,6 +1012,59 @@ int TSuiveur::CoteDeBande(TPoint p, TVecteur D) const {
     return gauche > 0 ? 1 : -1;
   }
   return 0;
+}
+
+// Of the candidates whose ecarts entry is not negative, the one on the line
+// the walk's long straight history follows, ahead of p, clearly nearer it
+// than any other ahead; each one's distance is left in ecarts, -1 when it
+// is not ahead. -1 when the history is short or bends, or no candidate is
+// clearly nearest.
+int TSuiveur::DansLeProlongement(TPoint p, const TPoint* cand, double* ecarts, int n) const {
+  constexpr int Longueur = 32, Minimum = 14;
+  TPoint h[Longueur];
+  const int m = Histoire(p, h, Longueur);
+  if (m < Minimum) return -1;
+  // The line of least squares through the history.
+  double mx = 0, my = 0;
+  for (int i = 0; i < m; ++i) mx += h[i].x, my += h[i].y;
+  mx /= m, my /= m;
+  double sxx = 0, syy = 0, sxy = 0;
+  for (int i = 0; i < m; ++i) {
+    const double x = h[i].x - mx, y = h[i].y - my;
+    sxx += x * x, syy += y * y, sxy += x * y;
+  }
+  const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+  double ux = std::cos(angle), uy = std::sin(angle);
+  if (ux * (h[0].x - h[m - 1].x) + uy * (h[0].y - h[m - 1].y) < 0) ux = -ux, uy = -uy;
+  const auto ecart = [&](TPoint q) { return std::abs((q.x - mx) * uy - (q.y - my) * ux); };
+  // Straight: every pixel within a pixel of the line, each a step on; but
+  // a pixel or two of the other stroke, where a crossing's cluster was
+  // covered on the way.
+  int ecartes = 0;
+  for (int i = 0; i < m; ++i)
+    if (const double e = ecart(h[i]); e > 1.2 || (e > 0.6 && ++ecartes > 2)) return -1;
+  for (int i = 1; i < m; ++i)
+    if ((h[i - 1].x - h[i].x) * ux + (h[i - 1].y - h[i].y) * uy <= 0) return -1;
+  int meilleur = -1, second = -1;
+  for (int i = 0; i < n; ++i) {
+    if (ecarts[i] < 0) continue;
+    if ((cand[i].x - p.x) * ux + (cand[i].y - p.y) * uy <= 0.3) {
+      ecarts[i] = -1;
+      continue;
+    }
+    ecarts[i] = ecart(cand[i]);
+    if (meilleur >= 0 && cand[i] == cand[meilleur]) continue;  // one pixel, two arms
+    if (meilleur < 0 || ecarts[i] < ecarts[meilleur]) {
+      second = meilleur;
+      meilleur = i;
+    } else if (second < 0 || ecarts[i] < ecarts[second]) {
+      second = i;
+    }
+  }
+  // A step that goes no way ahead is as far as can be.
+  if (meilleur < 0 || ecarts[meilleur] > 0.7 || (second >= 0 && ecarts[second] - ecarts[meilleur] < 0.4))
+    return -1;
+  return meilleur;
 }
 
 // The walk came straight along another stroke, beside it on one side for

@@ -111,6 +111,7 @@ class TSuiveur {
   void Cotes(const TPoint* h, int n, int k, TVecteur D, int& gauche, int& droite) const;
   int CoteDeBande(TPoint p, TVecteur D) const;
   int LeLongDUnAutre(TPoint p, TVecteur D) const;
+  int DansLeProlongement(TPoint p, const TPoint* cand, double* ecarts, int n) const;
   static uint64_t Cle(TPoint p, uint32_t extra = 0) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(p.x)) << 32 | static_cast<uint32_t>(p.y)) ^
            (static_cast<uint64_t>(extra) << 60);
