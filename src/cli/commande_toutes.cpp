@@ -51,13 +51,8 @@ std::string TexteBilanToutes(const TBilanToutes& b, const TOptions& o) {
 int CommandeToutes(const std::vector<std::string>& args) {
   std::vector<std::string> positions;
   TOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string pourquoi;
-    if (args[i].rfind("--", 0) != 0)
-      positions.push_back(args[i]);
-    else if (!LitOption(args, i, pToutes, options, pourquoi))
-      return Usage(pourquoi);
-  }
+  if (std::string pourquoi; !LitArguments(args, pToutes, options, positions, pourquoi))
+    return Usage(pourquoi);
   if (positions.size() != 1) return Usage("trace-all attend IMAGE");
 
   const QString chemin = QFile::decodeName(QByteArray::fromStdString(positions[0]));

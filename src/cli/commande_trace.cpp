@@ -42,13 +42,7 @@ bool Ecrit(const std::string& nom, const std::string& octets) {
 int CommandeTrace(const std::vector<std::string>& args) {
   std::vector<std::string> positions;
   TOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string pourquoi;
-    if (args[i].rfind("--", 0) != 0)
-      positions.push_back(args[i]);
-    else if (!LitOption(args, i, pTrace, options, pourquoi))
-      return Usage(pourquoi);
-  }
+  if (std::string pourquoi; !LitArguments(args, pTrace, options, positions, pourquoi)) return Usage(pourquoi);
   if (positions.size() != 3) return Usage("trace attend IMAGE X Y");
   int32_t x, y;
   if (!LitEntier(positions[1], x) || !LitEntier(positions[2], y))

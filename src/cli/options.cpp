@@ -148,4 +148,15 @@ bool LitCle(std::string_view cle, const TValeurJson& v, TPortee portee, TOptions
   return lu;
 }
 
+bool LitArguments(const std::vector<std::string>& args, TPortee portee, TOptions& o,
+                  std::vector<std::string>& positions, std::string& pourquoi) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i].rfind("--", 0) != 0)
+      positions.push_back(args[i]);
+    else if (!LitOption(args, i, portee, o, pourquoi))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace traject::cli

@@ -42,6 +42,11 @@ enum TPortee : uint8_t {
 bool LitOption(const std::vector<std::string>& args, std::size_t& i, TPortee portee, TOptions& o,
                std::string& pourquoi);
 
+// A command's arguments: the options it takes into o, the others into
+// positions in order. False with a French reason as LitOption gives it.
+bool LitArguments(const std::vector<std::string>& args, TPortee portee, TOptions& o,
+                  std::vector<std::string>& positions, std::string& pourquoi);
+
 // A value of a JSON line, as the batch's reader found it.
 struct TValeurJson {
   enum class TGenre : uint8_t { Autre, Booleen, Entier, Texte };
