@@ -12,6 +12,7 @@
 
 #include "common/image_ascii.h"
 #include "common/impression.h"
+#include "common/segments.h"
 #include "numerisation/numerise.h"
 #include "raster/rapports_enregistres.h"
 
@@ -34,24 +35,6 @@ struct TBancSuivi {
   std::vector<TPoint> Numerise(const TImage24& img, TPoint clic) { return Numerise(img.Vue(), clic); }
   std::vector<TPoint> Branches() const { return {res.Branches.begin(), res.Branches.end()}; }
 };
-
-// The pixels from de to a on a row, a column or a diagonal, both included;
-// Suite joins such runs, each given as a list.
-inline std::vector<TPoint> Segment(TPoint de, TPoint a) {
-  std::vector<TPoint> v;
-  const int dx = (a.x > de.x) - (a.x < de.x), dy = (a.y > de.y) - (a.y < de.y);
-  for (TPoint p = de;; p = {p.x + dx, p.y + dy}) {
-    v.push_back(p);
-    if (p == a) break;
-  }
-  return v;
-}
-
-inline std::vector<TPoint> Suite(std::initializer_list<std::vector<TPoint>> morceaux) {
-  std::vector<TPoint> v;
-  for (const auto& m : morceaux) v.insert(v.end(), m.begin(), m.end());
-  return v;
-}
 
 // Every point a pixel of the colour, each the neighbour of the one before.
 inline ::testing::AssertionResult EstUneChaine(const TVueImage& vue, const std::vector<TPoint>& points,

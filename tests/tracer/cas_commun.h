@@ -11,6 +11,7 @@
 
 #include "common/image_ascii.h"
 #include "common/impression.h"
+#include "common/segments.h"
 #include "numerisation/numerise.h"
 #include "raster/rapports_enregistres.h"
 
@@ -52,24 +53,6 @@ inline testing::AssertionResult ListingDesPoints(const TTrajectoire& t) {
              << "ligne " << i + 2 << " : " << t.Listing.Ligne(i + 2) << " au lieu de " << attendue;
   }
   return testing::AssertionSuccess();
-}
-
-// The pixels from de to a on a row, a column or a diagonal, both included.
-inline std::vector<TPoint> Segment(TPoint de, TPoint a) {
-  std::vector<TPoint> v;
-  const int dx = (a.x > de.x) - (a.x < de.x), dy = (a.y > de.y) - (a.y < de.y);
-  for (TPoint p = de;; p = {p.x + dx, p.y + dy}) {
-    v.push_back(p);
-    if (p == a) break;
-  }
-  return v;
-}
-
-// Joins runs of points, each given as a list.
-inline std::vector<TPoint> Chaine(std::initializer_list<std::vector<TPoint>> morceaux) {
-  std::vector<TPoint> v;
-  for (const auto& m : morceaux) v.insert(v.end(), m.begin(), m.end());
-  return v;
 }
 
 inline TImage24 Dessine(int32_t largeur, int32_t hauteur, const std::vector<TPoint>& pixels) {
