@@ -6,29 +6,11 @@
 #include <cstring>
 
 #include "banc.h"
+#include "common/image_encadree.h"
 #include "generateur.h"
 
 namespace traject::test {
 namespace {
-
-constexpr int32_t Marge = 2;
-
-// The same picture inside a frame of the colour and with longer rows: a
-// read outside the picture would see marked pixels there.
-struct TImageEncadree {
-  std::vector<uint8_t> Octets;
-  TVueImage Vue;
-  explicit TImageEncadree(const TImage24& img) {
-    const int32_t l = img.Largeur() + 2 * Marge + 3, h = img.Hauteur() + 2 * Marge;
-    const std::ptrdiff_t ligne = static_cast<std::ptrdiff_t>(l) * 3;
-    Octets.assign(static_cast<std::size_t>(ligne * h), 0);
-    for (std::size_t i = 0; i + 2 < Octets.size(); i += 3) EcritPixel(Octets.data() + i, clJaune);
-    for (int32_t y = 0; y < img.Hauteur(); ++y)
-      for (int32_t x = 0; x < img.Largeur(); ++x)
-        EcritPixel(Octets.data() + (y + Marge) * ligne + (x + Marge) * 3, img.Pixel(x, y));
-    Vue = {Octets.data() + Marge * ligne + Marge * 3, img.Largeur(), img.Hauteur(), ligne};
-  }
-};
 
 TImage24 ImageAleatoire(TAleaSuivi& a) {
   const int32_t l = a.Entre(2, 16), h = a.Entre(2, 16);
