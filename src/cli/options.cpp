@@ -58,6 +58,9 @@ template <class... F>
 struct TSelon : F... {
   using F::operator()...;
 };
+// clang 14 does not deduce an aggregate's arguments by itself.
+template <class... F>
+TSelon(F...) -> TSelon<F...>;
 
 }  // namespace
 
