@@ -221,8 +221,6 @@ class TFileTaches {
   bool Ferme_ = false;
 };
 
-std::string Point(int32_t x, int32_t y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
-
 // A worker thread: engine objects and an output buffer of its own, kept from
 // line to line.
 class TTravailleur {
@@ -271,18 +269,15 @@ void TTravailleur::EcritErreur(TResultatLigne& r, std::string_view erreur) {
 }
 
 void TTravailleur::Trace(TResultatLigne& r, const TRequete& q, const TVueImage& bmp) {
-  // The square around the point must meet the picture, as it may beside it.
-  if (q.x < -1 || q.y < -1 || q.x > bmp.Largeur || q.y > bmp.Hauteur) {
-    EcritErreur(r, "le point " + Point(q.x, q.y) + " est hors de l'image (" + std::to_string(bmp.Largeur) +
-                       " x " + std::to_string(bmp.Hauteur) + ")");
-    return;
-  }
+  const TPointDemande point{q.x, q.y, q.Hors};
+  if (const std::string pourquoi = HorsImage(bmp, point); !pourquoi.empty()) return EcritErreur(r, pourquoi);
   Execute(Clic_, bmp, q.x, q.y, q.Options);
   Debut(r);
   if (!Clic_.Trouvee) {
     // trace's own answer, and why the line failed.
     Sortie_.Brut(",\"colour\":null,\"erreur\":");
-    Sortie_.Texte("aucune couleur autour du point " + Point(q.x, q.y));
+    Sortie_.Texte(Clic_.SansPoint ? "aucune trajectoire au point " + TextePoint(point) + " : " + Clic_.Resultat.Arret->Raison
+                                  : "aucune couleur autour du point " + TextePoint(point));
     if (Clic_.Suivi.Suivi == TSuivi::Etendu) {
       TSuiviSortie sansTrait = Clic_.Suivi;
       sansTrait.Prepare = false;  // no stroke, no width

@@ -20,9 +20,16 @@ namespace traject::cli {
 
 namespace {
 
-bool LitEntier(const std::string& s, int32_t& v) {
+// X or Y: any decimal integer, however long; false for other text. One
+// beyond int32 sets hors.
+bool LitCoordonnee(const std::string& s, int32_t& v, bool& hors) {
   const char* fin = s.data() + s.size();
   auto [p, ec] = std::from_chars(s.data(), fin, v);
+  if (ec == std::errc::result_out_of_range) {
+    hors = true;
+    const auto chiffres = s.find_first_not_of('-') == 1 ? s.substr(1) : s;
+    return !chiffres.empty() && chiffres.find_first_not_of("0123456789") == std::string::npos;
+  }
   return ec == std::errc{} && p == fin;
 }
 
@@ -44,9 +51,11 @@ int CommandeTrace(const std::vector<std::string>& args) {
   TOptions options;
   if (std::string pourquoi; !LitArguments(args, pTrace, options, positions, pourquoi)) return Usage(pourquoi);
   if (positions.size() != 3) return Usage("trace attend IMAGE X Y");
-  int32_t x, y;
-  if (!LitEntier(positions[1], x) || !LitEntier(positions[2], y))
+  TPointDemande point;
+  bool hors = false;
+  if (!LitCoordonnee(positions[1], point.x, hors) || !LitCoordonnee(positions[2], point.y, hors))
     return Usage("X et Y doivent être des entiers");
+  if (hors) point.Hors = "(" + positions[1] + ", " + positions[2] + ")";
 
   const QString chemin = QFile::decodeName(QByteArray::fromStdString(positions[0]));
   QImage image;
@@ -56,9 +65,11 @@ int CommandeTrace(const std::vector<std::string>& args) {
     return SortieFichier;
   }
   const TVueImage bmp = VueDe(image);
+  // As batch refuses it: the engine is never asked for a point it cannot reach.
+  if (const std::string pourquoi = HorsImage(bmp, point); !pourquoi.empty()) return Usage(pourquoi);
 
   TExecutionTrace e;
-  Execute(e, bmp, x, y, options);
+  Execute(e, bmp, point.x, point.y, options);
   if (!e.Trouvee) {
     TSortieJson sortie(stdout);
     EcritSansCouleurSuivi(sortie, e.Resultat, e.Suivi);

@@ -12,16 +12,17 @@ using TJson = nlohmann::json;
 
 std::string Nom(std::string_view cle) { return "« " + std::string(cle) + " »"; }
 
-bool LitEntier(const TJson& v, int32_t& n) {
+// An integer; one beyond int32 sets hors (it lies outside any picture).
+bool LitEntier(const TJson& v, int32_t& n, bool& hors) {
   if (!v.is_number_integer()) return false;
   if (v.is_number_unsigned()) {
     const auto u = v.get<uint64_t>();
-    if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
+    if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return hors = true;
     n = static_cast<int32_t>(u);
     return true;
   }
   const auto s = v.get<int64_t>();
-  if (s < std::numeric_limits<int32_t>::min() || s > std::numeric_limits<int32_t>::max()) return false;
+  if (s < std::numeric_limits<int32_t>::min() || s > std::numeric_limits<int32_t>::max()) return hors = true;
   n = static_cast<int32_t>(s);
   return true;
 }
@@ -75,6 +76,7 @@ bool LitRequete(std::string_view ligne, const TOptions& defauts, TRequete& r, st
     }
     r.Toutes = all->get<bool>();
   }
+  bool hors = false;
   for (const char* cle : {"x", "y"}) {
     const auto v = j.find(cle);
     if (r.Toutes && v != j.end()) {
@@ -86,11 +88,12 @@ bool LitRequete(std::string_view ligne, const TOptions& defauts, TRequete& r, st
       pourquoi = "il manque " + Nom(cle) + " (ou « all »: true pour toutes les trajectoires)";
       return false;
     }
-    if (!LitEntier(*v, cle[0] == 'x' ? r.x : r.y)) {
+    if (!LitEntier(*v, cle[0] == 'x' ? r.x : r.y, hors)) {
       pourquoi = Nom(cle) + " attend un entier";
       return false;
     }
   }
+  if (hors) r.Hors = "(" + j["x"].dump() + ", " + j["y"].dump() + ")";
   const TPortee portee = r.Toutes ? pToutes : pTrace;
   for (const auto& [cle, v] : j.items()) {
     if (cle == "image" || cle == "all" || cle == "x" || cle == "y") continue;

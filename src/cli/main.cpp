@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // traject-cli: the digitizing engine without a window, for scripts and batch
 // work.
+#include <cerrno>
+#include <cstdio>
 #include <iostream>
 #include <new>
 #include <string>
@@ -143,9 +145,12 @@ Codes de sortie :
   1  fichier illisible comme image, ou LISTE illisible ; listing, CSV,
      page ou sortie standard impossible à écrire ; mémoire insuffisante
      (message en français sur la sortie d'erreur)
-  2  arguments incorrects (utilisation sur la sortie d'erreur)
+  2  arguments incorrects (utilisation sur la sortie d'erreur), dont un nom
+     de fichier vide ou un point (X, Y) hors de l'image : le carré 3 x 3
+     autour de lui doit la toucher
   3  aucune couleur autour du point : {"colour": null} ; avec --etendu,
-     aucun trait près du point, et "arret" dit pourquoi
+     aucun trait près du point, ou un trait qui ne donne aucun point, et
+     "arret" dit pourquoi
   4  batch : une ligne au moins a échoué
 )";
 }
@@ -165,8 +170,11 @@ int main(int argc, char** argv) {
     return SortieUsage;
   }
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "aide") {
-    std::cout << TexteAide();
-    return SortieOk;
+    // A help that did not reach its file is no success either.
+    errno = 0;
+    if (std::fputs(TexteAide(), stdout) >= 0 && std::fflush(stdout) == 0) return SortieOk;
+    std::cerr << MessageEchecSortie(errno != 0 ? errno : EIO) << "\n";
+    return SortieFichier;
   }
   const std::string commande = args[0];
   args.erase(args.begin());

@@ -137,7 +137,6 @@ TEST(Requete, LinesOfABatch) {
       {R"({"image": "a.bmp", "x": 1})", "il manque « y » (ou « all »: true pour toutes les trajectoires)"},
       {R"({"image": "a.bmp", "x": 1.5, "y": 2})", "« x » attend un entier"},
       {R"({"image": "a.bmp", "x": "1", "y": 2})", "« x » attend un entier"},
-      {R"({"image": "a.bmp", "x": 1, "y": 4294967296})", "« y » attend un entier"},
       {R"({"image": "a.bmp", "all": true, "x": 1})",
        "« x » ne va pas avec « all » : trace-all suit toute l'image"},
       {R"({"image": "a.bmp", "all": "oui"})", "« all » attend true ou false"},
