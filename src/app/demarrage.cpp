@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "demos/canevas.h"
+#include "imageio/ecriture_fichier.h"
 
 namespace traject::app {
 
@@ -23,6 +24,7 @@ void PrepareApplication(QApplication& app) {
   QCoreApplication::setApplicationName(QStringLiteral("traject"));
   ChargeTraductionQt(app);
   demos::InstallePolices();
+  IgnoreLimiteTaille();
 }
 
 }  // namespace traject::app

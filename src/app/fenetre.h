@@ -189,7 +189,7 @@ class TF_Contour : public QWidget {
   void EnregistrerImageClick();
   void FiltreEnregistrementChoisi(const QString& filtre);
   QString CheminEnregistrement(const QString& titre, const QStringList& filtres, const QString& nom);
-  bool EcritEnregistrement(const QString& chemin, const QByteArray& octets, QString& raison);
+  bool EcritEnregistrement(const QString& chemin, std::string_view octets, QString& raison);
   int64_t LanceNotePad(const QString& FileName);
   bool FermeNotePad(int64_t processus);
 

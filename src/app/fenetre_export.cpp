@@ -79,8 +79,7 @@ void TF_Contour::BtnSauveClick() {
   }
   const std::string texte = Numeriseur.Trajectoire.Listing.TexteWindows1252();
   QString raison;
-  if (!EcritFichier(NomFichierListing, QByteArray(texte.data(), static_cast<qsizetype>(texte.size())),
-                    raison)) {
+  if (!EcritFichier(NomFichierListing, texte, raison)) {
     Erreur(this, MessageEchecEcriture(NomFichierListing, raison));
     return;
   }
@@ -160,7 +159,7 @@ QString TF_Contour::CheminEnregistrement(const QString& titre, const QStringList
   return chemin;
 }
 
-bool TF_Contour::EcritEnregistrement(const QString& chemin, const QByteArray& octets, QString& raison) {
+bool TF_Contour::EcritEnregistrement(const QString& chemin, std::string_view octets, QString& raison) {
   if (!EcritFichier(chemin, octets, raison)) return false;
   Info(QStringLiteral("Enregistré dans ") + chemin);
   return true;
@@ -175,8 +174,7 @@ void TF_Contour::EnregistrerPointsClick() {
   if (chemin.isEmpty()) return;
   const std::string texte = TexteCsv({t.Traj.data(), static_cast<std::size_t>(t.NbPoints)});
   QString raison;
-  if (!EcritEnregistrement(chemin, QByteArray(texte.data(), static_cast<qsizetype>(texte.size())), raison))
-    Erreur(this, MessageEchecEcriture(chemin, raison));
+  if (!EcritEnregistrement(chemin, texte, raison)) Erreur(this, MessageEchecEcriture(chemin, raison));
 }
 
 void TF_Contour::EnregistrerListingClick() {
@@ -188,8 +186,7 @@ void TF_Contour::EnregistrerListingClick() {
   if (chemin.isEmpty()) return;
   const std::string texte = t.Listing.TexteWindows1252();
   QString raison;
-  if (!EcritEnregistrement(chemin, QByteArray(texte.data(), static_cast<qsizetype>(texte.size())), raison))
-    Erreur(this, MessageEchecEcriture(chemin, raison));
+  if (!EcritEnregistrement(chemin, texte, raison)) Erreur(this, MessageEchecEcriture(chemin, raison));
 }
 
 void TF_Contour::EnregistrerImageClick() {
@@ -212,7 +209,8 @@ void TF_Contour::EnregistrerImageClick() {
     tampon.open(QIODevice::WriteOnly);
     QImageWriter codeur(&tampon, "png");
     if (codeur.write(montree))
-      fait = EcritEnregistrement(chemin, octets, raison);
+      fait =
+          EcritEnregistrement(chemin, {octets.constData(), static_cast<std::size_t>(octets.size())}, raison);
     else
       raison = QStringLiteral("codage PNG impossible (%1)").arg(codeur.errorString());
   }

@@ -276,7 +276,8 @@ void TTravailleur::Trace(TResultatLigne& r, const TRequete& q, const TVueImage& 
   if (!Clic_.Trouvee) {
     // trace's own answer, and why the line failed.
     Sortie_.Brut(",\"colour\":null,\"erreur\":");
-    Sortie_.Texte(Clic_.SansPoint ? "aucune trajectoire au point " + TextePoint(point) + " : " + Clic_.Resultat.Arret->Raison
+    Sortie_.Texte(Clic_.SansPoint ? "aucune trajectoire au point " + TextePoint(point) + " : " +
+                                        Clic_.Resultat.Arret->Raison
                                   : "aucune couleur autour du point " + TextePoint(point));
     if (Clic_.Suivi.Suivi == TSuivi::Etendu) {
       TSuiviSortie sansTrait = Clic_.Suivi;
@@ -551,8 +552,7 @@ int CommandeLot(const std::vector<std::string>& args) {
       if (nom->empty() || r.Echec) continue;
       const QString chemin = QFile::decodeName(QByteArray::fromStdString(*nom));
       QString raison;
-      const QByteArray octets(contenu->data(), static_cast<qsizetype>(contenu->size()));
-      if (!EcritFichier(chemin, octets, raison))
+      if (!EcritFichier(chemin, *contenu, raison))
         TTravailleur::EcritErreur(r, MessageEchecEcriture(chemin, raison).toStdString());
     }
     ++faits;

@@ -34,12 +34,11 @@ bool LitCoordonnee(const std::string& s, int32_t& v, bool& hors) {
 }
 
 // Writes the file whole, or says why it could not on standard error (and
-// leaves no part of it).
+// leaves the old one as it was).
 bool Ecrit(const std::string& nom, const std::string& octets) {
   const QString chemin = QFile::decodeName(QByteArray::fromStdString(nom));
   QString pourquoi;
-  if (EcritFichier(chemin, QByteArray(octets.data(), static_cast<qsizetype>(octets.size())), pourquoi))
-    return true;
+  if (EcritFichier(chemin, octets, pourquoi)) return true;
   std::cerr << MessageEchecEcriture(chemin, pourquoi).toStdString() << "\n";
   return false;
 }

@@ -41,7 +41,7 @@ struct TExecutionTrace {
   // Resultat.Arret then says why.
   bool Trouvee = false;
   bool SansPoint = false;  // the second case
-  TCouleur Couleur = 0;  // the colour followed; black may be one on a light background
+  TCouleur Couleur = 0;    // the colour followed; black may be one on a light background
   TResultat Resultat;
   TSuiviSortie Suivi;  // how it followed, for the output
 };

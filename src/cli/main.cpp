@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/commandes.h"
+#include "imageio/ecriture_fichier.h"
 
 namespace traject::cli {
 
@@ -164,6 +165,7 @@ int Usage(const std::string& pourquoi) {
 
 int main(int argc, char** argv) {
   using namespace traject::cli;
+  traject::IgnoreLimiteTaille();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     std::cerr << TexteAide();

@@ -162,8 +162,9 @@ TEST_F(Cli, PointsOutsideThePictureAreRefusedInTraceAsInBatch) {
     EXPECT_EQ(nlohmann::json::parse(lot.out)["erreur"], message) << lot.out;
   }
   // Integers JSON takes beyond 64 bits signed are outside too.
-  const auto lot = test::LanceCli(
-      {"batch", "-"}, R"({"image": ")" + image + R"(", "x": 18446744073709551615, "y": -9223372036854775808})");
+  const auto lot =
+      test::LanceCli({"batch", "-"}, R"({"image": ")" + image +
+                                         R"(", "x": 18446744073709551615, "y": -9223372036854775808})");
   EXPECT_EQ(nlohmann::json::parse(lot.out)["erreur"],
             "le point (18446744073709551615, -9223372036854775808) est hors de l'image (4 x 3)")
       << lot.out;
