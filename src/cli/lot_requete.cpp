@@ -2,6 +2,7 @@
 #include "cli/lot_requete.h"
 
 #include <limits>
+#include <new>
 #include <nlohmann/json.hpp>
 
 namespace traject::cli {
@@ -42,17 +43,32 @@ TValeurJson Valeur(const TJson& v) {
   return r;
 }
 
+// LitRequete, which may throw what the JSON library throws.
+bool LitObjet(std::string_view ligne, const TOptions& defauts, TRequete& r, std::string& pourquoi);
+
 }  // namespace
 
 bool LitRequete(std::string_view ligne, const TOptions& defauts, TRequete& r, std::string& pourquoi) {
-  TJson j;
+  // Whatever the line holds fails it alone. nlohmann's own texts are
+  // English; the position is what helps.
   try {
-    j = TJson::parse(ligne.begin(), ligne.end());
+    return LitObjet(ligne, defauts, r, pourquoi);
   } catch (const TJson::parse_error& e) {
-    // nlohmann's own text is English; the position is what helps.
     pourquoi = "JSON invalide (octet " + std::to_string(e.byte) + " de la ligne)";
-    return false;
+  } catch (const TJson::out_of_range&) {
+    pourquoi = "JSON invalide : un nombre dépasse les limites d'un double (±1,8e308)";
+  } catch (const TJson::exception&) {
+    pourquoi = "JSON invalide";
+  } catch (const std::bad_alloc&) {
+    pourquoi = "mémoire insuffisante pour lire la ligne";
   }
+  return false;
+}
+
+namespace {
+
+bool LitObjet(std::string_view ligne, const TOptions& defauts, TRequete& r, std::string& pourquoi) {
+  const TJson j = TJson::parse(ligne.begin(), ligne.end());
   if (!j.is_object()) {
     pourquoi = "la ligne doit être un objet JSON, comme {\"image\": \"courbe.bmp\", \"x\": 10, \"y\": 20}";
     return false;
@@ -107,5 +123,7 @@ bool LitRequete(std::string_view ligne, const TOptions& defauts, TRequete& r, st
   }
   return true;
 }
+
+}  // namespace
 
 }  // namespace traject::cli
