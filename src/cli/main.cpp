@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // traject-cli: the digitizing engine without a window, for scripts and batch
 // work.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <new>
 #include <string>
@@ -18,7 +22,8 @@ const char* TexteAide() {
   traject-cli trace IMAGE X Y [--test] [--listing FICHIER] [--csv FICHIER]
                     [--etendu] [--tolerance N]
   traject-cli trace-all IMAGE [--colour 0xBBGGRR] [--etendu] [--tolerance N]
-  traject-cli batch LISTE [--jobs N] [--shard K/N] [--etendu] [--tolerance N]
+  traject-cli batch LISTE [--jobs N] [--shard K/N] [--memoire TAILLE]
+                    [--etendu] [--tolerance N]
   traject-cli demo PAGE FICHIER [--size LxH] [--visible LxH]
   traject-cli --help
 
@@ -127,6 +132,17 @@ batch   Exécute les lignes de LISTE, un fichier de lignes JSON (- : l'entrée
   --jobs N            N fils de calcul (par défaut, un par cœur disponible)
   --shard K/N         ne garde que les lignes dont le numéro modulo N vaut K,
                       pour partager une liste entre N machines
+  --memoire TAILLE    la mémoire que les images en cours, le travail sur
+                      elles et leurs sorties peuvent prendre ensemble : des
+                      octets, ou un nombre suivi de K, M, G ou T (puissances
+                      de 1024), comme 8G ou 500M ; par défaut les trois
+                      quarts de la mémoire que le processus peut prendre.
+                      Une ligne attend qu'il y ait la place ; une ligne qui
+                      ne tiendrait pas seule échoue, avec la raison
+        Si le système refuse des fils de calcul, batch continue avec ceux
+        qu'il a, ou seul, et le dit sur la sortie d'erreur. Une ligne n'arrête
+        jamais les autres ; si autre chose empêche de continuer, les sorties
+        faites sont écrites et le code de sortie est 1.
   --etendu            suivi étendu pour toutes les lignes ("etendu": false
                       dans une ligne l'en retire)
   --tolerance N       tolérance pour toutes les lignes, qui implique --etendu
@@ -166,6 +182,13 @@ int Usage(const std::string& pourquoi) {
 int main(int argc, char** argv) {
   using namespace traject::cli;
   traject::IgnoreLimiteTaille();
+  // The last resort, for what escapes a thread: a French reason and exit 1,
+  // never abort's 134.
+  std::set_terminate([] {
+    static const char texte[] = "traject-cli : erreur interne, la commande s'arrête.\n";
+    (void)!::write(STDERR_FILENO, texte, sizeof texte - 1);
+    std::_Exit(SortieFichier);
+  });
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     std::cerr << TexteAide();
@@ -188,6 +211,9 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     // A picture of a million specks, say: said plainly rather than aborted.
     std::cerr << "traject-cli : mémoire insuffisante pour finir la commande.\n";
+    return SortieFichier;
+  } catch (...) {
+    std::cerr << "traject-cli : erreur interne, la commande s'arrête.\n";
     return SortieFichier;
   }
   return Usage("commande inconnue " + commande);

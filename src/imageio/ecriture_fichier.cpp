@@ -35,6 +35,8 @@ QString RaisonSysteme(int erreur) {
     case ENFILE: return QStringLiteral("trop de fichiers ouverts");
     case EFBIG: return QStringLiteral("fichier trop grand");
     case ELOOP: return QStringLiteral("trop de liens symboliques");
+    case EAGAIN: return QStringLiteral("ressource temporairement indisponible");
+    case ENOMEM: return QStringLiteral("mémoire insuffisante");
     default: {
       // GNU's strerror_r: strerror may share one buffer between threads.
       char tampon[256];
