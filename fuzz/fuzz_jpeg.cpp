@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Arbitrary bytes read as a file named .jpg, then clicked as a real
+// picture is: exactly at the first pixel off the background, and the
+// extended way with the tolerance the last byte gives, at the centre and
+// at that pixel. Every refusal gives its reason; the exact run's points
+// are its tables' steps, the extended runs' a chain of 8-neighbours on
+// the stroke.
+#include <QImage>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+#include "cli/executions.h"
+#include "commun_fuzz.h"
+#include "imageio/fichier_image.h"
+#include "imageio/vue_image.h"
+#include "raster/pixels.h"
+
+namespace {
+
+// Small, so that a forged header cannot spend the run allocating.
+constexpr int64_t LimiteFuzz = int64_t{1} << 16;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille) {
+  using namespace traject;
+  using namespace traject::fuzz;
+  if (taille < 2) return 0;
+  const QByteArrayView octets(reinterpret_cast<const char*>(donnees), static_cast<qsizetype>(taille));
+  QImage image;
+  QString raison;
+  if (!ChargeImageMemoire(octets, TExtension::Jpeg, image, raison, LimiteFuzz)) {
+    Verifie(!raison.isEmpty());
+    return 0;
+  }
+  Verifie(image.format() == QImage::Format_BGR888 && !image.isNull());
+  const TVueImage bmp = VueDe(image);
+  // The first pixel of another colour than the top left one.
+  TPoint autre{bmp.Largeur / 2, bmp.Hauteur / 2};
+  const TCouleur coin = CouleurPixel(bmp, 0, 0);
+  for (int32_t k = 0; k < bmp.Largeur * bmp.Hauteur; ++k)
+    if (CouleurPixel(bmp, k % bmp.Largeur, k / bmp.Largeur) != coin) {
+      autre = {k % bmp.Largeur, k / bmp.Largeur};
+      break;
+    }
+  cli::TExecutionTrace e;
+  cli::TOptions exact;
+  cli::Execute(e, bmp, autre.x, autre.y, exact);
+  if (e.Trouvee) VerifiePasExacts(e.Resultat.Points, bmp.Largeur, bmp.Hauteur);
+  cli::TOptions etendu;
+  etendu.Etendu = etendu.ToleranceDonnee = true;
+  etendu.Tolerance = donnees[taille - 1];
+  for (const TPoint clic : {TPoint{bmp.Largeur / 2, bmp.Hauteur / 2}, autre}) {
+    cli::Execute(e, bmp, clic.x, clic.y, etendu);
+    if (!e.Trouvee) continue;
+    Verifie(!e.Resultat.Points.empty());
+    const TTraitEtTrous trait(e.Numeriseur.Preparateur.PixelsTrait(), bmp.Largeur, bmp.Hauteur);
+    VerifieChaine(e.Resultat.Points, bmp.Largeur, bmp.Hauteur, &trait);
+  }
+  return 0;
+}
