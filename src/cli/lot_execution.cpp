@@ -107,9 +107,9 @@ void TExecuteurLot::Trace(TResultatLigne& r, const TRequete& q, const TVueImage&
   if (!clic.Trouvee) {
     // trace's own answer, and why the line failed.
     Sortie_.Brut(",\"colour\":null,\"erreur\":");
-    Sortie_.Texte(clic.SansPoint
-                      ? "aucune trajectoire au point " + TextePoint(point) + " : " + clic.Resultat.Arret->Raison
-                      : "aucune couleur autour du point " + TextePoint(point));
+    Sortie_.Texte(clic.SansPoint ? "aucune trajectoire au point " + TextePoint(point) + " : " +
+                                       clic.Resultat.Arret->Raison
+                                 : "aucune couleur autour du point " + TextePoint(point));
     if (clic.Suivi.Suivi == TSuivi::Etendu) {
       TSuiviSortie sansTrait = clic.Suivi;
       sansTrait.Prepare = false;  // no stroke, no width

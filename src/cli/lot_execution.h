@@ -44,7 +44,8 @@ class TExecuteurLot {
 
   // Runs the line on bmp into r (its Numero set). An exception from the
   // run becomes the line's error, and the engine starts afresh.
-  void Execute(TResultatLigne& r, const TLigneLot& l, const TVueImage& bmp, const TCroissance& croissance = {});
+  void Execute(TResultatLigne& r, const TLigneLot& l, const TVueImage& bmp,
+               const TCroissance& croissance = {});
 
   // The output line of an error.
   static void EcritErreur(TResultatLigne& r, std::string_view erreur);

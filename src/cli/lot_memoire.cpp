@@ -21,10 +21,10 @@ namespace {
 // checkerboards, a curve through every other row) with some room: the
 // extended following and the preparation keep marks, labels and queues
 // per pixel of the stroke; trace-all per pixel of the picture.
-constexpr int64_t ParPixelExact = 8;       // the point list of a curve over the whole picture
-constexpr int64_t ParPixelEtendu = 48;     // a click, extended or with a tolerance
-constexpr int64_t ParPixelToutes = 12;     // trace-all, exact or extended
-constexpr int64_t ParPixelTraits = 64;     // trace-all with a tolerance
+constexpr int64_t ParPixelExact = 8;        // the point list of a curve over the whole picture
+constexpr int64_t ParPixelEtendu = 48;      // a click, extended or with a tolerance
+constexpr int64_t ParPixelToutes = 12;      // trace-all, exact or extended
+constexpr int64_t ParPixelTraits = 64;      // trace-all with a tolerance
 constexpr int64_t ParPixelLecture = 3 + 8;  // ours, and the decoder's beside it (up to 16-bit RGBA)
 
 }  // namespace

@@ -54,10 +54,9 @@ std::string Ligne(const std::string& image, int x, int y, const std::string& plu
 // not catch: the process aborted and the good lines were lost too.
 TEST_F(BatchLimites, NumbersBeyondADoubleFailTheirLineAlone) {
   const std::string a = Ecrit("a.bmp", {"......", ".####.", "......"});
-  const std::string liste = Liste(Ligne(a, 2, 1) + Ligne(a, 2, 1, R"(, "zz": 1e400)") +
-                                  Ligne(a, 2, 1, R"(, "tolerance": -1e400)") +
-                                  R"({"image": ")" + a + R"(", "x": 2, "y": )" + std::string(400, '9') + "}\n" +
-                                  Ligne(a, 2, 1));
+  const std::string liste =
+      Liste(Ligne(a, 2, 1) + Ligne(a, 2, 1, R"(, "zz": 1e400)") + Ligne(a, 2, 1, R"(, "tolerance": -1e400)") +
+            R"({"image": ")" + a + R"(", "x": 2, "y": )" + std::string(400, '9') + "}\n" + Ligne(a, 2, 1));
   const auto s = LanceCli({"batch", liste, "--jobs", "2"});
   EXPECT_EQ(s.code, 4) << s.err;
   const std::vector<TJson> lignes = Lignes(s.out);
@@ -85,7 +84,10 @@ TEST_F(BatchLimites, RefusedThreadsLeaveFewerWorkersAndTheSameOutput) {
   const std::string b = Ecrit("b.bmp", {"#...#", ".#.#.", "..#..", ".#.#.", "#...#"});
   std::string contenu;
   for (int i = 0; i < 300; ++i)
-    contenu += i % 3 == 2 ? R"({"image": ")" + b + R"(", "all": true})" "\n" : Ligne(i % 2 ? a : b, 2, 1);
+    contenu += i % 3 == 2 ? R"({"image": ")" + b +
+                                R"(", "all": true})"
+                                "\n"
+                          : Ligne(i % 2 ? a : b, 2, 1);
   const std::string liste = Liste(contenu);
   const auto libre = LanceCli({"batch", liste, "--jobs", "1"});
   ASSERT_EQ(libre.code, 0) << libre.err;
@@ -97,9 +99,9 @@ TEST_F(BatchLimites, RefusedThreadsLeaveFewerWorkersAndTheSameOutput) {
     if (s.Code == 127) continue;  // the loader itself could not map the program
     EXPECT_EQ(s.Code, 0) << s.Erreur;
     EXPECT_EQ(SansDurees(s.Sortie), SansDurees(libre.out));
-    const bool fils = s.Erreur.find(" de calcul au lieu de 64 : le système n'en lance pas plus (") !=
-                          std::string::npos ||
-                      s.Erreur.find("le système ne lance aucun fil de calcul (") != std::string::npos;
+    const bool fils =
+        s.Erreur.find(" de calcul au lieu de 64 : le système n'en lance pas plus (") != std::string::npos ||
+        s.Erreur.find("le système ne lance aucun fil de calcul (") != std::string::npos;
     moins += fils;
     EXPECT_NE(s.Erreur.find("300 lignes, 300 réussies"), std::string::npos) << s.Erreur;
   }
@@ -120,9 +122,10 @@ TEST_F(BatchLimites, ALineThatCanNeverFitFailsAlone) {
   ASSERT_EQ(lignes.size(), 3u);
   EXPECT_EQ(lignes[0]["nb_points"], 4);
   EXPECT_EQ(lignes[2]["nb_points"], 4);
-  EXPECT_EQ(lignes[1]["erreur"],
-            "mémoire insuffisante : cette ligne demande environ 859 Kio (image de 200 x 200 pixels), plus que "
-            "les 200 Kio de --memoire");
+  EXPECT_EQ(
+      lignes[1]["erreur"],
+      "mémoire insuffisante : cette ligne demande environ 859 Kio (image de 200 x 200 pixels), plus que "
+      "les 200 Kio de --memoire");
   // With room, the same line runs.
   EXPECT_EQ(LanceCli({"batch", liste, "--memoire", "1M"}).code, 0);
 }
@@ -143,7 +146,10 @@ TEST_F(BatchLimites, ATightBudgetMakesLinesWaitNotFail) {
   const std::string b = Ecrit("b.bmp", test::ImageAscii(rangees));
   std::string contenu;
   for (int i = 0; i < 12; ++i)
-    contenu += i % 2 ? Ligne(b, 2, 60, R"(, "etendu": true)") : R"({"image": ")" + a + R"(", "all": true})" "\n";
+    contenu += i % 2 ? Ligne(b, 2, 60, R"(, "etendu": true)")
+                     : R"({"image": ")" + a +
+                           R"(", "all": true})"
+                           "\n";
   const std::string liste = Liste(contenu);
   const auto libre = LanceCli({"batch", liste, "--jobs", "1"});
   ASSERT_EQ(libre.code, 0) << libre.err;
