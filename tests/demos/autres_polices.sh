@@ -12,11 +12,19 @@
 # fonts the names "Arial", "Impact", "MS Sans Serif", "Small Fonts" and
 # "Arial Narrow", and ask for antialiasing, the autohinter, slight hinting,
 # subpixel order and synthetic bold. Under CI=true, Liberation 2, Noto and
-# URW base 35 must be among the fonts (.ci/run installs them).
-#   autres_polices.sh DOSSIER PROGRAMME...
+# URW base 35 must be among the fonts (.ci/run installs them). With --cli,
+# traject-cli's four pages must also come out byte for byte as they do
+# under the machine's own settings (the welcome page has no digest).
+#   autres_polices.sh DOSSIER [--cli TRAJECT_CLI] PROGRAMME...
 set -euo pipefail
 dossier=$1
 shift
+cli=""
+if [ "${1:-}" = --cli ]; then
+  cli=$2
+  shift 2
+fi
+pages=(accueil exemples pointes croisements)
 rm -rf "$dossier"
 mkdir -p "$dossier"
 
@@ -92,6 +100,9 @@ ecrit_reglage() {
     echo '</fontconfig>'
   } >"$dossier/$nom.conf"
 }
+if [ -n "$cli" ]; then
+  for page in "${pages[@]}"; do "$cli" demo "$page" "$dossier/machine-$page.bmp" 2>>"$dossier/cli.txt"; done
+fi
 ecrit_reglage toutes ""
 ecrit_reglage sans-liberation "/usr/share/fonts/truetype/liberation/*"
 
@@ -103,6 +114,10 @@ for reglage in toutes sans-liberation; do
       echo "$reglage : « $f » donne $(fc-match -f '%{family[0]} (%{file})' "$f")"
     done
   fi
+  for page in ${cli:+"${pages[@]}"}; do
+    "$cli" demo "$page" "$dossier/$reglage-$page.bmp" 2>>"$dossier/cli.txt"
+    cmp -s "$dossier/machine-$page.bmp" "$dossier/$reglage-$page.bmp" || echoues+=("page $page ($reglage)")
+  done
   for programme in "$@"; do
     if ! "$programme" --gtest_brief=1 >"$dossier/$reglage-$(basename "$programme").txt" 2>&1; then
       cat "$dossier/$reglage-$(basename "$programme").txt"
