@@ -326,7 +326,11 @@ int Usage(const std::string& pourquoi) {
       stderr,
       "%s\nUsage : mesure_suivi [--genres G,G,...] [--graines A-B] [--clics N|tous] [--porte etendu|suivi]\n"
       "                     [--tolerance N] [--fond noir|blanc] [--reel FICHIER] [--fils N] [--details N]\n"
-      "        mesure_suivi --image GENRE GRAINE FICHIER.png\n",
+      "        mesure_suivi --image GENRE GRAINE FICHIER.png\n"
+      "        mesure_suivi [--porte etendu|suivi] [--fond noir|blanc] --montre GENRE GRAINE X Y\n"
+      "Genres : etoile lissajous rose limacon huit pointe peigne main croisement pages,\n"
+      "et avec --reel : coins croisements embranchements. Graines : réglage 0-999 (par défaut),\n"
+      "mesure 10000-10999.\n",
       pourquoi.c_str());
   return 2;
 }
@@ -345,6 +349,10 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool valeur = i + 1 < args.size();
+    if (a == "--help" || a == "-h") {
+      Usage("Mesure combien de clics du suivi étendu rendent le trait cliqué entier.");
+      return 0;
+    }
     try {
       if (a == "--image" && i + 3 < args.size())
         return EcritImage(args[i + 1], args[i + 2], args[i + 3]) ? 0 : 1;

@@ -50,11 +50,11 @@ std::vector<TPoint> CourbeFermee(TAleaSuivi& a, double tFin, const std::function
   return ChaineDe(points, true);
 }
 
-void Etoile(TAleaSuivi& a, TCasSuivi& c) {
+void Etoile(TAleaSuivi& a, TCasSuivi& c, double e) {
   static constexpr std::pair<int, int> Formes[] = {{5, 2},  {7, 2},  {7, 3},  {8, 3},  {9, 2},  {9, 4},
                                                    {10, 3}, {11, 2}, {11, 3}, {11, 4}, {11, 5}, {12, 5}};
   const auto [n, k] = Formes[a() % std::size(Formes)];
-  const double R = a.Entre(25, 110), phase = a.Reel() * 2 * Pi;
+  const double R = std::max(10.0, e * a.Entre(25, 110)), phase = a.Reel() * 2 * Pi;
   const TReel decalage{a.Reel(), a.Reel()};
   std::vector<TPoint> sommets;
   for (int i = 0; i <= n; ++i) {
@@ -79,7 +79,7 @@ bool LissajousPlie(int pa, int pb, double d) {
   return false;
 }
 
-void Lissajous(TAleaSuivi& a, TCasSuivi& c) {
+void Lissajous(TAleaSuivi& a, TCasSuivi& c, double e) {
   static constexpr std::pair<int, int> Frequences[] = {{1, 2}, {2, 1}, {1, 3}, {3, 1}, {2, 3}, {3, 2},
                                                        {3, 4}, {4, 3}, {1, 4}, {4, 1}, {2, 5}, {5, 2},
                                                        {3, 5}, {5, 3}, {4, 5}, {5, 4}, {1, 5}, {5, 1}};
@@ -89,7 +89,9 @@ void Lissajous(TAleaSuivi& a, TCasSuivi& c) {
   while (LissajousPlie(fa, fb, d));
   // Denser figures are drawn larger, so that their lines do not merge.
   const int32_t minimum = std::max(40, 18 * std::max(fa, fb));
-  const double ax = a.Entre(minimum, 110), ay = a.Entre(minimum, 110);
+  const double plancher = 6.0 * std::max(fa, fb);
+  const double ax = std::max(plancher, e * a.Entre(minimum, 110)),
+               ay = std::max(plancher, e * a.Entre(minimum, 110));
   int n = 0;
   c.Traits.push_back({CourbeFermee(
                           a, 2 * Pi,
@@ -101,13 +103,13 @@ void Lissajous(TAleaSuivi& a, TCasSuivi& c) {
   c.Nom += Format("%g:%g, phase %.3f, ", fa, fb, d) + Format("%g x %g, %g points", ax, ay, n);
 }
 
-void Rose(TAleaSuivi& a, TCasSuivi& c) {
+void Rose(TAleaSuivi& a, TCasSuivi& c, double e) {
   const int petales = a.Entre(2, 8);
   // Odd k gives k petals over half a turn, even k 2k over a whole one; two
   // petals come from k = 1/2 over two turns.
   const double k = petales == 2 ? 0.5 : petales % 2 ? petales : petales / 2.0;
   const double tFin = petales == 2 ? 4 * Pi : petales % 2 ? Pi : 2 * Pi;
-  const double R = a.Entre(30, 110);
+  const double R = std::max(12.0, e * a.Entre(30, 110));
   int n = 0;
   c.Traits.push_back({CourbeFermee(
                           a, tFin,
@@ -120,10 +122,10 @@ void Rose(TAleaSuivi& a, TCasSuivi& c) {
   c.Nom += Format("%g pétales, rayon %g, %g points", petales, R, n);
 }
 
-void Limacon(TAleaSuivi& a, TCasSuivi& c) {
+void Limacon(TAleaSuivi& a, TCasSuivi& c, double e) {
   const bool boucle = a.Entre(0, 3) > 0;
   const double rapport = boucle ? 0.1 + 0.8 * a.Reel() : 1 + a.Reel();
-  const double etendue = a.Entre(40, 110), R = etendue / (1 + rapport);
+  const double etendue = std::max(14.0, e * a.Entre(40, 110)), R = etendue / (1 + rapport);
   int n = 0;
   c.Traits.push_back({CourbeFermee(
                           a, 2 * Pi,
@@ -137,27 +139,27 @@ void Limacon(TAleaSuivi& a, TCasSuivi& c) {
   if (boucle) c.Nom += ", boucle intérieure";
 }
 
-void Huit(TAleaSuivi& a, TCasSuivi& c) {
+void Huit(TAleaSuivi& a, TCasSuivi& c, double e) {
   const bool gerono = a.Entre(0, 1) == 0;
-  const double R = a.Entre(40, 110), e = 0.25 + 1.15 * a.Reel();
+  const double R = std::max(12.0, e * a.Entre(40, 110)), h = 0.25 + 1.15 * a.Reel();
   int n = 0;
   c.Traits.push_back({CourbeFermee(
                           a, 2 * Pi,
                           [&](double t) -> TReel {
-                            if (gerono) return {R * std::sin(t), e * R * std::sin(t) * std::cos(t)};
+                            if (gerono) return {R * std::sin(t), h * R * std::sin(t) * std::cos(t)};
                             const double q = 1 + std::sin(t) * std::sin(t);
                             return {R * std::cos(t) / q, R * std::sin(t) * std::cos(t) / q};
                           },
                           n),
                       true});
-  c.Nom += gerono ? Format("Gerono, largeur %g, hauteur %.2f, %g points", 2 * R, e, n)
+  c.Nom += gerono ? Format("Gerono, largeur %g, hauteur %.2f, %g points", 2 * R, h, n)
                   : Format("Bernoulli, largeur %g, %g points", 2 * R, n);
 }
 
-void Pointe(TAleaSuivi& a, TCasSuivi& c) {
+void Pointe(TAleaSuivi& a, TCasSuivi& c, double e) {
   c.Angle = 1 + 178 * a.Reel();
   const double alpha = c.Angle * Pi / 180, phi = a.Reel() * 2 * Pi;
-  const double l1 = a.Entre(12, 90), l2 = a.Entre(12, 90);
+  const double l1 = std::max(6.0, e * a.Entre(12, 90)), l2 = std::max(6.0, e * a.Entre(12, 90));
   // Blunt tips: the hand turns over a pixel or two.
   const int r = a.Entre(0, 9);
   const double largeur = r < 6 ? 0 : r < 8 ? 1 : 2;
@@ -180,14 +182,14 @@ bool Touche(const std::vector<TPoint>& a, const std::vector<TPoint>& b) {
   return false;
 }
 
-void Peigne(TAleaSuivi& a, TCasSuivi& c) {
-  const double theta = a.Reel() * 2 * Pi, longueur = a.Entre(30, 160);
+void Peigne(TAleaSuivi& a, TCasSuivi& c, double e) {
+  const double theta = a.Reel() * 2 * Pi, longueur = std::max(24.0, e * a.Entre(30, 160));
   const int cote = a.Entre(0, 1) ? 1 : -1;
   const bool deuxCotes = a.Entre(0, 9) < 3, boutsDents = a.Entre(0, 1) == 0;
   const TReel d{std::cos(theta), std::sin(theta)};
   const TReel p0{a.Reel(), a.Reel()}, p1{p0.x + longueur * d.x, p0.y + longueur * d.y};
   const auto dent = [&](TReel racine, int s) {
-    const double beta = (45 + 90 * a.Reel()) * Pi / 180, l = a.Entre(6, 30);
+    const double beta = (45 + 90 * a.Reel()) * Pi / 180, l = std::max(6.0, e * a.Entre(6, 30));
     return TReel{racine.x + l * std::cos(theta + s * beta), racine.y + l * std::sin(theta + s * beta)};
   };
   std::vector<TPoint> dos;
@@ -228,10 +230,10 @@ void Peigne(TAleaSuivi& a, TCasSuivi& c) {
            (deuxCotes ? ", des deux côtés" : "");
 }
 
-void Main(TAleaSuivi& a, TCasSuivi& c) {
+void Main(TAleaSuivi& a, TCasSuivi& c, double e) {
   double x = 0, y = 0, cap = a.Reel() * 2 * Pi, vitesse = 1 + 3 * a.Reel();
   std::vector<TPoint> points{{0, 0}};
-  const int n = a.Entre(30, 120);
+  const int n = std::max(10, static_cast<int>(std::lround(e * a.Entre(30, 120))));
   int boucles = 0, ergots = 0;
   for (int i = 0; i < n; ++i) {
     vitesse = std::clamp(vitesse + a.Reel() - 0.5, 0.3, 7.0);
@@ -266,8 +268,8 @@ void Main(TAleaSuivi& a, TCasSuivi& c) {
       Format("%g échantillons, %g boucles, %g ergots", static_cast<double>(points.size()), boucles, ergots);
 }
 
-void Croisement(TAleaSuivi& a, TCasSuivi& c) {
-  const TCroisementTire k = TireCroisement(a, 3, 177);
+void Croisement(TAleaSuivi& a, TCasSuivi& c, double e) {
+  const TCroisementTire k = TireCroisement(a, 3, 177, e);
   c.Traits.push_back({k.A, false});
   c.Traits.push_back({k.B, false});
   c.Angle = k.Angle;
@@ -316,7 +318,7 @@ std::optional<TGenreCas> GenreDeNom(std::string_view nom) {
   return std::nullopt;
 }
 
-TCasSuivi TireCas(TGenreCas genre, uint64_t graine) {
+TCasSuivi TireCas(TGenreCas genre, uint64_t graine, double echelle) {
   TCasSuivi c;
   c.Genre = genre;
   c.Graine = graine;
@@ -324,17 +326,18 @@ TCasSuivi TireCas(TGenreCas genre, uint64_t graine) {
   // One stream per kind and seed, apart from every other.
   TAleaSuivi a{graine * 0xD1B54A32D192ED03ull + static_cast<uint64_t>(genre) * 0x8CB92BA72F3D8DD7ull};
   switch (genre) {
-    case TGenreCas::Etoile: Etoile(a, c); break;
-    case TGenreCas::Lissajous: Lissajous(a, c); break;
-    case TGenreCas::Rose: Rose(a, c); break;
-    case TGenreCas::Limacon: Limacon(a, c); break;
-    case TGenreCas::Huit: Huit(a, c); break;
-    case TGenreCas::Pointe: Pointe(a, c); break;
-    case TGenreCas::Peigne: Peigne(a, c); break;
-    case TGenreCas::Main: Main(a, c); break;
-    case TGenreCas::Croisement: Croisement(a, c); break;
+    case TGenreCas::Etoile: Etoile(a, c, echelle); break;
+    case TGenreCas::Lissajous: Lissajous(a, c, echelle); break;
+    case TGenreCas::Rose: Rose(a, c, echelle); break;
+    case TGenreCas::Limacon: Limacon(a, c, echelle); break;
+    case TGenreCas::Huit: Huit(a, c, echelle); break;
+    case TGenreCas::Pointe: Pointe(a, c, echelle); break;
+    case TGenreCas::Peigne: Peigne(a, c, echelle); break;
+    case TGenreCas::Main: Main(a, c, echelle); break;
+    case TGenreCas::Croisement: Croisement(a, c, echelle); break;
     default: return c;
   }
+  if (echelle != 1) c.Nom += Format(", échelle %g", echelle);
   Encadre(c);
   return c;
 }

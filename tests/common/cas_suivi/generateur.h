@@ -88,7 +88,10 @@ struct TCasSuivi {
   }
 };
 
-TCasSuivi TireCas(TGenreCas genre, uint64_t graine);
+// At echelle below 1, the same draws make a smaller picture (every size
+// scaled, down to a floor), for the digest, where a picture costs the
+// square of its length.
+TCasSuivi TireCas(TGenreCas genre, uint64_t graine, double echelle = 1);
 
 // Fills Membres and each stroke's Pixels from the chains; for cases built
 // elsewhere.

@@ -4,6 +4,7 @@
 // two strokes crossing, closed curves that cross themselves, strokes with
 // the jitter of a mouse. Own random numbers (splitmix64) and own line
 // drawing, so that a seed gives the same picture on every machine.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -67,14 +68,17 @@ struct TCroisementTire {
   double Angle;
 };
 
-inline TCroisementTire TireCroisement(TAleaSuivi& a, double angleMin, double angleMax) {
+// At echelle below 1, shorter strokes (10 px at least).
+inline TCroisementTire TireCroisement(TAleaSuivi& a, double angleMin, double angleMax, double echelle = 1) {
   TCroisementTire c;
   const double theta = a.Reel() * std::numbers::pi;
   c.Angle = angleMin + a.Reel() * (angleMax - angleMin);
   const double delta = c.Angle * std::numbers::pi / 180;
   const double cx = 100 + a.Entre(-10, 10), cy = 100 + a.Entre(-10, 10);
   const auto trait = [&](double direction) {
-    const int32_t longueur = a.Entre(30, 90);
+    const int32_t tiree = a.Entre(30, 90);
+    const int32_t longueur =
+        echelle == 1 ? tiree : std::max(10, static_cast<int32_t>(std::lround(echelle * tiree)));
     const double avant = (0.2 + 0.6 * a.Reel()) * longueur;
     const TPoint debut = Arrondi(cx - avant * std::cos(direction), cy - avant * std::sin(direction));
     const TPoint fin =
