@@ -65,7 +65,7 @@ struct TOptions {
 struct TClic {
   TPoint Clic;
   int Trait = -1;
-  bool Entier = false, UneFois = false, Fond = false, BoutsVrais = false, Aminci = false;
+  bool Entier = false, UneFois = false, Route = false, Fond = false, BoutsVrais = false, Aminci = false;
   bool Dent = false;  // on a comb's tooth
   std::string Pourquoi;
 };
@@ -111,7 +111,8 @@ TMesureCas Mesure(const TCasSuivi& c, const TOptions& o) {
                               : n.Numerise(vue, CouleurDuClic(vue, p.x, p.y), p.x, p.y, TSuivi::Etendu);
     const TJugement j = Juge(c, p, res.Points);
     const bool dent = j.Trait >= 0 && c.Traits[static_cast<std::size_t>(j.Trait)].Dent;
-    m.Clics.push_back({p, j.Trait, j.Entier, j.UneFois, j.Fond, j.BoutsVrais, res.Aminci, dent, j.Pourquoi});
+    m.Clics.push_back(
+        {p, j.Trait, j.Entier, j.UneFois, j.Route, j.Fond, j.BoutsVrais, res.Aminci, dent, j.Pourquoi});
   }
   return m;
 }
@@ -131,11 +132,12 @@ std::vector<TMesureCas> EnParallele(std::size_t n, unsigned fils, F f) {
 }
 
 struct TBilan {
-  long Cas = 0, Clics = 0, Entiers = 0, UneFois = 0, Fond = 0, BoutsVrais = 0, Aminci = 0;
+  long Cas = 0, Clics = 0, Entiers = 0, UneFois = 0, Route = 0, Fond = 0, BoutsVrais = 0, Aminci = 0;
   void Ajoute(const TClic& c) {
     ++Clics;
     Entiers += c.Entier;
     UneFois += c.UneFois;
+    Route += c.Route;
     Fond += c.Fond;
     BoutsVrais += c.BoutsVrais;
     Aminci += c.Aminci;
@@ -182,12 +184,12 @@ void ImprimeTires(const std::vector<TMesureCas>& mesures, const TOptions& o) {
     }
   }
   std::printf(
-      "\n| Genre | Cas | Clics | Entiers | Une fois | Avec du fond | Amincis "
-      "|\n|---|---|---|---|---|---|---|\n");
+      "\n| Genre | Cas | Clics | Entiers | Une fois | Route juste | Avec du fond | Amincis "
+      "|\n|---|---|---|---|---|---|---|---|\n");
   const auto ligne = [](const char* nom, const TBilan& b) {
-    std::printf("| %s | %ld | %ld | %.1f %% | %.1f %% | %.1f %% | %.1f %% |\n", nom, b.Cas, b.Clics,
-                Pour(b.Entiers, b.Clics), Pour(b.UneFois, b.Clics), Pour(b.Fond, b.Clics),
-                Pour(b.Aminci, b.Clics));
+    std::printf("| %s | %ld | %ld | %.1f %% | %.1f %% | %.1f %% | %.1f %% | %.1f %% |\n", nom, b.Cas, b.Clics,
+                Pour(b.Entiers, b.Clics), Pour(b.UneFois, b.Clics), Pour(b.Route, b.Clics),
+                Pour(b.Fond, b.Clics), Pour(b.Aminci, b.Clics));
   };
   for (const auto& [genre, b] : bilans) ligne(std::string(NomGenre(genre)).c_str(), b);
   if (bilans.count(TGenreCas::Croisement)) {
@@ -236,12 +238,14 @@ void ImprimeReels(const std::vector<TMesureCas>& mesures, const TOptions& o) {
     for (const TClic& c : m.Clics) b.Ajoute(c);
   }
   std::printf(
-      "\n| Courbes réelles | Cas | Clics | Entiers | Finissent sur un vrai bout | Avec du fond | Amincis |\n"
-      "|---|---|---|---|---|---|---|\n");
+      "\n| Courbes réelles | Cas | Clics | Entiers | Route juste | Finissent sur un vrai bout | Avec du fond "
+      "| "
+      "Amincis |\n|---|---|---|---|---|---|---|---|\n");
   for (const auto& [genre, b] : bilans) {
     const bool bouts = genre == TGenreCas::Embranchements;
-    std::printf("| %s | %ld | %ld | %s | %s | %s | %s |\n", std::string(NomGenre(genre)).c_str(), b.Cas,
+    std::printf("| %s | %ld | %ld | %s | %s | %s | %s | %s |\n", std::string(NomGenre(genre)).c_str(), b.Cas,
                 b.Clics, bouts ? "-" : Taux(b.Entiers, b.Clics).c_str(),
+                bouts ? "-" : Taux(b.Route, b.Clics).c_str(),
                 bouts ? Taux(b.BoutsVrais, b.Clics).c_str() : "-", Taux(b.Fond, b.Clics).c_str(),
                 Taux(b.Aminci, b.Clics).c_str());
   }
@@ -426,11 +430,12 @@ int main(int argc, char** argv) {
   for (const TGenreCas g : o.Genres)
     (std::find(GenresTires.begin(), GenresTires.end(), g) != GenresTires.end() ? tires : reels).push_back(g);
 
-  std::printf("mesure_suivi : porte %s%s, fond %s, graines %llu-%llu, %s clics par cas, %u fils\n",
+  std::printf("mesure_suivi : porte %s%s, fond %s, %s clics par cas%s, %u fils\n",
               o.Porte == TPorte::Etendu ? "NumeriseEtendu, tolérance " : "Numerise en suivi étendu",
               o.Porte == TPorte::Etendu ? std::to_string(o.Tolerance).c_str() : "",
-              o.FondBlanc ? "blanc" : "noir", static_cast<unsigned long long>(o.De),
-              static_cast<unsigned long long>(o.A), o.Clics ? std::to_string(o.Clics).c_str() : "tous les",
+              o.FondBlanc ? "blanc" : "noir", o.Clics ? std::to_string(o.Clics).c_str() : "tous les",
+              tires.empty() ? (o.Reel.empty() ? "" : (", " + o.Reel).c_str())
+                            : (", graines " + std::to_string(o.De) + "-" + std::to_string(o.A)).c_str(),
               o.Fils);
   const auto debut = std::chrono::steady_clock::now();
   long clics = 0;

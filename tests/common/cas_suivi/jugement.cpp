@@ -77,10 +77,19 @@ TJugement Contre(const TCasSuivi& cas, std::size_t s, std::span<const TPoint> po
         if (j.Pourquoi.empty()) j.Pourquoi = "pixel de la dent manquant en " + Position(p);
         break;
       }
-    j.Entier = j.UneFois = chaine && !j.Fond && permis && complet;
+    j.Entier = j.UneFois = j.Route = chaine && !j.Fond && permis && complet;
     if (!chaine) j.Pourquoi = pasChaine;
     return j;
   }
+
+  // The route: where strokes touch, which owns a pixel is a matter of
+  // rounding, so those pixels may go either way.
+  j.Route = chaine && !j.Fond;
+  for (std::size_t i = 0; i < vus.size() && j.Route; ++i)
+    j.Route = (cas.Membre(vus[i]) & bit) || PresDe(cas, vus[i], bit);
+  for (std::size_t i = 0; i < t.Pixels.size() && j.Route; ++i)
+    j.Route =
+        std::binary_search(vus.begin(), vus.end(), t.Pixels[i], Avant) || PresDe(cas, t.Pixels[i], ~bit);
 
   if (cas.Genre == TGenreCas::Croisement && CroisementRasant(cas.Angle)) {
     bool part = true;
@@ -102,6 +111,7 @@ TJugement Contre(const TCasSuivi& cas, std::size_t s, std::span<const TPoint> po
                        ? std::to_string(j.Autres) + " pixels d'un autre trait, dont " + Position(premierAutre)
                        : manquant();
   }
+  j.Route = j.Route || j.Entier;
   if (!j.Entier) return j;
   // Once round: as long as the drawing, a closed stroke back at its start.
   const long longueur = static_cast<long>(t.Chaine.size()) / std::max(1, t.Tours);
@@ -146,7 +156,9 @@ TJugement Juge(const TCasSuivi& cas, TPoint clic, std::span<const TPoint> points
   for (std::size_t s = 0; s < cas.Traits.size(); ++s) {
     if (!((sous >> s) & 1)) continue;
     TJugement j = Contre(cas, s, points, vus, chaine, pasChaine);
-    const auto rang = [](const TJugement& a) { return 4 * a.UneFois + 2 * a.Entier + a.Chaine; };
+    const auto rang = [](const TJugement& a) {
+      return 8 * a.UneFois + 4 * a.Entier + 2 * a.Route + a.Chaine;
+    };
     if (meilleur.Trait < 0 || rang(j) > rang(meilleur) ||
         (rang(j) == rang(meilleur) && j.Couverture > meilleur.Couverture))
       meilleur = std::move(j);

@@ -13,6 +13,8 @@
 //   and may hold of the back only pixels next to the tooth. From a tooth
 //   the walk may stop at the back or turn onto it, so teeth are counted
 //   apart.
+// Route, looser, for strokes that touch: the pixels next to another stroke
+// may go either way.
 // Once more: as long as the drawing, give or take max(8, 2 %) pixels (a
 // pixel drawn twice is walked twice), and a closed stroke back at its
 // start, as the demonstration pages' test asks.
@@ -25,7 +27,11 @@ namespace traject::test {
 
 struct TJugement {
   bool Entier = false;
-  bool UneFois = false;   // whole, and each passage once
+  bool UneFois = false;  // whole, and each passage once
+  // The right route, more loosely: of the stroke's pixels, only those next
+  // to another stroke may be missing, and of the others only those next to
+  // the stroke may be recorded.
+  bool Route = false;
   bool Chaine = false;    // every point in the picture, each a neighbour of the one before
   bool Fond = false;      // a point on no stroke of the case
   int Trait = -1;         // the stroke judged, of those under the click
