@@ -166,7 +166,7 @@ TJugement Juge(const TCasSuivi& cas, TPoint clic, std::span<const TPoint> points
   if (!cas.Bouts.empty() && !points.empty()) {
     const auto surUnBout = [&](TPoint p) {
       return std::any_of(cas.Bouts.begin(), cas.Bouts.end(),
-                         [&](TPoint b) { return std::abs(b.x - p.x) <= 2 && std::abs(b.y - p.y) <= 2; });
+                         [&](TPoint b) { return std::abs(b.x - p.x) <= 1 && std::abs(b.y - p.y) <= 1; });
     };
     const bool boucle = points.size() > 2 && points.front() == points.back();
     meilleur.BoutsVrais = boucle || (surUnBout(points.front()) && surUnBout(points.back()));

@@ -37,8 +37,9 @@ struct TJugement {
   int Trait = -1;         // the stroke judged, of those under the click
   double Couverture = 0;  // of its pixels, the share recorded
   int Autres = 0;         // pixels recorded that are other strokes' only
-  // Real branchings: both ends of the run on a true end of the skeleton or
-  // within 2 px of one (an end back at the run's start counts).
+  // Real branchings: both ends of the run on a true end of the skeleton
+  // (BoutsVrais: its last two pixels or so) or next to one; a run back at
+  // its start ends there.
   bool BoutsVrais = false;
   std::string Pourquoi;  // French, empty when whole once
 };

@@ -9,17 +9,49 @@ namespace traject::test {
 
 std::vector<TPoint> BoutsVrais(const TCasSuivi& cas) {
   std::vector<TPoint> r;
-  const TImage24& img = cas.Image;
-  for (int32_t y = 0; y < img.Hauteur(); ++y)
-    for (int32_t x = 0; x < img.Largeur(); ++x) {
+  for (int32_t y = 0; y < cas.Image.Hauteur(); ++y)
+    for (int32_t x = 0; x < cas.Image.Largeur(); ++x) {
       if (!cas.Membre({x, y})) continue;
-      TPoint v[8];
+      // The pixels of the 5 x 5 square that (x, y) reaches inside it.
+      bool atteint[5][5] = {};
+      TPoint file[25];
       int n = 0;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-          if ((dx || dy) && cas.Membre({x + dx, y + dy}) && n < 8) v[n++] = {x + dx, y + dy};
-      if (n == 1 || (n == 2 && std::abs(v[0].x - v[1].x) <= 1 && std::abs(v[0].y - v[1].y) <= 1))
-        r.push_back({x, y});
+      atteint[2][2] = true;
+      file[n++] = {2, 2};
+      for (int i = 0; i < n; ++i)
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const TPoint q{file[i].x + dx, file[i].y + dy};
+            if (q.x < 0 || q.y < 0 || q.x > 4 || q.y > 4 || atteint[q.y][q.x]) continue;
+            if (!cas.Membre({x + q.x - 2, y + q.y - 2})) continue;
+            atteint[q.y][q.x] = true;
+            file[n++] = q;
+          }
+      // Those on the square's border, in groups of neighbours.
+      int groupe[5][5] = {}, groupes = 0;
+      const auto bord = [](TPoint q) { return q.x == 0 || q.y == 0 || q.x == 4 || q.y == 4; };
+      for (int yy = 0; yy < 5; ++yy)
+        for (int xx = 0; xx < 5; ++xx) {
+          if (!atteint[yy][xx] || !bord({xx, yy}) || groupe[yy][xx]) continue;
+          ++groupes;
+          TPoint pile[16];
+          int k = 0;
+          pile[k++] = {xx, yy};
+          groupe[yy][xx] = groupes;
+          while (k > 0) {
+            const TPoint q = pile[--k];
+            for (int dy = -1; dy <= 1; ++dy)
+              for (int dx = -1; dx <= 1; ++dx) {
+                const TPoint u{q.x + dx, q.y + dy};
+                if (u.x < 0 || u.y < 0 || u.x > 4 || u.y > 4 || !bord(u) || !atteint[u.y][u.x] ||
+                    groupe[u.y][u.x])
+                  continue;
+                groupe[u.y][u.x] = groupes;
+                pile[k++] = u;
+              }
+          }
+        }
+      if (groupes <= 1) r.push_back({x, y});
     }
   return r;
 }

@@ -22,8 +22,10 @@ namespace traject::test {
 // The cases of the file, or none and why (French).
 std::vector<TCasSuivi> LitCasReels(const std::string& chemin, std::string& erreur);
 
-// The true ends of a set of pixels: a pixel with one neighbour in it, or
-// two that touch each other (the end of a line turning a corner).
+// The true ends of the case's pixels: a pixel whose stroke, as far as it
+// reaches in the 5 x 5 square around it, leaves the square by one way or
+// none. That holds for a line's last pixel and the one before it, whatever
+// corners the line turns there, and never mid-line, where it leaves by two.
 std::vector<TPoint> BoutsVrais(const TCasSuivi& cas);
 
 }  // namespace traject::test
