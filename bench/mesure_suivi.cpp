@@ -14,7 +14,7 @@
 //                     [--porte etendu|suivi] [--tolerance N] [--fond noir|blanc]
 //                     [--reel FICHIER] [--fils N] [--details N]
 //        mesure_suivi --image GENRE GRAINE FICHIER.png   (writes one case)
-//        mesure_suivi [--porte ...] --montre GENRE GRAINE X Y   (one click, drawn)
+//        mesure_suivi [--porte ...] [--reel F] --montre GENRE|reel GRAINE X Y   (one click, drawn)
 // Kinds: etoile lissajous rose limacon huit pointe peigne main croisement,
 // and pages; with --reel, coins croisements embranchements. By default
 // every generated kind and the pages.
@@ -281,15 +281,29 @@ bool EcritImage(const std::string& genre, const std::string& graine, const std::
 
 // One click on one case, drawn in text: the stroke judged as 'o' where the
 // run recorded it and '#' where it did not, other strokes as '+' recorded
-// and '.' not, a recorded background pixel as '*', the click as 'X'.
+// and '.' not, a recorded background pixel as '*', the click as 'X', a
+// true end not recorded as 'e'. GENRE reel: case number GRAINE of --reel.
 bool MontreClic(const std::string& genre, const std::string& graine, const std::string& x,
                 const std::string& y, const TOptions& o) {
-  const auto g = GenreDeNom(genre);
-  if (!g || std::find(GenresTires.begin(), GenresTires.end(), *g) == GenresTires.end()) {
-    std::fprintf(stderr, "genre inconnu : %s\n", genre.c_str());
-    return false;
+  TCasSuivi c;
+  if (genre == "reel") {
+    // Case number graine of the --reel file.
+    std::string erreur;
+    auto cas = LitCasReels(o.Reel, erreur);
+    const std::size_t i = std::stoul(graine);
+    if (i >= cas.size()) {
+      std::fprintf(stderr, "%s\n", erreur.empty() ? "pas de tel cas dans --reel" : erreur.c_str());
+      return false;
+    }
+    c = std::move(cas[i]);
+  } else {
+    const auto g = GenreDeNom(genre);
+    if (!g || std::find(GenresTires.begin(), GenresTires.end(), *g) == GenresTires.end()) {
+      std::fprintf(stderr, "genre inconnu : %s\n", genre.c_str());
+      return false;
+    }
+    c = TireCas(*g, std::stoull(graine));
   }
-  const TCasSuivi c = TireCas(*g, std::stoull(graine));
   const TPoint clic{std::stoi(x), std::stoi(y)};
   const TImage24 blanc = o.FondBlanc ? SurFondBlanc(c.Image) : TImage24();
   const TVueImage vue = o.FondBlanc ? blanc.Vue() : c.Image.Vue();
@@ -302,6 +316,12 @@ bool MontreClic(const std::string& genre, const std::string& graine, const std::
   const TJugement j = Juge(c, clic, res.Points);
   std::printf("%s\nclic (%d, %d) : %zu points, %s%s\n", c.Nom.c_str(), clic.x, clic.y, res.Points.size(),
               j.Entier ? "entier" : "pas entier : ", j.Entier ? "" : j.Pourquoi.c_str());
+  if (!res.Points.empty())
+    std::printf("de (%d, %d) à (%d, %d)%s\n", res.Points.front().x, res.Points.front().y, res.Points.back().x,
+                res.Points.back().y,
+                c.Bouts.empty() ? ""
+                : j.BoutsVrais  ? ", bouts vrais"
+                                : ", pas sur de vrais bouts");
   for (const auto& m : r.Messages) std::printf("  message : %s\n", m.c_str());
   for (const auto& i : r.Infos) std::printf("  info : %s\n", i.c_str());
   std::vector<char> vu(static_cast<std::size_t>(c.Image.Largeur()) * c.Image.Hauteur(), 0);
@@ -313,8 +333,11 @@ bool MontreClic(const std::string& genre, const std::string& graine, const std::
     for (int32_t xx = 0; xx < c.Image.Largeur(); ++xx) {
       const uint64_t m = c.Membre({xx, yy});
       const bool v = vu[static_cast<std::size_t>(yy) * c.Image.Largeur() + xx];
+      const bool bout = std::find(c.Bouts.begin(), c.Bouts.end(), TPoint{xx, yy}) != c.Bouts.end();
       ligne += TPoint{xx, yy} == clic ? 'X'
-               : (m & bit)            ? (v ? 'o' : '#')
+               : (m & bit)            ? (v      ? 'o'
+                                         : bout ? 'e'
+                                                : '#')
                : m                    ? (v ? '+' : '.')
                : v                    ? '*'
                                       : ' ';
@@ -331,7 +354,8 @@ int Usage(const std::string& pourquoi) {
       "%s\nUsage : mesure_suivi [--genres G,G,...] [--graines A-B] [--clics N|tous] [--porte etendu|suivi]\n"
       "                     [--tolerance N] [--fond noir|blanc] [--reel FICHIER] [--fils N] [--details N]\n"
       "        mesure_suivi --image GENRE GRAINE FICHIER.png\n"
-      "        mesure_suivi [--porte etendu|suivi] [--fond noir|blanc] --montre GENRE GRAINE X Y\n"
+      "        mesure_suivi [--porte etendu|suivi] [--fond noir|blanc] [--reel FICHIER] --montre GENRE|reel "
+      "GRAINE X Y\n"
       "Genres : etoile lissajous rose limacon huit pointe peigne main croisement pages,\n"
       "et avec --reel : coins croisements embranchements. Graines : réglage 0-999 (par défaut),\n"
       "mesure 10000-10999.\n",

@@ -224,6 +224,16 @@ TEST(Jugement, ABranchingRunEndsOnTrueEndsOrClose) {
       {"stopped at the junction", Segment({0, 2}, {4, 2}), false},
   };
   for (const auto& r : runs) EXPECT_EQ(Juge(cas, {1, 2}, r.Points).BoutsVrais, r.BoutsVrais) << r.Nom;
+  // A skeleton with no end: a run ends well back at its start.
+  const std::vector<TPoint> anneau = Chaine(
+      {Segment({0, 0}, {6, 0}), Segment({6, 1}, {6, 6}), Segment({5, 6}, {0, 6}), Segment({0, 5}, {0, 1})});
+  TCasSuivi boucles = Cas({{Chaine({anneau, Segment({1, 3}, {5, 3})})}}, TGenreCas::Embranchements);
+  boucles.Bouts = BoutsVrais(boucles);
+  ASSERT_TRUE(boucles.Bouts.empty());
+  std::vector<TPoint> tour = anneau;
+  tour.push_back(anneau.front());
+  EXPECT_TRUE(Juge(boucles, {0, 0}, tour).BoutsVrais);
+  EXPECT_FALSE(Juge(boucles, {0, 0}, anneau).BoutsVrais);
 }
 
 // A corner is no end mid-line; at a line's end, whatever the corners there,

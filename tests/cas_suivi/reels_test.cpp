@@ -30,7 +30,7 @@ TEST(CasReels, ACaseIsItsStrokesDrawnOnBlack) {
                                erreur);
   ASSERT_EQ(cas.size(), 2u) << erreur;
   EXPECT_EQ(cas[0].Genre, TGenreCas::CroisementsReels);
-  EXPECT_EQ(cas[0].Nom, "courbes essai");
+  EXPECT_EQ(cas[0].Nom, "reel 0 : courbes essai");
   EXPECT_EQ(cas[0].Image.Largeur(), 6);
   ASSERT_EQ(cas[0].Traits.size(), 2u);
   EXPECT_EQ(cas[0].Membre({2, 1}), 3u);  // both strokes

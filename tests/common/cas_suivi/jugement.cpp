@@ -163,7 +163,7 @@ TJugement Juge(const TCasSuivi& cas, TPoint clic, std::span<const TPoint> points
         (rang(j) == rang(meilleur) && j.Couverture > meilleur.Couverture))
       meilleur = std::move(j);
   }
-  if (!cas.Bouts.empty() && !points.empty()) {
+  if (cas.Genre == TGenreCas::Embranchements && !points.empty()) {
     const auto surUnBout = [&](TPoint p) {
       return std::any_of(cas.Bouts.begin(), cas.Bouts.end(),
                          [&](TPoint b) { return std::abs(b.x - p.x) <= 1 && std::abs(b.y - p.y) <= 1; });

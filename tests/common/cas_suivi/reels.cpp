@@ -99,6 +99,7 @@ std::vector<TCasSuivi> LitCasReels(const std::string& chemin, std::string& erreu
       c.Genre = *g;
       c.Graine = r.size();
       std::getline(l >> std::ws, c.Nom);
+      c.Nom = "reel " + std::to_string(r.size()) + " : " + c.Nom;
       c.Image = TImage24(largeur, hauteur);
       r.push_back(std::move(c));
     } else if (mot == "trait") {
