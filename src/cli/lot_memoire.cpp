@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 
 #include "cli/executions.h"
 #include "cli/lot_images.h"
+#include "cli/texte_decimal.h"
 
 namespace traject::cli {
 
@@ -45,11 +45,7 @@ std::string TexteOctets(int64_t n) {
   double v = static_cast<double>(n);
   int u = -1;
   while (v >= 1024 && u < 3) v /= 1024, ++u;
-  char t[32];
-  std::snprintf(t, sizeof t, v < 10 ? "%.1f %s" : "%.0f %s", v, Unites[u]);
-  std::string s = t;
-  if (const auto point = s.find('.'); point != std::string::npos) s[point] = ',';  // French decimals
-  return s;
+  return DecimalesFrancaises(v, v < 10 ? 1 : 0) + " " + Unites[u];
 }
 
 bool LitTailleMemoire(std::string_view texte, int64_t& octets) {
@@ -73,7 +69,10 @@ bool LitTailleMemoire(std::string_view texte, int64_t& octets) {
   } else if (nombre.find('.') != std::string::npos) {
     return false;  // a fraction of a byte
   }
-  const double v = std::strtod(nombre.c_str(), nullptr) * std::pow(1024.0, puissance);
+  // from_chars, not strtod: the decimal point whatever the locale.
+  double mantisse = 0;
+  std::from_chars(nombre.data(), nombre.data() + nombre.size(), mantisse, std::chars_format::fixed);
+  const double v = mantisse * std::pow(1024.0, puissance);
   if (!(v >= 1) || v > 9.0e18) return false;
   octets = static_cast<int64_t>(v);
   return true;
