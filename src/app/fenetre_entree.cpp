@@ -10,7 +10,7 @@
 #include "app/fenetre.h"
 #include "app/messages.h"
 #include "demos/canevas.h"
-#include "imageio/fichier_image.h"
+#include "imageio/fichier_image_qt.h"
 
 namespace traject::app {
 

@@ -9,8 +9,7 @@
 
 #include "cli/commandes.h"
 #include "demos/pages.h"
-#include "imageio/ecriture_fichier.h"
-#include "imageio/fichier_image.h"
+#include "imageio/fichier_image_qt.h"
 
 namespace traject::cli {
 

@@ -12,7 +12,7 @@
 
 #include "cli/banc_cli.h"
 #include "common/lecture_seule.h"
-#include "imageio/fichier_image.h"
+#include "imageio/fichier_image_qt.h"
 
 namespace traject {
 namespace {

@@ -13,7 +13,7 @@
 #include "common/processus.h"
 #include "demos/outils.h"
 #include "demos/pages.h"
-#include "imageio/fichier_image.h"
+#include "imageio/fichier_image_qt.h"
 
 namespace traject::demos {
 namespace {
