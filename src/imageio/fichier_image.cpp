@@ -95,8 +95,10 @@ bool LitA(int fd, uint8_t* dest, int64_t n, int64_t position) {
 }
 
 // The pixels of a file found to be an uncompressed 24-bit bitmap (its head
-// holds its headers), read in blocks of rows that go straight into the
-// picture: no copy of the whole file is held beside it.
+// holds its headers). Its rows are laid out as the picture's, padding
+// included: one read puts them in place, with no copy of the file beside
+// the picture, and the rows of a bottom-up file are then swapped end for
+// end.
 bool ChargeBmp24(int fd, std::string_view tete, int64_t taille, const TBmp24& b, TImageLue& image,
                  std::string& raison, int64_t limitePixels) {
   if (!ControleBmp24(tete, taille, limitePixels, raison)) return false;
@@ -105,24 +107,22 @@ bool ChargeBmp24(int fd, std::string_view tete, int64_t taille, const TBmp24& b,
     raison = MemoireInsuffisante;
     return false;
   }
-  const auto n = static_cast<std::size_t>(b.Largeur) * 3;
-  const int64_t lignesParBloc = std::max<int64_t>(1, (int64_t{1} << 20) / b.OctetsLigne);
-  const auto tailleBloc = static_cast<std::size_t>(std::min(lignesParBloc, b.Hauteur) * b.OctetsLigne);
-  const std::unique_ptr<uint8_t, decltype(&std::free)> bloc(static_cast<uint8_t*>(std::malloc(tailleBloc)),
-                                                            &std::free);
-  if (!bloc) {
-    raison = MemoireInsuffisante;
+  if (!LitA(fd, lue.Ligne(0), b.OctetsLigne * b.Hauteur, b.Debut)) {
+    raison = "erreur de lecture (fichier modifié pendant la lecture ?)";
     return false;
   }
-  for (int64_t k = 0; k < b.Hauteur; k += lignesParBloc) {  // k-th row of the file
-    const int64_t m = std::min(lignesParBloc, b.Hauteur - k);
-    if (!LitA(fd, bloc.get(), m * b.OctetsLigne, b.Debut + k * b.OctetsLigne)) {
-      raison = "erreur de lecture (fichier modifié pendant la lecture ?)";
+  if (!b.DeHautEnBas && b.Hauteur > 1) {
+    const auto n = static_cast<std::size_t>(b.Largeur) * 3;
+    const std::unique_ptr<uint8_t, decltype(&std::free)> ligne(static_cast<uint8_t*>(std::malloc(n)),
+                                                               &std::free);
+    if (!ligne) {
+      raison = MemoireInsuffisante;
       return false;
     }
-    for (int64_t i = 0; i < m; ++i) {
-      const int64_t y = b.DeHautEnBas ? k + i : b.Hauteur - 1 - (k + i);
-      std::memcpy(lue.Ligne(y), bloc.get() + i * b.OctetsLigne, n);
+    for (int64_t y = 0, z = b.Hauteur - 1; y < z; ++y, --z) {
+      std::memcpy(ligne.get(), lue.Ligne(y), n);
+      std::memcpy(lue.Ligne(y), lue.Ligne(z), n);
+      std::memcpy(lue.Ligne(z), ligne.get(), n);
     }
   }
   image = std::move(lue);
