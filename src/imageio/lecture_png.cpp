@@ -58,8 +58,20 @@ uint8_t Huit(const uint8_t* s) {
 }
 
 // One decoded row (grey or RGB, with or without alpha, 8 or 16 bits) into
-// one row of the picture.
+// one row of the picture. The common forms get loops of their own.
 void Convertit(const uint8_t* s, int canaux, bool seize, int32_t largeur, uint8_t* d) {
+  if (!seize && canaux == 1) {
+    for (int32_t x = 0; x < largeur; ++x, d += 3) d[0] = d[1] = d[2] = s[x];
+    return;
+  }
+  if (!seize && canaux == 4) {
+    for (int32_t x = 0; x < largeur; ++x, d += 3, s += 4) {
+      d[0] = SurBlanc(s[2], s[3]);
+      d[1] = SurBlanc(s[1], s[3]);
+      d[2] = SurBlanc(s[0], s[3]);
+    }
+    return;
+  }
   const int pas = seize ? 2 : 1;
   for (int32_t x = 0; x < largeur; ++x, d += 3, s += canaux * pas) {
     uint32_t c[4];
@@ -96,12 +108,22 @@ TIssue Decode(TPng& e, TImageLue& image) {
     png_set_expand_gray_1_2_4_to_8(e.Png);
   if (png_get_valid(e.Png, e.Info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(e.Png);
   const int passes = png_set_interlace_handling(e.Png);
+  // Colour of 8 bits comes out as the picture's own bytes: libpng puts
+  // them in place, every pass of an interlaced file included.
+  const bool direct = (type == PNG_COLOR_TYPE_RGB || type == PNG_COLOR_TYPE_PALETTE) &&
+                      png_get_bit_depth(e.Png, e.Info) <= 8 && !png_get_valid(e.Png, e.Info, PNG_INFO_tRNS);
+  if (direct) png_set_bgr(e.Png);
   png_read_update_info(e.Png, e.Info);
   const int canaux = png_get_channels(e.Png, e.Info);
   const bool seize = png_get_bit_depth(e.Png, e.Info) == 16;
   const std::size_t octetsLigne = png_get_rowbytes(e.Png, e.Info);
 
   if (!image.Alloue(static_cast<int32_t>(largeur), static_cast<int32_t>(hauteur))) return TIssue::Memoire;
+  if (direct) {
+    for (int passe = 0; passe < passes; ++passe)
+      for (png_uint_32 y = 0; y < hauteur; ++y) png_read_row(e.Png, image.Ligne(y), nullptr);
+    return TIssue::Lue;
+  }
   const std::size_t lignesTampon = passes > 1 ? hauteur : 1;
   if (octetsLigne != 0 && lignesTampon > SIZE_MAX / octetsLigne) return TIssue::Memoire;
   e.Tampon = static_cast<uint8_t*>(std::malloc(octetsLigne * lignesTampon));
