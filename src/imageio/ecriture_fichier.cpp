@@ -2,6 +2,7 @@
 #include "imageio/ecriture_fichier.h"
 
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,10 +31,10 @@ std::string RaisonSysteme(int erreur) {
     case EFBIG: return "fichier trop grand";
     case ELOOP: return "trop de liens symboliques";
     default: {
-      // GNU's strerror_r: strerror may share one buffer between threads.
-      char tampon[256];
-      return "erreur système " + std::to_string(erreur) + " (" + strerror_r(erreur, tampon, sizeof tampon) +
-             ")";
+      // The C library's words in the C locale, the same on every machine
+      // whatever its language (strerror_l, unlike strerror, is thread-safe).
+      static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+      return "erreur système " + std::to_string(erreur) + " (" + (c ? strerror_l(erreur, c) : "?") + ")";
     }
   }
 }
