@@ -19,8 +19,7 @@ TEST(RaisonSysteme, SameWordsWhateverTheLocale) {
     EXPECT_EQ(RaisonSysteme(EACCES), "permission refusée");
     // One the French table leaves to the C library, whose words would be
     // German under de_DE (glibc's catalogues, package libc-l10n).
-    EXPECT_EQ(RaisonSysteme(EPROTO),
-              "erreur système " + std::to_string(EPROTO) + " (Protocol error)");
+    EXPECT_EQ(RaisonSysteme(EPROTO), "erreur système " + std::to_string(EPROTO) + " (Protocol error)");
   }
   std::setlocale(LC_ALL, avant.c_str());
 }
