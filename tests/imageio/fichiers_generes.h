@@ -288,7 +288,7 @@ inline std::vector<TFichierGenere> BitmapsGeneres(uint64_t graine, int nombre) {
     const int bits[] = {1, 4, 8, 16, 24, 32};
     b.Bits = static_cast<uint16_t>(bits[alea.Entier(0, 5)]);
     const uint32_t entetes[] = {12, 40, 108, 124};
-    b.TailleEntete = entetes[alea.Entier(b.Bits == 16 || b.Bits == 32 ? 1 : 0, 3)];
+    b.TailleEntete = entetes[alea.Entier(0, 3)];
     b.Largeur = alea.Entier(1, 37);
     const int hauteur = alea.Entier(1, 9);
     b.Hauteur = hauteur;
