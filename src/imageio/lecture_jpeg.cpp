@@ -4,16 +4,14 @@
 // rows decoded straight into the picture. A warning of the decoder is a
 // refusal: it fills what it could not decode with grey. libjpeg stops on
 // errors with a longjmp: the function that calls setjmp holds plain data
-// only, everything it allocates lives in TJpeg.
-// clang-format off
-#include <cstdio>  // jpeglib.h needs FILE and size_t first
-#include <jpeglib.h>
+// only, everything it allocates lives in TJpeg. libjpeg is loaded when the
+// first JPEG is read (bibliotheques.h).
 #include <jerror.h>
-// clang-format on
 
 #include <csetjmp>
 #include <cstdlib>
 
+#include "imageio/bibliotheques.h"
 #include "imageio/decodeurs.h"
 
 namespace traject::decodage {
@@ -21,6 +19,10 @@ namespace traject::decodage {
 namespace {
 
 struct TJpeg {
+  explicit TJpeg(const TFonctionsJpeg& f) : F(f) {}
+  TJpeg(const TJpeg&) = delete;
+  TJpeg& operator=(const TJpeg&) = delete;
+  const TFonctionsJpeg& F;
   jpeg_decompress_struct Info{};
   jpeg_error_mgr Erreurs{};
   std::jmp_buf Retour;
@@ -31,7 +33,7 @@ struct TJpeg {
 
   ~TJpeg() {
     std::free(Tampon);
-    if (Cree) jpeg_destroy_decompress(&Info);
+    if (Cree) F.jpeg_destroy_decompress(&Info);
   }
 };
 
@@ -62,15 +64,15 @@ void DepuisCmyk(const uint8_t* s, int32_t largeur, uint8_t* d) {
 
 TIssue Decode(TJpeg& e, std::string_view octets, TImageLue& image) {
   if (setjmp(e.Retour)) return e.MemoireEpuisee ? TIssue::Memoire : TIssue::Invalide;
-  jpeg_create_decompress(&e.Info);
+  e.F.jpeg_CreateDecompress(&e.Info, JPEG_LIB_VERSION, sizeof e.Info);
   e.Cree = true;
-  jpeg_mem_src(&e.Info, reinterpret_cast<const unsigned char*>(octets.data()),
-               static_cast<unsigned long>(octets.size()));
-  jpeg_read_header(&e.Info, TRUE);
+  e.F.jpeg_mem_src(&e.Info, reinterpret_cast<const unsigned char*>(octets.data()),
+                   static_cast<unsigned long>(octets.size()));
+  e.F.jpeg_read_header(&e.Info, TRUE);
   const bool cmyk = e.Info.jpeg_color_space == JCS_CMYK || e.Info.jpeg_color_space == JCS_YCCK;
   if (e.Info.jpeg_color_space == JCS_UNKNOWN) return TIssue::Invalide;
   e.Info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
-  jpeg_start_decompress(&e.Info);
+  e.F.jpeg_start_decompress(&e.Info);
   const auto largeur = static_cast<int32_t>(e.Info.output_width);
   if (!image.Alloue(largeur, static_cast<int32_t>(e.Info.output_height))) return TIssue::Memoire;
   if (cmyk) {
@@ -80,18 +82,20 @@ TIssue Decode(TJpeg& e, std::string_view octets, TImageLue& image) {
   while (e.Info.output_scanline < e.Info.output_height) {
     const JDIMENSION y = e.Info.output_scanline;
     JSAMPROW ligne = cmyk ? e.Tampon : image.Ligne(y);
-    jpeg_read_scanlines(&e.Info, &ligne, 1);
+    e.F.jpeg_read_scanlines(&e.Info, &ligne, 1);
     if (cmyk) DepuisCmyk(e.Tampon, largeur, image.Ligne(y));
   }
-  jpeg_finish_decompress(&e.Info);
+  e.F.jpeg_finish_decompress(&e.Info);
   return e.Avertissements > 0 ? TIssue::Avertie : TIssue::Lue;
 }
 
 }  // namespace
 
 bool DecodeJpeg(std::string_view octets, TImageLue& image, std::string& raison) {
-  TJpeg e;
-  e.Info.err = jpeg_std_error(&e.Erreurs);
+  const TFonctionsJpeg* f = FonctionsJpeg(raison);
+  if (!f) return false;
+  TJpeg e(*f);
+  e.Info.err = f->jpeg_std_error(&e.Erreurs);
   e.Erreurs.error_exit = Erreur;
   e.Erreurs.emit_message = Message;
   e.Info.client_data = &e;

@@ -3,13 +3,14 @@
 // picture is ever held, but for interlaced files. Samples are widened or
 // narrowed to 8 bits as Qt 6.4 does; transparency is laid over white.
 // libpng stops on errors with a longjmp: the function that calls setjmp
-// holds plain data only, everything it allocates lives in TPng.
-#include <png.h>
-
+// holds plain data only, everything it allocates lives in TPng. libpng is
+// loaded when the first PNG is read (bibliotheques.h).
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
+#include "imageio/bibliotheques.h"
 #include "imageio/decodeurs.h"
 
 namespace traject::decodage {
@@ -17,6 +18,10 @@ namespace traject::decodage {
 namespace {
 
 struct TPng {
+  explicit TPng(const TFonctionsPng& f) : F(f) {}
+  TPng(const TPng&) = delete;
+  TPng& operator=(const TPng&) = delete;
+  const TFonctionsPng& F;
   png_structp Png = nullptr;
   png_infop Info = nullptr;
   std::jmp_buf Retour;
@@ -27,26 +32,28 @@ struct TPng {
 
   ~TPng() {
     std::free(Tampon);
-    if (Png) png_destroy_read_struct(&Png, Info ? &Info : nullptr, nullptr);
+    if (Png) F.png_destroy_read_struct(&Png, Info ? &Info : nullptr, nullptr);
   }
 };
 
-TPng& Etat(png_structp png) { return *static_cast<TPng*>(png_get_error_ptr(png)); }
+// The decode this thread runs: libpng's callbacks reach it here rather
+// than through libpng's own accessors.
+thread_local TPng* Courant = nullptr;
 
 // libpng would print both in English on standard error.
-[[noreturn]] void Erreur(png_structp png, png_const_charp) { std::longjmp(Etat(png).Retour, 1); }
+[[noreturn]] void Erreur(png_structp, png_const_charp) { std::longjmp(Courant->Retour, 1); }
 void Avertissement(png_structp, png_const_charp) {}
 
-png_voidp Alloue(png_structp png, png_alloc_size_t n) {
+png_voidp Alloue(png_structp, png_alloc_size_t n) {
   void* p = std::malloc(n);
-  if (!p) static_cast<TPng*>(png_get_mem_ptr(png))->MemoireEpuisee = true;
+  if (!p) Courant->MemoireEpuisee = true;
   return p;
 }
 void Libere(png_structp, png_voidp p) { std::free(p); }
 
 void Lit(png_structp png, png_bytep dest, png_size_t n) {
-  TPng& e = *static_cast<TPng*>(png_get_io_ptr(png));
-  if (n > e.Taille - e.Lus) png_error(png, "court");  // the check has seen IEND: not reached
+  TPng& e = *Courant;
+  if (n > e.Taille - e.Lus) e.F.png_error(png, "court");  // the check has seen IEND: not reached
   std::memcpy(dest, e.Octets + e.Lus, n);
   e.Lus += n;
 }
@@ -95,33 +102,34 @@ enum class TIssue { Lue, Invalide, Memoire };
 
 TIssue Decode(TPng& e, TImageLue& image) {
   if (setjmp(e.Retour)) return e.MemoireEpuisee ? TIssue::Memoire : TIssue::Invalide;
-  png_set_read_fn(e.Png, &e, Lit);
+  e.F.png_set_read_fn(e.Png, &e, Lit);
   // The loader's own limit has been checked; libpng's default (a million
   // pixels a side) would refuse a long strip.
-  png_set_user_limits(e.Png, 0x7FFFFFFF, 0x7FFFFFFF);
-  png_read_info(e.Png, e.Info);
-  const png_uint_32 largeur = png_get_image_width(e.Png, e.Info);
-  const png_uint_32 hauteur = png_get_image_height(e.Png, e.Info);
-  const int type = png_get_color_type(e.Png, e.Info);
-  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(e.Png);
-  if (type == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(e.Png, e.Info) < 8)
-    png_set_expand_gray_1_2_4_to_8(e.Png);
-  if (png_get_valid(e.Png, e.Info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(e.Png);
-  const int passes = png_set_interlace_handling(e.Png);
+  e.F.png_set_user_limits(e.Png, 0x7FFFFFFF, 0x7FFFFFFF);
+  e.F.png_read_info(e.Png, e.Info);
+  const png_uint_32 largeur = e.F.png_get_image_width(e.Png, e.Info);
+  const png_uint_32 hauteur = e.F.png_get_image_height(e.Png, e.Info);
+  const int type = e.F.png_get_color_type(e.Png, e.Info);
+  if (type == PNG_COLOR_TYPE_PALETTE) e.F.png_set_palette_to_rgb(e.Png);
+  if (type == PNG_COLOR_TYPE_GRAY && e.F.png_get_bit_depth(e.Png, e.Info) < 8)
+    e.F.png_set_expand_gray_1_2_4_to_8(e.Png);
+  if (e.F.png_get_valid(e.Png, e.Info, PNG_INFO_tRNS)) e.F.png_set_tRNS_to_alpha(e.Png);
+  const int passes = e.F.png_set_interlace_handling(e.Png);
   // Colour of 8 bits comes out as the picture's own bytes: libpng puts
   // them in place, every pass of an interlaced file included.
   const bool direct = (type == PNG_COLOR_TYPE_RGB || type == PNG_COLOR_TYPE_PALETTE) &&
-                      png_get_bit_depth(e.Png, e.Info) <= 8 && !png_get_valid(e.Png, e.Info, PNG_INFO_tRNS);
-  if (direct) png_set_bgr(e.Png);
-  png_read_update_info(e.Png, e.Info);
-  const int canaux = png_get_channels(e.Png, e.Info);
-  const bool seize = png_get_bit_depth(e.Png, e.Info) == 16;
-  const std::size_t octetsLigne = png_get_rowbytes(e.Png, e.Info);
+                      e.F.png_get_bit_depth(e.Png, e.Info) <= 8 &&
+                      !e.F.png_get_valid(e.Png, e.Info, PNG_INFO_tRNS);
+  if (direct) e.F.png_set_bgr(e.Png);
+  e.F.png_read_update_info(e.Png, e.Info);
+  const int canaux = e.F.png_get_channels(e.Png, e.Info);
+  const bool seize = e.F.png_get_bit_depth(e.Png, e.Info) == 16;
+  const std::size_t octetsLigne = e.F.png_get_rowbytes(e.Png, e.Info);
 
   if (!image.Alloue(static_cast<int32_t>(largeur), static_cast<int32_t>(hauteur))) return TIssue::Memoire;
   if (direct) {
     for (int passe = 0; passe < passes; ++passe)
-      for (png_uint_32 y = 0; y < hauteur; ++y) png_read_row(e.Png, image.Ligne(y), nullptr);
+      for (png_uint_32 y = 0; y < hauteur; ++y) e.F.png_read_row(e.Png, image.Ligne(y), nullptr);
     return TIssue::Lue;
   }
   const std::size_t lignesTampon = passes > 1 ? hauteur : 1;
@@ -131,12 +139,12 @@ TIssue Decode(TPng& e, TImageLue& image) {
   const auto l = static_cast<int32_t>(largeur);
   if (passes > 1) {
     for (int passe = 0; passe < passes; ++passe)
-      for (png_uint_32 y = 0; y < hauteur; ++y) png_read_row(e.Png, e.Tampon + y * octetsLigne, nullptr);
+      for (png_uint_32 y = 0; y < hauteur; ++y) e.F.png_read_row(e.Png, e.Tampon + y * octetsLigne, nullptr);
     for (png_uint_32 y = 0; y < hauteur; ++y)
       Convertit(e.Tampon + y * octetsLigne, canaux, seize, l, image.Ligne(y));
   } else {
     for (png_uint_32 y = 0; y < hauteur; ++y) {
-      png_read_row(e.Png, e.Tampon, nullptr);
+      e.F.png_read_row(e.Png, e.Tampon, nullptr);
       Convertit(e.Tampon, canaux, seize, l, image.Ligne(y));
     }
   }
@@ -146,11 +154,18 @@ TIssue Decode(TPng& e, TImageLue& image) {
 }  // namespace
 
 bool DecodePng(std::string_view octets, TImageLue& image, std::string& raison) {
-  TPng e;
+  const TFonctionsPng* f = FonctionsPng(raison);
+  if (!f) return false;
+  TPng e(*f);
   e.Octets = reinterpret_cast<const uint8_t*>(octets.data());
   e.Taille = octets.size();
-  e.Png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &e, Erreur, Avertissement, &e, Alloue, Libere);
-  if (e.Png) e.Info = png_create_info_struct(e.Png);
+  struct TCourant {
+    TPng* Avant;
+    explicit TCourant(TPng* e) : Avant(std::exchange(Courant, e)) {}
+    ~TCourant() { Courant = Avant; }
+  } courant(&e);
+  e.Png = f->png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &e, Erreur, Avertissement, &e, Alloue, Libere);
+  if (e.Png) e.Info = f->png_create_info_struct(e.Png);
   if (!e.Png || !e.Info) {
     raison = MemoireInsuffisante;
     return false;

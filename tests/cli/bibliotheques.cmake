@@ -6,7 +6,7 @@ if(NOT r EQUAL 0)
   message(FATAL_ERROR "readelf -d ${CLI} : code ${r}")
 endif()
 string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" bibliotheques "${sections}")
-set(admises libpng16 libjpeg libz libm libc ld-linux-x86-64)
+set(admises libm libc ld-linux-x86-64)
 # The sanitizers' build adds their runtimes and the shared libstdc++, which
 # they need.
 if(SANITIZE)
