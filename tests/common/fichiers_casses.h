@@ -391,17 +391,15 @@ inline const std::vector<TCasCasse>& CasCasses() {
 }
 
 // Makes the case's file (or folder, pipe ...) at chemin. False when it
-// could not be made; *sauter says why the case means nothing here.
-inline bool PrepareCas(const TCasCasse& c, const QString& chemin, std::string* sauter) {
+// could not be made. Read it through AvecDroitsStricts
+// (common/droits_stricts.h), or root reads the file without read permission.
+inline bool PrepareCas(const TCasCasse& c, const QString& chemin) {
   if (c.Contenu) {
     QFile f(chemin);
     const QByteArray o = c.Contenu();
     if (!f.open(QIODevice::WriteOnly) || f.write(o) != o.size()) return false;
   }
-  if (c.Preparation && !c.Preparation(chemin)) return false;
-  if (std::string_view(c.Nom) == "sans_droit_de_lecture" && geteuid() == 0)
-    *sauter = "root reads a file whatever its permissions (CI runs as root)";
-  return true;
+  return !c.Preparation || c.Preparation(chemin);
 }
 
 }  // namespace traject::test

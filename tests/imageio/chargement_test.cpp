@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/droits_stricts.h"
 #include "common/fichiers_casses.h"
 #include "imageio/controle_format.h"
 #include "imageio/fichier_image.h"
@@ -316,9 +317,7 @@ class BrokenFile : public ::testing::TestWithParam<TCasCasse> {
   void SetUp() override {
     ASSERT_TRUE(dossier_.isValid());
     chemin_ = dossier_.filePath(QString::fromUtf8(GetParam().NomFichier));
-    std::string sauter;
-    ASSERT_TRUE(PrepareCas(GetParam(), chemin_, &sauter));
-    if (!sauter.empty()) GTEST_SKIP() << sauter;
+    ASSERT_TRUE(PrepareCas(GetParam(), chemin_));
   }
   QTemporaryDir dossier_;
   QString chemin_;
@@ -328,10 +327,15 @@ TEST_P(BrokenFile, LoaderRefusesWithTheReason) {
   QImage image(1, 1, QImage::Format_BGR888);
   image.fill(Qt::red);
   const QImage avant = image;
-  QString raison;
-  EXPECT_FALSE(ChargeImage(chemin_, image, raison));  // a hang is caught by the test's time limit
-  EXPECT_NE(raison.toStdString().find(GetParam().Raison), std::string::npos) << raison.toStdString();
-  EXPECT_EQ(image, avant) << "a failed load must leave the picture as it was";
+  // As a user loads it, root included: a file without read permission is refused.
+  const std::string faute = AvecDroitsStricts([&]() -> std::string {
+    QString raison;
+    if (ChargeImage(chemin_, image, raison)) return "loaded";  // a hang is caught by the test's time limit
+    if (!raison.contains(QString::fromUtf8(GetParam().Raison))) return "reason: " + raison.toStdString();
+    if (image != avant) return "a failed load must leave the picture as it was";
+    return {};
+  });
+  EXPECT_EQ(faute, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenFile, ::testing::ValuesIn(CasCasses()),
