@@ -5,6 +5,7 @@
 #include "app/fenetre.h"
 
 int main(int argc, char** argv) {
+  traject::app::PrepareDossierExecution();
   QApplication app(argc, argv);
   traject::app::PrepareApplication(app);
   traject::app::TF_Contour fenetre;

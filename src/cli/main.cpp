@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/commandes.h"
+#include "cli/silence_qt.h"
 
 namespace traject::cli {
 
@@ -159,6 +160,7 @@ int Usage(const std::string& pourquoi) {
 
 int main(int argc, char** argv) {
   using namespace traject::cli;
+  TaitQt();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     std::cerr << TexteAide();

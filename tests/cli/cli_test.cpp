@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "cli/banc_cli.h"
@@ -136,6 +138,47 @@ TEST_F(Cli, BadArgumentsGiveTheUsage) {
   const Sortie aide = Lance({"--help"});
   EXPECT_EQ(aide.code, 0);
   EXPECT_NE(aide.out.find("Codes de sortie"), std::string::npos);
+}
+
+// Scripts read standard error: whatever the environment says to Qt, it holds
+// our French lines only, each command's own.
+TEST_F(Cli, StandardErrorHoldsOnlyOurOwnLines) {
+  const std::string image = Ecrit("e.bmp", {"....", ".##.", "...."});
+  const std::string liste = Dossier() + "/l.jsonl";
+  { std::ofstream(liste) << "{\"image\": \"" << image << "\", \"x\": 1, \"y\": 1}\n"; }
+  const std::string absent = Dossier() + "/absent.bmp";
+  struct TCas {
+    std::vector<std::string> Args;
+    std::string Erreur;  // its start; empty: nothing at all
+  };
+  const std::vector<TCas> cas = {
+      {{"trace", image, "1", "1"}, ""},
+      {{"trace", image, "1", "1", "--tolerance", "40"}, ""},
+      {{"trace-all", image}, "traject-cli trace-all : "},
+      {{"batch", liste}, "traject-cli batch : "},
+      {{"demo", "accueil", Dossier() + "/page.bmp", "--size", "200x100"}, ""},
+      {{"trace", absent, "1", "1"},
+       "Impossible d'ouvrir le fichier « " + absent + " » : fichier introuvable."},
+  };
+  // No runtime folder, no platform, no home (root's cron, a container),
+  // then Qt asked to say everything it can.
+  QProcessEnvironment nu = QProcessEnvironment::systemEnvironment();
+  for (const char* v : {"XDG_RUNTIME_DIR", "QT_QPA_PLATFORM", "HOME", "DISPLAY", "WAYLAND_DISPLAY"})
+    nu.remove(QString::fromLatin1(v));
+  QProcessEnvironment bavard = nu;
+  bavard.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*=true"));
+  bavard.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
+  for (const QProcessEnvironment& env : {nu, bavard})
+    for (const TCas& c : cas) {
+      SCOPED_TRACE(c.Args[0] + (env.contains(QStringLiteral("QT_LOGGING_RULES")) ? ", Qt bavard" : ""));
+      const test::TSortie s = test::Lance(TRAJECT_CLI, c.Args, 30000, {}, env);
+      if (c.Erreur.empty()) {
+        EXPECT_EQ(s.Erreur, "");
+      } else {
+        EXPECT_EQ(s.Erreur.rfind(c.Erreur, 0), 0u) << s.Erreur;
+        EXPECT_EQ(std::count(s.Erreur.begin(), s.Erreur.end(), '\n'), 1) << s.Erreur;
+      }
+    }
 }
 
 TEST_F(Cli, UnreadableFilesExitOneNamingTheFile) {
