@@ -140,6 +140,19 @@ TEST_F(Cli, BadArgumentsGiveTheUsage) {
   EXPECT_NE(aide.out.find("Codes de sortie"), std::string::npos);
 }
 
+// Both programs say the project's version, with no display for the window.
+TEST_F(Cli, BothProgramsSayTheVersion) {
+  QProcessEnvironment sansAffichage = QProcessEnvironment::systemEnvironment();
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    sansAffichage.remove(QString::fromLatin1(v));
+  for (const auto& [programme, nom] : {std::pair{TRAJECT_CLI, "traject-cli"}, {TRAJECT_FENETRE, "traject"}}) {
+    const test::TSortie s = test::Lance(programme, {"--version"}, 30000, {}, sansAffichage);
+    EXPECT_EQ(s.Code, 0) << nom;
+    EXPECT_EQ(s.Sortie, std::string(nom) + " " TRAJECT_VERSION "\n");
+    EXPECT_EQ(s.Erreur, "");
+  }
+}
+
 // Scripts read standard error: whatever the environment says to Qt, it holds
 // our French lines only, each command's own.
 TEST_F(Cli, StandardErrorHoldsOnlyOurOwnLines) {
