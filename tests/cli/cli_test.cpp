@@ -118,26 +118,30 @@ TEST_F(Cli, NoColourAtThePoint) {
   EXPECT_EQ(Lance({"trace", image, "-50", "9999"}).code, 3);
 }
 
-TEST_F(Cli, BadArgumentsGiveTheUsage) {
+// One line that says why and points to --help; the help itself on
+// standard output with code 0.
+TEST_F(Cli, UsageErrorsAreOneLineTheHelpIsWhole) {
   const std::string image = Ecrit("x.bmp", {"#"});
-  const std::vector<std::vector<std::string>> cas = {
-      {},
-      {"trace"},
-      {"trace", image, "1"},
-      {"trace", image, "1", "deux"},
-      {"trace", image, "1", "2", "--inconnue"},
-      {"trace", image, "1", "2", "--listing"},
-      {"dessine"},
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cas = {
+      {{}, "commande manquante"},
+      {{"trace"}, "trace attend IMAGE X Y"},
+      {{"trace", image, "1"}, "trace attend IMAGE X Y"},
+      {{"trace", image, "1", "deux"}, "X et Y doivent être des entiers"},
+      {{"trace", image, "1", "2", "--inconnue"}, "option inconnue « --inconnue »"},
+      {{"trace", image, "1", "2", "--listing"}, "--listing attend un nom de fichier"},
+      {{"dessine"}, "commande inconnue « dessine »"},
+      {{"--Version"}, "commande inconnue « --Version »"},
   };
-  for (const auto& args : cas) {
+  for (const auto& [args, raison] : cas) {
     const Sortie s = Lance(args);
-    EXPECT_EQ(s.code, 2) << args.size();
-    EXPECT_NE(s.err.find("Utilisation"), std::string::npos);
-    EXPECT_TRUE(s.out.empty());
+    EXPECT_TRUE(ErreurUsage(s)) << args.size();
+    EXPECT_EQ(s.err, "traject-cli : " + raison + ". Voir « traject-cli --help ».\n");
   }
   const Sortie aide = Lance({"--help"});
   EXPECT_EQ(aide.code, 0);
   EXPECT_NE(aide.out.find("Codes de sortie"), std::string::npos);
+  for (const char* format : {"1, 4, 8, 16, 24 ou 32 bits", "RLE4, RLE8", "PNG", "PBM", "PGM", "PPM", "JPEG"})
+    EXPECT_NE(aide.out.find(format), std::string::npos) << format;
 }
 
 // Both programs say the project's version, with no display for the window.
@@ -172,6 +176,7 @@ TEST_F(Cli, StandardErrorHoldsOnlyOurOwnLines) {
       {{"demo", "accueil", Dossier() + "/page.bmp", "--size", "200x100"}, ""},
       {{"trace", absent, "1", "1"},
        "Impossible d'ouvrir le fichier « " + absent + " » : fichier introuvable."},
+      {{"trace", image, "1"}, "traject-cli : trace attend IMAGE X Y."},
   };
   // No runtime folder, no platform, no home (root's cron, a container),
   // then Qt asked to say everything it can.

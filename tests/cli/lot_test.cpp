@@ -223,9 +223,7 @@ TEST_F(Batch, BadArgumentsAndLists) {
            {"batch", liste, "--test"},
        }) {
     const auto s = LanceCli(args);
-    EXPECT_EQ(s.code, 2) << args.back();
-    EXPECT_NE(s.err.find("Utilisation"), std::string::npos);
-    EXPECT_TRUE(s.out.empty());
+    EXPECT_TRUE(ErreurUsage(s)) << args.back();
   }
   const auto absente = LanceCli({"batch", Dossier() + "/absente.jsonl"});
   EXPECT_EQ(absente.code, 1);
