@@ -322,6 +322,20 @@ inline const std::vector<TCasCasse>& CasCasses() {
          return o.left(Marque(o, 0xDA, 4));
        },
        "données JPEG tronquées (marque de fin absente)"},
+      // Its second scan, the first of the luma's low frequencies, taken
+      // out: Qt would show the picture without them.
+      {"jpeg_progressif_balayage_manquant", "manquant.jpeg",
+       [] {
+         const QByteArray o = JpegDetaille(true);
+         const qsizetype debut = Marque(o, 0xDA, 1);
+         qsizetype fin = debut + 2;
+         while (fin + 1 < o.size() &&
+                !(static_cast<uint8_t>(o[fin]) == 0xFF && o[fin + 1] != 0 &&
+                  (static_cast<uint8_t>(o[fin + 1]) < 0xD0 || static_cast<uint8_t>(o[fin + 1]) > 0xD7)))
+           ++fin;
+         return o.left(debut) + o.mid(fin);
+       },
+       "données JPEG incomplètes (balayages manquants pour la composante 1)"},
       {"jpeg_longueur_de_segment_nulle", "longueur0.jpg",
        [] { return AvecLongueurSegment(JpegDetaille(), 0xDB, 0); },
        "données JPEG corrompues (segment de longueur 0"},

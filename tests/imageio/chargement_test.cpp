@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QColorSpace>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -58,6 +59,46 @@ TEST_P(ValidFile, GivesTheFilesPixels) {
   QString raison;
   ASSERT_TRUE(ChargeImageMemoire(GetParam().Fichier(), false, image, raison)) << raison.toStdString();
   VerifiePixels(image, GetParam().Attendu);
+}
+
+// JPEG files of other encoders (jpeg/fabrique.sh): 48 x 160, flat 16 x 16
+// blocks of greys, which every encoder gives back exactly.
+QByteArray JpegAutre(const char* nom) {
+  QFile f(QStringLiteral(TRAJECT_JPEG_AUTRES "/") + QString::fromLatin1(nom));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+TPixels PixelsJpegAutres() {
+  TPixels p(160, std::vector<QRgb>(48));
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 48; ++x) {
+      const QRgb g = static_cast<QRgb>((7 * (x / 16) + 23 * (y / 16)) * 9 % 256);
+      p[y][x] = (g << 16) | (g << 8) | g;
+    }
+  return p;
+}
+
+// Two fill bytes (0xFF) before every marker after the first: the tables',
+// the frame's, the scan's, each restart's inside the coded data, the end's.
+QByteArray AvecRemplissage(const QByteArray& o) {
+  const auto octet = [&](qsizetype k) { return static_cast<uint8_t>(o[k]); };
+  QByteArray r = o.left(2);
+  bool codees = false;
+  for (qsizetype i = 2; i + 1 < o.size();) {
+    const uint8_t a = octet(i), b = octet(i + 1);
+    if (codees && (a != 0xFF || b == 0x00)) {  // coded data, a stuffed 0xFF 0x00 included
+      const qsizetype n = a == 0xFF ? 2 : 1;
+      r += o.mid(i, n);
+      i += n;
+      continue;
+    }
+    r += QByteArray(2, '\xFF');
+    const bool segment = b != 0xD9 && (b < 0xD0 || b > 0xD7);
+    const qsizetype n = segment ? 2 + ((octet(i + 2) << 8) | octet(i + 3)) : 2;
+    r += o.mid(i, n);
+    i += n;
+    codees = codees || b == 0xDA;
+  }
+  return r;
 }
 
 const std::vector<TCasValide>& CasValides() {
@@ -178,7 +219,16 @@ const std::vector<TCasValide>& CasValides() {
       TCasValide{"jpeg", JpegValide, PixelsBlocs()},
       TCasValide{"jpeg_progressif", [] { return Jpeg(ImageBlocs(), true); }, PixelsBlocs()},
       TCasValide{"jpeg_gris", [] { return Jpeg(ImageBlocs().convertToFormat(QImage::Format_Grayscale8)); },
-                 PixelsBlocs()}};
+                 PixelsBlocs()},
+      // Other encoders: cjpeg's restart after every row of blocks (RST0 to
+      // RST7, then RST0 again), the same with fill bytes before every
+      // marker, PIL's progressive (colour) and ImageMagick's (grey).
+      TCasValide{"jpeg_cjpeg_redemarrages", [] { return JpegAutre("restarts.jpg"); }, PixelsJpegAutres()},
+      TCasValide{"jpeg_octets_de_remplissage", [] { return AvecRemplissage(JpegAutre("restarts.jpg")); },
+                 PixelsJpegAutres()},
+      TCasValide{"jpeg_progressif_pil", [] { return JpegAutre("progressif_pil.jpg"); }, PixelsJpegAutres()},
+      TCasValide{"jpeg_progressif_imagemagick", [] { return JpegAutre("progressif_im.jpg"); },
+                 PixelsJpegAutres()}};
   return cas;
 }
 
