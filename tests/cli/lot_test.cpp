@@ -140,7 +140,7 @@ TEST_F(Batch, TheSameOutputOnAnyNumberOfThreads) {
   const std::string liste = Liste("liste.jsonl", contenu);
   const auto un = LanceCli({"batch", liste, "--jobs", "1"});
   ASSERT_EQ(un.code, 4) << un.err;  // "{}" lacks its image
-  for (const std::string jobs : {"2", "7"}) {
+  for (const std::string jobs : {"2", "7", "1024"}) {  // 1024: the most --jobs takes
     const auto n = LanceCli({"batch", liste, "--jobs", jobs});
     EXPECT_EQ(n.code, 4);
     EXPECT_EQ(SansDurees(n.out), SansDurees(un.out)) << jobs << " threads";
@@ -216,6 +216,7 @@ TEST_F(Batch, BadArgumentsAndLists) {
            {"batch", liste, liste},
            {"batch", liste, "--jobs"},
            {"batch", liste, "--jobs", "0"},
+           {"batch", liste, "--jobs", "1025"},
            {"batch", liste, "--jobs", "trois"},
            {"batch", liste, "--shard", "4/4"},
            {"batch", liste, "--shard", "1"},
