@@ -140,7 +140,8 @@ TEST_F(Batch, TheSameOutputOnAnyNumberOfThreads) {
   const std::string liste = Liste("liste.jsonl", contenu);
   const auto un = LanceCli({"batch", liste, "--jobs", "1"});
   ASSERT_EQ(un.code, 4) << un.err;  // "{}" lacks its image
-  for (const std::string jobs : {"2", "7", "1024"}) {  // 1024: the most --jobs takes
+  // 1024 threads: the most --jobs takes.
+  for (const std::string jobs : {"2", "7", "1024"}) {
     const auto n = LanceCli({"batch", liste, "--jobs", jobs});
     EXPECT_EQ(n.code, 4);
     EXPECT_EQ(SansDurees(n.out), SansDurees(un.out)) << jobs << " threads";
