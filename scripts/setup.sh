@@ -20,5 +20,8 @@ installe_paquets "${PAQUETS[@]}"
 
 # TRAJECT_PRESET names a preset of CMakePresets.json: normal (build/, the
 # default) or sanitizer (build-asan/). Arguments go to cmake.
+# TRAJECT_CIBLES, when set, names the only targets built (run.sh: traject).
 cmake --preset "${TRAJECT_PRESET:-normal}" "$@"
-cmake --build --preset "${TRAJECT_PRESET:-normal}" -j "$(nproc)"
+cibles=()
+[ -n "${TRAJECT_CIBLES:-}" ] && read -r -a cibles <<<"--target $TRAJECT_CIBLES"
+cmake --build --preset "${TRAJECT_PRESET:-normal}" -j "$(nproc)" "${cibles[@]}"

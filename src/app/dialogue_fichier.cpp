@@ -66,6 +66,12 @@ QString ChoisitFichier(QFileDialog* d, const QString& dossier, const QString& no
   d->setDirectory(dossier);
   // selectFile("") keeps the last name: the box itself is set.
   if (auto* nom = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) nom->setText(nomPropose);
+  // The dialog is reused, and its list keeps the last file selected while
+  // the folder stays the same. A name typed while the name box has not the
+  // focus yet (the dialog not active) selects its file beside that one, and
+  // the old file would be returned.
+  if (auto* liste = d->findChild<QAbstractItemView*>(QStringLiteral("listView")))
+    if (liste->selectionModel()) liste->selectionModel()->clearSelection();
   const bool choisi = d->exec() == QDialog::Accepted;
   for (QCompleter* c : d->findChildren<QCompleter*>())
     if (c->popup()) c->popup()->hide();

@@ -1,10 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <cstring>
+#include <iostream>
 
 #include "app/demarrage.h"
 #include "app/fenetre.h"
 
 int main(int argc, char** argv) {
+  // Before Qt, which needs a display.
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::cout << "traject " TRAJECT_VERSION "\n";
+    return 0;
+  }
+  traject::app::PrepareDossierExecution();
   QApplication app(argc, argv);
   traject::app::PrepareApplication(app);
   traject::app::TF_Contour fenetre;

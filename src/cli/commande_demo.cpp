@@ -66,7 +66,7 @@ int CommandeDemo(const std::vector<std::string>& args) {
       (a == "--size" ? W : Wi) = w;
       (a == "--size" ? H : Hi) = h;
     } else if (a.rfind("--", 0) == 0) {
-      return Usage("option inconnue " + a);
+      return Usage("option inconnue « " + a + " »");
     } else {
       positions.push_back(a);
     }

@@ -198,7 +198,12 @@ inline bool ChargeImageTest(TF_Contour& f, const QImage& image, const QString& d
   if (!SauveBmp24(image, chemin, raison)) return false;
   ChargeParDialogue(f, chemin);
   const TAccesFenetre v(f);
-  return v.BmpTravail() == &v.Image1->Image() && v.Image1->Image() == image;
+  if (v.BmpTravail() == &v.Image1->Image() && v.Image1->Image() == image) return true;
+  // Says what came instead, so that a failure tells a wrong file from a bad read.
+  const QImage* travail = v.BmpTravail();
+  qWarning("chargé au lieu de %s (%dx%d) : %dx%d", qPrintable(chemin), image.width(), image.height(),
+           travail ? travail->width() : -1, travail ? travail->height() : -1);
+  return false;
 }
 
 // Keys as the window system delivers them: to the window, then the focus.

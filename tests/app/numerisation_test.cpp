@@ -383,6 +383,40 @@ class TestNumerisation : public QObject {
     QCOMPARE(vus[2].Dossier, QDir(ailleurs.path()).absolutePath());
   }
 
+  // The dialog is reused: the file picked last must not stay selected, or a
+  // name typed while the focus is elsewhere in the dialog (it is not active
+  // yet on a loaded machine) selects its file beside the old one, and the
+  // old one is loaded.
+  void openDialogForgetsTheLastFile() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    const QImage un = ImageDe({"YYYY"}), deux = ImageDe({"RR", "RR"});
+    QString raison;
+    QVERIFY(SauveBmp24(un, dossier_.filePath(QStringLiteral("oubli_un.bmp")), raison));
+    QVERIFY(SauveBmp24(deux, dossier_.filePath(QStringLiteral("oubli_deux.bmp")), raison));
+    // The second opens in their folder, and the folder stays for the third.
+    ChargeParDialogue(*f, dossier_.filePath(QStringLiteral("oubli_un.bmp")));
+    ChargeParDialogue(*f, dossier_.filePath(QStringLiteral("oubli_deux.bmp")));
+    QCOMPARE(v.Image1->Image(), deux);
+    bool ailleurs = false;
+    QuandModal([this, &ailleurs](QWidget* w) {
+      auto* d = qobject_cast<QFileDialog*>(w);
+      auto* nom = d ? d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+      auto* dossiers = d ? d->findChild<QWidget*>(QStringLiteral("lookInCombo")) : nullptr;
+      auto* boutons = d ? d->findChild<QDialogButtonBox*>() : nullptr;
+      if (!nom || !dossiers || !boutons || !boutons->button(QDialogButtonBox::Open))
+        return d ? d->reject() : void();
+      dossiers->setFocus();
+      ailleurs = QTest::qWaitFor([&] { return dossiers->hasFocus(); });
+      nom->setText(dossier_.filePath(QStringLiteral("oubli_un.bmp")));
+      boutons->button(QDialogButtonBox::Open)->click();
+    });
+    QTest::mouseClick(v.btnChargerBMP, Qt::LeftButton);
+    QVERIFY(ailleurs);
+    QCOMPARE(v.Image1->Image(), un);
+  }
+
   // Started from its own folder (a copy beside its pictures, or bin/), the
   // first dialog opens in the home folder instead.
   void openDialogAvoidsTheProgramFolder() {

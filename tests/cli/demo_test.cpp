@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli/banc_cli.h"
 #include "common/processus.h"
 #include "demos/outils.h"
 #include "demos/pages.h"
@@ -89,11 +90,7 @@ TEST_F(CliDemo, BadArgumentsAndAnUnwritableFile) {
       {"demo", "exemples", f, "--couleur", "jaune"},
       {"demo", "exemples", f, "autre"},
   };
-  for (const auto& args : mauvais) {
-    const Sortie s = Lance(args);
-    EXPECT_EQ(s.code, 2) << args.size();
-    EXPECT_NE(s.err.find("traject-cli demo"), std::string::npos);  // the usage follows
-  }
+  for (const auto& args : mauvais) EXPECT_TRUE(test::ErreurUsage(test::LanceCli(args))) << args.back();
   EXPECT_FALSE(QFile::exists(QString::fromStdString(f)));
   const Sortie s = Lance({"demo", "accueil", Chemin("absent/x.bmp")});
   EXPECT_EQ(s.code, 1);

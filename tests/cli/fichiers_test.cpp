@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/droits_stricts.h"
 #include "common/fichiers_casses.h"
 #include "common/processus.h"
 
@@ -23,10 +24,10 @@ TEST_P(BrokenFile, CommandExitsOneWithTheReason) {
   QTemporaryDir dossier;
   ASSERT_TRUE(dossier.isValid());
   const QString chemin = dossier.filePath(QString::fromUtf8(GetParam().NomFichier));
-  std::string sauter;
-  ASSERT_TRUE(PrepareCas(GetParam(), chemin, &sauter));
-  if (!sauter.empty()) GTEST_SKIP() << sauter;
-  const TSortie s = Lance(TRAJECT_CLI, {"trace", chemin.toStdString(), "0", "0"}, 5000);
+  ASSERT_TRUE(PrepareCas(GetParam(), chemin));
+  // As a user runs it, root included: a file without read permission is refused.
+  const auto [programme, args] = AvecDroitsStricts(TRAJECT_CLI, {"trace", chemin.toStdString(), "0", "0"});
+  const TSortie s = Lance(programme, args, 5000);
   ASSERT_FALSE(s.HorsDelai) << "traject-cli still runs after 5 s";
   EXPECT_EQ(s.Code, 1) << "1, or -1 for a crash";
   EXPECT_NE(s.Erreur.find("Impossible d'ouvrir le fichier « " + chemin.toStdString() + " »"),

@@ -331,6 +331,20 @@ inline const std::vector<TCasCasse>& CasCasses() {
          return o.left(Marque(o, 0xDA, 4));
        },
        "données JPEG tronquées (marque de fin absente)"},
+      // Its second scan, the first of the luma's low frequencies, taken
+      // out: Qt would show the picture without them.
+      {"jpeg_progressif_balayage_manquant", "manquant.jpeg",
+       [] {
+         const QByteArray o = JpegDetaille(true);
+         const qsizetype debut = Marque(o, 0xDA, 1);
+         qsizetype fin = debut + 2;
+         while (fin + 1 < o.size() &&
+                !(static_cast<uint8_t>(o[fin]) == 0xFF && o[fin + 1] != 0 &&
+                  (static_cast<uint8_t>(o[fin + 1]) < 0xD0 || static_cast<uint8_t>(o[fin + 1]) > 0xD7)))
+           ++fin;
+         return o.left(debut) + o.mid(fin);
+       },
+       "données JPEG incomplètes (balayages manquants pour la composante 1)"},
       {"jpeg_longueur_de_segment_nulle", "longueur0.jpg",
        [] { return AvecLongueurSegment(JpegDetaille(), 0xDB, 0); },
        "données JPEG corrompues (segment de longueur 0"},
@@ -417,17 +431,15 @@ inline const std::vector<TCasDeguise>& CasDeguises() {
 }
 
 // Makes the case's file (or folder, pipe ...) at chemin. False when it
-// could not be made; *sauter says why the case means nothing here.
-inline bool PrepareCas(const TCasCasse& c, const QString& chemin, std::string* sauter) {
+// could not be made. Read it through AvecDroitsStricts
+// (common/droits_stricts.h), or root reads the file without read permission.
+inline bool PrepareCas(const TCasCasse& c, const QString& chemin) {
   if (c.Contenu) {
     QFile f(chemin);
     const QByteArray o = c.Contenu();
     if (!f.open(QIODevice::WriteOnly) || f.write(o) != o.size()) return false;
   }
-  if (c.Preparation && !c.Preparation(chemin)) return false;
-  if (std::string_view(c.Nom) == "sans_droit_de_lecture" && geteuid() == 0)
-    *sauter = "root reads a file whatever its permissions (CI runs as root)";
-  return true;
+  return !c.Preparation || c.Preparation(chemin);
 }
 
 }  // namespace traject::test

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/droits_stricts.h"
 #include "common/fichiers_casses.h"
 #include "imageio/cas_valides.h"
 #include "imageio/controle_format.h"
@@ -34,6 +35,46 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace traject::test {
+
+// JPEG files of other encoders (jpeg/fabrique.sh): 48 x 160, flat 16 x 16
+// blocks of greys, which every encoder gives back exactly.
+QByteArray JpegAutre(const char* nom) {
+  QFile f(QStringLiteral(TRAJECT_JPEG_AUTRES "/") + QString::fromLatin1(nom));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+TPixels PixelsJpegAutres() {
+  TPixels p(160, std::vector<QRgb>(48));
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 48; ++x) {
+      const QRgb g = static_cast<QRgb>((7 * (x / 16) + 23 * (y / 16)) * 9 % 256);
+      p[y][x] = (g << 16) | (g << 8) | g;
+    }
+  return p;
+}
+
+// Two fill bytes (0xFF) before every marker after the first: the tables',
+// the frame's, the scan's, each restart's inside the coded data, the end's.
+QByteArray AvecRemplissage(const QByteArray& o) {
+  const auto octet = [&](qsizetype k) { return static_cast<uint8_t>(o[k]); };
+  QByteArray r = o.left(2);
+  bool codees = false;
+  for (qsizetype i = 2; i + 1 < o.size();) {
+    const uint8_t a = octet(i), b = octet(i + 1);
+    if (codees && (a != 0xFF || b == 0x00)) {  // coded data, a stuffed 0xFF 0x00 included
+      const qsizetype n = a == 0xFF ? 2 : 1;
+      r += o.mid(i, n);
+      i += n;
+      continue;
+    }
+    r += QByteArray(2, '\xFF');
+    const bool segment = b != 0xD9 && (b < 0xD0 || b > 0xD7);
+    const qsizetype n = segment ? 2 + ((octet(i + 2) << 8) | octet(i + 3)) : 2;
+    r += o.mid(i, n);
+    i += n;
+    codees = codees || b == 0xDA;
+  }
+  return r;
+}
 
 const std::vector<TCasValide>& CasValides() {
   static const std::vector<TCasValide> cas = {
@@ -153,7 +194,16 @@ const std::vector<TCasValide>& CasValides() {
       TCasValide{"jpeg", JpegValide, PixelsBlocs()},
       TCasValide{"jpeg_progressif", [] { return Jpeg(ImageBlocs(), true); }, PixelsBlocs()},
       TCasValide{"jpeg_gris", [] { return Jpeg(ImageBlocs().convertToFormat(QImage::Format_Grayscale8)); },
-                 PixelsBlocs()}};
+                 PixelsBlocs()},
+      // Other encoders: cjpeg's restart after every row of blocks (RST0 to
+      // RST7, then RST0 again), the same with fill bytes before every
+      // marker, PIL's progressive (colour) and ImageMagick's (grey).
+      TCasValide{"jpeg_cjpeg_redemarrages", [] { return JpegAutre("restarts.jpg"); }, PixelsJpegAutres()},
+      TCasValide{"jpeg_octets_de_remplissage", [] { return AvecRemplissage(JpegAutre("restarts.jpg")); },
+                 PixelsJpegAutres()},
+      TCasValide{"jpeg_progressif_pil", [] { return JpegAutre("progressif_pil.jpg"); }, PixelsJpegAutres()},
+      TCasValide{"jpeg_progressif_imagemagick", [] { return JpegAutre("progressif_im.jpg"); },
+                 PixelsJpegAutres()}};
   return cas;
 }
 
@@ -296,9 +346,7 @@ class BrokenFile : public ::testing::TestWithParam<TCasCasse> {
   void SetUp() override {
     ASSERT_TRUE(dossier_.isValid());
     chemin_ = dossier_.filePath(QString::fromUtf8(GetParam().NomFichier));
-    std::string sauter;
-    ASSERT_TRUE(PrepareCas(GetParam(), chemin_, &sauter));
-    if (!sauter.empty()) GTEST_SKIP() << sauter;
+    ASSERT_TRUE(PrepareCas(GetParam(), chemin_));
   }
   QTemporaryDir dossier_;
   QString chemin_;
@@ -309,10 +357,15 @@ TEST_P(BrokenFile, LoaderRefusesWithTheReason) {
   QImage image(1, 1, QImage::Format_BGR888);
   image.fill(Qt::red);
   const QImage avant = image;
-  QString raison;
-  EXPECT_FALSE(ChargeImage(chemin_, image, raison));  // a hang is caught by the test's time limit
-  EXPECT_NE(raison.toStdString().find(GetParam().Raison), std::string::npos) << raison.toStdString();
-  EXPECT_EQ(image, avant) << "a failed load must leave the picture as it was";
+  // As a user loads it, root included: a file without read permission is refused.
+  const std::string faute = AvecDroitsStricts([&]() -> std::string {
+    QString raison;
+    if (ChargeImage(chemin_, image, raison)) return "loaded";  // a hang is caught by the test's time limit
+    if (!raison.contains(QString::fromUtf8(GetParam().Raison))) return "reason: " + raison.toStdString();
+    if (image != avant) return "a failed load must leave the picture as it was";
+    return {};
+  });
+  EXPECT_EQ(faute, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenFile, ::testing::ValuesIn(CasCasses()),
