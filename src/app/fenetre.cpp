@@ -25,6 +25,7 @@
 #include "app/dialogue_fichier.h"
 #include "app/haut_bas.h"
 #include "app/lecture_entier.h"
+#include "app/legende_curseur.h"
 #include "app/messages.h"
 
 namespace traject::app {
@@ -66,6 +67,7 @@ enum class TGenre {
   BoutonRapide,   // QToolButton with a caption, never takes the focus
   BoutonGomme,    // QToolButton with the eraser's icon, checkable
   Etiquette,      // QLabel, sized to its caption
+  Legende,        // TLegendeCurseur, the cursor's caption on its box
   Bloc,           // QLabel of several lines in a fixed box, aligned at its bottom
   Saisie,         // QLineEdit
   Case,           // QCheckBox
@@ -102,6 +104,7 @@ constexpr bool GenreConforme(const TLigne& l) {
     case TGenre::BoutonRapide:
     case TGenre::BoutonGomme: return std::holds_alternative<TMembre<QToolButton>>(l.Membre);
     case TGenre::Etiquette:
+    case TGenre::Legende:
     case TGenre::Bloc: return std::holds_alternative<TMembre<QLabel>>(l.Membre);
     case TGenre::Saisie: return std::holds_alternative<TMembre<QLineEdit>>(l.Membre);
     case TGenre::Case: return std::holds_alternative<TMembre<QCheckBox>>(l.Membre);
@@ -159,6 +162,7 @@ QWidget* NouveauControle(const TLigne& l, QWidget* parent, QLineEdit* associe) {
       return b;
     }
     case TGenre::Etiquette: return new QLabel(texte, parent);
+    case TGenre::Legende: return new TLegendeCurseur(texte, parent);
     case TGenre::Bloc: {
       auto* l = new QLabel(texte, parent);
       l->setWordWrap(true);
@@ -195,8 +199,19 @@ TF_Contour::TF_Contour() {
   setWindowTitle(QStringLiteral("F_Contour"));
   setFont(PoliceFenetre());
   CreeControles();
+  setMinimumSize(TailleMinimale());
   move(XDessin, YDessin);
   resize(LargeurDessin, HauteurDessin);
+}
+
+// The bottom strip's controls side by side, Quitter right of them at its
+// distance from the right edge; above the strip, room for the top of the
+// column, which scrolls, and for some of the picture.
+QSize TF_Contour::TailleMinimale() const {
+  int droite = 0;
+  for (const QWidget* w : Controles_.Panel2->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w != Controles_.BtnQuitter) droite = std::max(droite, w->geometry().right() + 1);
+  return {droite + 8 + MargeDroiteQuitter, HauteurPanel2 + HauteurVueMinimale};
 }
 
 void TF_Contour::CreeControles() {
@@ -264,7 +279,7 @@ void TF_Contour::CreeControles() {
      "", Fenetre, BulleTolerance},
     {&C::BtnQuitter,      Bouton,        &C::Panel2,       XQuitter,  16,  75,  25, "Quitter"},
     // Over the picture, so created last.
-    {&C::labCoor,         Etiquette,     nullptr,          267,  24,  36,  13, "labCoor"},
+    {&C::labCoor,         Legende,       nullptr,          267,  24,  36,  13, "labCoor"},
   };
   // clang-format on
   static_assert(std::ranges::all_of(Disposition, GenreConforme));
@@ -298,7 +313,7 @@ void TF_Contour::CreeControles() {
     w->setProperty("traject_bulle", QString::fromUtf8(l.Bulle));  // FixeTexte adds the text to it
     // Labels size themselves to their caption: the fonts standing in for the
     // Windows faces are a little wider.
-    if (l.Genre == Etiquette) w->adjustSize();
+    if (l.Genre == Etiquette || l.Genre == Legende) w->adjustSize();
     std::visit([&]<class T>(TMembre<T> membre) { Controles_.*membre = static_cast<T*>(w); }, l.Membre);
   }
 
@@ -313,7 +328,7 @@ void TF_Contour::CreeControles() {
   c.LblTolerance->setBuddy(c.SpinTolerance);
   c.btnCas->setContextMenuPolicy(Qt::CustomContextMenu);
   c.BtnSauve->setContextMenuPolicy(Qt::CustomContextMenu);
-  // Above the picture, transparent: a QLabel paints no background.
+  // Above the picture; its box shows only with a caption.
   c.labCoor->setAttribute(Qt::WA_TransparentForMouseEvents);
   c.labCoor->raise();
   // In the order of the cell index: the west column first.
@@ -413,11 +428,7 @@ void TF_Contour::FormShow() {
   Controles_.ChkTest->setChecked(false);
   ProcessusNotePad = 0;
   Controles_.labCoor->setText(QString());
-  {
-    QPalette p = Controles_.labCoor->palette();
-    p.setColor(QPalette::WindowText, QColor(0, 255, 255));
-    Controles_.labCoor->setPalette(p);
-  }
+  static_cast<TLegendeCurseur*>(Controles_.labCoor)->FixeTeinte(QColor(0, 255, 255));
   RemetLegende(Controles_.labInfos, QStringLiteral("*"));
   // Without a window manager (a kiosk, Xvfb) nobody applies the state:
   // cover the screen's free area ourselves first.
@@ -488,6 +499,15 @@ void TF_Contour::ChkEtenduClick() {
   if (!etendu) {
     RetireTracesEtendues();
     AfficheMire(ValeurTexte(Controles_.editX->text()), ValeurTexte(Controles_.editY->text()));
+    // The extended run's trace is gone: its results go with it, so that no
+    // export writes a run the picture no longer shows.
+    if (DernierEtendu_) {
+      DernierEtendu_ = false;
+      Numeriseur.Trajectoire.NbPoints = 0;
+      RazLabel();
+      RemetLegende(Controles_.labChrono, QStringLiteral("Chrono"));
+      Info(QStringLiteral("*"));
+    }
   }
 }
 

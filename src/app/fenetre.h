@@ -227,6 +227,9 @@ class TF_Contour : public QWidget {
   // control and the demonstration pages get the rest of the client area.
   static constexpr int LargeurPanel1 = 109;
   static constexpr int HauteurPanel2 = 51;
+  // Above the bottom strip, the least height the window keeps.
+  static constexpr int HauteurVueMinimale = 200;
+  QSize TailleMinimale() const;
 
   TControles Controles_;
   // The left column in a scroll area, and the height its controls need.
@@ -252,6 +255,8 @@ class TF_Contour : public QWidget {
   TCouleur CouleurSouris = 0;
 
   bool Montree_ = false;
+  // The results shown are those of an extended run.
+  bool DernierEtendu_ = false;
   // Which picture is the working one (fenetre_travail.cpp), and the
   // window's own picture when it is that one.
   TImageTravail ImageTravail_ = TImageTravail::Aucune;

@@ -52,6 +52,7 @@ demos::TCanevas TF_Contour::PrepareImageNoire() {
 void TF_Contour::InstalleImage() {
   AfficheCopieTravail();
   Numeriseur.Trajectoire.NbPoints = 0;
+  DernierEtendu_ = false;
   RazLabel();
 }
 

@@ -48,6 +48,7 @@ void TF_Contour::InstalleAffichee() {
   Numeriseur.Trajectoire.FixeCapacite(
       2 * (static_cast<std::size_t>(affichee.width()) + static_cast<std::size_t>(affichee.height())));
   Numeriseur.Trajectoire.NbPoints = 0;
+  DernierEtendu_ = false;
   RazLabel();
   OublieCurseur();
 }

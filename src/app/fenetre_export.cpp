@@ -81,7 +81,8 @@ void TF_Contour::BtnSauveClick() {
   QString raison;
   if (!EcritFichier(NomFichierListing, QByteArray(texte.data(), static_cast<qsizetype>(texte.size())),
                     raison)) {
-    Erreur(this, MessageEchecEcriture(NomFichierListing, raison));
+    // The listing goes to the current folder: say which.
+    Erreur(this, MessageEchecEcriture(QFileInfo(NomFichierListing).absoluteFilePath(), raison));
     return;
   }
   ProcessusNotePad = LanceNotePad(NomFichierListing);

@@ -57,6 +57,7 @@ void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) 
   const auto fin = qScopeGuard([this] { NumerisationEnCours = false; });
   // What the information line shows from here on belongs to this run.
   Info(QStringLiteral("*"));
+  DernierEtendu_ = etendu;
 
   const uint32_t t0 = CompteurMs();
   const TResultat r =
