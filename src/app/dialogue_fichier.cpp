@@ -73,6 +73,8 @@ QString ChoisitFichier(QFileDialog* d, const QString& dossier, const QString& no
   return choisi && !choisis.isEmpty() ? choisis.first() : QString();
 }
 
+QString FiltreImages() { return QStringLiteral("images (*.bmp *.png *.jpg *.jpeg *.pbm *.pgm *.ppm)"); }
+
 QString SuffixeFiltre(const QString& filtre) {
   const qsizetype debut = filtre.indexOf(QStringLiteral("(*."));
   if (debut < 0) return {};

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QStyle>
@@ -294,6 +295,9 @@ void TF_Contour::CreeControles() {
   Controles_.PopupCasLimites = new QMenu(this);
   Controles_.PointesDAngles = Controles_.PopupCasLimites->addAction(QStringLiteral("Pointes d'angles"));
   Controles_.Croisements = Controles_.PopupCasLimites->addAction(QStringLiteral("Croisements"));
+  Controles_.PopupCharger = new QMenu(this);
+  Controles_.CollerImage = new QAction(QStringLiteral("Coller l'image"), this);
+  Controles_.CollerImage->setShortcut(QKeySequence::Paste);
   Controles_.PopupEnregistrer = new QMenu(this);
   Controles_.EnregistrerPoints =
       Controles_.PopupEnregistrer->addAction(QStringLiteral("Enregistrer les points…"));
@@ -326,6 +330,7 @@ void TF_Contour::CreeControles() {
   DefilPanel1_->lower();
   c.Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   c.LblTolerance->setBuddy(c.SpinTolerance);
+  c.btnChargerBMP->setContextMenuPolicy(Qt::CustomContextMenu);
   c.btnCas->setContextMenuPolicy(Qt::CustomContextMenu);
   c.BtnSauve->setContextMenuPolicy(Qt::CustomContextMenu);
   // Above the picture; its box shows only with a caption.
@@ -350,6 +355,14 @@ void TF_Contour::CreeControles() {
   Relie(c.PointesDAngles, &QAction::triggered, this, &TF_Contour::PointesDAnglesClick);
   Relie(c.Croisements, &QAction::triggered, this, &TF_Contour::CroisementsClick);
   Relie(c.btnChargerBMP, &QToolButton::clicked, this, &TF_Contour::btnChargerBMPClick);
+  Relie(c.btnChargerBMP, &QWidget::customContextMenuRequested, this, &TF_Contour::btnChargerBMPClicDroit);
+  Relie(c.CollerImage, &QAction::triggered, this, &TF_Contour::CollerClick);
+  // Window-wide keys. An edit box that has the focus takes its own first
+  // (Ctrl+V pastes text there), as Qt lets a focused widget override them.
+  setAcceptDrops(true);
+  addAction(c.CollerImage);
+  Relie(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
+        &TF_Contour::btnChargerBMPClick);
   Relie(c.btnExemples, &QToolButton::clicked, this, &TF_Contour::btnExemplesClick);
   Relie(c.btnCas, &QToolButton::clicked, this, &TF_Contour::btnCasClick);
   Relie(c.btnCas, &QWidget::customContextMenuRequested, this, &TF_Contour::btnCasClicDroit);

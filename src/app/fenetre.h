@@ -20,6 +20,8 @@
 
 class QCheckBox;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QEventLoop;
 class QFileDialog;
 class QFrame;
@@ -71,6 +73,9 @@ struct TControles {
   // BtnSauve's right-click menu. Its commands ask for a name through
   // OpenDialog1 too: a second file dialog would add a tenth to the start.
   QMenu* PopupEnregistrer = nullptr;
+  // btnChargerBMP's right-click menu: the recent files, and the clipboard.
+  QMenu* PopupCharger = nullptr;
+  QAction* CollerImage = nullptr;
   QAction* EnregistrerPoints = nullptr;
   QAction* EnregistrerListing = nullptr;
   QAction* EnregistrerImage = nullptr;
@@ -128,11 +133,17 @@ class TF_Contour : public QWidget {
   TF_Contour();
   ~TF_Contour() override;
 
+  // The program's arguments after Qt's own: a picture to open, once the
+  // window is shown. Returns false with a French message on bad usage.
+  bool OuvreArguments(const QStringList& arguments, QString& erreur);
+
  protected:
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* objet, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
   void changeEvent(QEvent* e) override;
 
  private:
@@ -155,6 +166,11 @@ class TF_Contour : public QWidget {
   void CheckBoxRalentiClick();
 
   void btnChargerBMPClick();
+  void btnChargerBMPClicDroit(const QPoint& ou);
+  void OuvreFichier(const QString& chemin);
+  void CollerClick();
+  void ColleImage(QImage image);
+  void NouvelleImage(QImage image, const QString& chemin);
   void Image1MouseDown(Qt::MouseButton bouton, Qt::MouseButtons boutons, int X, int Y);
   void Image1MouseMove(Qt::MouseButtons boutons, int X, int Y);
   void Image1MouseUp(Qt::MouseButton bouton, Qt::MouseButtons boutons, int X, int Y);
@@ -272,6 +288,9 @@ class TF_Contour : public QWidget {
   QPoint PositionStylo_;
   // Where the last file dialog was left; empty before the first.
   QString DernierDossier_;
+  // The file the picture was read from, absolute; empty for a page, a
+  // pasted picture or none.
+  QString CheminImage_;
   bool StyloGomme_ = false;
   // The slowed control trace: running, asked to stop, and the wait between
   // two points that a stop ends at once.
