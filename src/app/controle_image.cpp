@@ -31,6 +31,9 @@ TControleImage::TControleImage(QWidget* parent)
       BarreH_(new QScrollBar(Qt::Horizontal, this)),
       BarreV_(new QScrollBar(Qt::Vertical, this)) {
   setMouseTracking(true);
+  // A click on the picture takes the keys from the edit boxes: Ctrl+Z then
+  // undoes a stroke, not the typing.
+  setFocusPolicy(Qt::ClickFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel is painted below
   for (QScrollBar* b : {BarreH_, BarreV_}) {
     b->hide();

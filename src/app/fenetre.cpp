@@ -363,6 +363,10 @@ void TF_Contour::CreeControles() {
   addAction(c.CollerImage);
   Relie(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
         &TF_Contour::btnChargerBMPClick);
+  Relie(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this, &TF_Contour::AnnuleClick);
+  for (const QKeySequence& k :
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+    Relie(new QShortcut(k, this), &QShortcut::activated, this, &TF_Contour::RetablitClick);
   Relie(c.btnExemples, &QToolButton::clicked, this, &TF_Contour::btnExemplesClick);
   Relie(c.btnCas, &QToolButton::clicked, this, &TF_Contour::btnCasClick);
   Relie(c.btnCas, &QWidget::customContextMenuRequested, this, &TF_Contour::btnCasClicDroit);

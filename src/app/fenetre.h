@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "app/historique_dessin.h"
 #include "demos/canevas.h"
 #include "numerisation/numerise.h"
 #include "raster/pixels.h"
@@ -233,6 +234,9 @@ class TF_Contour : public QWidget {
   QString DernierDossier() const;
   void TraitStylo(int X, int Y);
   void FinDessin();
+  void AnnuleClick();
+  void RetablitClick();
+  void AppliqueHistorique(bool annule);
   void Inspecte(int X, int Y);
   void OublieCurseur();
   QRect PlaceMaximisee() const;
@@ -286,6 +290,10 @@ class TF_Contour : public QWidget {
   QSize EtenduePage_;
   TCouleur CouleursCellules_[9] = {};
   QPoint PositionStylo_;
+  // The strokes drawn on the picture shown, to undo and redo.
+  THistoriqueDessin Historique_;
+  // The eraser's colour for the stroke being drawn: the picture's background.
+  TCouleur CouleurGomme_ = clNoir;
   // Where the last file dialog was left; empty before the first.
   QString DernierDossier_;
   // The file the picture was read from, absolute; empty for a page, a

@@ -51,6 +51,8 @@ demos::TCanevas TF_Contour::PrepareImageNoire() {
 
 void TF_Contour::InstalleImage() {
   AfficheCopieTravail();
+  Historique_.Reinitialise(Controles_.Image1->Image());
+  CheminImage_.clear();
   Numeriseur.Trajectoire.NbPoints = 0;
   DernierEtendu_ = false;
   RazLabel();

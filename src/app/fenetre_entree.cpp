@@ -22,6 +22,8 @@
 #include "app/recents.h"
 #include "demos/canevas.h"
 #include "imageio/fichier_image.h"
+#include "imageio/vue_image.h"
+#include "preparation/fond.h"
 
 namespace traject::app {
 
@@ -63,6 +65,7 @@ void TF_Contour::NouvelleImage(QImage image, const QString& chemin) {
   RetireTracesEtendues();
   DessinModifie = false;
   Controles_.Image1->FixeImage(std::move(image));
+  Historique_.Reinitialise(Controles_.Image1->Image());
   CheminImage_ = chemin;
   InstalleAffichee();
 }
@@ -197,18 +200,22 @@ void TF_Contour::Image1MouseDown(Qt::MouseButton, Qt::MouseButtons boutons, int 
   Controles_.labCoor->setText(QString());
   PositionStylo_ = QPoint(X, Y);
   StyloGomme_ = ModeGomme;
+  // A plot on white is erased in white: the eraser paints the background.
+  if (StyloGomme_) CouleurGomme_ = CouleurDeFond(VueDe(Controles_.Image1->Image()));
 }
 
 void TF_Contour::TraitStylo(int X, int Y) {
   const int epaisseur = StyloGomme_ ? 6 : 1;
+  // Only the segment's box, widened by the pen, changes: the history keeps
+  // it as it was, and it alone is repainted.
+  const QRect boite =
+      QRect(PositionStylo_, QPoint(X, Y)).normalized().adjusted(-epaisseur, -epaisseur, epaisseur, epaisseur);
+  Historique_.AvantModification(Controles_.Image1->Image(), boite);
   demos::TCanevas canevas(Controles_.Image1->Image());
-  canevas.CouleurStylo(StyloGomme_ ? clNoir : clJaune);
+  canevas.CouleurStylo(StyloGomme_ ? CouleurGomme_ : clJaune);
   canevas.EpaisseurStylo(epaisseur);
   canevas.DeplaceVers(PositionStylo_.x(), PositionStylo_.y());
   canevas.LigneVers(X, Y);
-  // Only the segment's box, widened by the pen, is repainted.
-  const QRect boite =
-      QRect(PositionStylo_, QPoint(X, Y)).normalized().adjusted(-epaisseur, -epaisseur, epaisseur, epaisseur);
   PositionStylo_ = QPoint(X, Y);
   Controles_.Image1->MetAJour(boite);
 }
@@ -216,7 +223,32 @@ void TF_Contour::TraitStylo(int X, int Y) {
 void TF_Contour::FinDessin() {
   if (!DessinModifie) return;
   DessinModifie = false;
+  Historique_.FinTrait();
   InstalleAffichee();
+}
+
+void TF_Contour::AnnuleClick() { AppliqueHistorique(true); }
+
+void TF_Contour::RetablitClick() { AppliqueHistorique(false); }
+
+// Undoing a stroke changes the picture as a stroke does: the display, the
+// extended runs' traces first taken away, becomes the working picture.
+void TF_Contour::AppliqueHistorique(bool annule) {
+  if (NumerisationEnCours || DessinModifie) return;
+  if (!(annule ? Historique_.Annulables() : Historique_.Retablissables())) {
+    Info(annule ? QStringLiteral("Rien à annuler") : QStringLiteral("Rien à rétablir"));
+    return;
+  }
+  RetireTracesEtendues();
+  QRect zone;
+  QImage& affichee = Controles_.Image1->Image();
+  if (!(annule ? Historique_.Annule(affichee, zone) : Historique_.Retablit(affichee, zone))) return;
+  Controles_.Image1->MetAJour(zone);
+  InstalleAffichee();
+  Info(QStringLiteral("%1 (%2 à annuler, %3 à rétablir)")
+           .arg(annule ? QStringLiteral("Trait annulé") : QStringLiteral("Trait rétabli"))
+           .arg(Historique_.Annulables())
+           .arg(Historique_.Retablissables()));
 }
 
 }  // namespace traject::app
