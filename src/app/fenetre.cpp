@@ -190,6 +190,12 @@ constexpr const char* Ext2 = "2ème extrémité de la trajectoire";
 constexpr const char* BulleEtendu =
     "Suit la courbe à travers les angles, les jonctions, les croisements et les rebroussements ;\n"
     "suit aussi les courbes épaisses et anticrénelées, sur tout fond, le long de leur ligne médiane";
+constexpr const char* BulleMoins = "Zoom arrière (touche -, Ctrl+molette)";
+constexpr const char* BullePlus = "Zoom avant (touche +, Ctrl+molette)";
+constexpr const char* BulleEchelle =
+    "Échelle de la vue, de 12,5 % à 3 200 %\n"
+    "Page préc., Page suiv., Début, Fin : défilement (Maj : de côté)\n"
+    "L : loupe près du curseur";
 constexpr const char* BulleTolerance =
     "Écart admis entre la couleur d'un pixel et la couleur suivie, de 0 à 255\n"
     "(distance perceptuelle OKLab) : 0 = exactement la couleur suivie";
@@ -278,6 +284,13 @@ void TF_Contour::CreeControles() {
      "Tolérance :", Fenetre, BulleTolerance},
     {&C::SpinTolerance,   Compteur,      &C::Panel2,       284,  13,  49,  23,
      "", Fenetre, BulleTolerance},
+    {&C::BtnZoomMoins,    BoutonRapide,  &C::Panel2,       345,   4,  22,  21, "−", Fenetre, BulleMoins},
+    {&C::BtnZoomPlus,     BoutonRapide,  &C::Panel2,       369,   4,  22,  21, "+", Fenetre, BullePlus},
+    {&C::BtnAjuster,      BoutonRapide,  &C::Panel2,       393,   4,  52,  21, "Ajuster", Fenetre,
+     "Toute l'image dans la vue"},
+    {&C::BtnTailleReelle, BoutonRapide,  &C::Panel2,       447,   4,  44,  21, "100\u00A0%", Fenetre,
+     "Un pixel de l'image par pixel de l'écran"},
+    {&C::LblEchelle,      Etiquette,     &C::Panel2,       495,   8,  44,  13, "100\u00A0%", Fenetre, BulleEchelle},
     {&C::BtnQuitter,      Bouton,        &C::Panel2,       XQuitter,  16,  75,  25, "Quitter"},
     // Over the picture, so created last.
     {&C::labCoor,         Legende,       nullptr,          267,  24,  36,  13, "labCoor"},
@@ -363,6 +376,7 @@ void TF_Contour::CreeControles() {
   addAction(c.CollerImage);
   Relie(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
         &TF_Contour::btnChargerBMPClick);
+  CreeRaccourcisVue();
   Relie(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this, &TF_Contour::AnnuleClick);
   for (const QKeySequence& k :
        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})

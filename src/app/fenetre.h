@@ -124,6 +124,12 @@ struct TControles {
   QCheckBox* ChkEtendu = nullptr;
   QLabel* LblTolerance = nullptr;
   QSpinBox* SpinTolerance = nullptr;
+  // The view's scale, in the bottom strip right of the tolerance.
+  QToolButton* BtnZoomMoins = nullptr;
+  QToolButton* BtnZoomPlus = nullptr;
+  QToolButton* BtnAjuster = nullptr;
+  QToolButton* BtnTailleReelle = nullptr;
+  QLabel* LblEchelle = nullptr;
   QPushButton* BtnQuitter = nullptr;
   // The nine cells again, in the order of the cell index: the west column first.
   QFrame* Cellules[9] = {};
@@ -165,6 +171,15 @@ class TF_Contour : public QWidget {
   void ChkEtenduClick();
   void Btn_GommeClick();
   void CheckBoxRalentiClick();
+
+  // The view (fenetre_vue.cpp): its scale, scrolling by keys, the loupe.
+  void ZoomPlusClick();
+  void ZoomMoinsClick();
+  void AjusterClick();
+  void TailleReelleClick();
+  void EchelleChangee();
+  void LoupeClick();
+  void CreeRaccourcisVue();
 
   void btnChargerBMPClick();
   void btnChargerBMPClicDroit(const QPoint& ou);

@@ -42,7 +42,7 @@ void TF_Contour::Inspecte(int X, int Y) {
   QLabel* const coor = Controles_.labCoor;
   // The distance to the view's right and bottom edges decides the side,
   // both measured in the view, as the cursor is; X and Y are the picture's.
-  const QPoint vue = QPoint(X, Y) - image->Decalage();
+  const QPoint vue = image->PositionDe(QPoint(X, Y));
   const int L = image->x(), T = image->y(), W = image->Vue().width(), H = image->Vue().height();
   const int gauche = W < vue.x() + 80 ? L + vue.x() - 40 : L + vue.x() + 20;
   const int haut = H < vue.y() + 30 ? T + vue.y() - 30 : T + vue.y();
