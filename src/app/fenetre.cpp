@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -196,6 +197,11 @@ constexpr const char* BulleEchelle =
     "Échelle de la vue, de 12,5 % à 3 200 %\n"
     "Page préc., Page suiv., Début, Fin : défilement (Maj : de côté)\n"
     "L : loupe près du curseur";
+constexpr const char* BulleGarder =
+    "Garde la dernière trajectoire parmi les courbes, dans sa couleur (Entrée)";
+constexpr const char* BulleToutes =
+    "Numérise toutes les trajectoires de l'image et les garde\n"
+    "(avec « Suivi étendu », tous les traits, à la tolérance choisie)";
 constexpr const char* BulleTolerance =
     "Écart admis entre la couleur d'un pixel et la couleur suivie, de 0 à 255\n"
     "(distance perceptuelle OKLab) : 0 = exactement la couleur suivie";
@@ -218,7 +224,9 @@ QSize TF_Contour::TailleMinimale() const {
   int droite = 0;
   for (const QWidget* w : Controles_.Panel2->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (w != Controles_.BtnQuitter) droite = std::max(droite, w->geometry().right() + 1);
-  return {droite + 8 + MargeDroiteQuitter, HauteurPanel2 + HauteurVueMinimale};
+  const int courbes =
+      Controles_.PanelCourbes && !Controles_.PanelCourbes->isHidden() ? LargeurPanelCourbes : 0;
+  return {droite + 8 + MargeDroiteQuitter + courbes, HauteurPanel2 + HauteurVueMinimale};
 }
 
 void TF_Contour::CreeControles() {
@@ -291,6 +299,9 @@ void TF_Contour::CreeControles() {
     {&C::BtnTailleReelle, BoutonRapide,  &C::Panel2,       447,   4,  44,  21, "100\u00A0%", Fenetre,
      "Un pixel de l'image par pixel de l'écran"},
     {&C::LblEchelle,      Etiquette,     &C::Panel2,       495,   8,  44,  13, "100\u00A0%", Fenetre, BulleEchelle},
+    {&C::BtnGarder,       BoutonRapide,  &C::Panel2,       345,  27,  56,  21, "Garder", Fenetre, BulleGarder},
+    {&C::BtnToutes,       BoutonRapide,  &C::Panel2,       403,  27, 136,  21,
+     "Toutes les trajectoires", Fenetre, BulleToutes},
     {&C::BtnQuitter,      Bouton,        &C::Panel2,       XQuitter,  16,  75,  25, "Quitter"},
     // Over the picture, so created last.
     {&C::labCoor,         Legende,       nullptr,          267,  24,  36,  13, "labCoor"},
@@ -377,6 +388,7 @@ void TF_Contour::CreeControles() {
   Relie(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
         &TF_Contour::btnChargerBMPClick);
   CreeRaccourcisVue();
+  CreePanelCourbes();
   Relie(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this, &TF_Contour::AnnuleClick);
   for (const QKeySequence& k :
        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
@@ -413,7 +425,20 @@ void TF_Contour::Aligne() {
   DefilPanel1_->setVerticalScrollBarPolicy(barre ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   c.Panel1->resize(LargeurPanel1, std::max(hauteur, barre ? HauteurColonne_ : 0));
   DefilPanel1_->setGeometry(0, 0, LargeurPanel1 + barre, hauteur);
-  c.Image1->setGeometry(LargeurPanel1 + barre, 0, std::max(0, l - LargeurPanel1 - barre), hauteur);
+  const int courbes = c.PanelCourbes->isHidden() ? 0 : LargeurPanelCourbes;
+  c.Image1->setGeometry(LargeurPanel1 + barre, 0, std::max(0, l - LargeurPanel1 - barre - courbes), hauteur);
+  if (courbes) {
+    c.PanelCourbes->setGeometry(l - courbes, 0, courbes, hauteur);
+    // The list takes what the label and the buttons leave.
+    const int large = courbes - 8, boutons = 4 * 25;
+    c.LblCourbes->move(6, 4);
+    c.ListeCourbes->setGeometry(4, 20, large, std::max(40, hauteur - 20 - boutons - 8));
+    int y = std::max(64, hauteur - boutons - 4);
+    for (QPushButton* b : {c.BtnRenommer, c.BtnSupprimer, c.BtnJoindre, c.BtnEnregistrerCourbes}) {
+      b->setGeometry(4, y, large, 23);
+      y += 25;
+    }
+  }
   c.BtnQuitter->move(l - MargeDroiteQuitter, c.BtnQuitter->y());
   BornePage();
 }

@@ -11,7 +11,9 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "app/courbes.h"
 #include "app/historique_dessin.h"
+#include "app/journal_traces.h"
 #include "demos/canevas.h"
 #include "numerisation/numerise.h"
 #include "raster/pixels.h"
@@ -28,6 +30,8 @@ class QFileDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QProcess;
 class QScrollArea;
@@ -43,6 +47,7 @@ class TAccesFenetre;
 namespace traject::app {
 
 class TControleImage;
+class TConversionAxes;
 class THautBas;
 class TF_Contour;
 
@@ -130,6 +135,17 @@ struct TControles {
   QToolButton* BtnAjuster = nullptr;
   QToolButton* BtnTailleReelle = nullptr;
   QLabel* LblEchelle = nullptr;
+  // The kept curves: two buttons in the bottom strip, and a panel right of
+  // the picture with their list, shown once there is one.
+  QToolButton* BtnGarder = nullptr;
+  QToolButton* BtnToutes = nullptr;
+  QFrame* PanelCourbes = nullptr;
+  QLabel* LblCourbes = nullptr;
+  QListWidget* ListeCourbes = nullptr;
+  QPushButton* BtnRenommer = nullptr;
+  QPushButton* BtnSupprimer = nullptr;
+  QPushButton* BtnJoindre = nullptr;
+  QPushButton* BtnEnregistrerCourbes = nullptr;
   QPushButton* BtnQuitter = nullptr;
   // The nine cells again, in the order of the cell index: the west column first.
   QFrame* Cellules[9] = {};
@@ -214,6 +230,22 @@ class TF_Contour : public QWidget {
   void PointesDAnglesClick();
   void CroisementsClick();
 
+  // The kept curves (fenetre_courbes.cpp).
+  void CreePanelCourbes();
+  void GarderClick();
+  void ToutesClick();
+  void RenommerClick();
+  void SupprimerClick();
+  void JoindreClick();
+  void EnregistrerCourbesClick();
+  void CourbeRenommee(QListWidgetItem* item);
+  void CourbesChangees();
+  void MontreCourbes();
+  void SauveCourbes();
+  void ChargeCourbes();
+  QImage ImageSansTraces() const;
+  int CourbeChoisie() const;
+
   void BtnSauveClick();
   void BtnSauveClicDroit(const QPoint& ou);
   void EnregistrerPointsClick();
@@ -264,6 +296,8 @@ class TF_Contour : public QWidget {
   static constexpr int HauteurPanel2 = 51;
   // Above the bottom strip, the least height the window keeps.
   static constexpr int HauteurVueMinimale = 200;
+  // The kept curves' panel, right of the picture.
+  static constexpr int LargeurPanelCourbes = 170;
   QSize TailleMinimale() const;
 
   TControles Controles_;
@@ -305,6 +339,17 @@ class TF_Contour : public QWidget {
   QSize EtenduePage_;
   TCouleur CouleursCellules_[9] = {};
   QPoint PositionStylo_;
+  // The curves kept from this picture, and whether the last run is one.
+  TCourbesGardees Courbes_;
+  bool RunGardee_ = false;
+  // What the control traces wrote into the picture shown.
+  TJournalTraces Journal_;
+  // A failed save of the curves is shown once per picture, then on the
+  // information line.
+  bool EchecCourbesMontre_ = false;
+  // Picture pixels to plot units once the axes are calibrated (module
+  // repere): the CSV then has X and Y too. Null until then.
+  const TConversionAxes* Axes_ = nullptr;
   // The strokes drawn on the picture shown, to undo and redo.
   THistoriqueDessin Historique_;
   // The eraser's colour for the stroke being drawn: the picture's background.

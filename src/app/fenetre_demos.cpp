@@ -52,7 +52,10 @@ demos::TCanevas TF_Contour::PrepareImageNoire() {
 void TF_Contour::InstalleImage() {
   AfficheCopieTravail();
   Historique_.Reinitialise(Controles_.Image1->Image());
+  Journal_.Efface();
   CheminImage_.clear();
+  Courbes_.Efface();
+  MontreCourbes();
   Numeriseur.Trajectoire.NbPoints = 0;
   DernierEtendu_ = false;
   RazLabel();

@@ -66,8 +66,14 @@ void TF_Contour::NouvelleImage(QImage image, const QString& chemin) {
   DessinModifie = false;
   Controles_.Image1->FixeImage(std::move(image));
   Historique_.Reinitialise(Controles_.Image1->Image());
+  Journal_.Efface();
   CheminImage_ = chemin;
   InstalleAffichee();
+  // The curves kept from this picture, when it has a file and they were.
+  Courbes_.Efface();
+  EchecCourbesMontre_ = false;
+  if (!CheminImage_.isEmpty()) ChargeCourbes();
+  MontreCourbes();
 }
 
 void TF_Contour::btnChargerBMPClicDroit(const QPoint& ou) {

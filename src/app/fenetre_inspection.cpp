@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Cursor inspection, the nine-cell panel and the keyboard.
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
@@ -133,6 +136,15 @@ bool TF_Contour::eventFilter(QObject* objet, QEvent* e) {
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return QWidget::eventFilter(objet, e);
   auto* touche = static_cast<QKeyEvent*>(e);
   if (objet == windowHandle()) {
+    // Entrée keeps the last run, unless a box that takes text has the keys.
+    if (type == QEvent::KeyPress && (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) &&
+        touche->modifiers() == Qt::NoModifier) {
+      const QWidget* focus = QApplication::focusWidget();
+      if (!qobject_cast<const QLineEdit*>(focus) && !qobject_cast<const QAbstractSpinBox*>(focus) &&
+          !qobject_cast<const QAbstractItemView*>(focus) && !QApplication::activeModalWidget() &&
+          !QApplication::activePopupWidget())
+        Protege(this, [&] { GarderClick(); });
+    }
     if (type == QEvent::KeyPress && touche->text().size() == 1) {
       const QChar c = touche->text().front();
       Protege(this, [&] { FormKeyPress(c); });
