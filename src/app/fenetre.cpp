@@ -224,9 +224,11 @@ QSize TF_Contour::TailleMinimale() const {
   int droite = 0;
   for (const QWidget* w : Controles_.Panel2->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (w != Controles_.BtnQuitter) droite = std::max(droite, w->geometry().right() + 1);
+  // The curves' panel, when shown, leaves the picture some room too.
   const int courbes =
       Controles_.PanelCourbes && !Controles_.PanelCourbes->isHidden() ? LargeurPanelCourbes : 0;
-  return {droite + 8 + MargeDroiteQuitter + courbes, HauteurPanel2 + HauteurVueMinimale};
+  return {std::max(droite + 8 + MargeDroiteQuitter, LargeurPanel1 + courbes + HauteurVueMinimale),
+          HauteurPanel2 + HauteurVueMinimale};
 }
 
 void TF_Contour::CreeControles() {

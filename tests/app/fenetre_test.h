@@ -45,6 +45,7 @@ class TAccesFenetre : public app::TControles {
         NumerisationEnCours(f.NumerisationEnCours),
         ProcessusNotePad(f.ProcessusNotePad),
         ValSurface(f.ValSurface),
+        Courbes(f.Courbes_),
         F_(f) {}
 
   const TTrajectoire& Trajectoire;
@@ -56,6 +57,9 @@ class TAccesFenetre : public app::TControles {
   const bool& NumerisationEnCours;
   const int64_t& ProcessusNotePad;
   const long double& ValSurface;
+  const app::TCourbesGardees& Courbes;
+  // Stands in for a calibration of the axes.
+  void FixeAxes(const app::TConversionAxes* axes) const { F_.Axes_ = axes; }
 
   const QImage* BmpTravail() const { return F_.BmpTravail(); }
   void PositionneMire(int32_t x, int32_t y) const { F_.PositionneMire(x, y); }
