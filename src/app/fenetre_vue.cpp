@@ -67,6 +67,8 @@ void TF_Contour::AjusterClick() { Controles_.Image1->Ajuste(); }
 void TF_Contour::TailleReelleClick() { Controles_.Image1->FixeEchelle({1, 1}); }
 
 void TF_Contour::EchelleChangee() {
+  // The caption stood by a pixel that has moved: the next move puts it back.
+  Controles_.labCoor->setText(QString());
   Controles_.LblEchelle->setText(TexteEchelle(Controles_.Image1->Echelle()));
   Controles_.LblEchelle->adjustSize();
 }
