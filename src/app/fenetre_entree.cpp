@@ -212,11 +212,11 @@ void TF_Contour::Image1MouseDown(Qt::MouseButton, Qt::MouseButtons boutons, int 
 
 void TF_Contour::TraitStylo(int X, int Y) {
   const int epaisseur = StyloGomme_ ? 6 : 1;
-  // Only the segment's box, widened by the pen, changes: the history keeps
-  // it as it was, and it alone is repainted.
+  // The history keeps the tiles along the segment as they were; only its
+  // box, widened by the pen, is repainted.
   const QRect boite =
       QRect(PositionStylo_, QPoint(X, Y)).normalized().adjusted(-epaisseur, -epaisseur, epaisseur, epaisseur);
-  Historique_.AvantModification(Controles_.Image1->Image(), boite);
+  Historique_.AvantSegment(Controles_.Image1->Image(), PositionStylo_, QPoint(X, Y), epaisseur);
   demos::TCanevas canevas(Controles_.Image1->Image());
   canevas.CouleurStylo(StyloGomme_ ? CouleurGomme_ : clJaune);
   canevas.EpaisseurStylo(epaisseur);

@@ -23,28 +23,52 @@ QRect THistoriqueDessin::RectTuile(int32_t index) const {
   return r & QRect(QPoint(0, 0), Taille_);
 }
 
+void THistoriqueDessin::GardeTuile(const QImage& image, int32_t index) {
+  uint8_t& gardee = Gardee_[static_cast<std::size_t>(index)];
+  if (gardee) return;
+  gardee = 1;
+  const QRect r = RectTuile(index);
+  const std::size_t ligne = static_cast<std::size_t>(r.width()) * 3;
+  const std::size_t avant = Courante_.Pixels.size();
+  Courante_.Pixels.resize(avant + ligne * static_cast<std::size_t>(r.height()));
+  uint8_t* cible = Courante_.Pixels.data() + avant;
+  for (int y = r.top(); y <= r.bottom(); ++y, cible += ligne)
+    std::memcpy(cible, image.constScanLine(y) + 3 * r.left(), ligne);
+  Courante_.Tuiles.push_back(index);
+  Courante_.Zone |= r;
+  Octets_ += sizeof(int32_t) + ligne * static_cast<std::size_t>(r.height());
+}
+
 void THistoriqueDessin::AvantModification(const QImage& image, const QRect& zone) {
   if (image.size() != Taille_ || Colonnes_ == 0) return;
   const QRect z = zone & QRect(QPoint(0, 0), Taille_);
   if (z.isEmpty()) return;
   for (int ty = z.top() / CoteTuile; ty <= z.bottom() / CoteTuile; ++ty)
-    for (int tx = z.left() / CoteTuile; tx <= z.right() / CoteTuile; ++tx) {
-      const int32_t index = ty * Colonnes_ + tx;
-      uint8_t& gardee = Gardee_[static_cast<std::size_t>(index)];
-      if (gardee) continue;
-      gardee = 1;
-      const QRect r = RectTuile(index);
-      const std::size_t ligne = static_cast<std::size_t>(r.width()) * 3;
-      const std::size_t avant = Courante_.Pixels.size();
-      Courante_.Pixels.resize(avant + ligne * static_cast<std::size_t>(r.height()));
-      uint8_t* cible = Courante_.Pixels.data() + avant;
-      for (int y = r.top(); y <= r.bottom(); ++y, cible += ligne)
-        std::memcpy(cible, image.constScanLine(y) + 3 * r.left(), ligne);
-      Courante_.Tuiles.push_back(index);
-      Courante_.Zone |= r;
-      Octets_ += sizeof(int32_t) + ligne * static_cast<std::size_t>(r.height());
-    }
+    for (int tx = z.left() / CoteTuile; tx <= z.right() / CoteTuile; ++tx)
+      GardeTuile(image, ty * Colonnes_ + tx);
   // The oldest steps make room; the stroke being drawn is never cut.
+  Respecte();
+}
+
+void THistoriqueDessin::AvantSegment(const QImage& image, QPoint a, QPoint b, int epaisseur) {
+  if (image.size() != Taille_ || Colonnes_ == 0) return;
+  // Along the segment, every pixel's square of the pen's width: tiles are
+  // far wider than a step, so each is met a few times at most.
+  const int n = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+  const QRect toute(QPoint(0, 0), Taille_);
+  QRect precedentes;  // the tiles of the step before, in tiles
+  for (int i = 0; i <= n; ++i) {
+    const int x = n ? a.x() + (b.x() - a.x()) * i / n : a.x(),
+              y = n ? a.y() + (b.y() - a.y()) * i / n : a.y();
+    const QRect carre = QRect(x - epaisseur, y - epaisseur, 2 * epaisseur + 1, 2 * epaisseur + 1) & toute;
+    if (carre.isEmpty()) continue;
+    const QRect tuiles(QPoint(carre.left() / CoteTuile, carre.top() / CoteTuile),
+                       QPoint(carre.right() / CoteTuile, carre.bottom() / CoteTuile));
+    if (tuiles == precedentes) continue;
+    precedentes = tuiles;
+    for (int ty = tuiles.top(); ty <= tuiles.bottom(); ++ty)
+      for (int tx = tuiles.left(); tx <= tuiles.right(); ++tx) GardeTuile(image, ty * Colonnes_ + tx);
+  }
   Respecte();
 }
 

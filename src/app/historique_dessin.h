@@ -29,6 +29,10 @@ class THistoriqueDessin {
   // Call before the pixels of zone change in the current stroke: the tiles
   // of zone it has not kept yet are kept as they are now.
   void AvantModification(const QImage& image, const QRect& zone);
+  // The same for a segment drawn with a pen of that width: only the tiles
+  // along it, not those of its whole box (a long diagonal's box is most of
+  // the picture).
+  void AvantSegment(const QImage& image, QPoint a, QPoint b, int epaisseur);
   // The stroke is over: what it kept becomes one step, and the steps undone
   // before it can no longer be redone. A stroke that kept nothing (a click
   // without a move) makes no step.
@@ -54,6 +58,7 @@ class THistoriqueDessin {
   };
 
   QRect RectTuile(int32_t index) const;
+  void GardeTuile(const QImage& image, int32_t index);
   // Swaps the step's tiles with the picture's.
   void Echange(QImage& image, TEtape& e) const;
   void Libere(std::deque<TEtape>& pile, bool anciennes);

@@ -3,6 +3,7 @@
 // bounds, and the eraser in the picture's background colour.
 #include "app/demarrage.h"
 #include "app/historique_dessin.h"
+#include "demos/canevas.h"
 #include "fenetre_test.h"
 
 using namespace traject;
@@ -160,6 +161,22 @@ class TestDessin : public QObject {
     // A click without a move makes no step.
     h.FinTrait();
     QCOMPARE(h.Annulables(), std::size_t(1));
+
+    // A long diagonal keeps the tiles along it, not those of its box (125
+    // x 94 tiles), and its undo gives the picture back, eraser's width and all.
+    const QImage avant = image;
+    h.AvantSegment(image, QPoint(0, 0), QPoint(1999, 1499), 6);
+    demos::TCanevas canevas(image);
+    canevas.CouleurStylo(clBlanc);
+    canevas.EpaisseurStylo(6);
+    canevas.DeplaceVers(0, 0);
+    canevas.LigneVers(1999, 1499);
+    h.FinTrait();
+    const std::size_t tuiles = (h.Octets() - 2 * tuile) / tuile;
+    QVERIFY2(tuiles >= 125 && tuiles <= 3 * 125, qPrintable(QString::number(tuiles)));
+    QRect zone;
+    QVERIFY(h.Annule(image, zone));
+    QCOMPARE(image, avant);
   }
 
   // At least 50 steps: 100 are kept, the oldest forgotten beyond; over the
