@@ -5,6 +5,8 @@
 // window would show them after a click. Runs are made as the window makes
 // them: one tracer per picture, fed every click in order, so DirSuiv and
 // DirAnte carry over from one run to the next.
+#include <locale.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -105,9 +107,15 @@ class TBancEmpreintes {
   }
 
  private:
+  // Written as the digests were recorded: "%La" with a point, whatever
+  // LC_NUMERIC says (QGuiApplication sets it from the environment, and a
+  // French one writes "0xc,8p+0"). uselocale is per thread, as the runs are.
   static std::string Exact(long double v) {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const locale_t avant = uselocale(c);
     char t[64];
     const int n = std::snprintf(t, sizeof t, "%La", v);
+    uselocale(avant);
     return std::string(t, static_cast<std::size_t>(n));
   }
   static std::string Ligne(std::string m) {
