@@ -64,7 +64,11 @@ QString DossierDepart() {
 QString ChoisitFichier(QFileDialog* d, const QString& dossier, const QString& nomPropose) {
   PrepareDialogue(d);
   d->setDirectory(dossier);
-  // selectFile("") keeps the last name: the box itself is set.
+  // selectFile("") keeps the last name: the box itself is set. The file
+  // chosen last time stays selected in the list, and a selection wins
+  // over a name typed while the box has not the keys yet: none is left.
+  for (auto* vue : d->findChildren<QAbstractItemView*>())
+    if (vue->selectionModel()) vue->selectionModel()->clearSelection();
   if (auto* nom = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) nom->setText(nomPropose);
   const bool choisi = d->exec() == QDialog::Accepted;
   for (QCompleter* c : d->findChildren<QCompleter*>())

@@ -34,6 +34,15 @@ class TestDessin : public QObject {
   std::unique_ptr<TAccesFenetre> v_;
 
   // A dialog closed leaves no window active on the offscreen platform.
+  // Opened as "traject FILE" opens it: keys come next, and a dialog
+  // closing would leave the window's activation to chance.
+  bool Ouvre(const QImage& image, const QString& nom) {
+    const QString chemin = dossier_.filePath(nom);
+    QString raison;
+    if (!SauveBmp24(image, chemin, raison) || !f_->OuvreArguments({chemin}, raison)) return false;
+    return QTest::qWaitFor([&] { return v_->Image1->Image() == image; });
+  }
+
   void Active() {
     f_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f_.get()));
@@ -59,8 +68,7 @@ class TestDessin : public QObject {
   // undone is the working one, and the run before it is over.
   void undoAndRedoStrokes() {
     const QImage depart = ImageDe({"", "", "   YYYYYYYYYYYYYYYYYYYYYYYY"}, 60, 30);
-    QVERIFY(ChargeImageTest(*f_, depart, dossier_.path(), QStringLiteral("dessin.bmp")));
-    Active();
+    QVERIFY(Ouvre(depart, QStringLiteral("dessin.bmp")));
     QList<QImage> etats{depart};
     // From black, so that no release after a stroke starts a run.
     Survole(*f_, 59, 29);
@@ -109,8 +117,7 @@ class TestDessin : public QObject {
   // In an edit box Ctrl+Z undoes the typing, never a stroke; a new picture
   // forgets the strokes of the old.
   void undoBelongsToThePicture() {
-    QVERIFY(ChargeImageTest(*f_, Unie(40, 20, Qt::black), dossier_.path(), QStringLiteral("noire.bmp")));
-    Active();
+    QVERIFY(Ouvre(Unie(40, 20, Qt::black), QStringLiteral("noire.bmp")));
     Trace(*f_, {QPoint(5, 5), QPoint(30, 5)});
     const QImage dessinee = v_->Image1->Image();
     v_->editX->setFocus();
@@ -118,8 +125,7 @@ class TestDessin : public QObject {
     CtrlZ();
     QCOMPARE(v_->Image1->Image(), dessinee);
     f_->setFocus();
-    QVERIFY(ChargeImageTest(*f_, Unie(40, 20, Qt::blue), dossier_.path(), QStringLiteral("bleue.bmp")));
-    Active();
+    QVERIFY(Ouvre(Unie(40, 20, Qt::blue), QStringLiteral("bleue.bmp")));
     CtrlZ();
     QCOMPARE(v_->Image1->Image(), Unie(40, 20, Qt::blue));
   }

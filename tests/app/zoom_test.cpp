@@ -52,6 +52,15 @@ class TestZoom : public QObject {
   std::unique_ptr<TF_Contour> f_;
   std::unique_ptr<TAccesFenetre> v_;
 
+  // Opened as "traject FILE" opens it: keys come next, and a dialog
+  // closing would leave the window's activation to chance.
+  bool Ouvre(const QImage& image, const QString& nom) {
+    const QString chemin = dossier_.filePath(nom);
+    QString raison;
+    if (!SauveBmp24(image, chemin, raison) || !f_->OuvreArguments({chemin}, raison)) return false;
+    return QTest::qWaitFor([&] { return v_->Image1->Image() == image; });
+  }
+
   void Active() {
     f_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f_.get()));
@@ -168,8 +177,7 @@ class TestZoom : public QObject {
   void buttonsAndRange() {
     QImage grande(4000, 3000, QImage::Format_BGR888);
     grande.fill(Qt::black);
-    QVERIFY(ChargeImageTest(*f_, grande, dossier_.path(), QStringLiteral("grande.bmp")));
-    Active();
+    QVERIFY(Ouvre(grande, QStringLiteral("grande.bmp")));
     TControleImage* image = v_->Image1;
     for (int i = 0; i < 20; ++i) QTest::mouseClick(v_->BtnZoomMoins, Qt::LeftButton);
     QCOMPARE(image->Echelle(), EchelleMin);
@@ -198,8 +206,7 @@ class TestZoom : public QObject {
   void keysScroll() {
     QImage grande(3000, 2400, QImage::Format_BGR888);
     grande.fill(Qt::black);
-    QVERIFY(ChargeImageTest(*f_, grande, dossier_.path(), QStringLiteral("defile.bmp")));
-    Active();
+    QVERIFY(Ouvre(grande, QStringLiteral("defile.bmp")));
     QScrollBar* h = v_->Image1->BarreH();
     QScrollBar* v = v_->Image1->BarreV();
     const auto touche = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
@@ -225,8 +232,7 @@ class TestZoom : public QObject {
   // L shows the loupe beside the cursor: 15 x 15 pixels around it, 8 view
   // pixels each, the control trace among them; L again hides it.
   void loupe() {
-    QVERIFY(ChargeImageTest(*f_, ImageL(), dossier_.path(), QStringLiteral("l.bmp")));
-    Active();
+    QVERIFY(Ouvre(ImageL(), QStringLiteral("l.bmp")));
     TControleImage* image = v_->Image1;
     Clique(*f_, 40, 120);  // the corner, traced in lime
     QCOMPARE(CouleurAffichee(*f_, 40, 120), clVertCitron);
