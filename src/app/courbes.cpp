@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace traject::app {
 
@@ -24,14 +23,12 @@ std::span<const TCouleur> TCourbesGardees::Palette() { return CouleursPalette; }
 
 std::size_t TCourbesGardees::Garde(std::vector<TPoint> points, const QString& nom) {
   QString n = nom.trimmed();
-  if (n.isEmpty()) {
-    std::set<QString> pris;
-    for (const TCourbe& c : Courbes_) pris.insert(c.Nom);
-    // From the count on, so that a name once deleted is not given again
-    // to the next curve while others follow it.
-    for (std::size_t k = Courbes_.size() + 1;; ++k)
-      if (!pris.count(n = QStringLiteral("Courbe %1").arg(k))) break;
-  }
+  // From the count on, so that a name once deleted is not given again to
+  // the next curve while others follow it.
+  if (n.isEmpty())
+    for (std::size_t k = Courbes_.size() + 1; n.isEmpty() || Noms_.contains(n); ++k)
+      n = QStringLiteral("Courbe %1").arg(k);
+  Noms_.insert(n);
   const TCouleur c = CouleursPalette[ProchaineCouleur_++ % std::size(CouleursPalette)];
   Courbes_.push_back({n, c, std::move(points)});
   return Courbes_.size() - 1;
@@ -40,16 +37,24 @@ std::size_t TCourbesGardees::Garde(std::vector<TPoint> points, const QString& no
 bool TCourbesGardees::Renomme(std::size_t i, const QString& nom) {
   const QString n = nom.trimmed();
   if (i >= Courbes_.size() || n.isEmpty() || n == Courbes_[i].Nom) return false;
+  Noms_.remove(Courbes_[i].Nom);
   Courbes_[i].Nom = n;
+  // Two curves may share a name the user gave: the set holds them all.
+  for (const TCourbe& c : Courbes_) Noms_.insert(c.Nom);
   return true;
 }
 
 void TCourbesGardees::Supprime(std::size_t i) {
-  if (i < Courbes_.size()) Courbes_.erase(Courbes_.begin() + static_cast<std::ptrdiff_t>(i));
+  if (i >= Courbes_.size()) return;
+  Courbes_.erase(Courbes_.begin() + static_cast<std::ptrdiff_t>(i));
+  Noms_.clear();
+  for (const TCourbe& c : Courbes_) Noms_.insert(c.Nom);
 }
 
 void TCourbesGardees::Remplace(std::vector<TCourbe> courbes) {
   Courbes_ = std::move(courbes);
+  Noms_.clear();
+  for (const TCourbe& c : Courbes_) Noms_.insert(c.Nom);
   // The next colour follows the last curve's, so that a reloaded list
   // goes on as it was kept.
   ProchaineCouleur_ = 0;

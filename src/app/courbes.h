@@ -2,6 +2,7 @@
 #pragma once
 // The curves kept from a picture's runs: named, each in a colour of its
 // own, and joined where one continues another.
+#include <QSet>
 #include <QString>
 #include <cstddef>
 #include <optional>
@@ -64,6 +65,7 @@ class TCourbesGardees {
 
  private:
   std::vector<TCourbe> Courbes_;
+  QSet<QString> Noms_;  // of Courbes_, so that naming the next is no search
   std::size_t ProchaineCouleur_ = 0;
 };
 

@@ -16,6 +16,7 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QToolButton>
+#include <map>
 
 #include "app/controle_image.h"
 #include "app/fenetre.h"
@@ -102,8 +103,12 @@ void TF_Contour::MontreCourbes() {
   {
     const QSignalBlocker bloque(liste);
     liste->clear();
+    // One swatch per colour: a picture's every trajectory makes thousands.
+    std::map<TCouleur, QIcon> pastilles;
     for (const TCourbe& c : Courbes_.Liste()) {
-      auto* item = new QListWidgetItem(Pastille(c.Couleur), c.Nom, liste);
+      auto [it, nouvelle] = pastilles.try_emplace(c.Couleur);
+      if (nouvelle) it->second = Pastille(c.Couleur);
+      auto* item = new QListWidgetItem(it->second, c.Nom, liste);
       item->setFlags(item->flags() | Qt::ItemIsEditable);
       item->setToolTip(Bulle(c));
     }
@@ -224,8 +229,11 @@ void TF_Contour::ToutesClick() {
     TTousLesTraits traits;
     bilan = traits.Numerise(VueDe(image), 0, Controles_.SpinTolerance->value(), recoit);
   } else {
+    // What the view can show: a page's white margin beyond it is no curve.
+    const QSize etendue = Controles_.Image1->Etendue();
     TToutesTrajectoires toutes;
-    bilan = toutes.Numerise(VueDe(image), 0, recoit);
+    bilan = toutes.Numerise(VueDe(image), 0, recoit, TSuivi::Exact,
+                            TZone{0, 0, etendue.width() - 1, etendue.height() - 1});
   }
   for (std::vector<TPoint>& p : trouvees)
     if (!p.empty()) Courbes_.Garde(std::move(p));

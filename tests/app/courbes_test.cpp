@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 
 #include "app/demarrage.h"
@@ -315,6 +316,20 @@ class TestCourbes : public QObject {
     for (std::size_t i = 0; i < attendues.size(); ++i) QCOMPARE(v_->Courbes.Liste()[i].Points, attendues[i]);
     QVERIFY(v_->labInfos->toolTip().startsWith(
         QStringLiteral("3 trajectoires gardées, de 3 courbes (34 pixels)")));
+
+    // A page is a picture of what the view shows, drawn for the view
+    // without the curves' panel: its white margin beyond, a region
+    // thousands of pixels large, is no curve.
+    QTest::mouseClick(v_->btnExemples, Qt::LeftButton);
+    const QRect vue(QPoint(0, 0), v_->Image1->Etendue());
+    QTest::mouseClick(v_->BtnToutes, Qt::LeftButton);
+    QVERIFY(v_->Courbes.Taille() > 100);
+    // The panel shown since narrows the view, not the page, which scrolls.
+    QCOMPARE(v_->Image1->Etendue(), vue.size());
+    QVERIFY(v_->Image1->BarreH()->isVisible());
+    QVERIFY(v_->BmpTravail()->size() != vue.size());
+    for (const TCourbe& c : v_->Courbes.Liste())
+      for (const TPoint& q : c.Points) QVERIFY(vue.contains(q.x, q.y));
 
     QImage blanche(80, 40, QImage::Format_BGR888);
     blanche.fill(Qt::white);
