@@ -99,10 +99,10 @@ if(CMAKE_OBJCOPY)
 endif()
 
 # Libraries come from dpkg-shlibdeps (package dpkg-dev) when it is there; the
-# Qt platform plugin and the window's default font are loaded at run time,
-# so no tool sees them: they are named here. The pages' fonts are inside the
-# programs.
-set(TRAJECT_DEPENDANCES_EXECUTION "qt6-qpa-plugins (>= 6.4), fonts-dejavu-core")
+# Qt platform plugin, the window's default font, libpng and libjpeg (opened
+# when a PNG or JPEG is read) are loaded at run time, so no tool sees them:
+# they are named here. The pages' fonts are inside the programs.
+set(TRAJECT_DEPENDANCES_EXECUTION "qt6-qpa-plugins (>= 6.4), fonts-dejavu-core, libpng16-16 (>= 1.6.2), libjpeg62-turbo (>= 1:2.0)")
 find_program(TRAJECT_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(TRAJECT_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -22,7 +22,7 @@
 #include "app/fenetre.h"
 #include "app/fichier_courbes.h"
 #include "app/messages.h"
-#include "imageio/ecriture_fichier.h"
+#include "imageio/fichier_image_qt.h"
 #include "imageio/vue_image.h"
 #include "numerisation/toutes.h"
 #include "numerisation/traits.h"

@@ -12,7 +12,7 @@
 #include "app/messages.h"
 #include "demos/pages.h"
 #include "imageio/ecriture_fichier.h"
-#include "imageio/fichier_image.h"
+#include "imageio/fichier_image_qt.h"
 
 namespace traject::app {
 

@@ -21,7 +21,7 @@
 #include "app/messages.h"
 #include "app/recents.h"
 #include "demos/canevas.h"
-#include "imageio/fichier_image.h"
+#include "imageio/fichier_image_qt.h"
 #include "imageio/vue_image.h"
 #include "preparation/fond.h"
 

@@ -19,7 +19,7 @@
 #include "app/fenetre.h"
 #include "app/messages.h"
 #include "imageio/ecriture_fichier.h"
-#include "imageio/fichier_image.h"
+#include "imageio/fichier_image_qt.h"
 
 namespace traject::app {
 
@@ -62,7 +62,7 @@ QString RaisonDemarrage(const QProcess& p) {
       case ENOENT: return QStringLiteral("programme ou interpréteur introuvable");
       case ENOEXEC: return QStringLiteral("ce n'est pas un programme que le système sait lancer");
       case ENOMEM: return QStringLiteral("mémoire insuffisante");
-      default: return RaisonSysteme(e);
+      default: return QString::fromStdString(RaisonSysteme(e));
     }
   }
   return texte;

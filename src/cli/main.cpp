@@ -17,7 +17,7 @@ const char* TexteAide() {
   traject-cli trace-all IMAGE [--colour 0xBBGGRR] [--etendu] [--tolerance N]
   traject-cli batch LISTE [--jobs N] [--shard K/N] [--etendu] [--tolerance N]
   traject-cli demo PAGE FICHIER [--size LxH] [--visible LxH]
-  traject-cli --help
+  traject-cli --help | --version
 
 trace   Numérise la trajectoire qui passe par le pixel (X, Y) de l'image IMAGE
         ou à côté, comme un clic dans la fenêtre de traject.
@@ -163,6 +163,10 @@ int main(int argc, char** argv) {
   if (args.empty()) {
     std::cerr << TexteAide();
     return SortieUsage;
+  }
+  if (args[0] == "--version") {
+    std::cout << "traject-cli " TRAJECT_VERSION "\n";
+    return SortieOk;
   }
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "aide") {
     std::cout << TexteAide();

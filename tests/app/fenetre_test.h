@@ -22,7 +22,7 @@
 #include "app/controle_image.h"
 #include "app/fenetre.h"
 #include "app/messages.h"
-#include "imageio/fichier_image.h"
+#include "imageio/fichier_image_qt.h"
 
 namespace traject::test {
 

@@ -13,7 +13,7 @@
 
 #include "common/image_ascii.h"
 #include "common/processus.h"
-#include "imageio/fichier_image.h"
+#include "imageio/fichier_image_qt.h"
 
 namespace traject::test {
 

@@ -12,7 +12,7 @@
 
 #include "cli/banc_cli.h"
 #include "common/lecture_seule.h"
-#include "imageio/fichier_image.h"
+#include "imageio/fichier_image_qt.h"
 
 namespace traject {
 namespace {
@@ -136,6 +136,10 @@ TEST_F(Cli, BadArgumentsGiveTheUsage) {
   const Sortie aide = Lance({"--help"});
   EXPECT_EQ(aide.code, 0);
   EXPECT_NE(aide.out.find("Codes de sortie"), std::string::npos);
+  const Sortie version = Lance({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, "traject-cli " TRAJECT_VERSION_PROJET "\n");
+  EXPECT_EQ(version.err, "");
 }
 
 TEST_F(Cli, UnreadableFilesExitOneNamingTheFile) {

@@ -13,7 +13,7 @@
 #include "common/processus.h"
 #include "demos/outils.h"
 #include "demos/pages.h"
-#include "imageio/fichier_image.h"
+#include "imageio/fichier_image_qt.h"
 
 namespace traject::demos {
 namespace {
@@ -98,6 +98,20 @@ TEST_F(CliDemo, BadArgumentsAndAnUnwritableFile) {
   const Sortie s = Lance({"demo", "accueil", Chemin("absent/x.bmp")});
   EXPECT_EQ(s.code, 1);
   EXPECT_NE(s.err.find("Impossible d'écrire le fichier"), std::string::npos) << s.err;
+}
+
+// The page's text is drawn by a helper program beside traject-cli (or in
+// libexec/traject once installed): a copy of traject-cli alone says what is
+// missing rather than fail in silence.
+TEST_F(CliDemo, WithoutItsHelperSaysSo) {
+  const QString seul = dossier_.filePath(QStringLiteral("traject-cli"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJECT_CLI), seul));
+  const test::TSortie s = test::Lance(seul.toStdString(), {"demo", "accueil", Chemin("page.bmp")});
+  EXPECT_EQ(s.Code, 1);
+  EXPECT_EQ(s.Erreur,
+            "traject-cli : le programme qui dessine les pages (traject-demo) est introuvable à côté de "
+            "traject-cli ; installez traject en entier.\n");
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(Chemin("page.bmp"))));
 }
 
 }  // namespace

@@ -41,6 +41,22 @@ TEST_P(BrokenFile, CommandExitsOneWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(Table, BrokenFile, ::testing::ValuesIn(CasCasses()),
                          [](const auto& info) { return std::string(info.param.Nom); });
 
+// A file is known by its content, whatever its name promises.
+TEST(ContenuDeguise, CommandReadsWhatTheFileHolds) {
+  QTemporaryDir dossier;
+  for (const TCasDeguise& c : CasDeguises()) {
+    SCOPED_TRACE(c.Nom);
+    const QString chemin = dossier.filePath(QString::fromUtf8(c.NomFichier));
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.Contenu());
+    f.close();
+    const TSortie s = Lance(TRAJECT_CLI, {"trace-all", chemin.toStdString()}, 5000);
+    EXPECT_EQ(s.Code, 0) << s.Erreur;
+    EXPECT_EQ(s.Erreur.find("Impossible d'ouvrir"), std::string::npos) << s.Erreur;
+  }
+}
+
 // The palette colours reach the tracer's 24-bit picture through the command.
 TEST(PaletteRle, CommandFollowsThePaletteColour) {
   QTemporaryDir dossier;
