@@ -64,7 +64,11 @@ QString DossierDepart() {
 QString ChoisitFichier(QFileDialog* d, const QString& dossier, const QString& nomPropose) {
   PrepareDialogue(d);
   d->setDirectory(dossier);
-  // selectFile("") keeps the last name: the box itself is set.
+  // selectFile("") keeps the last name: the box itself is set. The file
+  // chosen last time stays selected in the list, and a selection wins
+  // over a name typed while the box has not the keys yet: none is left.
+  for (auto* vue : d->findChildren<QAbstractItemView*>())
+    if (vue->selectionModel()) vue->selectionModel()->clearSelection();
   if (auto* nom = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) nom->setText(nomPropose);
   // The dialog is reused, and its list keeps the last file selected while
   // the folder stays the same. A name typed while the name box has not the
@@ -78,6 +82,8 @@ QString ChoisitFichier(QFileDialog* d, const QString& dossier, const QString& no
   const QStringList choisis = d->selectedFiles();
   return choisi && !choisis.isEmpty() ? choisis.first() : QString();
 }
+
+QString FiltreImages() { return QStringLiteral("images (*.bmp *.png *.jpg *.jpeg *.pbm *.pgm *.ppm)"); }
 
 QString SuffixeFiltre(const QString& filtre) {
   const qsizetype debut = filtre.indexOf(QStringLiteral("(*."));

@@ -20,6 +20,9 @@ QString DossierDepart();
 // Returns the chosen path, or an empty string when cancelled.
 QString ChoisitFichier(QFileDialog* d, const QString& dossier, const QString& nomPropose = {});
 
+// The open dialog's first filter: every kind of picture the loader reads.
+QString FiltreImages();
+
 // The suffix of a filter's first pattern: "png" for "image PNG (*.png)",
 // empty for "tous (*)" and "tous (*.*)".
 QString SuffixeFiltre(const QString& filtre);

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QStringList>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -17,6 +19,13 @@ int main(int argc, char** argv) {
   traject::app::PrepareApplication(app);
   traject::app::TF_Contour fenetre;
   traject::app::F_Contour = &fenetre;
+  QStringList arguments = QCoreApplication::arguments();
+  arguments.removeFirst();
+  QString erreur;
+  if (!fenetre.OuvreArguments(arguments, erreur)) {
+    std::fprintf(stderr, "traject : %s\nUsage : traject [--] [FICHIER]\n", erreur.toUtf8().constData());
+    return 2;
+  }
   fenetre.show();
   const int code = QApplication::exec();
   traject::app::F_Contour = nullptr;

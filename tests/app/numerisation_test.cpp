@@ -335,7 +335,8 @@ class TestNumerisation : public QObject {
     QTest::mouseClick(v.btnChargerBMP, Qt::LeftButton);
     QCOMPARE(titre, QStringLiteral(" Sélectionner fichier trajectoire"));
     QCOMPARE(dossier, QDir::current().canonicalPath());  // not the program's folder
-    QCOMPARE(filtres, QStringList({QStringLiteral("fichiers (*.bmp)"), QStringLiteral("tous (*.*)")}));
+    QCOMPARE(filtres, QStringList({QStringLiteral("images (*.bmp *.png *.jpg *.jpeg *.pbm *.pgm *.ppm)"),
+                                   QStringLiteral("fichiers (*.bmp)"), QStringLiteral("tous (*.*)")}));
     QCOMPARE(suffixe, QStringLiteral("bmp"));
     QCOMPARE(v.Image1->Image(), image);
     QCOMPARE(v.BmpTravail(), travail);
