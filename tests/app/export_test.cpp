@@ -22,10 +22,13 @@ using namespace traject::test;
 namespace {
 
 // Notes its pid and arguments, then waits; a quit request is noted too.
+// The trap is set before the arguments show, so a quit asked as soon as
+// the test sees the editor is never missed.
 constexpr const char* ScriptEditeur = R"(#!/bin/sh
 j="$TRAJECT_ESSAI_JOURNAL"
-for a in "$@"; do printf '%s\n' "$a"; done > "$j/args.$$"
 trap 'echo quitte > "$j/fin.$$"; exit 0' TERM
+for a in "$@"; do printf '%s\n' "$a"; done > "$j/.args.$$"
+mv "$j/.args.$$" "$j/args.$$"
 while :; do sleep 0.05; done
 )";
 
