@@ -202,15 +202,13 @@ bool ChargeImage(const std::string& chemin, TImageLue& image, std::string& raiso
     raison = "ce n'est pas un fichier ordinaire";
     return false;
   }
-  if (::access(chemin.c_str(), R_OK) != 0) {
-    raison = "lecture interdite (droits du fichier)";
-    return false;
-  }
+  // open() alone says whether the file may be read: access() answers for
+  // the real user, not for the rights the process actually holds.
   const TFichierLu fichier(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC));
   if (fichier.Fd() < 0) {
-    raison = errno == EACCES   ? "permission refusée"
-             : errno == ENOENT ? "fichier introuvable"
-                               : RaisonSysteme(errno);
+    raison = errno == EACCES || errno == EPERM ? "lecture interdite (droits du fichier)"
+             : errno == ENOENT                 ? "fichier introuvable"
+                                               : RaisonSysteme(errno);
     return false;
   }
   if (::fstat(fichier.Fd(), &st) != 0 || !S_ISREG(st.st_mode)) {

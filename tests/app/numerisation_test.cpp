@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "app/demarrage.h"
+#include "common/droits_stricts.h"
 #include "common/fichiers_casses.h"
 #include "common/spirale.h"
 #include "fenetre_test.h"
@@ -525,8 +526,6 @@ class TestNumerisation : public QObject {
     // that does not exist.
     if (std::string_view(c.Nom) == "dossier" || std::string_view(c.Nom) == "introuvable")
       QSKIP("the open dialog cannot return this");
-    if (std::string_view(c.Nom) == "sans_droit_de_lecture" && ::geteuid() == 0)
-      QSKIP("root reads a file whatever its permissions");
     auto f = FenetreMontree();
     QVERIFY(f);
     const TAccesFenetre v(*f);
@@ -546,7 +545,12 @@ class TestNumerisation : public QObject {
     if (c.Preparation) QVERIFY(c.Preparation(chemin));
 
     TBoitesCapturees boites;
-    ChargeParDialogue(*f, chemin);
+    {
+      // As a user loads it, root included: a file without read permission is refused.
+      const test::TDroitsStrictsDuFil droits;
+      QVERIFY(droits.Tenu());
+      ChargeParDialogue(*f, chemin);
+    }
     QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
     QFile::remove(chemin);
     QCOMPARE(boites.Boites.size(), std::size_t(1));

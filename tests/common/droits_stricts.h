@@ -61,6 +61,33 @@ inline std::string AvecDroitsStricts(const std::function<std::string()>& verifie
   return r;
 }
 
+// While it lives, the calling thread is held to the permission bits: root's
+// two capabilities leave its effective set (capabilities are per thread),
+// and come back when it ends. For a test whose work must stay in its own
+// thread, as the window's; the loader decides on open(), which looks at the
+// effective set.
+class TDroitsStrictsDuFil {
+ public:
+  TDroitsStrictsDuFil() {
+    if (::geteuid() != 0 || ::syscall(SYS_capget, &Tete_, Avant_) != 0) return;
+    __user_cap_data_struct d[2] = {Avant_[0], Avant_[1]};
+    d[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    Actif_ = ::syscall(SYS_capset, &Tete_, d) == 0;
+  }
+  ~TDroitsStrictsDuFil() {
+    if (Actif_) ::syscall(SYS_capset, &Tete_, Avant_);
+  }
+  TDroitsStrictsDuFil(const TDroitsStrictsDuFil&) = delete;
+  TDroitsStrictsDuFil& operator=(const TDroitsStrictsDuFil&) = delete;
+  // Whether the thread is held to the bits (always, for anyone but root).
+  bool Tenu() const { return Actif_ || ::geteuid() != 0; }
+
+ private:
+  __user_cap_header_struct Tete_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct Avant_[2] = {};
+  bool Actif_ = false;
+};
+
 // The program and arguments that run programme held to the permission
 // bits: through setpriv (util-linux) for root, which takes the two
 // capabilities out of the bounding set so that exec cannot give them back.
