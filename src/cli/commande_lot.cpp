@@ -59,6 +59,10 @@ constexpr std::size_t LignesParTache = 16;
 constexpr std::size_t LongueurMaximale = std::size_t{1} << 20;  // of a line of the list
 // Outputs waiting for a slower line before them: past this, reading waits.
 constexpr std::size_t OctetsEnAttente = std::size_t{256} << 20;
+// The most outputs the writer takes at once, and the bytes that wake it
+// whatever their number.
+constexpr std::size_t LotEcrit = 256;
+constexpr std::size_t OctetsLotEcrit = std::size_t{1} << 20;
 
 struct TTache {
   std::shared_ptr<TImageLot> Image;  // null while no line of it needs one
@@ -102,29 +106,46 @@ class TFenetre {
   // A task's outputs, by rank, under one lock and at most one wake-up.
   void Depose(std::vector<std::pair<int64_t, TResultatLigne>>& resultats) {
     const std::lock_guard<std::mutex> v(Verrou_);
-    bool attendu = false;
     for (auto& [rang, r] : resultats) {
       Octets_ += r.Octets();
       Cases_[static_cast<std::size_t>(rang) % Cases_.size()] = std::move(r);
-      attendu |= rang == Prochain_;
     }
+    Prets_ += resultats.size();
     resultats.clear();
-    if (attendu) PourEcrivain_.notify_one();
+    if ((Ecrivain_ == TAttente::Premiere && Case()) || (Ecrivain_ == TAttente::Lot && Assez()))
+      PourEcrivain_.notify_one();
   }
-  // The next output in order, false once all are out. avantAttente runs,
-  // the lock released, when it is not there yet.
+  // The next outputs in order, as many as are there, into lot; false once
+  // all are out. The writer is woken for many outputs at a time, or after
+  // at most a millisecond, rather than for each task. avantAttente runs,
+  // the lock released, before it waits for the next one.
   template <class F>
-  bool Prend(TResultatLigne& r, F&& avantAttente) {
+  bool Prend(std::vector<TResultatLigne>& lot, F&& avantAttente) {
     std::unique_lock<std::mutex> v(Verrou_);
-    auto pret = [&] { return Case().has_value() || (Ferme_ && Prochain_ == Distribues_) || Abandon_; };
-    if (!pret()) {
-      v.unlock();
-      avantAttente();
-      v.lock();
-      PourEcrivain_.wait(v, pret);
+    bool vide = false, attendu = false;
+    for (;;) {
+      if (Abandon_) return false;
+      if (Case()) {
+        if (attendu || Assez()) break;
+        Ecrivain_ = TAttente::Lot;
+        PourEcrivain_.wait_for(v, std::chrono::milliseconds(1), [&] { return Assez(); });
+        Ecrivain_ = TAttente::Non;
+        attendu = true;
+        continue;
+      }
+      if (Ferme_ && Prochain_ == Distribues_) return false;
+      if (!vide) {
+        v.unlock();
+        avantAttente();
+        v.lock();
+        vide = true;
+        continue;
+      }
+      Ecrivain_ = TAttente::Premiere;
+      PourEcrivain_.wait(v, [&] { return Case() || Abandon_ || (Ferme_ && Prochain_ == Distribues_); });
+      Ecrivain_ = TAttente::Non;
     }
-    if (!Case()) return false;
-    Sort(r);
+    for (std::size_t n = 0; n < LotEcrit && Case(); ++n) Sort(lot.emplace_back());
     return true;
   }
   // The next output if it is there, without waiting.
@@ -147,6 +168,8 @@ class TFenetre {
   bool PlaceLibre() const {
     return Distribues_ - Prochain_ < static_cast<int64_t>(Cases_.size()) && Octets_ <= OctetsEnAttente;
   }
+  // Enough outputs for the writer to be woken.
+  bool Assez() const { return Abandon_ || Ferme_ || Prets_ >= LotEcrit / 4 || Octets_ >= OctetsLotEcrit; }
   bool MoitieLibre() const {
     return Distribues_ - Prochain_ <= static_cast<int64_t>(Cases_.size() / 2) &&
            Octets_ <= OctetsEnAttente / 2;
@@ -158,6 +181,7 @@ class TFenetre {
     r = std::move(*Case());
     Case().reset();
     Octets_ -= r.Octets();
+    --Prets_;
     ++Prochain_;
     if (LecteurAttend_ && MoitieLibre()) PourLecteur_.notify_one();
   }
@@ -166,7 +190,9 @@ class TFenetre {
   std::condition_variable PourLecteur_, PourEcrivain_;
   std::vector<std::optional<TResultatLigne>> Cases_;
   int64_t Prochain_ = 0, Distribues_ = 0;
-  std::size_t Octets_ = 0;
+  std::size_t Octets_ = 0, Prets_ = 0;  // of the outputs deposited, not taken
+  // What the writer waits for: the next output, or enough of them.
+  enum class TAttente : uint8_t { Non, Premiere, Lot } Ecrivain_ = TAttente::Non;
   bool Ferme_ = false, LecteurAttend_ = false, Abandon_ = false;
 };
 
@@ -605,6 +631,10 @@ int CommandeLot(const std::vector<std::string>& args) {
   TSortieLot sortie;
   int64_t faits = 0, echecs = 0;
   std::vector<int64_t> lignesEchec;
+  // The bytes of the outputs written, by task, given back to the budget a
+  // few at a time: under one lock, not one per line.
+  std::vector<std::pair<int64_t, int64_t>> rendus;
+  rendus.reserve(LotEcrit);
   auto ecrit = [&](TResultatLigne& r) {
     // A file that cannot be written fails its line, with the reason.
     for (const auto& [nom, contenu] :
@@ -626,7 +656,8 @@ int CommandeLot(const std::vector<std::string>& args) {
     // strings' buffers, as std::string keeps its own on a short source.
     { const TResultatLigne ecrite = std::move(r); }
     if (compte > TravailGarde) malloc_trim(0);
-    budget.Rend(rang, compte);
+    rendus.emplace_back(rang, compte);
+    if (compte > TravailGarde || rendus.size() >= LotEcrit) budget.Rend(rendus);
     progression.Avance(faits);
   };
 
@@ -711,11 +742,19 @@ int CommandeLot(const std::vector<std::string>& args) {
             seul.Fait(tache, fenetre);
             tache = TTache{};
             while (fenetre.PrendPret(r)) ecrit(r);
+            budget.Rend(rendus);
           },
           fenetre, arret, lues, budget, erreurLecture);
       while (fenetre.PrendPret(r)) ecrit(r);
+      budget.Rend(rendus);
     } else {
-      while (fenetre.Prend(r, [&] { sortie.Vide(); })) ecrit(r);
+      std::vector<TResultatLigne> lot;
+      lot.reserve(LotEcrit);
+      while (fenetre.Prend(lot, [&] { sortie.Vide(); })) {
+        for (TResultatLigne& e : lot) ecrit(e);
+        lot.clear();
+        budget.Rend(rendus);
+      }
     }
   } catch (...) {
     abandon.Note(RaisonException());

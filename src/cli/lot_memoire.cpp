@@ -218,9 +218,24 @@ void TBudgetMemoire::Libere(int64_t rang, int64_t travail, TImageLot& image) {
 void TBudgetMemoire::Rend(int64_t rang, int64_t n) {
   if (n == 0) return;
   const std::lock_guard<std::mutex> v(Verrou_);
+  Retire(rang, n);
+  Condition_.notify_all();
+}
+
+void TBudgetMemoire::Rend(std::vector<std::pair<int64_t, int64_t>>& rendus) {
+  if (rendus.empty()) return;
+  {
+    const std::lock_guard<std::mutex> v(Verrou_);
+    for (const auto& [rang, n] : rendus) Retire(rang, n);
+    Condition_.notify_all();
+  }
+  rendus.clear();
+}
+
+void TBudgetMemoire::Retire(int64_t rang, int64_t n) {
+  if (n == 0) return;
   Pris_ -= n;
   if (const auto it = Sorties_.find(rang); it != Sorties_.end() && (it->second -= n) <= 0) Sorties_.erase(it);
-  Condition_.notify_all();
 }
 
 void TBudgetMemoire::Oublie(TImageLot& image) {

@@ -20,6 +20,8 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/lot_requete.h"
 
@@ -73,6 +75,8 @@ class TBudgetMemoire {
   void Libere(int64_t rang, int64_t travail, TImageLot& image);
   // n bytes of the outputs of the task of rank rang written, or dropped.
   void Rend(int64_t rang, int64_t n);
+  // The same for each (rang, n), under one lock; rendus is emptied.
+  void Rend(std::vector<std::pair<int64_t, int64_t>>& rendus);
 
   // The most taken at once so far, for tests.
   int64_t Pic() const;
@@ -87,6 +91,7 @@ class TBudgetMemoire {
   // Lets go of a picture no task holds, other than garde; false if none.
   bool Evince(const TImageLot* garde);
   void Ajoute(int64_t n);
+  void Retire(int64_t rang, int64_t n);  // Rend's work, under the lock
   // Whether the task of rank rang must wait for besoin bytes, pictures no
   // task holds let go first (not garde).
   bool Attend(int64_t rang, int64_t besoin, const TImageLot* garde);
