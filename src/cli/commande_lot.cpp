@@ -56,6 +56,11 @@ namespace traject::cli {
 namespace {
 
 constexpr std::size_t LignesParTache = 16;
+// Lines read before they go to work together, while every worker is busy:
+// one lock and no wake-up for them all rather than one per task.
+constexpr std::size_t LignesParPaquet = 32;
+// Ranks the reader takes from the window at once.
+constexpr int64_t RangsParBloc = 64;
 constexpr std::size_t LongueurMaximale = std::size_t{1} << 20;  // of a line of the list
 // Outputs waiting for a slower line before them: past this, reading waits.
 constexpr std::size_t OctetsEnAttente = std::size_t{256} << 20;
@@ -74,21 +79,26 @@ class TFenetre {
  public:
   explicit TFenetre(std::size_t taille) : Cases_(taille) {}
 
-  bool Libre() {
+  // Whether n more ranks fit now.
+  bool Libre(int64_t n) {
     const std::lock_guard<std::mutex> v(Verrou_);
-    return PlaceLibre();
+    return PlaceLibre(n);
   }
-  // -1 once the batch is given up.
-  int64_t Reserve() {
+  // n ranks for lines to come, at most half the window: the first one, or
+  // -1 once the batch is given up. Those left unused are given back by
+  // Ferme.
+  int64_t Reserve(int64_t n) {
     std::unique_lock<std::mutex> v(Verrou_);
-    if (!PlaceLibre()) {
+    if (!PlaceLibre(n)) {
       // Until half the window is free: woken once for many lines, not for
       // each line written.
       LecteurAttend_ = true;
       PourLecteur_.wait(v, [&] { return MoitieLibre() || Abandon_; });
       LecteurAttend_ = false;
     }
-    return Abandon_ ? -1 : Distribues_++;
+    if (Abandon_) return -1;
+    Distribues_ += n;
+    return Distribues_ - n;
   }
   // Something failed that is no line's: the writer stops waiting, the
   // reader stops reading.
@@ -98,8 +108,10 @@ class TFenetre {
     PourEcrivain_.notify_one();
     PourLecteur_.notify_one();
   }
-  void Ferme() {
+  // No line past the first n ranks: those reserved beyond are not waited for.
+  void Ferme(int64_t n) {
     const std::lock_guard<std::mutex> v(Verrou_);
+    if (!Ferme_) Distribues_ = std::min(Distribues_, n);
     Ferme_ = true;
     PourEcrivain_.notify_one();
   }
@@ -165,8 +177,8 @@ class TFenetre {
   }
 
  private:
-  bool PlaceLibre() const {
-    return Distribues_ - Prochain_ < static_cast<int64_t>(Cases_.size()) && Octets_ <= OctetsEnAttente;
+  bool PlaceLibre(int64_t n) const {
+    return Distribues_ + n - Prochain_ <= static_cast<int64_t>(Cases_.size()) && Octets_ <= OctetsEnAttente;
   }
   // Enough outputs for the writer to be woken.
   bool Assez() const { return Abandon_ || Ferme_ || Prets_ >= LotEcrit / 4 || Octets_ >= OctetsLotEcrit; }
@@ -240,12 +252,20 @@ class TSortieLot {
   int Erreur_ = 0;
 };
 
+// The tasks read, in the list's order, for the workers to take one by one.
 class TFileTaches {
  public:
-  void Ajoute(TTache&& t) {
-    const std::lock_guard<std::mutex> v(Verrou_);
-    Taches_.push_back(std::move(t));
-    Condition_.notify_one();
+  // Several tasks under one lock, and no more workers woken than they
+  // need; taches is emptied.
+  void Ajoute(std::vector<TTache>& taches) {
+    std::size_t reveils = 0;
+    {
+      const std::lock_guard<std::mutex> v(Verrou_);
+      for (TTache& t : taches) Taches_.push_back(std::move(t));
+      reveils = std::min(Dormeurs_, taches.size());
+    }
+    taches.clear();
+    for (std::size_t i = 0; i < reveils; ++i) Condition_.notify_one();
   }
   // abandon: the tasks not taken yet are dropped.
   void Ferme(bool abandon = false) {
@@ -256,17 +276,27 @@ class TFileTaches {
   }
   bool Prend(TTache& t) {
     std::unique_lock<std::mutex> v(Verrou_);
-    Condition_.wait(v, [&] { return !Taches_.empty() || Ferme_; });
+    if (Taches_.empty() && !Ferme_) {
+      ++Dormeurs_;
+      Affames_.store(Dormeurs_, std::memory_order_relaxed);
+      Condition_.wait(v, [&] { return !Taches_.empty() || Ferme_; });
+      --Dormeurs_;
+      Affames_.store(Dormeurs_, std::memory_order_relaxed);
+    }
     if (Taches_.empty()) return false;
     t = std::move(Taches_.front());
     Taches_.pop_front();
     return true;
   }
+  // Some worker waits for work: what is read should go now, not with more.
+  bool Affamee() const { return Affames_.load(std::memory_order_relaxed) > 0; }
 
  private:
   std::mutex Verrou_;
   std::condition_variable Condition_;
   std::deque<TTache> Taches_;
+  std::size_t Dormeurs_ = 0;
+  std::atomic<std::size_t> Affames_{0};
   bool Ferme_ = false;
 };
 
@@ -456,22 +486,45 @@ bool LitPart(std::string_view s, TPart& p) {
          LitNombre(s.substr(barre + 1), p.N) && p.N >= 1 && p.K >= 0 && p.K < p.N;
 }
 
-// The lines of the list, parsed and grouped into tasks, each sent to work
-// as soon as it is complete; ends the window. erreur: the system's error
-// number if reading failed.
+// The lines of the list, parsed and grouped into tasks, sent to work a few
+// at a time (envoi empties what it is given), at once when a worker waits
+// for work; ends the window. erreur: the system's error number if reading
+// failed.
 void Lit(TLecteurLignes& lecteur, const TOptions& defauts, TPart part,
-         const std::function<void(TTache&&)>& envoi, TFenetre& fenetre, const std::atomic<bool>& arret,
-         std::atomic<int64_t>& lues, TBudgetMemoire& budget, int& erreur) {
+         const std::function<void(std::vector<TTache>&)>& envoi, const std::function<bool()>& affamee,
+         TFenetre& fenetre, const std::atomic<bool>& arret, std::atomic<int64_t>& lues,
+         TBudgetMemoire& budget, int& erreur) {
   TImagesEnVol images(lues, &budget);
   std::shared_ptr<TImageLot> derniere;
   TTache courante;
+  std::vector<TTache> paquet;
+  std::vector<int64_t> rangs;     // of the tasks of paquet, for the budget
+  std::size_t lignes = 0;         // in paquet and courante
+  int64_t rang = 0, finBloc = 0;  // the ranks reserved, not given yet
+  // Every line read goes to work, with the tasks before it.
   auto envoie = [&] {
     if (!courante.Lignes.empty()) {
-      budget.Annonce(courante.Lignes.front().Rang);
-      envoi(std::move(courante));
+      rangs.push_back(courante.Lignes.front().Rang);
+      paquet.push_back(std::move(courante));
     }
     courante = TTache{};
+    if (paquet.empty()) return;
+    budget.Annonce(rangs);
+    envoi(paquet);
+    paquet.clear();
+    lignes = 0;
   };
+  // The task under way is complete: it waits in paquet.
+  auto termine = [&] {
+    if (!courante.Lignes.empty()) {
+      rangs.push_back(courante.Lignes.front().Rang);
+      paquet.push_back(std::move(courante));
+    }
+    courante = TTache{};
+    if (lignes >= LignesParPaquet || affamee()) envoie();
+  };
+  // The path of the line read last, in one buffer for all of them.
+  TRequete requete;
   while (!arret) {
     // A pipe may make the next line wait: what is read goes to work first.
     if (!lecteur.LignePrete()) envoie();
@@ -489,24 +542,38 @@ void Lit(TLecteurLignes& lecteur, const TOptions& defauts, TPart part,
     if (lu == TLecteurLignes::TropLongue)
       l.Erreur = "ligne trop longue (plus de " + std::to_string(LongueurMaximale) + " octets)";
     else
-      LitRequete(texte, defauts, l.Requete, l.Erreur);
+      LitRequete(texte, defauts, requete, l.Erreur);
     const bool image = l.Erreur.empty();
-    // The window waits for lines already read: they must be at work first.
-    if (!fenetre.Libre() || courante.Lignes.size() >= LignesParTache ||
-        (image && courante.Image && courante.Image->Chemin() != l.Requete.Image))
-      envoie();
+    if (image) {
+      // The request goes with the line, its path stays here: the next
+      // line's takes its room.
+      std::string chemin = std::move(requete.Image);
+      l.Requete = std::move(requete);
+      requete.Image = std::move(chemin);
+    }
+    if (courante.Lignes.size() >= LignesParTache ||
+        (image && courante.Image && courante.Image->Chemin() != requete.Image))
+      termine();
+    if (rang == finBloc) {
+      // The window waits for lines already read: they must be at work
+      // first.
+      if (!fenetre.Libre(RangsParBloc)) envoie();
+      rang = fenetre.Reserve(RangsParBloc);
+      if (rang < 0) return;  // given up
+      finBloc = rang + RangsParBloc;
+    }
     if (image && !courante.Image) {
       // The last picture named stays while the lines name it, however many
       // tasks they make and however fast those end: it is loaded once.
-      if (!derniere || derniere->Chemin() != l.Requete.Image) derniere = images.Prend(l.Requete.Image);
+      if (!derniere || derniere->Chemin() != requete.Image) derniere = images.Prend(requete.Image);
       courante.Image = derniere;
     }
-    l.Rang = fenetre.Reserve();
-    if (l.Rang < 0) return;  // given up
+    l.Rang = rang++;
     courante.Lignes.push_back(std::move(l));
+    ++lignes;
   }
   envoie();
-  fenetre.Ferme();
+  fenetre.Ferme(rang);
 }
 
 // Lines of the list the part keeps, for the progress bar; -1 from a pipe.
@@ -681,6 +748,8 @@ int CommandeLot(const std::vector<std::string>& args) {
   std::thread lecture;
   try {
     lecture = std::thread([&] {
+      // Named for top -H and perf.
+      pthread_setname_np(pthread_self(), "batch-lecteur");
       {
         std::unique_lock<std::mutex> v(verrouDepart);
         depart.wait(v, [&] { return lire.has_value(); });
@@ -688,14 +757,14 @@ int CommandeLot(const std::vector<std::string>& args) {
       }
       try {
         Lit(
-            lecteur, defauts, part, [&](TTache&& t) { file.Ajoute(std::move(t)); }, fenetre, arret, lues,
-            budget, erreurLecture);
+            lecteur, defauts, part, [&](std::vector<TTache>& p) { file.Ajoute(p); },
+            [&] { return file.Affamee(); }, fenetre, arret, lues, budget, erreurLecture);
       } catch (...) {
         abandon.Note(RaisonException());
         fenetre.Abandonne();
       }
       file.Ferme();
-      fenetre.Ferme();
+      fenetre.Ferme(INT64_MAX);
     });
   } catch (const std::system_error& e) {
     refus = RaisonSysteme(e.code().value());
@@ -705,6 +774,7 @@ int CommandeLot(const std::vector<std::string>& args) {
     if (!lecture.joinable()) break;
     try {
       fils.emplace_back([&, t = etat.get()] {
+        pthread_setname_np(pthread_self(), "batch-calcul");
         try {
           t->Travaille(file, fenetre);
         } catch (...) {
@@ -737,14 +807,17 @@ int CommandeLot(const std::vector<std::string>& args) {
       TTravailleur& seul = *etats.front();
       Lit(
           lecteur, defauts, part,
-          [&](TTache&& t) {
-            TTache tache = std::move(t);
-            seul.Fait(tache, fenetre);
-            tache = TTache{};
-            while (fenetre.PrendPret(r)) ecrit(r);
-            budget.Rend(rendus);
+          [&](std::vector<TTache>& paquet) {
+            for (TTache& t : paquet) {
+              TTache tache = std::move(t);
+              seul.Fait(tache, fenetre);
+              tache = TTache{};
+              while (fenetre.PrendPret(r)) ecrit(r);
+              budget.Rend(rendus);
+            }
+            paquet.clear();
           },
-          fenetre, arret, lues, budget, erreurLecture);
+          [] { return true; }, fenetre, arret, lues, budget, erreurLecture);
       while (fenetre.PrendPret(r)) ecrit(r);
       budget.Rend(rendus);
     } else {

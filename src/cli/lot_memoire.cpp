@@ -140,6 +140,14 @@ void TBudgetMemoire::Annonce(int64_t rang) {
   Annoncees_.insert(rang);
 }
 
+void TBudgetMemoire::Annonce(std::vector<int64_t>& rangs) {
+  {
+    const std::lock_guard<std::mutex> v(Verrou_);
+    Annoncees_.insert(rangs.begin(), rangs.end());
+  }
+  rangs.clear();
+}
+
 void TBudgetMemoire::Termine(int64_t rang) {
   const std::lock_guard<std::mutex> v(Verrou_);
   Annoncees_.erase(rang);

@@ -59,6 +59,8 @@ class TBudgetMemoire {
   // A task of lines from rank rang exists, from when it is read until
   // Termine: the first one not done is the one that goes on.
   void Annonce(int64_t rang);
+  // The same for each of rangs, under one lock; rangs is emptied.
+  void Annonce(std::vector<int64_t>& rangs);
   void Termine(int64_t rang);
 
   // Before the task whose first line has rank rang works on image: travail
