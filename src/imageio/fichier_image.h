@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "imageio/dimensions_image.h"
 #include "imageio/image_lue.h"
 #include "raster/image.h"
 
@@ -23,6 +24,34 @@ inline constexpr int64_t LimitePixels = int64_t{1} << 28;  // 268 435 456 pixels
 // image untouched and sets raison (memory short included).
 bool ChargeImage(const std::string& chemin, TImageLue& image, std::string& raison,
                  int64_t limitePixels = LimitePixels);
+// A picture file opened once, for one who reads the size its header
+// announces before deciding to load it (a batch under a memory budget):
+// one open and one read of its head serve both. A file that cannot be
+// opened says why when it is loaded.
+class TFichierImage {
+ public:
+  explicit TFichierImage(const std::string& chemin);
+  ~TFichierImage();
+  TFichierImage(const TFichierImage&) = delete;
+  TFichierImage& operator=(const TFichierImage&) = delete;
+
+  // As DimensionsImage gives them.
+  TDimensionsImage Dimensions() const;
+  // ChargeImage's load, once: the file is closed after it.
+  bool Charge(TImageLue& image, std::string& raison, int64_t limitePixels = LimitePixels);
+
+ private:
+  std::string Chemin_;
+  int Fd_;
+  int ErreurOuverture_ = 0;
+  unsigned Mode_ = 0;  // st_mode
+  int64_t Taille_ = 0;
+  // Enough for any bitmap's headers.
+  uint8_t Tete_[4096];
+  int64_t NTete_ = 0;
+  bool TeteLue_ = false;
+};
+
 // The same from bytes already in memory.
 bool ChargeImageMemoire(std::string_view octets, TImageLue& image, std::string& raison,
                         int64_t limitePixels = LimitePixels);
