@@ -19,10 +19,12 @@
 #include <malloc.h>
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -30,9 +32,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <iostream>
+#include <list>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -167,6 +169,12 @@ class TFenetre {
     Sort(r);
     return true;
   }
+  // The reader stopped short: ranks from n on will never come.
+  void Retire(int64_t n) {
+    const std::lock_guard<std::mutex> v(Verrou_);
+    if (n < Distribues_) Distribues_ = std::max(n, Prochain_);
+    PourEcrivain_.notify_one();
+  }
   // Once given up: the outputs done, in order, past the lines not done.
   bool PrendRestant(TResultatLigne& r) {
     const std::lock_guard<std::mutex> v(Verrou_);
@@ -255,16 +263,15 @@ class TSortieLot {
 // The tasks read, in the list's order, for the workers to take one by one.
 class TFileTaches {
  public:
-  // Several tasks under one lock, and no more workers woken than they
-  // need; taches is emptied.
-  void Ajoute(std::vector<TTache>& taches) {
+  // Several tasks under one lock, whole (a splice cannot fail), and no
+  // more workers woken than they need; taches is emptied.
+  void Ajoute(std::list<TTache>& taches) {
     std::size_t reveils = 0;
     {
       const std::lock_guard<std::mutex> v(Verrou_);
-      for (TTache& t : taches) Taches_.push_back(std::move(t));
       reveils = std::min(Dormeurs_, taches.size());
+      Taches_.splice(Taches_.end(), taches);
     }
-    taches.clear();
     for (std::size_t i = 0; i < reveils; ++i) Condition_.notify_one();
   }
   // abandon: the tasks not taken yet are dropped.
@@ -294,7 +301,7 @@ class TFileTaches {
  private:
   std::mutex Verrou_;
   std::condition_variable Condition_;
-  std::deque<TTache> Taches_;
+  std::list<TTache> Taches_;
   std::size_t Dormeurs_ = 0;
   std::atomic<std::size_t> Affames_{0};
   bool Ferme_ = false;
@@ -487,90 +494,107 @@ bool LitPart(std::string_view s, TPart& p) {
 }
 
 // The lines of the list, parsed and grouped into tasks, sent to work a few
-// at a time (envoi empties what it is given), at once when a worker waits
+// at a time (envoi takes what it is given), at once when a worker waits
 // for work; ends the window. erreur: the system's error number if reading
-// failed.
+// failed. Should reading throw, what was read goes to work if it can, the
+// ranks of the lines that cannot are taken back, and the exception goes
+// on.
 void Lit(TLecteurLignes& lecteur, const TOptions& defauts, TPart part,
-         const std::function<void(std::vector<TTache>&)>& envoi, const std::function<bool()>& affamee,
+         const std::function<void(std::list<TTache>&)>& envoi, const std::function<bool()>& affamee,
          TFenetre& fenetre, const std::atomic<bool>& arret, std::atomic<int64_t>& lues,
          TBudgetMemoire& budget, int& erreur) {
   TImagesEnVol images(lues, &budget);
   std::shared_ptr<TImageLot> derniere;
   TTache courante;
-  std::vector<TTache> paquet;
+  std::list<TTache> paquet;
   std::vector<int64_t> rangs;     // of the tasks of paquet, for the budget
   std::size_t lignes = 0;         // in paquet and courante
   int64_t rang = 0, finBloc = 0;  // the ranks reserved, not given yet
+  int64_t envoyes = 0;            // the ranks below went to work
+  // The task under way is complete: it waits in paquet.
+  auto range = [&] {
+    if (!courante.Lignes.empty()) paquet.push_back(std::move(courante));
+    courante = TTache{};
+  };
   // Every line read goes to work, with the tasks before it.
   auto envoie = [&] {
-    if (!courante.Lignes.empty()) {
-      rangs.push_back(courante.Lignes.front().Rang);
-      paquet.push_back(std::move(courante));
-    }
-    courante = TTache{};
+    range();
     if (paquet.empty()) return;
+    rangs.clear();
+    for (const TTache& t : paquet) rangs.push_back(t.Lignes.front().Rang);
+    const int64_t suivant = paquet.back().Lignes.back().Rang + 1;
     budget.Annonce(rangs);
     envoi(paquet);
-    paquet.clear();
+    envoyes = suivant;
     lignes = 0;
-  };
-  // The task under way is complete: it waits in paquet.
-  auto termine = [&] {
-    if (!courante.Lignes.empty()) {
-      rangs.push_back(courante.Lignes.front().Rang);
-      paquet.push_back(std::move(courante));
-    }
-    courante = TTache{};
-    if (lignes >= LignesParPaquet || affamee()) envoie();
   };
   // The path of the line read last, in one buffer for all of them.
   TRequete requete;
-  while (!arret) {
-    // A pipe may make the next line wait: what is read goes to work first.
-    if (!lecteur.LignePrete()) envoie();
-    std::string_view texte;
-    int64_t numero = 0;
-    const TLecteurLignes::TLu lu = lecteur.Suivante(texte, numero);
-    if (lu == TLecteurLignes::Fin) break;
-    if (lu == TLecteurLignes::Erreur) {
-      erreur = lecteur.NumeroErreur();
-      break;
+  // False once the batch is given up.
+  auto boucle = [&] {
+    while (!arret) {
+      // A pipe may make the next line wait: what is read goes to work first.
+      if (!lecteur.LignePrete()) envoie();
+      std::string_view texte;
+      int64_t numero = 0;
+      const TLecteurLignes::TLu lu = lecteur.Suivante(texte, numero);
+      if (lu == TLecteurLignes::Fin) break;
+      if (lu == TLecteurLignes::Erreur) {
+        erreur = lecteur.NumeroErreur();
+        break;
+      }
+      if (!part.Garde(numero) || (lu == TLecteurLignes::Ligne && Blanche(texte))) continue;
+      TLigneLot l;
+      l.Numero = numero;
+      if (lu == TLecteurLignes::TropLongue)
+        l.Erreur = "ligne trop longue (plus de " + std::to_string(LongueurMaximale) + " octets)";
+      else
+        LitRequete(texte, defauts, requete, l.Erreur);
+      const bool image = l.Erreur.empty();
+      if (image) {
+        // The request goes with the line, its path stays here: the next
+        // line's takes its room.
+        std::string chemin = std::move(requete.Image);
+        l.Requete = std::move(requete);
+        requete.Image = std::move(chemin);
+      }
+      if (courante.Lignes.size() >= LignesParTache ||
+          (image && courante.Image && courante.Image->Chemin() != requete.Image)) {
+        range();
+        if (lignes >= LignesParPaquet || affamee()) envoie();
+      }
+      if (rang == finBloc) {
+        // The window waits for lines already read: they must be at work
+        // first.
+        if (!fenetre.Libre(RangsParBloc)) envoie();
+        rang = fenetre.Reserve(RangsParBloc);
+        if (rang < 0) return false;
+        finBloc = rang + RangsParBloc;
+      }
+      if (image && !courante.Image) {
+        // The last picture named stays while the lines name it, however
+        // many tasks they make and however fast those end: it is loaded
+        // once.
+        if (!derniere || derniere->Chemin() != requete.Image) derniere = images.Prend(requete.Image);
+        courante.Image = derniere;
+      }
+      l.Rang = rang++;
+      courante.Lignes.push_back(std::move(l));
+      ++lignes;
     }
-    if (!part.Garde(numero) || (lu == TLecteurLignes::Ligne && Blanche(texte))) continue;
-    TLigneLot l;
-    l.Numero = numero;
-    if (lu == TLecteurLignes::TropLongue)
-      l.Erreur = "ligne trop longue (plus de " + std::to_string(LongueurMaximale) + " octets)";
-    else
-      LitRequete(texte, defauts, requete, l.Erreur);
-    const bool image = l.Erreur.empty();
-    if (image) {
-      // The request goes with the line, its path stays here: the next
-      // line's takes its room.
-      std::string chemin = std::move(requete.Image);
-      l.Requete = std::move(requete);
-      requete.Image = std::move(chemin);
+    return true;
+  };
+  try {
+    if (!boucle()) return;
+  } catch (...) {
+    try {
+      envoie();
+    } catch (...) {
+      // Not sent, so never to be done: the budget does not wait for them.
+      for (const TTache& t : paquet) budget.Termine(t.Lignes.front().Rang);
     }
-    if (courante.Lignes.size() >= LignesParTache ||
-        (image && courante.Image && courante.Image->Chemin() != requete.Image))
-      termine();
-    if (rang == finBloc) {
-      // The window waits for lines already read: they must be at work
-      // first.
-      if (!fenetre.Libre(RangsParBloc)) envoie();
-      rang = fenetre.Reserve(RangsParBloc);
-      if (rang < 0) return;  // given up
-      finBloc = rang + RangsParBloc;
-    }
-    if (image && !courante.Image) {
-      // The last picture named stays while the lines name it, however many
-      // tasks they make and however fast those end: it is loaded once.
-      if (!derniere || derniere->Chemin() != requete.Image) derniere = images.Prend(requete.Image);
-      courante.Image = derniere;
-    }
-    l.Rang = rang++;
-    courante.Lignes.push_back(std::move(l));
-    ++lignes;
+    fenetre.Retire(envoyes);
+    throw;
   }
   envoie();
   fenetre.Ferme(rang);
@@ -694,6 +718,7 @@ int CommandeLot(const std::vector<std::string>& args) {
   std::atomic<bool> arret{false};
   std::atomic<int64_t> lues{0};
   int erreurLecture = 0;
+  std::string raisonLecture;  // what stopped the reader, if not the system's read
 
   TSortieLot sortie;
   int64_t faits = 0, echecs = 0;
@@ -757,11 +782,12 @@ int CommandeLot(const std::vector<std::string>& args) {
       }
       try {
         Lit(
-            lecteur, defauts, part, [&](std::vector<TTache>& p) { file.Ajoute(p); },
+            lecteur, defauts, part, [&](std::list<TTache>& p) { file.Ajoute(p); },
             [&] { return file.Affamee(); }, fenetre, arret, lues, budget, erreurLecture);
       } catch (...) {
-        abandon.Note(RaisonException());
-        fenetre.Abandonne();
+        // The list ends here: the lines read are done and written, and the
+        // command says why it stopped.
+        raisonLecture = RaisonException();
       }
       file.Ferme();
       fenetre.Ferme(INT64_MAX);
@@ -807,15 +833,15 @@ int CommandeLot(const std::vector<std::string>& args) {
       TTravailleur& seul = *etats.front();
       Lit(
           lecteur, defauts, part,
-          [&](std::vector<TTache>& paquet) {
-            for (TTache& t : paquet) {
-              TTache tache = std::move(t);
+          [&](std::list<TTache>& paquet) {
+            while (!paquet.empty()) {
+              TTache tache = std::move(paquet.front());
+              paquet.pop_front();
               seul.Fait(tache, fenetre);
               tache = TTache{};
               while (fenetre.PrendPret(r)) ecrit(r);
               budget.Rend(rendus);
             }
-            paquet.clear();
           },
           [] { return true; }, fenetre, arret, lues, budget, erreurLecture);
       while (fenetre.PrendPret(r)) ecrit(r);
@@ -844,7 +870,7 @@ int CommandeLot(const std::vector<std::string>& args) {
     sortie.Vide();
     progression.Efface();
     std::cerr << "traject-cli batch : arrêt, " << raison << " ; " << Compte(faits, "ligne")
-              << " écrites avant l'arrêt.\n";
+              << (faits > 1 ? " écrites" : " écrite") << " avant l'arrêt.\n";
     std::_Exit(SortieFichier);
   }
   sortie.Vide();
@@ -859,8 +885,9 @@ int CommandeLot(const std::vector<std::string>& args) {
   }
   const double secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
   std::cerr << Bilan(faits, echecs, lignesEchec, lues, secondes, part) << "\n";
-  if (erreurLecture != 0) {
-    std::cerr << "traject-cli : lecture de « " << liste << " » interrompue : " << RaisonSysteme(erreurLecture)
+  if (erreurLecture != 0 || !raisonLecture.empty()) {
+    std::cerr << "traject-cli : lecture de « " << liste
+              << " » interrompue : " << (erreurLecture != 0 ? RaisonSysteme(erreurLecture) : raisonLecture)
               << ".\n";
     return SortieFichier;
   }
