@@ -443,29 +443,6 @@ class TReserveAdresses {
   std::size_t Taille_ = 0;
 };
 
-// The threads started that have made their first allocation: malloc gives
-// each its arena then, before there is work, and while the address space
-// held back makes room for none that could not last.
-class TDeparts {
- public:
-  void Pret() {
-    void* volatile p = std::malloc(64);
-    std::free(p);
-    const std::lock_guard<std::mutex> v(Verrou_);
-    ++Prets_;
-    Condition_.notify_one();
-  }
-  void Attend(std::size_t n) {
-    std::unique_lock<std::mutex> v(Verrou_);
-    Condition_.wait(v, [&] { return Prets_ >= n; });
-  }
-
- private:
-  std::mutex Verrou_;
-  std::condition_variable Condition_;
-  std::size_t Prets_ = 0;
-};
-
 // The first reason the batch was given up for, from any thread.
 class TAbandon {
  public:
@@ -790,7 +767,6 @@ int CommandeLot(const std::vector<std::string>& args) {
   // Address space held back while the threads start: when the system
   // refuses one for want of room (ulimit -v), the work still has some.
   TReserveAdresses reserve;
-  TDeparts departs;
   std::string refus;  // why the system refused a thread
   std::mutex verrouDepart;
   std::condition_variable depart;
@@ -805,7 +781,6 @@ int CommandeLot(const std::vector<std::string>& args) {
     lecture = std::thread([&] {
       // Named for top -H and perf.
       pthread_setname_np(pthread_self(), "batch-lecteur");
-      departs.Pret();
       {
         std::unique_lock<std::mutex> v(verrouDepart);
         depart.wait(v, [&] { return lire.has_value(); });
@@ -832,7 +807,6 @@ int CommandeLot(const std::vector<std::string>& args) {
     try {
       fils.emplace_back([&, t = etat.get()] {
         pthread_setname_np(pthread_self(), "batch-calcul");
-        departs.Pret();
         try {
           t->Travaille(file, fenetre);
         } catch (...) {
@@ -845,7 +819,6 @@ int CommandeLot(const std::vector<std::string>& args) {
       break;
     }
   }
-  departs.Attend(fils.size() + (lecture.joinable() ? 1 : 0));
   reserve.Rend();
   if (lecture.joinable()) {
     decide(!fils.empty());
