@@ -327,21 +327,25 @@ class TTravailleur {
   std::vector<std::pair<int64_t, TResultatLigne>> Resultats_;
 };
 
-// What a task took from the budget, given back on every way out.
+// A task for the budget, from its start to its end: what it took given
+// back and the task said done on every way out, once its outputs are
+// counted, under one lock.
 class TPriseMemoire {
  public:
-  TPriseMemoire(TBudgetMemoire& budget, int64_t rang, int64_t travail, TImageLot& image, int64_t lecture)
-      : Budget_(budget), Rang_(rang), Travail_(travail), Image_(image) {
-    Budget_.Prend(rang, travail, image, lecture);
-  }
-  ~TPriseMemoire() { Budget_.Libere(Rang_, Travail_, Image_); }
+  TPriseMemoire(TBudgetMemoire& budget, int64_t rang) : Budget_(budget), Rang_(rang) {}
+  ~TPriseMemoire() { Budget_.Termine(Rang_, Travail_, Image_); }
   TPriseMemoire(const TPriseMemoire&) = delete;
   TPriseMemoire& operator=(const TPriseMemoire&) = delete;
+  void Prend(int64_t travail, TImageLot& image, int64_t lecture) {
+    Budget_.Prend(Rang_, travail, image, lecture);
+    Travail_ = travail;
+    Image_ = &image;
+  }
 
  private:
   TBudgetMemoire& Budget_;
-  int64_t Rang_, Travail_;
-  TImageLot& Image_;
+  int64_t Rang_, Travail_ = 0;
+  TImageLot* Image_ = nullptr;  // null until Prend
 };
 
 // The engine keeps its buffers from line to line; past this much work, it
@@ -350,14 +354,8 @@ constexpr int64_t TravailGarde = int64_t{64} << 20;
 
 void TTravailleur::Fait(TTache& t, TFenetre& fenetre) {
   const int64_t rang = t.Lignes.front().Rang;
-  // Done for the budget on every way out, once its outputs are counted.
-  struct TFin {
-    TBudgetMemoire& Budget;
-    int64_t Rang;
-    ~TFin() { Budget.Termine(Rang); }
-  } fin{Budget_, rang};
+  TPriseMemoire prise(Budget_, rang);
   int64_t travail = 0;
-  std::optional<TPriseMemoire> prise;
   if (t.Image) {
     // Each line that needs the picture must fit the budget alone, with the
     // picture as it is read; the task takes what the largest needs.
@@ -377,7 +375,7 @@ void TTravailleur::Fait(TTache& t, TFenetre& fenetre) {
       travail = std::max(travail, besoin);
       image = true;
     }
-    if (image) prise.emplace(Budget_, rang, travail, *t.Image, lecture);
+    if (image) prise.Prend(travail, *t.Image, lecture);
   }
   const TExecuteurLot::TCroissance croissance = [&](int64_t n) {
     if (n > 0)
@@ -416,7 +414,6 @@ void TTravailleur::Fait(TTache& t, TFenetre& fenetre) {
     Executeur_.Allege();
     malloc_trim(0);
   }
-  prise.reset();
   fenetre.Depose(Resultats_);
 }
 

@@ -207,6 +207,18 @@ void TBudgetMemoire::Chargee(TImageLot& image, int64_t garde) {
 
 void TBudgetMemoire::Libere(int64_t rang, int64_t travail, TImageLot& image) {
   const std::lock_guard<std::mutex> v(Verrou_);
+  Rend(rang, travail, image);
+  Condition_.notify_all();
+}
+
+void TBudgetMemoire::Termine(int64_t rang, int64_t travail, TImageLot* image) {
+  const std::lock_guard<std::mutex> v(Verrou_);
+  if (image != nullptr) Rend(rang, travail, *image);
+  Annoncees_.erase(rang);
+  Condition_.notify_all();
+}
+
+void TBudgetMemoire::Rend(int64_t rang, int64_t travail, TImageLot& image) {
   Pris_ -= travail;
   AuTravail_.erase(rang);
   if (--image.Tenue_ == 0) {
@@ -220,7 +232,6 @@ void TBudgetMemoire::Libere(int64_t rang, int64_t travail, TImageLot& image) {
       image.AuRepos_ = true;
     }
   }
-  Condition_.notify_all();
 }
 
 void TBudgetMemoire::Rend(int64_t rang, int64_t n) {

@@ -75,6 +75,9 @@ class TBudgetMemoire {
   // The task is done: its work's bytes back and its picture free to be
   // let go.
   void Libere(int64_t rang, int64_t travail, TImageLot& image);
+  // Libere, when image is not null, then Termine, under one lock: the
+  // end of a task.
+  void Termine(int64_t rang, int64_t travail, TImageLot* image);
   // n bytes of the outputs of the task of rank rang written, or dropped.
   void Rend(int64_t rang, int64_t n);
   // The same for each (rang, n), under one lock; rendus is emptied.
@@ -93,7 +96,8 @@ class TBudgetMemoire {
   // Lets go of a picture no task holds, other than garde; false if none.
   bool Evince(const TImageLot* garde);
   void Ajoute(int64_t n);
-  void Retire(int64_t rang, int64_t n);  // Rend's work, under the lock
+  void Retire(int64_t rang, int64_t n);                        // Rend's work, under the lock
+  void Rend(int64_t rang, int64_t travail, TImageLot& image);  // Libere's
   // Whether the task of rank rang must wait for besoin bytes, pictures no
   // task holds let go first (not garde).
   bool Attend(int64_t rang, int64_t besoin, const TImageLot* garde);
