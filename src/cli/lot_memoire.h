@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "cli/lot_requete.h"
+#include "cli/verrou_actif.h"
 
 namespace traject::cli {
 
@@ -103,8 +104,10 @@ class TBudgetMemoire {
   bool Attend(int64_t rang, int64_t besoin, const TImageLot* garde);
 
   const int64_t Total_;
-  mutable std::mutex Verrou_;
-  std::condition_variable Condition_;
+  mutable TVerrouActif Verrou_;
+  std::condition_variable_any Condition_;
+  int Attentes_ = 0;  // threads waiting on Condition_
+  void Reveille();    // them, if any
   int64_t Pris_ = 0, Pic_ = 0;
   std::set<int64_t> Annoncees_, EnAttente_;  // tasks not done; those waiting in Prend
   std::set<int64_t> AuTravail_, Bloquees_;   // from Prend to Libere; those waiting in Grandit
