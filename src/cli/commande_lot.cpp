@@ -50,6 +50,7 @@
 #include "cli/lot_progression.h"
 #include "cli/lot_requete.h"
 #include "cli/texte_decimal.h"
+#include "cli/verrou_actif.h"
 #include "imageio/ecriture_fichier.h"
 #include "imageio/fichier_image.h"
 
@@ -83,14 +84,14 @@ class TFenetre {
 
   // Whether n more ranks fit now.
   bool Libre(int64_t n) {
-    const std::lock_guard<std::mutex> v(Verrou_);
+    const std::lock_guard<TVerrouActif> v(Verrou_);
     return PlaceLibre(n);
   }
   // n ranks for lines to come, at most half the window: the first one, or
   // -1 once the batch is given up. Those left unused are given back by
   // Ferme.
   int64_t Reserve(int64_t n) {
-    std::unique_lock<std::mutex> v(Verrou_);
+    std::unique_lock<TVerrouActif> v(Verrou_);
     if (!PlaceLibre(n)) {
       // Until half the window is free: woken once for many lines, not for
       // each line written.
@@ -105,21 +106,21 @@ class TFenetre {
   // Something failed that is no line's: the writer stops waiting, the
   // reader stops reading.
   void Abandonne() {
-    const std::lock_guard<std::mutex> v(Verrou_);
+    const std::lock_guard<TVerrouActif> v(Verrou_);
     Abandon_ = true;
     PourEcrivain_.notify_one();
     PourLecteur_.notify_one();
   }
   // No line past the first n ranks: those reserved beyond are not waited for.
   void Ferme(int64_t n) {
-    const std::lock_guard<std::mutex> v(Verrou_);
+    const std::lock_guard<TVerrouActif> v(Verrou_);
     if (!Ferme_) Distribues_ = std::min(Distribues_, n);
     Ferme_ = true;
     PourEcrivain_.notify_one();
   }
   // A task's outputs, by rank, under one lock and at most one wake-up.
   void Depose(std::vector<std::pair<int64_t, TResultatLigne>>& resultats) {
-    const std::lock_guard<std::mutex> v(Verrou_);
+    const std::lock_guard<TVerrouActif> v(Verrou_);
     for (auto& [rang, r] : resultats) {
       Octets_ += r.Octets();
       Cases_[static_cast<std::size_t>(rang) % Cases_.size()] = std::move(r);
@@ -135,7 +136,7 @@ class TFenetre {
   // the lock released, before it waits for the next one.
   template <class F>
   bool Prend(std::vector<TResultatLigne>& lot, F&& avantAttente) {
-    std::unique_lock<std::mutex> v(Verrou_);
+    std::unique_lock<TVerrouActif> v(Verrou_);
     bool vide = false, attendu = false;
     for (;;) {
       if (Abandon_) return false;
@@ -164,20 +165,20 @@ class TFenetre {
   }
   // The next output if it is there, without waiting.
   bool PrendPret(TResultatLigne& r) {
-    const std::lock_guard<std::mutex> v(Verrou_);
+    const std::lock_guard<TVerrouActif> v(Verrou_);
     if (!Case()) return false;
     Sort(r);
     return true;
   }
   // The reader stopped short: ranks from n on will never come.
   void Retire(int64_t n) {
-    const std::lock_guard<std::mutex> v(Verrou_);
+    const std::lock_guard<TVerrouActif> v(Verrou_);
     if (n < Distribues_) Distribues_ = std::max(n, Prochain_);
     PourEcrivain_.notify_one();
   }
   // Once given up: the outputs done, in order, past the lines not done.
   bool PrendRestant(TResultatLigne& r) {
-    const std::lock_guard<std::mutex> v(Verrou_);
+    const std::lock_guard<TVerrouActif> v(Verrou_);
     while (Prochain_ < Distribues_ && !Case()) ++Prochain_;
     if (Prochain_ == Distribues_) return false;
     Sort(r);
@@ -206,8 +207,8 @@ class TFenetre {
     if (LecteurAttend_ && MoitieLibre()) PourLecteur_.notify_one();
   }
 
-  std::mutex Verrou_;
-  std::condition_variable PourLecteur_, PourEcrivain_;
+  TVerrouActif Verrou_;
+  std::condition_variable_any PourLecteur_, PourEcrivain_;
   std::vector<std::optional<TResultatLigne>> Cases_;
   int64_t Prochain_ = 0, Distribues_ = 0;
   std::size_t Octets_ = 0, Prets_ = 0;  // of the outputs deposited, not taken
@@ -268,7 +269,7 @@ class TFileTaches {
   void Ajoute(std::list<TTache>& taches) {
     std::size_t reveils = 0;
     {
-      const std::lock_guard<std::mutex> v(Verrou_);
+      const std::lock_guard<TVerrouActif> v(Verrou_);
       reveils = std::min(Dormeurs_, taches.size());
       Taches_.splice(Taches_.end(), taches);
     }
@@ -276,13 +277,13 @@ class TFileTaches {
   }
   // abandon: the tasks not taken yet are dropped.
   void Ferme(bool abandon = false) {
-    const std::lock_guard<std::mutex> v(Verrou_);
+    const std::lock_guard<TVerrouActif> v(Verrou_);
     Ferme_ = true;
     if (abandon) Taches_.clear();
     Condition_.notify_all();
   }
   bool Prend(TTache& t) {
-    std::unique_lock<std::mutex> v(Verrou_);
+    std::unique_lock<TVerrouActif> v(Verrou_);
     if (Taches_.empty() && !Ferme_) {
       ++Dormeurs_;
       Affames_.store(Dormeurs_, std::memory_order_relaxed);
@@ -299,8 +300,8 @@ class TFileTaches {
   bool Affamee() const { return Affames_.load(std::memory_order_relaxed) > 0; }
 
  private:
-  std::mutex Verrou_;
-  std::condition_variable Condition_;
+  TVerrouActif Verrou_;
+  std::condition_variable_any Condition_;
   std::list<TTache> Taches_;
   std::size_t Dormeurs_ = 0;
   std::atomic<std::size_t> Affames_{0};
