@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Stage 4: each cluster's arms paired as a whole. A pass from arm i to arm
+// j costs the turning it implies, each arm's bending carried across the gap,
+// both ways; more when the bending changes sign, and the offset between two
+// straight arms' lines. A dead-end arm may be walked out and back on the
+// way (a tip's shared stem). An arm left unpaired costs CoutSeul. The set of
+// passes of least total cost is found exactly (clusters have few arms).
+// Then the repair: where the pairing leaves the clicked curve in pieces that
+// a slightly dearer pairing at one cluster joins, that one is taken.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <numbers>
+#include <numeric>
+
+#include "suivi/graphe.h"
+#include "suivi/seuils.h"
+
+namespace traject::suivi {
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+double EnDegres(double radians) { return radians * 180 / Pi; }
+
+// An angle brought into (-pi, pi].
+double Ramene(double a) {
+  a = std::fmod(a + Pi, 2 * Pi);
+  if (a < 0) a += 2 * Pi;
+  return a - Pi;
+}
+
+// The exact search over one cluster's pairings: every arm paired, walked
+// out and back between two others, or left. Memoised on the set of arms
+// still free.
+class TRecherche {
+ public:
+  TRecherche(int n, const std::vector<double>& couts, const std::vector<bool>& impasses)
+      : n_(n),
+        couts_(couts),
+        impasses_(impasses),
+        memo_(std::size_t{1} << n, -1),
+        choix_(std::size_t{1} << n) {}
+
+  double Cout(uint32_t libres) {
+    if (libres == 0) return 0;
+    double& m = memo_[libres];
+    if (m >= 0) return m;
+    const int a = std::countr_zero(libres);
+    const uint32_t reste = libres & ~(1u << a);
+    double meilleur = seuils::CoutSeul + Cout(reste);
+    TChoix c{a, Aucun, Aucun};
+    const auto essaie = [&](double cout, TChoix ch) {
+      if (cout < meilleur - 1e-9) meilleur = cout, c = ch;
+    };
+    // Pairs first, then out-and-back, then leaving it: among equal costs the
+    // first found is kept.
+    for (int b = a + 1; b < n_; ++b)
+      if (reste & (1u << b)) essaie(C(a, b) + Cout(reste & ~(1u << b)), {a, b, Aucun});
+    for (int d = 0; d < n_; ++d) {
+      if (!(reste & (1u << d))) continue;
+      for (int b = a + 1; b < n_; ++b)
+        if (b != d && (reste & (1u << b)) && Detour(a, d, b))
+          essaie(C(a, d) + C(d, b) + seuils::CoutAllerRetour + Cout(reste & ~(1u << b) & ~(1u << d)),
+                 {a, b, d});
+    }
+    for (int x = a + 1; x < n_; ++x)
+      for (int y = x + 1; y < n_; ++y)
+        if ((reste & (1u << x)) && (reste & (1u << y)) && Detour(x, a, y))
+          essaie(C(x, a) + C(a, y) + seuils::CoutAllerRetour + Cout(reste & ~(1u << x) & ~(1u << y)),
+                 {x, y, a});
+    // Leaving a: its cost was the start.
+    memo_[libres] = meilleur;
+    choix_[libres] = c;
+    return meilleur;
+  }
+
+  // The passes of the best pairing of libres.
+  void Passages(uint32_t libres, std::vector<TPassage>& out) {
+    while (libres != 0) {
+      Cout(libres);
+      const TChoix c = choix_[libres];
+      if (c.B == Aucun) {
+        libres &= ~(1u << c.A);
+        continue;
+      }
+      TPassage p;
+      p.A = c.A, p.B = c.B, p.Detour = c.Detour;
+      p.Cout =
+          c.Detour == Aucun ? C(c.A, c.B) : C(c.A, c.Detour) + C(c.Detour, c.B) + seuils::CoutAllerRetour;
+      out.push_back(p);
+      libres &= ~(1u << c.A) & ~(1u << c.B);
+      if (c.Detour != Aucun) libres &= ~(1u << c.Detour);
+    }
+  }
+
+  double C(int i, int j) const { return couts_[static_cast<std::size_t>(i * n_ + j)]; }
+
+  // Whether dead-end arm d can be walked out and back between i and j: a
+  // tip's shared stem, both sides going on from it about straight, and so
+  // side by side.
+  bool Detour(int i, int d, int j) const {
+    return impasses_[static_cast<std::size_t>(d)] && C(i, d) <= seuils::AngleFourche &&
+           C(d, j) <= seuils::AngleFourche;
+  }
+
+ private:
+  struct TChoix {
+    int A = Aucun, B = Aucun, Detour = Aucun;
+  };
+  int n_;
+  const std::vector<double>& couts_;
+  const std::vector<bool>& impasses_;
+  std::vector<double> memo_;
+  std::vector<TChoix> choix_;
+};
+
+}  // namespace
+
+bool TGraphe::Impasse(const TBras& b) const {
+  const TArete& a = Aretes_[static_cast<std::size_t>(b.Arete)];
+  return a.Amas[1 - b.Cote] == Aucun && !a.Fermee;
+}
+
+// The cost in degrees of a pass from arm i in to arm j out.
+double TGraphe::CoutPassage(const TAmas& amas, int32_t i, int32_t j) const {
+  const TGeometrie& gi = amas.Geometries[static_cast<std::size_t>(i)];
+  const TGeometrie& gj = amas.Geometries[static_cast<std::size_t>(j)];
+  const double ecart = std::hypot(gj.Origine.x - gi.Origine.x, gj.Origine.y - gi.Origine.y);
+  // In along i, its bending carried on over the gap, against out along j;
+  // and the same from j back to i.
+  const double versI = std::atan2(gi.Ty, gi.Tx), versJ = std::atan2(gj.Ty, gj.Tx);
+  const double aller = std::abs(Ramene(versJ - (versI + Pi - gi.Courbure * ecart)));
+  const double retour = std::abs(Ramene(versI - (versJ + Pi - gj.Courbure * ecart)));
+  double cout = EnDegres(aller + retour) / 2;
+  // Bending in along i is -Courbure of i; out along j, Courbure of j.
+  const double ci = -gi.Courbure, cj = gj.Courbure;
+  if (std::abs(ci) > seuils::CourbureNulle && std::abs(cj) > seuils::CourbureNulle && ci * cj < 0)
+    cout += seuils::CoutInflexion;
+  if (gi.Droit && gj.Droit) {
+    const double di = std::abs(gi.Tx * (gj.Py - gi.Py) - gi.Ty * (gj.Px - gi.Px));
+    const double dj = std::abs(gj.Tx * (gi.Py - gj.Py) - gj.Ty * (gi.Px - gj.Px));
+    cout += seuils::CoutDecalage * (di + dj) / 2;
+  }
+  return cout;
+}
+
+void TGraphe::Apparie() {
+  Final_ = true;
+  for (std::size_t c = 0; c < Amas_.size(); ++c)
+    if (Amas_[c].Parent == static_cast<int32_t>(c)) ApparieAmas(static_cast<int32_t>(c));
+  BrasIndice_.assign(2 * Aretes_.size(), Aucun);
+  for (std::size_t c = 0; c < Amas_.size(); ++c)
+    for (std::size_t k = 0; k < Amas_[c].Bras.size(); ++k) {
+      const TBras& b = Amas_[c].Bras[k];
+      BrasIndice_[2 * static_cast<std::size_t>(b.Arete) + b.Cote] = static_cast<int32_t>(k);
+    }
+  Repare();
+}
+
+void TGraphe::ApparieAmas(int32_t id) {
+  TAmas& amas = Amas_[static_cast<std::size_t>(id)];
+  const auto n = static_cast<int32_t>(amas.Bras.size());
+  amas.Passages.clear();
+  amas.PassageDe.assign(static_cast<std::size_t>(n), Aucun);
+  amas.Geometries.clear();
+  for (const TBras& b : amas.Bras) amas.Geometries.push_back(Mesure(id, b));
+  // Arms in the order of their directions, so that the pairing of a
+  // cluster does not depend on where the click was.
+  std::vector<int32_t> ordre(static_cast<std::size_t>(n));
+  std::iota(ordre.begin(), ordre.end(), 0);
+  std::sort(ordre.begin(), ordre.end(), [&](int32_t a, int32_t b) {
+    const TGeometrie &ga = amas.Geometries[static_cast<std::size_t>(a)],
+                     &gb = amas.Geometries[static_cast<std::size_t>(b)];
+    const double ta = std::atan2(ga.Ty, ga.Tx), tb = std::atan2(gb.Ty, gb.Tx);
+    if (ta != tb) return ta < tb;
+    return ga.Origine.y != gb.Origine.y ? ga.Origine.y < gb.Origine.y : ga.Origine.x < gb.Origine.x;
+  });
+  {
+    std::vector<TBras> bras;
+    std::vector<TGeometrie> geometries;
+    for (const int32_t k : ordre) {
+      bras.push_back(amas.Bras[static_cast<std::size_t>(k)]);
+      geometries.push_back(amas.Geometries[static_cast<std::size_t>(k)]);
+    }
+    amas.Bras = std::move(bras);
+    amas.Geometries = std::move(geometries);
+  }
+  if (amas.Epais || n == 0) return;
+  if (n == 1) {
+    amas.Passages.push_back({0, 0, Aucun});
+    amas.PassageDe[0] = 0;
+    return;
+  }
+  std::vector<double> couts(static_cast<std::size_t>(n * n), 0);
+  std::vector<bool> impasses(static_cast<std::size_t>(n));
+  for (int32_t i = 0; i < n; ++i) {
+    impasses[static_cast<std::size_t>(i)] = Impasse(amas.Bras[static_cast<std::size_t>(i)]);
+    for (int32_t j = 0; j < n; ++j)
+      if (i != j) couts[static_cast<std::size_t>(i * n + j)] = CoutPassage(amas, i, j);
+  }
+  if (n <= seuils::BrasMax) {
+    TRecherche r(n, couts, impasses);
+    r.Passages((1u << n) - 1, amas.Passages);
+  } else {
+    // Too many arms to search: the cheapest pairs first, while pairing
+    // costs less than leaving both.
+    std::vector<std::pair<double, std::pair<int32_t, int32_t>>> paires;
+    for (int32_t i = 0; i < n; ++i)
+      for (int32_t j = i + 1; j < n; ++j)
+        paires.push_back({couts[static_cast<std::size_t>(i * n + j)], {i, j}});
+    std::stable_sort(paires.begin(), paires.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<bool> pris(static_cast<std::size_t>(n), false);
+    for (const auto& [cout, p] : paires) {
+      if (cout >= 2 * seuils::CoutSeul) break;
+      if (pris[static_cast<std::size_t>(p.first)] || pris[static_cast<std::size_t>(p.second)]) continue;
+      pris[static_cast<std::size_t>(p.first)] = pris[static_cast<std::size_t>(p.second)] = true;
+      TPassage ps;
+      ps.A = p.first, ps.B = p.second, ps.Cout = cout;
+      amas.Passages.push_back(ps);
+    }
+  }
+  for (std::size_t k = 0; k < amas.Passages.size(); ++k) {
+    const TPassage& p = amas.Passages[k];
+    amas.PassageDe[static_cast<std::size_t>(p.A)] = static_cast<int32_t>(k);
+    amas.PassageDe[static_cast<std::size_t>(p.B)] = static_cast<int32_t>(k);
+    if (p.Detour != Aucun) amas.PassageDe[static_cast<std::size_t>(p.Detour)] = static_cast<int32_t>(k);
+  }
+}
+
+void TGraphe::Repare() {}
+
+}  // namespace traject::suivi

@@ -1,0 +1,368 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Stage 5: the pixels a pass records through its cluster. Each pass takes
+// the shortest path between its two arms that keeps close to the line
+// joining them; the cluster's pixels no pass reached are then visited as
+// short excursions from the pass nearest them, so every pixel of the
+// stroke is recorded and the list stays a chain. All the passes of a
+// cluster are traced at once, the first time one is asked for.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "suivi/graphe.h"
+
+namespace traject::suivi {
+
+namespace {
+
+bool Voisins(TPoint a, TPoint b) { return a != b && std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
+
+bool Avant(TPoint a, TPoint b) { return a.y != b.y ? a.y < b.y : a.x < b.x; }
+
+double Distance2(TPoint a, TPoint b) {
+  const double dx = a.x - b.x, dy = a.y - b.y;
+  return dx * dx + dy * dy;
+}
+
+// Squared distance from p to the segment [a, b].
+double DistanceSegment2(TPoint p, TPoint a, TPoint b) {
+  const double vx = b.x - a.x, vy = b.y - a.y, l2 = vx * vx + vy * vy;
+  double t = l2 > 0 ? ((p.x - a.x) * vx + (p.y - a.y) * vy) / l2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  const double dx = p.x - a.x - t * vx, dy = p.y - a.y - t * vy;
+  return dx * dx + dy * dy;
+}
+
+// A pass's line pulls its path: a pixel a pixel off it costs this much more
+// than a step.
+constexpr double Attraction = 2;
+
+}  // namespace
+
+const TPassage& TGraphe::Chemin(int32_t amas, int32_t passage) {
+  TAmas& a = Amas_[static_cast<std::size_t>(amas)];
+  if (!a.Passages[static_cast<std::size_t>(passage)].Fait) Trace(amas);
+  return a.Passages[static_cast<std::size_t>(passage)];
+}
+
+void TGraphe::Trace(int32_t id) {
+  TAmas& amas = Amas_[static_cast<std::size_t>(id)];
+  std::vector<TPoint>& px = amas.Pixels;
+  std::sort(px.begin(), px.end(), Avant);
+  px.erase(std::unique(px.begin(), px.end()), px.end());
+  const std::size_t n = px.size();
+  const auto indice = [&](TPoint p) -> int32_t {
+    const auto it = std::lower_bound(px.begin(), px.end(), p, Avant);
+    return it != px.end() && *it == p ? static_cast<int32_t>(it - px.begin()) : Aucun;
+  };
+  const auto premier = [&](int32_t bras) {
+    const TBras& b = amas.Bras[static_cast<std::size_t>(bras)];
+    const TArete& e = Aretes_[static_cast<std::size_t>(b.Arete)];
+    return b.Cote == 0 ? e.Debut : e.Fin;
+  };
+  std::vector<double> cout(n);
+  std::vector<int32_t> prec(n);
+  std::vector<uint8_t> fini(n);
+  // The cheapest path of cluster pixels from beside de to beside vers,
+  // close to the segment between them; empty when they touch already.
+  const auto chemin = [&](TPoint de, TPoint vers, std::vector<TPoint>& out) {
+    if (Voisins(de, vers)) return;
+    std::fill(cout.begin(), cout.end(), std::numeric_limits<double>::infinity());
+    std::fill(prec.begin(), prec.end(), Aucun);
+    std::fill(fini.begin(), fini.end(), 0);
+    const auto poids = [&](TPoint p) { return Attraction * DistanceSegment2(p, de, vers); };
+    for (std::size_t k = 0; k < n; ++k)
+      if (Voisins(px[k], de)) cout[k] = std::sqrt(Distance2(px[k], de)) + poids(px[k]);
+    int32_t fin = Aucun;
+    // Clusters are small: the next pixel is looked for among all.
+    for (;;) {
+      int32_t u = Aucun;
+      for (std::size_t k = 0; k < n; ++k)
+        if (!fini[k] && cout[k] < std::numeric_limits<double>::infinity() &&
+            (u == Aucun || cout[k] < cout[static_cast<std::size_t>(u)]))
+          u = static_cast<int32_t>(k);
+      if (u == Aucun) break;
+      fini[static_cast<std::size_t>(u)] = 1;
+      const TPoint p = px[static_cast<std::size_t>(u)];
+      if (Voisins(p, vers)) {
+        fin = u;
+        break;
+      }
+      for (uint8_t d = 1; d <= 8; ++d) {
+        const int32_t v = indice({p.x + DxDirection[d], p.y + DyDirection[d]});
+        if (v == Aucun || fini[static_cast<std::size_t>(v)]) continue;
+        const double c = cout[static_cast<std::size_t>(u)] + (d % 2 ? 1.0 : std::sqrt(2.0)) +
+                         poids(px[static_cast<std::size_t>(v)]);
+        if (c < cout[static_cast<std::size_t>(v)]) {
+          cout[static_cast<std::size_t>(v)] = c;
+          prec[static_cast<std::size_t>(v)] = u;
+        }
+      }
+    }
+    const std::size_t debut = out.size();
+    for (int32_t k = fin; k != Aucun; k = prec[static_cast<std::size_t>(k)])
+      out.push_back(px[static_cast<std::size_t>(k)]);
+    std::reverse(out.begin() + static_cast<std::ptrdiff_t>(debut), out.end());
+  };
+
+  // Each pass's path, with its anchors: the arm pixels around it.
+  struct TSuite {
+    std::vector<TPoint> Points;  // Entree, the path, Sortie
+    std::vector<TPoint> Detour;  // out along the detour arm and back, after Coupure
+    std::size_t Coupure = 0;     // where in Points the detour goes
+  };
+  std::vector<TSuite> suites(amas.Passages.size());
+  std::vector<uint8_t> atteint(n, 0);
+  for (std::size_t k = 0; k < amas.Passages.size(); ++k) {
+    const TPassage& p = amas.Passages[k];
+    TSuite& s = suites[k];
+    const TPoint entree = premier(p.A);
+    s.Points.push_back(entree);
+    if (p.A == p.B) {
+      s.Coupure = 1;
+      continue;
+    }
+    const TPoint sortie = premier(p.B);
+    if (p.Detour != Aucun) {
+      const TPoint detour = premier(p.Detour);
+      chemin(entree, detour, s.Points);
+      s.Coupure = s.Points.size();
+      const TBras& b = amas.Bras[static_cast<std::size_t>(p.Detour)];
+      const TArete& e = Aretes_[static_cast<std::size_t>(b.Arete)];
+      std::vector<TPoint> aller;
+      PixelsDe(e, aller);
+      if (b.Cote == 1) std::reverse(aller.begin(), aller.end());
+      s.Detour = aller;
+      s.Detour.insert(s.Detour.end(), aller.rbegin() + 1, aller.rend());
+      // Back from the detour's first pixel.
+      std::vector<TPoint> suite;
+      chemin(detour, sortie, suite);
+      s.Points.insert(s.Points.end(), suite.begin(), suite.end());
+    } else {
+      chemin(entree, sortie, s.Points);
+      s.Coupure = s.Points.size();
+    }
+    s.Points.push_back(sortie);
+    for (std::size_t i = 1; i + 1 < s.Points.size(); ++i)
+      if (const int32_t v = indice(s.Points[i]); v != Aucun) atteint[static_cast<std::size_t>(v)] = 1;
+  }
+
+  // The pixels no pass reached, group by group, each toured from the first
+  // anchor beside it: out as deep as it goes, farthest from where the tour
+  // must come back first, and back only as far as a pixel beside that.
+  struct TGroupe {
+    std::size_t Passe, Position;
+    std::vector<int32_t> Pixels;
+  };
+  std::vector<TGroupe> groupes;
+  for (std::size_t k0 = 0; k0 < n; ++k0) {
+    if (atteint[k0]) continue;
+    std::vector<int32_t> groupe(1, static_cast<int32_t>(k0));
+    atteint[k0] = 2;
+    for (std::size_t g = 0; g < groupe.size(); ++g) {
+      const TPoint p = px[static_cast<std::size_t>(groupe[g])];
+      for (uint8_t d = 1; d <= 8; ++d) {
+        const int32_t v = indice({p.x + DxDirection[d], p.y + DyDirection[d]});
+        if (v != Aucun && atteint[static_cast<std::size_t>(v)] == 0) {
+          atteint[static_cast<std::size_t>(v)] = 2;
+          groupe.push_back(v);
+        }
+      }
+    }
+    bool trouve = false;
+    for (std::size_t k = 0; k < suites.size() && !trouve; ++k)
+      for (std::size_t i = 0; i < suites[k].Points.size() && !trouve; ++i)
+        for (const int32_t v : groupe)
+          if (Voisins(px[static_cast<std::size_t>(v)], suites[k].Points[i])) {
+            groupes.push_back({k, i, std::move(groupe)});
+            trouve = true;
+            break;
+          }
+  }
+  std::stable_sort(groupes.begin(), groupes.end(), [](const TGroupe& a, const TGroupe& b) {
+    return a.Passe != b.Passe ? a.Passe < b.Passe : a.Position < b.Position;
+  });
+  std::vector<std::vector<std::pair<std::size_t, std::vector<TPoint>>>> tours(amas.Passages.size());
+  std::vector<int32_t> pile;
+  for (std::size_t g = 0; g < groupes.size(); ++g) {
+    const TGroupe& gr = groupes[g];
+    const TSuite& s = suites[gr.Passe];
+    const TPassage& ps = amas.Passages[gr.Passe];
+    const TPoint ancre = s.Points[gr.Position];
+    // Where the tour must end beside: the next pixel recorded, or the exit
+    // itself when the tour hangs on it; nowhere when the stroke ends here.
+    // Another tour from the same anchor after it: back to the anchor.
+    const bool suivi =
+        g + 1 < groupes.size() && groupes[g + 1].Passe == gr.Passe && groupes[g + 1].Position == gr.Position;
+    const bool libre = ps.A == ps.B && !suivi;
+    const TPoint retour = suivi                                               ? ancre
+                          : !s.Detour.empty() && gr.Position + 1 == s.Coupure ? s.Detour.front()
+                          : gr.Position + 1 < s.Points.size()                 ? s.Points[gr.Position + 1]
+                                                                              : ancre;
+    const auto pres = [&](TPoint q) { return q == retour || Voisins(q, retour); };
+    // Farthest from where the tour comes back first; where the stroke ends
+    // in the cluster, nearest the way in first, so that the tour ends at
+    // the far end.
+    const auto entre = [&](TPoint depuis) {
+      int32_t meilleur = Aucun;
+      for (uint8_t d = 1; d <= 8; ++d) {
+        const int32_t v = indice({depuis.x + DxDirection[d], depuis.y + DyDirection[d]});
+        if (v == Aucun || atteint[static_cast<std::size_t>(v)] != 2) continue;
+        const double dv = Distance2(px[static_cast<std::size_t>(v)], retour);
+        if (meilleur == Aucun || (libre ? dv < Distance2(px[static_cast<std::size_t>(meilleur)], retour)
+                                        : dv > Distance2(px[static_cast<std::size_t>(meilleur)], retour)))
+          meilleur = v;
+      }
+      return meilleur;
+    };
+    std::vector<TPoint> tour;
+    pile.clear();
+    std::size_t vus = 0;
+    for (int32_t u = entre(ancre); u != Aucun;) {
+      atteint[static_cast<std::size_t>(u)] = 3;
+      ++vus;
+      tour.push_back(px[static_cast<std::size_t>(u)]);
+      pile.push_back(u);
+      u = entre(px[static_cast<std::size_t>(u)]);
+      while (u == Aucun && !pile.empty()) {
+        if (vus == gr.Pixels.size() && (libre || pres(px[static_cast<std::size_t>(pile.back())]))) break;
+        pile.pop_back();
+        if (pile.empty()) break;
+        tour.push_back(px[static_cast<std::size_t>(pile.back())]);
+        u = entre(px[static_cast<std::size_t>(pile.back())]);
+      }
+    }
+    if (!libre && !tour.empty() && (suivi || !pres(tour.back()))) tour.push_back(ancre);
+    tours[gr.Passe].push_back({gr.Position, std::move(tour)});
+  }
+
+  // Each pass in the pool, from A's side to B's, its arm pixels left out
+  // but where a tour hangs on them.
+  for (std::size_t k = 0; k < amas.Passages.size(); ++k) {
+    TPassage& p = amas.Passages[k];
+    const TSuite& s = suites[k];
+    p.Debut = Pool_.size();
+    const std::size_t dernier = s.Points.size() - 1;
+    const bool libre = p.A == p.B;
+    for (std::size_t i = 0; i < s.Points.size(); ++i) {
+      bool pose = i > 0 && (i < dernier || libre);
+      if (pose) Pool_.push_back(s.Points[i]);
+      for (const auto& [position, tour] : tours[k]) {
+        if (position != i) continue;
+        if (!pose && i == dernier && !libre) Pool_.push_back(s.Points[i]), pose = true;
+        Pool_.insert(Pool_.end(), tour.begin(), tour.end());
+      }
+      if (i + 1 == s.Coupure && !s.Detour.empty())
+        Pool_.insert(Pool_.end(), s.Detour.begin(), s.Detour.end());
+    }
+    p.Nombre = Pool_.size() - p.Debut;
+    p.Fait = true;
+  }
+}
+
+TPoint TGraphe::VersEpais(int32_t id, TPoint de) {
+  const std::vector<TPoint>& px = Amas_[static_cast<std::size_t>(id)].Pixels;
+  const std::size_t n = px.size();
+  std::vector<double> cout(n, std::numeric_limits<double>::infinity());
+  std::vector<int32_t> prec(n, Aucun);
+  std::vector<uint8_t> fini(n, 0);
+  for (std::size_t k = 0; k < n; ++k)
+    if (Voisins(px[k], de)) cout[k] = std::sqrt(Distance2(px[k], de));
+  for (;;) {
+    int32_t u = Aucun;
+    for (std::size_t k = 0; k < n; ++k)
+      if (!fini[k] && std::isfinite(cout[k]) && (u == Aucun || cout[k] < cout[static_cast<std::size_t>(u)]))
+        u = static_cast<int32_t>(k);
+    if (u == Aucun) return de;
+    fini[static_cast<std::size_t>(u)] = 1;
+    const TPoint p = px[static_cast<std::size_t>(u)];
+    if (Masque(p) == 0xFF) {
+      const std::size_t debut = Pool_.size();
+      for (int32_t k = u; k != Aucun; k = prec[static_cast<std::size_t>(k)])
+        Pool_.push_back(px[static_cast<std::size_t>(k)]);
+      std::reverse(Pool_.begin() + static_cast<std::ptrdiff_t>(debut), Pool_.end());
+      return p;
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      if (fini[k] || !Voisins(px[k], p)) continue;
+      const double c = cout[static_cast<std::size_t>(u)] + std::sqrt(Distance2(px[k], p));
+      if (c < cout[k]) cout[k] = c, prec[k] = u;
+    }
+  }
+}
+
+void TGraphe::Tour(int32_t id, TPoint s) {
+  const std::vector<TPoint>& px = Amas_[static_cast<std::size_t>(id)].Pixels;
+  std::vector<uint8_t> vu(px.size(), 0);
+  std::vector<std::size_t> pile;
+  const auto entre = [&](TPoint depuis) {
+    std::size_t meilleur = px.size();
+    for (std::size_t k = 0; k < px.size(); ++k)
+      if (!vu[k] && Voisins(px[k], depuis) &&
+          (meilleur == px.size() || Distance2(px[k], s) > Distance2(px[meilleur], s)))
+        meilleur = k;
+    return meilleur;
+  };
+  for (std::size_t k = 0; k < px.size(); ++k) vu[k] = px[k] == s;
+  std::size_t reste = px.size() - static_cast<std::size_t>(std::count(vu.begin(), vu.end(), 1));
+  TPoint ici = s;
+  while (reste > 0) {
+    const std::size_t u = entre(ici);
+    if (u < px.size()) {
+      vu[u] = 1;
+      --reste;
+      Pool_.push_back(px[u]);
+      pile.push_back(u);
+      ici = px[u];
+      continue;
+    }
+    if (pile.empty()) break;
+    pile.pop_back();
+    ici = pile.empty() ? s : px[pile.back()];
+    Pool_.push_back(ici);
+  }
+}
+
+std::string TGraphe::Regle(int32_t id, int32_t bras) {
+  const TAmas& a = Amas_[static_cast<std::size_t>(id)];
+  if (a.Epais) return "Trait épais";
+  const int32_t p = a.PassageDe[static_cast<std::size_t>(bras)];
+  int32_t apparies = 0, seuls = 0;
+  for (const int32_t q : a.PassageDe) (q == Aucun ? seuls : apparies) += 1;
+  if (p == Aucun) return "Embranchement : fin du trait";
+  const TPassage& ps = a.Passages[static_cast<std::size_t>(p)];
+  if (ps.A == ps.B) return "Bout dans un amas";
+  if (ps.Detour != Aucun) return "Pointe : aller et retour";
+  if (ps.Cout >= 120) return "Pointe : demi-tour";
+  if (a.Passages.size() >= 2) return "Croisement : " + std::to_string(apparies) + " bras appariés";
+  if (seuls > 0) return "Embranchement laissé";
+  return "Amas traversé";
+}
+
+TPoint TGraphe::Lieu(int32_t id, int32_t bras) {
+  const TAmas& a = Amas_[static_cast<std::size_t>(id)];
+  const int32_t p = a.PassageDe.empty() ? Aucun : a.PassageDe[static_cast<std::size_t>(bras)];
+  if (p != Aucun) {
+    const TPassage& ps = Chemin(id, p);
+    if (ps.A != ps.B && ps.Detour == Aucun && ps.Cout >= 120 && ps.Nombre > 0) {
+      // A tip: its vertex, the pixel farthest from where its sides leave.
+      const TGeometrie &ga = a.Geometries[static_cast<std::size_t>(ps.A)],
+                       &gb = a.Geometries[static_cast<std::size_t>(ps.B)];
+      const TPoint m{(ga.Origine.x + gb.Origine.x) / 2, (ga.Origine.y + gb.Origine.y) / 2};
+      TPoint sommet = Pool_[ps.Debut];
+      for (std::size_t i = ps.Debut; i < ps.Debut + ps.Nombre; ++i)
+        if (Distance2(Pool_[i], m) > Distance2(sommet, m)) sommet = Pool_[i];
+      return sommet;
+    }
+  }
+  // The cluster's pixel nearest its middle.
+  double mx = 0, my = 0;
+  for (const TPoint q : a.Pixels) mx += q.x, my += q.y;
+  mx /= static_cast<double>(a.Pixels.size()), my /= static_cast<double>(a.Pixels.size());
+  TPoint centre = a.Pixels.front();
+  for (const TPoint q : a.Pixels)
+    if (std::hypot(q.x - mx, q.y - my) < std::hypot(centre.x - mx, centre.y - my)) centre = q;
+  return centre;
+}
+
+}  // namespace traject::suivi
