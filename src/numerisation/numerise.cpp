@@ -73,9 +73,7 @@ TResultat TNumeriseur::NumeriseEtendu(const TVueImage& bmp, int32_t x, int32_t y
   TPoint depart = t.Depart;
   const TPoint clic{x - t.Origine.x, y - t.Origine.y};
   if (EstCouleurTraj(*vue, clic.x, clic.y, CouleurCentre)) depart = clic;
-  Suiveur.LigneCentrale = centre;
   TResultat r = Suit(*vue, CouleurCentre, depart.x, depart.y, t.Origine);
-  Suiveur.LigneCentrale = false;
   r.Couleur = t.Couleur;
   r.Fond = t.Fond;
   r.Epaisseur = t.Epaisseur;

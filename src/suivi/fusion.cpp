@@ -64,13 +64,12 @@ void TGraphe::Fusionne() {
       remet(Racine(A));
       continue;
     }
-    // Two short edges between the same clusters: a small loop between two
-    // junctions.
+    // Two edges between the same clusters that make a small loop together.
     int32_t parallele = Aucun;
-    if (a.Longueur <= seuils::BoucleMax)
+    if (a.Longueur < seuils::BoucleMax)
       for (const TBras& b : Amas_[static_cast<std::size_t>(A)].Bras) {
         const TArete& f = Aretes_[static_cast<std::size_t>(b.Arete)];
-        if (b.Arete == e || f.Absorbee || f.Longueur > seuils::BoucleMax) continue;
+        if (b.Arete == e || f.Absorbee || a.Longueur + f.Longueur > seuils::BoucleMax) continue;
         if (Racine(f.Amas[1 - b.Cote]) == B) {
           parallele = b.Arete;
           break;

@@ -67,8 +67,10 @@ struct TBras {
 struct TPassage {
   int32_t A = Aucun, B = Aucun, Detour = Aucun;
   double Cout = 0;
-  // The pixels recorded from A's side to B's, in the pool of TGraphe.
+  // The pixels recorded from A's side to B's, in the pool of TGraphe; with
+  // a detour, where in the pool it starts (its foot) and where it is back.
   std::size_t Debut = 0, Nombre = 0;
+  std::size_t PiedAller = 0, PiedRetour = 0;
   bool Fait = false;
   // Of the run walking it: the sides already left by (1: A's, 2: B's).
   uint8_t Quittes = 0;

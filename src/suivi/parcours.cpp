@@ -24,17 +24,8 @@ double Distance2(TPoint a, TPoint b) {
   return dx * dx + dy * dy;
 }
 
-// Squared distance from p to the segment [a, b].
-double DistanceSegment2(TPoint p, TPoint a, TPoint b) {
-  const double vx = b.x - a.x, vy = b.y - a.y, l2 = vx * vx + vy * vy;
-  double t = l2 > 0 ? ((p.x - a.x) * vx + (p.y - a.y) * vy) / l2 : 0;
-  t = std::clamp(t, 0.0, 1.0);
-  const double dx = p.x - a.x - t * vx, dy = p.y - a.y - t * vy;
-  return dx * dx + dy * dy;
-}
-
-// A pass's line pulls its path: a pixel a pixel off it costs this much more
-// than a step.
+// A pass's arms pull its path onto their lines: a pixel a pixel off them
+// costs this much more than a step.
 constexpr double Attraction = 2;
 
 }  // namespace
@@ -64,13 +55,23 @@ void TGraphe::Trace(int32_t id) {
   std::vector<int32_t> prec(n);
   std::vector<uint8_t> fini(n);
   // The cheapest path of cluster pixels from beside de to beside vers,
-  // close to the segment between them; empty when they touch already.
-  const auto chemin = [&](TPoint de, TPoint vers, std::vector<TPoint>& out) {
+  // close to the lines of the arms given (the nearer of the two); empty
+  // when de and vers touch already.
+  const auto chemin = [&](TPoint de, TPoint vers, int32_t bras1, int32_t bras2, std::vector<TPoint>& out) {
     if (Voisins(de, vers)) return;
     std::fill(cout.begin(), cout.end(), std::numeric_limits<double>::infinity());
     std::fill(prec.begin(), prec.end(), Aucun);
     std::fill(fini.begin(), fini.end(), 0);
-    const auto poids = [&](TPoint p) { return Attraction * DistanceSegment2(p, de, vers); };
+    const auto ligne = [&](int32_t bras, TPoint p) {
+      const TGeometrie& g = amas.Geometries[static_cast<std::size_t>(bras)];
+      const double d = g.Tx * (p.y - g.Py) - g.Ty * (p.x - g.Px);
+      return d * d;
+    };
+    const auto poids = [&](TPoint p) {
+      double d = ligne(bras1, p);
+      if (bras2 != Aucun) d = std::min(d, ligne(bras2, p));
+      return Attraction * d;
+    };
     for (std::size_t k = 0; k < n; ++k)
       if (Voisins(px[k], de)) cout[k] = std::sqrt(Distance2(px[k], de)) + poids(px[k]);
     int32_t fin = Aucun;
@@ -125,7 +126,7 @@ void TGraphe::Trace(int32_t id) {
     const TPoint sortie = premier(p.B);
     if (p.Detour != Aucun) {
       const TPoint detour = premier(p.Detour);
-      chemin(entree, detour, s.Points);
+      chemin(entree, detour, p.A, Aucun, s.Points);
       s.Coupure = s.Points.size();
       const TBras& b = amas.Bras[static_cast<std::size_t>(p.Detour)];
       const TArete& e = Aretes_[static_cast<std::size_t>(b.Arete)];
@@ -136,10 +137,10 @@ void TGraphe::Trace(int32_t id) {
       s.Detour.insert(s.Detour.end(), aller.rbegin() + 1, aller.rend());
       // Back from the detour's first pixel.
       std::vector<TPoint> suite;
-      chemin(detour, sortie, suite);
+      chemin(detour, sortie, p.B, Aucun, suite);
       s.Points.insert(s.Points.end(), suite.begin(), suite.end());
     } else {
-      chemin(entree, sortie, s.Points);
+      chemin(entree, sortie, p.A, p.B, s.Points);
       s.Coupure = s.Points.size();
     }
     s.Points.push_back(sortie);
@@ -252,8 +253,11 @@ void TGraphe::Trace(int32_t id) {
         if (!pose && i == dernier && !libre) Pool_.push_back(s.Points[i]), pose = true;
         Pool_.insert(Pool_.end(), tour.begin(), tour.end());
       }
-      if (i + 1 == s.Coupure && !s.Detour.empty())
+      if (i + 1 == s.Coupure && !s.Detour.empty()) {
+        p.PiedAller = Pool_.size();
         Pool_.insert(Pool_.end(), s.Detour.begin(), s.Detour.end());
+        p.PiedRetour = Pool_.size() - 1;
+      }
     }
     p.Nombre = Pool_.size() - p.Debut;
     p.Fait = true;

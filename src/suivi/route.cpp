@@ -56,9 +56,32 @@ void TSuiveur::Parcourt() {
   int premier = 1;
   if (versDebut && (!versFin || CodeDe(Depart_, avant) < CodeDe(Depart_, apres))) premier = -1;
   if (!versDebut && !versFin) return;
+  // On an out-and-back arm, pass 1 goes to its cluster: it comes back
+  // round by the other side, out to the arm's end and back to the click.
+  if (EstDetour(Position_.Arete, 0) && versDebut) premier = -1;
+  if (EstDetour(Position_.Arete, 1) && versFin) premier = 1;
   Passe1Sens_ = premier;
   Passe(0, {Position_.Arete, k + premier, premier});
-  if (!Ferme_ && (premier < 0 ? versFin : versDebut)) Passe(1, {Position_.Arete, k - premier, -premier});
+  if (Ferme_) return;
+  if (premier < 0 ? versFin : versDebut) {
+    Passe(1, {Position_.Arete, k - premier, -premier});
+  } else if (EstDetour(Position_.Arete, premier < 0 ? 0 : 1)) {
+    // The tip of an out-and-back arm: both sides of the stroke leave it
+    // the same way, pass 2 by the other side.
+    Passe(1, {Position_.Arete, k + premier, premier});
+  }
+}
+
+// Whether the edge, at its end cote, is walked out and back by its
+// cluster's pass.
+bool TSuiveur::EstDetour(int32_t arete, int cote) const {
+  const suivi::TArete& a = Graphe_.Aretes()[static_cast<std::size_t>(arete)];
+  const int32_t c = Graphe_.Racine(a.Amas[cote]);
+  if (c == Aucun) return false;
+  const int32_t b = Graphe_.BrasDe(arete, cote);
+  const suivi::TAmas& am = Graphe_.Amas()[static_cast<std::size_t>(c)];
+  const int32_t p = am.PassageDe[static_cast<std::size_t>(b)];
+  return p != Aucun && am.Passages[static_cast<std::size_t>(p)].Detour == b;
 }
 
 // From an edge's pixel on, one way: as far as the route goes.
@@ -88,13 +111,7 @@ void TSuiveur::Passe(int passe, TEtape etape) {
     if (amas == Aucun) {
       // An end of the stroke, unless the edge is walked out and back: then
       // back along it.
-      const int autre = 1 - cote;
-      const int32_t c = Graphe_.Racine(a.Amas[autre]);
-      if (c == Aucun) return;
-      const int32_t b = Graphe_.BrasDe(etape.Arete, autre);
-      const suivi::TAmas& am = Graphe_.Amas()[static_cast<std::size_t>(c)];
-      const int32_t p = am.PassageDe[static_cast<std::size_t>(b)];
-      if (p == Aucun || am.Passages[static_cast<std::size_t>(p)].Detour != b) return;
+      if (!EstDetour(etape.Arete, 1 - cote)) return;
       Signale("Pointe : demi-tour", cote == 1 ? a.Fin : a.Debut);
       etape = {etape.Arete, fin - etape.Sens, -etape.Sens};
       continue;
@@ -135,6 +152,26 @@ bool TSuiveur::Entre(int passe, int32_t amas, int32_t bras, TEtape& suite) {
     return false;
   }
   suivi::TPassage& pm = am.Passages[static_cast<std::size_t>(p)];
+  if (passe == 0 && ps.Detour != Aucun && (pm.Quittes & 1) && bras == ps.B &&
+      am.Bras[static_cast<std::size_t>(ps.Detour)].Arete == Position_.Arete) {
+    // Round to the click's out-and-back arm by its other side: to its
+    // foot, out to its end and back to the click.
+    const std::size_t apres = ps.PiedRetour + 1, fin = ps.Debut + ps.Nombre;
+    if (apres < fin) morceaux.push_back({Aucun, 0, 0, apres, fin - apres, true});
+    const suivi::TBras& d = am.Bras[static_cast<std::size_t>(ps.Detour)];
+    const suivi::TArete& e = Graphe_.Aretes()[static_cast<std::size_t>(d.Arete)];
+    const int32_t pied = d.Cote == 0 ? 0 : e.Longueur - 1, bout = e.Longueur - 1 - pied;
+    const int sens = d.Cote == 0 ? 1 : -1;
+    if (Position_.Indice == bout) {
+      if (bout != pied) morceaux.push_back({d.Arete, pied, bout - sens});
+    } else {
+      morceaux.push_back({d.Arete, pied, bout});
+      if (bout - sens != Position_.Indice)
+        morceaux.push_back({d.Arete, bout - sens, Position_.Indice + sens});
+    }
+    Ferme_ = true;
+    return false;
+  }
   int32_t sortie;
   bool inverse;
   if (ps.A == ps.B) {
@@ -147,28 +184,15 @@ bool TSuiveur::Entre(int passe, int32_t amas, int32_t bras, TEtape& suite) {
   } else if (bras == ps.B) {
     sortie = ps.A, inverse = true;
   } else {
-    // In by the out-and-back arm (the click was on it): on to the side not
-    // left yet. In the pool: the path from A, the detour out and back
-    // (2 l - 1 pixels from its foot), the path to B.
-    const suivi::TBras& d = am.Bras[static_cast<std::size_t>(ps.Detour)];
-    const suivi::TArete& e = Graphe_.Aretes()[static_cast<std::size_t>(d.Arete)];
-    const auto l = static_cast<std::size_t>(e.Longueur);
-    const std::vector<TPoint>& pool = Graphe_.Pool();
-    const TPoint pied = d.Cote == 0 ? e.Debut : e.Fin;
-    const std::size_t fin = ps.Debut + ps.Nombre;
-    std::size_t detour = ps.Debut;
-    for (std::size_t i = ps.Debut; i + 2 * l - 2 < fin; ++i)
-      if (pool[i] == pied && pool[i + 2 * l - 2] == pied) {
-        detour = i;
-        break;
-      }
+    // In by the out-and-back arm (the click was on it): on to A's side,
+    // and to B's when both passes come in by it (a click on its end).
     if (!(pm.Quittes & 1)) {
       pm.Quittes |= 1;
-      if (detour > ps.Debut) morceaux.push_back({Aucun, 0, 0, ps.Debut, detour - ps.Debut, true});
+      if (ps.PiedAller > ps.Debut) morceaux.push_back({Aucun, 0, 0, ps.Debut, ps.PiedAller - ps.Debut, true});
       sortie = ps.A;
     } else {
       pm.Quittes |= 2;
-      const std::size_t apres = detour + 2 * l - 1;
+      const std::size_t apres = ps.PiedRetour + 1, fin = ps.Debut + ps.Nombre;
       if (apres < fin) morceaux.push_back({Aucun, 0, 0, apres, fin - apres, false});
       sortie = ps.B;
     }

@@ -90,6 +90,7 @@ class TSuiveur {
   void Passe(int passe, TEtape etape);
   bool Entre(int passe, int32_t amas, int32_t bras, TEtape& suite);
   void DepuisAmas(int32_t amas);
+  bool EstDetour(int32_t arete, int cote) const;
   void Visite(int32_t amas, int32_t bras);
   void ReleveBranches();
   void Termine();
