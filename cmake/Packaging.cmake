@@ -99,9 +99,10 @@ if(CMAKE_OBJCOPY)
 endif()
 
 # Libraries come from dpkg-shlibdeps (package dpkg-dev) when it is there; the
-# Qt platform plugin and the fonts are loaded at run time, so no tool sees
-# them: they are named here.
-set(TRAJECT_DEPENDANCES_EXECUTION "qt6-qpa-plugins (>= 6.4), fonts-liberation, fonts-dejavu-core")
+# Qt platform plugin and the window's default font are loaded at run time,
+# so no tool sees them: they are named here. The pages' fonts are inside the
+# programs.
+set(TRAJECT_DEPENDANCES_EXECUTION "qt6-qpa-plugins (>= 6.4), fonts-dejavu-core")
 find_program(TRAJECT_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(TRAJECT_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -37,6 +37,7 @@
 #include "cli/lot_progression.h"
 #include "cli/lot_requete.h"
 #include "cli/sortie_trace.h"
+#include "cli/texte_decimal.h"
 #include "imageio/ecriture_fichier.h"
 #include "imageio/fichier_image.h"
 #include "imageio/vue_image.h"
@@ -464,12 +465,8 @@ std::string Bilan(int64_t faits, int64_t echecs, const std::vector<int64_t>& lig
     t += ")";
   }
   t += ", " + Compte(lues, "image") + (lues > 1 ? " lues" : " lue");
-  char duree[64];
-  std::snprintf(duree, sizeof duree, ", en %.1f s (%.0f lignes/s).", secondes,
-                secondes > 0 ? static_cast<double>(faits) / secondes : 0.0);
-  std::string d = duree;
-  d[d.find('.')] = ',';  // the decimal comma of the seconds
-  return t + d;
+  return t + ", en " + DecimalesFrancaises(secondes, 1) + " s (" +
+         DecimalesFrancaises(secondes > 0 ? static_cast<double>(faits) / secondes : 0.0, 0) + " lignes/s).";
 }
 
 }  // namespace

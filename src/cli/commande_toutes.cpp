@@ -4,13 +4,13 @@
 #include <QFile>
 #include <QImage>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 
 #include "cli/commandes.h"
 #include "cli/executions.h"
 #include "cli/options.h"
 #include "cli/sortie_trace.h"
+#include "cli/texte_decimal.h"
 #include "imageio/fichier_image.h"
 #include "imageio/vue_image.h"
 
@@ -40,9 +40,8 @@ std::string TexteBilanToutes(const TBilanToutes& b, const TOptions& o) {
   if (b.Trajectoires == 0)
     return o.Couleur != 0 ? "aucune trajectoire : pas de pixel de la couleur " + TexteCouleur(o.Couleur)
                           : "aucune trajectoire : pas de pixel autre que noir";
-  char duree[32];
-  std::snprintf(duree, sizeof duree, "%.1f ms", std::chrono::duration<double, std::milli>(b.Duree).count());
-  *std::strchr(duree, '.') = ',';  // French decimals
+  const std::string duree =
+      DecimalesFrancaises(std::chrono::duration<double, std::milli>(b.Duree).count(), 1) + " ms";
   return Compte(b.Trajectoires, "trajectoire") + " sur " + Compte(b.Courbes, "courbe") + " (" +
          Compte(b.Suivis, "suivi") + "), " + Compte(b.Pixels, "pixel") + ", en " + duree +
          (b.Ecartes > 0 ? " ; " + ecartes : "");

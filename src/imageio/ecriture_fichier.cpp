@@ -2,6 +2,7 @@
 #include "imageio/ecriture_fichier.h"
 
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,11 +32,12 @@ QString RaisonSysteme(int erreur) {
     case EFBIG: return QStringLiteral("fichier trop grand");
     case ELOOP: return QStringLiteral("trop de liens symboliques");
     default: {
-      // GNU's strerror_r: strerror may share one buffer between threads.
-      char tampon[256];
+      // The C library's words in the C locale, the same on every machine
+      // whatever its language (strerror_l, unlike strerror, is thread-safe).
+      static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
       return QStringLiteral("erreur système %1 (%2)")
           .arg(erreur)
-          .arg(QString::fromLocal8Bit(strerror_r(erreur, tampon, sizeof tampon)));
+          .arg(QString::fromUtf8(c ? strerror_l(erreur, c) : "?"));
     }
   }
 }
