@@ -170,19 +170,40 @@ void TGraphe::Trace(int32_t id) {
         }
       }
     }
-    bool trouve = false;
-    for (std::size_t k = 0; k < suites.size() && !trouve; ++k)
-      for (std::size_t i = 0; i < suites[k].Points.size() && !trouve; ++i)
+    // Of the passes beside the group, the one whose arms' lines lie
+    // nearest it: a pixel the other stroke of a crossing skipped stays
+    // that stroke's.
+    std::size_t passe = 0, position = 0;
+    double meilleure = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < suites.size(); ++k) {
+      std::size_t ici = suites[k].Points.size();
+      for (std::size_t i = 0; i < suites[k].Points.size() && ici == suites[k].Points.size(); ++i)
         for (const int32_t v : groupe)
           if (Voisins(px[static_cast<std::size_t>(v)], suites[k].Points[i])) {
-            groupes.push_back({k, i, std::move(groupe)});
-            trouve = true;
+            ici = i;
             break;
           }
+      if (ici == suites[k].Points.size()) continue;
+      const TPassage& ps = amas.Passages[k];
+      double d = std::numeric_limits<double>::infinity();
+      for (const int32_t v : groupe) {
+        const TPoint q = px[static_cast<std::size_t>(v)];
+        for (const int32_t b : {ps.A, ps.B}) {
+          const TGeometrie& g = amas.Geometries[static_cast<std::size_t>(b)];
+          d = std::min(d, std::abs(g.Tx * (q.y - g.Py) - g.Ty * (q.x - g.Px)));
+        }
+      }
+      if (d < meilleure) meilleure = d, passe = k, position = ici;
+    }
+    if (meilleure < std::numeric_limits<double>::infinity())
+      groupes.push_back({passe, position, std::move(groupe)});
   }
   std::stable_sort(groupes.begin(), groupes.end(), [](const TGroupe& a, const TGroupe& b) {
     return a.Passe != b.Passe ? a.Passe < b.Passe : a.Position < b.Position;
   });
+  std::vector<std::size_t> groupeDe(n, groupes.size());
+  for (std::size_t g = 0; g < groupes.size(); ++g)
+    for (const int32_t v : groupes[g].Pixels) groupeDe[static_cast<std::size_t>(v)] = g;
   std::vector<std::vector<std::pair<std::size_t, std::vector<TPoint>>>> tours(amas.Passages.size());
   std::vector<int32_t> pile;
   for (std::size_t g = 0; g < groupes.size(); ++g) {
@@ -208,7 +229,9 @@ void TGraphe::Trace(int32_t id) {
       int32_t meilleur = Aucun;
       for (uint8_t d = 1; d <= 8; ++d) {
         const int32_t v = indice({depuis.x + DxDirection[d], depuis.y + DyDirection[d]});
-        if (v == Aucun || atteint[static_cast<std::size_t>(v)] != 2) continue;
+        if (v == Aucun || atteint[static_cast<std::size_t>(v)] != 2 ||
+            groupeDe[static_cast<std::size_t>(v)] != g)
+          continue;
         const double dv = Distance2(px[static_cast<std::size_t>(v)], retour);
         if (meilleur == Aucun || (libre ? dv < Distance2(px[static_cast<std::size_t>(meilleur)], retour)
                                         : dv > Distance2(px[static_cast<std::size_t>(meilleur)], retour)))

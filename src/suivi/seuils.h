@@ -25,7 +25,7 @@ inline constexpr int32_t PontMax = 3;
 // A dead-end edge this long or shorter (pixels) is a spur of its cluster,
 // walked out and back: a mouse's one-pixel flick, a cusp's short stem, a
 // bump of a hand-drawn line. A comb's shortest tooth is 6 px.
-inline constexpr int32_t EperonMax = 2;
+inline constexpr int32_t EperonMax = 3;
 
 // A shallow crossing's shared run: a fork whose two arms both continue its
 // stem within this angle (degrees), when the stem, at most TroncMax pixels,
