@@ -194,35 +194,54 @@ void TGraphe::ApparieAmas(int32_t id) {
     amas.PassageDe[0] = 0;
     return;
   }
-  std::vector<double> couts(static_cast<std::size_t>(n * n), 0);
-  std::vector<bool> impasses(static_cast<std::size_t>(n));
+  amas.Couts.assign(static_cast<std::size_t>(n * n), 0);
+  amas.Impasses.assign(static_cast<std::size_t>(n), false);
   for (int32_t i = 0; i < n; ++i) {
-    impasses[static_cast<std::size_t>(i)] = Impasse(amas.Bras[static_cast<std::size_t>(i)]);
+    amas.Impasses[static_cast<std::size_t>(i)] = Impasse(amas.Bras[static_cast<std::size_t>(i)]);
     for (int32_t j = 0; j < n; ++j)
-      if (i != j) couts[static_cast<std::size_t>(i * n + j)] = CoutPassage(amas, i, j);
+      if (i != j) amas.Couts[static_cast<std::size_t>(i * n + j)] = CoutPassage(amas, i, j);
   }
+  Resout(amas, (1u << n) - 1, amas.Passages);
+  Indexe(amas);
+}
+
+// The best passes among the arms of libres (bit i: arm i), into out.
+void TGraphe::Resout(const TAmas& amas, uint32_t libres, std::vector<TPassage>& out) const {
+  const auto n = static_cast<int32_t>(amas.Bras.size());
   if (n <= seuils::BrasMax) {
-    TRecherche r(n, couts, impasses);
-    r.Passages((1u << n) - 1, amas.Passages);
-  } else {
-    // Too many arms to search: the cheapest pairs first, while pairing
-    // costs less than leaving both.
-    std::vector<std::pair<double, std::pair<int32_t, int32_t>>> paires;
-    for (int32_t i = 0; i < n; ++i)
-      for (int32_t j = i + 1; j < n; ++j)
-        paires.push_back({couts[static_cast<std::size_t>(i * n + j)], {i, j}});
-    std::stable_sort(paires.begin(), paires.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<bool> pris(static_cast<std::size_t>(n), false);
-    for (const auto& [cout, p] : paires) {
-      if (cout >= 2 * seuils::CoutSeul) break;
-      if (pris[static_cast<std::size_t>(p.first)] || pris[static_cast<std::size_t>(p.second)]) continue;
-      pris[static_cast<std::size_t>(p.first)] = pris[static_cast<std::size_t>(p.second)] = true;
-      TPassage ps;
-      ps.A = p.first, ps.B = p.second, ps.Cout = cout;
-      amas.Passages.push_back(ps);
-    }
+    TRecherche r(n, amas.Couts, amas.Impasses);
+    r.Passages(libres, out);
+    return;
   }
+  // Too many arms to search: the cheapest pairs first, while pairing costs
+  // less than leaving both.
+  std::vector<std::pair<double, std::pair<int32_t, int32_t>>> paires;
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = i + 1; j < n; ++j)
+      if ((libres >> i & 1) && (libres >> j & 1))
+        paires.push_back({amas.Couts[static_cast<std::size_t>(i * n + j)], {i, j}});
+  std::stable_sort(paires.begin(), paires.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<bool> pris(static_cast<std::size_t>(n), false);
+  for (const auto& [cout, p] : paires) {
+    if (cout >= 2 * seuils::CoutSeul) break;
+    if (pris[static_cast<std::size_t>(p.first)] || pris[static_cast<std::size_t>(p.second)]) continue;
+    pris[static_cast<std::size_t>(p.first)] = pris[static_cast<std::size_t>(p.second)] = true;
+    TPassage ps;
+    ps.A = p.first, ps.B = p.second, ps.Cout = cout;
+    out.push_back(ps);
+  }
+}
+
+// What a cluster's passes cost, its arms left included.
+double TGraphe::CoutTotal(const TAmas& amas, const std::vector<TPassage>& passages) {
+  double c = seuils::CoutSeul * static_cast<double>(amas.Bras.size());
+  for (const TPassage& p : passages) c += p.Cout - seuils::CoutSeul * (p.Detour == Aucun ? 2 : 3);
+  return c;
+}
+
+void TGraphe::Indexe(TAmas& amas) {
+  amas.PassageDe.assign(amas.Bras.size(), Aucun);
   for (std::size_t k = 0; k < amas.Passages.size(); ++k) {
     const TPassage& p = amas.Passages[k];
     amas.PassageDe[static_cast<std::size_t>(p.A)] = static_cast<int32_t>(k);
@@ -231,6 +250,96 @@ void TGraphe::ApparieAmas(int32_t id) {
   }
 }
 
-void TGraphe::Repare() {}
+// The trails the passes make: edges joined through every pass, each edge's
+// trail in trails (a root edge), its size in pixels in tailles.
+void TGraphe::Pistes(std::vector<int32_t>& pistes, std::vector<int64_t>& tailles) const {
+  pistes.resize(Aretes_.size());
+  std::iota(pistes.begin(), pistes.end(), 0);
+  const auto racine = [&](int32_t e) {
+    while (pistes[static_cast<std::size_t>(e)] != e)
+      e = pistes[static_cast<std::size_t>(e)] =
+          pistes[static_cast<std::size_t>(pistes[static_cast<std::size_t>(e)])];
+    return e;
+  };
+  for (std::size_t c = 0; c < Amas_.size(); ++c) {
+    const TAmas& a = Amas_[c];
+    if (a.Parent != static_cast<int32_t>(c)) continue;
+    for (const TPassage& p : a.Passages)
+      for (const int32_t autre : {p.B, p.Detour}) {
+        if (autre == Aucun) continue;
+        const int32_t x = racine(a.Bras[static_cast<std::size_t>(p.A)].Arete);
+        const int32_t y = racine(a.Bras[static_cast<std::size_t>(autre)].Arete);
+        if (x != y) pistes[static_cast<std::size_t>(y)] = x;
+      }
+  }
+  tailles.assign(Aretes_.size(), 0);
+  for (std::size_t e = 0; e < Aretes_.size(); ++e) {
+    pistes[e] = racine(static_cast<int32_t>(e));
+    if (!Aretes_[e].Absorbee) tailles[static_cast<std::size_t>(pistes[e])] += Aretes_[e].Longueur;
+  }
+}
+
+// Where the pairing leaves the clicked trail apart from another that a
+// slightly dearer pairing at one cluster joins it to, that pairing is
+// taken: the join must keep every edge of both trails, so two strokes
+// crossing stay two.
+void TGraphe::Repare() {
+  const TPositionClic clic = Clic();
+  int32_t areteClic = clic.Arete;
+  if (areteClic == Aucun && clic.Amas != Aucun) {
+    const TAmas& a = Amas_[static_cast<std::size_t>(clic.Amas)];
+    if (!a.Passages.empty()) areteClic = a.Bras[static_cast<std::size_t>(a.Passages.front().A)].Arete;
+  }
+  if (areteClic == Aucun) return;
+  std::vector<int32_t> pistes, nouvelles;
+  std::vector<int64_t> tailles, nouvellesTailles;
+  std::vector<TPassage> essai;
+  for (std::size_t tour = 0; tour <= Amas_.size(); ++tour) {
+    Pistes(pistes, tailles);
+    const int32_t t = pistes[static_cast<std::size_t>(areteClic)];
+    double meilleur = seuils::CoutReparation;
+    int32_t choixAmas = Aucun;
+    std::vector<TPassage> choix;
+    for (std::size_t c = 0; c < Amas_.size(); ++c) {
+      const TAmas& a = Amas_[c];
+      const auto n = static_cast<int32_t>(a.Bras.size());
+      if (a.Parent != static_cast<int32_t>(c) || a.Epais || n < 2 || n > seuils::BrasMax) continue;
+      const double actuel = CoutTotal(a, a.Passages);
+      for (int32_t i = 0; i < n; ++i) {
+        if (pistes[static_cast<std::size_t>(a.Bras[static_cast<std::size_t>(i)].Arete)] != t) continue;
+        for (int32_t j = 0; j < n; ++j) {
+          const int32_t pj = pistes[static_cast<std::size_t>(a.Bras[static_cast<std::size_t>(j)].Arete)];
+          if (j == i || pj == t) continue;
+          // i and j paired, the others as well as they go.
+          essai.clear();
+          TPassage p;
+          p.A = std::min(i, j), p.B = std::max(i, j), p.Cout = a.Couts[static_cast<std::size_t>(i * n + j)];
+          essai.push_back(p);
+          Resout(a, ((1u << n) - 1) & ~(1u << i) & ~(1u << j), essai);
+          const double delta = CoutTotal(a, essai) - actuel;
+          if (delta >= meilleur) continue;
+          // Taken only if the clicked trail keeps its edges and gains the
+          // other's.
+          std::vector<TPassage> avant = a.Passages;
+          Amas_[c].Passages = essai;
+          Pistes(nouvelles, nouvellesTailles);
+          Amas_[c].Passages = std::move(avant);
+          const int32_t tn = nouvelles[static_cast<std::size_t>(areteClic)];
+          bool garde = true;
+          for (std::size_t e = 0; e < Aretes_.size() && garde; ++e)
+            if (!Aretes_[e].Absorbee && (pistes[e] == t || pistes[e] == pj)) garde = nouvelles[e] == tn;
+          if (!garde) continue;
+          meilleur = delta;
+          choixAmas = static_cast<int32_t>(c);
+          choix = essai;
+        }
+      }
+    }
+    if (choixAmas == Aucun) return;
+    TAmas& a = Amas_[static_cast<std::size_t>(choixAmas)];
+    a.Passages = std::move(choix);
+    Indexe(a);
+  }
+}
 
 }  // namespace traject::suivi

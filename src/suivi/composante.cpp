@@ -196,7 +196,7 @@ int32_t TGraphe::AmasDe(TPoint j) {
   for (std::size_t k = 0; k < amas.Pixels.size(); ++k) {
     const TPoint p = amas.Pixels[k];
     const TMasque m = Masque(p);
-    amas.Epais = amas.Epais || m == 0xFF;
+    amas.Pleins += m == 0xFF;
     NbBlocs_ += HautGaucheDeBloc(m);
     for (uint8_t d = 1; d <= 8; ++d) {
       if (!(m & Bit(static_cast<TDirection>(d)))) continue;

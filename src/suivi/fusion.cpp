@@ -97,6 +97,7 @@ void TGraphe::Fusionne() {
     }
     std::erase_if(amas.Bras,
                   [&](const TBras& b) { return Aretes_[static_cast<std::size_t>(b.Arete)].Absorbee; });
+    amas.Epais = amas.Pleins > 0 && amas.Pleins >= static_cast<int32_t>(amas.Bras.size()) - 2;
   }
 }
 
@@ -111,7 +112,7 @@ void TGraphe::Unit(int32_t a, int32_t b) {
   p.Parent = a;
   g.Pixels.insert(g.Pixels.end(), p.Pixels.begin(), p.Pixels.end());
   g.Bras.insert(g.Bras.end(), p.Bras.begin(), p.Bras.end());
-  g.Epais = g.Epais || p.Epais;
+  g.Pleins += p.Pleins;
   p.Pixels.clear();
   p.Bras.clear();
 }

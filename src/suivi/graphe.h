@@ -80,12 +80,18 @@ struct TAmas {
   std::vector<TPoint> Pixels;
   std::vector<TBras> Bras;  // live arms once folded (fusion.cpp)
   int32_t Parent = 0;       // union-find while folding
-  bool Epais = false;       // a pixel with eight neighbours: no one-pixel stroke
+  // Pixels with eight neighbours. As many as its arms less two: a blob, no
+  // crossing of one-pixel lines (a five-petal rose's ten arms meet in one
+  // with four such pixels).
+  int32_t Pleins = 0;
+  bool Epais = false;
   // The pairing (appariement.cpp): per arm, its pass or Aucun when left.
   std::vector<TPassage> Passages;
   std::vector<int32_t> PassageDe;
   std::vector<TGeometrie> Geometries;
-  const char* Regle = "";  // the rule that decided, for test mode
+  std::vector<double> Couts;   // of a pass from arm i to arm j, i * arms + j
+  std::vector<bool> Impasses;  // arms that lead to an end of the stroke
+  const char* Regle = "";      // the rule that decided, for test mode
 };
 
 // Where the click lies once the graph is built.
@@ -165,6 +171,10 @@ class TGraphe {
   void ApparieAmas(int32_t amas);
   double CoutPassage(const TAmas& a, int32_t i, int32_t j) const;
   bool Impasse(const TBras& b) const;
+  void Resout(const TAmas& amas, uint32_t libres, std::vector<TPassage>& out) const;
+  static double CoutTotal(const TAmas& amas, const std::vector<TPassage>& passages);
+  static void Indexe(TAmas& amas);
+  void Pistes(std::vector<int32_t>& pistes, std::vector<int64_t>& tailles) const;
   void Repare();
   // parcours.cpp
   void Trace(int32_t amas);
