@@ -50,7 +50,7 @@ class TRecherche {
     if (m >= 0) return m;
     const int a = std::countr_zero(libres);
     const uint32_t reste = libres & ~(1u << a);
-    double meilleur = seuils::CoutSeul + Cout(reste);
+    double meilleur = Seul(a) + Cout(reste);
     TChoix c{a, Aucun, Aucun};
     const auto essaie = [&](double cout, TChoix ch) {
       if (cout < meilleur - 1e-9) meilleur = cout, c = ch;
@@ -97,6 +97,9 @@ class TRecherche {
   }
 
   double C(int i, int j) const { return couts_[static_cast<std::size_t>(i * n_ + j)]; }
+  double Seul(int i) const {
+    return impasses_[static_cast<std::size_t>(i)] ? seuils::CoutSeulImpasse : seuils::CoutSeul;
+  }
 
   // Whether dead-end arm d can be walked out and back between i and j: a
   // tip's shared stem, both sides going on from it about straight, and so
@@ -139,7 +142,9 @@ double TGraphe::CoutPassage(const TAmas& amas, int32_t i, int32_t j) const {
   const double ci = -gi.Courbure, cj = gj.Courbure;
   if (std::abs(ci) > seuils::CourbureNulle && std::abs(cj) > seuils::CourbureNulle && ci * cj < 0)
     cout += seuils::CoutInflexion;
-  if (gi.Droit && gj.Droit) {
+  // Where two straight arms go on into each other, how far apart their
+  // lines lie: only then do the lines say which is which.
+  if (gi.Droit && gj.Droit && cout <= seuils::AngleFourche) {
     const double di = std::abs(gi.Tx * (gj.Py - gi.Py) - gi.Ty * (gj.Px - gi.Px));
     const double dj = std::abs(gj.Tx * (gi.Py - gj.Py) - gj.Ty * (gi.Px - gj.Px));
     cout += seuils::CoutDecalage * (di + dj) / 2;
@@ -201,7 +206,28 @@ void TGraphe::ApparieAmas(int32_t id) {
     for (int32_t j = 0; j < n; ++j)
       if (i != j) amas.Couts[static_cast<std::size_t>(i * n + j)] = CoutPassage(amas, i, j);
   }
-  Resout(amas, (1u << n) - 1, amas.Passages);
+  // An arm that could go on straight turning sharply into another: two
+  // teeth at one point of a comb's back do not break the back in two.
+  std::vector<double> couts = amas.Couts;
+  const auto droit = [&](int32_t i, int32_t sauf) {
+    for (int32_t k = 0; k < n; ++k)
+      if (k != i && k != sauf && couts[static_cast<std::size_t>(i * n + k)] <= seuils::AngleDroit)
+        return true;
+    return false;
+  };
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = 0; j < n; ++j)
+      if (i != j && couts[static_cast<std::size_t>(i * n + j)] > seuils::AngleCassure &&
+          (droit(i, j) || droit(j, i)))
+        amas.Couts[static_cast<std::size_t>(i * n + j)] += seuils::CoutCassure;
+  if (n == 2) {
+    // Two arms: the stroke goes through, however sharply it turns.
+    TPassage p;
+    p.A = 0, p.B = 1, p.Cout = amas.Couts[1];
+    amas.Passages.push_back(p);
+  } else {
+    Resout(amas, (1u << n) - 1, amas.Passages);
+  }
   Indexe(amas);
 }
 
@@ -224,7 +250,7 @@ void TGraphe::Resout(const TAmas& amas, uint32_t libres, std::vector<TPassage>& 
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<bool> pris(static_cast<std::size_t>(n), false);
   for (const auto& [cout, p] : paires) {
-    if (cout >= 2 * seuils::CoutSeul) break;
+    if (cout >= 2 * seuils::CoutSeulImpasse) break;
     if (pris[static_cast<std::size_t>(p.first)] || pris[static_cast<std::size_t>(p.second)]) continue;
     pris[static_cast<std::size_t>(p.first)] = pris[static_cast<std::size_t>(p.second)] = true;
     TPassage ps;
@@ -235,8 +261,15 @@ void TGraphe::Resout(const TAmas& amas, uint32_t libres, std::vector<TPassage>& 
 
 // What a cluster's passes cost, its arms left included.
 double TGraphe::CoutTotal(const TAmas& amas, const std::vector<TPassage>& passages) {
-  double c = seuils::CoutSeul * static_cast<double>(amas.Bras.size());
-  for (const TPassage& p : passages) c += p.Cout - seuils::CoutSeul * (p.Detour == Aucun ? 2 : 3);
+  const auto seul = [&](int32_t b) {
+    return amas.Impasses[static_cast<std::size_t>(b)] ? seuils::CoutSeulImpasse : seuils::CoutSeul;
+  };
+  double c = 0;
+  for (std::size_t b = 0; b < amas.Bras.size(); ++b) c += seul(static_cast<int32_t>(b));
+  for (const TPassage& p : passages) {
+    c += p.Cout - seul(p.A) - seul(p.B);
+    if (p.Detour != Aucun) c -= seul(p.Detour);
+  }
   return c;
 }
 

@@ -75,19 +75,21 @@ void TGraphe::Trace(int32_t id) {
     for (std::size_t k = 0; k < n; ++k)
       if (Voisins(px[k], de)) cout[k] = std::sqrt(Distance2(px[k], de)) + poids(px[k]);
     int32_t fin = Aucun;
-    // Clusters are small: the next pixel is looked for among all.
+    double coutFin = std::numeric_limits<double>::infinity();
+    // Clusters are small: the next pixel is looked for among all. The path
+    // ends with the step onto vers, counted like any other.
     for (;;) {
       int32_t u = Aucun;
       for (std::size_t k = 0; k < n; ++k)
-        if (!fini[k] && cout[k] < std::numeric_limits<double>::infinity() &&
-            (u == Aucun || cout[k] < cout[static_cast<std::size_t>(u)]))
+        if (!fini[k] && cout[k] < coutFin && (u == Aucun || cout[k] < cout[static_cast<std::size_t>(u)]))
           u = static_cast<int32_t>(k);
       if (u == Aucun) break;
       fini[static_cast<std::size_t>(u)] = 1;
       const TPoint p = px[static_cast<std::size_t>(u)];
       if (Voisins(p, vers)) {
-        fin = u;
-        break;
+        const double c = cout[static_cast<std::size_t>(u)] + std::sqrt(Distance2(p, vers));
+        if (c < coutFin) coutFin = c, fin = u;
+        continue;
       }
       for (uint8_t d = 1; d <= 8; ++d) {
         const int32_t v = indice({p.x + DxDirection[d], p.y + DyDirection[d]});

@@ -51,9 +51,13 @@ inline constexpr double FlecheDroite = 0.35;
 // paired greedily. A five-petal rose puts 10 arms at its centre.
 inline constexpr int BrasMax = 12;
 // What an arm left unpaired costs (degrees of turning): a T's stem stays a
-// branch (the bar goes on for 0), a tip's two sides turn back (180 < 2 x
-// 110), a crossing at 30 degrees goes straight (2 x 30 < 2 x 110).
+// branch (the bar goes on for 0), a crossing at 30 degrees goes straight
+// (2 x 30 < 2 x 110). Less for an arm that leads to an end of the stroke:
+// two comb teeth at one point of the back stay teeth (2 x 80) rather than
+// each turning 90 degrees into half the back. A cluster of two arms is
+// always crossed, a tip's two sides turning back.
 inline constexpr double CoutSeul = 110;
+inline constexpr double CoutSeulImpasse = 60;
 // Extra cost (degrees) of a pass whose bending changes sign: where a rose's
 // petals kiss, the least turning is an S across the centre.
 inline constexpr double CoutInflexion = 25;
@@ -63,6 +67,13 @@ inline constexpr double CourbureNulle = 0.004;
 // 3 to 5 degree crossing, every pairing turns alike and only the lines
 // tell the strokes apart.
 inline constexpr double CoutDecalage = 12;
+// Extra cost (degrees) of a pass turning more than AngleCassure from an
+// arm that could go on within AngleDroit into another: two comb teeth at
+// one point of the back leave the back whole (each tooth turning 60
+// degrees into half the back would cost less than leaving both).
+inline constexpr double AngleDroit = 20;
+inline constexpr double AngleCassure = 45;
+inline constexpr double CoutCassure = 40;
 // Extra cost (degrees) of a dead-end arm walked out and back by a pass: a
 // tip's shared stem, a cusp's. A comb's tooth turns 2 x 90 and stays.
 inline constexpr double CoutAllerRetour = 10;
