@@ -11,6 +11,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <numeric>
 
@@ -193,10 +194,13 @@ void TGraphe::ApparieAmas(int32_t id) {
     amas.Bras = std::move(bras);
     amas.Geometries = std::move(geometries);
   }
-  if (amas.Epais || n == 0) return;
-  if (n == 1) {
-    amas.Passages.push_back({0, 0, Aucun});
-    amas.PassageDe[0] = 0;
+  if (amas.Epais) return;
+  if (n <= 1) {
+    if (n == 1) {
+      amas.Passages.push_back({0, 0, Aucun});
+      amas.PassageDe[0] = 0;
+    }
+    ApparieRasant(id);
     return;
   }
   amas.Couts.assign(static_cast<std::size_t>(n * n), 0);
@@ -229,6 +233,145 @@ void TGraphe::ApparieAmas(int32_t id) {
     Resout(amas, (1u << n) - 1, amas.Passages);
   }
   Indexe(amas);
+  ApparieRasant(id);
+}
+
+// The arm's first n pixels, outward.
+void TGraphe::PixelsBras(const TBras& b, int n, std::vector<TPointReel>& out) const {
+  const TArete& a = Aretes_[static_cast<std::size_t>(b.Arete)];
+  if (b.Cote == 0) {
+    TPoint p = a.Debut;
+    out.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+    Codes_.Parcourt(a.Codes, static_cast<std::size_t>(std::min(a.Longueur - 1, n - 1)), [&](uint8_t d) {
+      p.x += DxDirection[d];
+      p.y += DyDirection[d];
+      out.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+    });
+    return;
+  }
+  TPoint p = a.Fin;
+  out.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+  for (int32_t i = a.Longueur - 1; i > 0 && a.Longueur - i < n; --i) {
+    const uint8_t d = Codes_.Lit(a.Codes + static_cast<std::size_t>(i - 1));
+    p.x -= DxDirection[d];
+    p.y -= DyDirection[d];
+    out.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+  }
+}
+
+// A very shallow crossing, its strokes side by side over a long run and
+// sometimes ending in it, has arms that all turn alike: it is read as two
+// straight lines instead, each stroke the pixels along one, from its arm to
+// its other arm or to its end in the cluster. Tried for each way of
+// sharing the arms out between the lines (two arms of one line going
+// opposite ways); the lines that hold the cluster's pixels best win, so
+// that at a crossing the lines cross where the strokes share pixels. Not
+// where a tip's stem is walked out and back.
+bool TGraphe::ApparieRasant(int32_t id) {
+  TAmas& amas = Amas_[static_cast<std::size_t>(id)];
+  const auto n = static_cast<int32_t>(amas.Bras.size());
+  if (n > 4 || amas.Epais || static_cast<int32_t>(amas.Pixels.size()) < seuils::RasantPixels) return false;
+  for (const TPassage& p : amas.Passages)
+    if (p.Detour != Aucun) return false;
+  std::vector<TPointReel> points;
+  for (const TPoint p : amas.Pixels) points.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+  std::vector<std::vector<TPointReel>> bras(static_cast<std::size_t>(n));
+  for (int32_t k = 0; k < n; ++k) {
+    PixelsBras(amas.Bras[static_cast<std::size_t>(k)], seuils::PorteeRasant,
+               bras[static_cast<std::size_t>(k)]);
+    points.insert(points.end(), bras[static_cast<std::size_t>(k)].begin(),
+                  bras[static_cast<std::size_t>(k)].end());
+  }
+  const auto oppose = [&](int32_t a, int32_t b) {
+    const TGeometrie &ga = amas.Geometries[static_cast<std::size_t>(a)],
+                     &gb = amas.Geometries[static_cast<std::size_t>(b)];
+    return ga.Tx * gb.Tx + ga.Ty * gb.Ty < -std::cos(seuils::AngleRasant * Pi / 180);
+  };
+  // The ways of sharing the arms: line 0's, line 1's.
+  std::vector<std::pair<std::vector<int32_t>, std::vector<int32_t>>> partages;
+  if (n == 0) partages.push_back({{}, {}});
+  if (n == 1) partages.push_back({{0}, {}});
+  if (n == 2 && oppose(0, 1)) partages.push_back({{0, 1}, {}});
+  if (n == 3)
+    for (int32_t seul = 0; seul < 3; ++seul) {
+      std::vector<int32_t> deux;
+      for (int32_t k = 0; k < 3; ++k)
+        if (k != seul) deux.push_back(k);
+      if (oppose(deux[0], deux[1])) partages.push_back({deux, {seul}});
+    }
+  if (n == 4)
+    for (const auto& [a, b, c, d] : {std::array<int32_t, 4>{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}})
+      if (oppose(a, b) && oppose(c, d)) partages.push_back({{a, b}, {c, d}});
+  double meilleure = std::numeric_limits<double>::infinity();
+  std::array<TDroite, 2> choix{};
+  std::array<std::vector<int32_t>, 2> bras2;
+  for (const auto& [l0, l1] : partages) {
+    std::vector<TPointReel> s0, s1;
+    for (const int32_t k : l0)
+      s0.insert(s0.end(), bras[static_cast<std::size_t>(k)].begin(), bras[static_cast<std::size_t>(k)].end());
+    for (const int32_t k : l1)
+      s1.insert(s1.end(), bras[static_cast<std::size_t>(k)].begin(), bras[static_cast<std::size_t>(k)].end());
+    const TDroite d0 = Droite(s0.empty() ? points : s0);
+    if (s1.empty())
+      for (const TPointReel& p : points)
+        if (Distance(d0, p.x, p.y) > 0.45) s1.push_back(p);
+    if (s1.size() < 3) continue;
+    double residu = 0;
+    const std::array<TDroite, 2> d = DeuxDroites(points, {d0, Droite(s1)}, &residu);
+    if (residu > seuils::ResiduRasant) continue;
+    if (std::abs(d[0].Ux * d[1].Ux + d[0].Uy * d[1].Uy) < std::cos(seuils::AngleRasant * Pi / 180)) continue;
+    // Each arm on its line, as shared out.
+    const auto sur = [&](int32_t k, const TDroite& l) {
+      for (const TPointReel& p : bras[static_cast<std::size_t>(k)])
+        if (Distance(l, p.x, p.y) > seuils::ResiduRasant) return false;
+      return true;
+    };
+    const auto tous = [&](const std::vector<int32_t>& ks, const TDroite& l) {
+      return std::all_of(ks.begin(), ks.end(), [&](int32_t k) { return sur(k, l); });
+    };
+    int32_t ordre = -1;
+    if (tous(l0, d[0]) && tous(l1, d[1]))
+      ordre = 0;
+    else if (tous(l0, d[1]) && tous(l1, d[0]))
+      ordre = 1;
+    if (ordre < 0) continue;
+    // Each line holds pixels of its own, and the lines go a long way.
+    int32_t propres[2] = {0, 0};
+    double bas = 0, haut = 0, e = 0;
+    for (const TPointReel& p : points) {
+      const double a = Distance(d[0], p.x, p.y), b = Distance(d[1], p.x, p.y);
+      propres[0] += a <= seuils::ResiduRasant && b > seuils::ResiduRasant;
+      propres[1] += b <= seuils::ResiduRasant && a > seuils::ResiduRasant;
+      e += std::min(a, b) * std::min(a, b);
+      const double t = (p.x - d[0].Px) * d[0].Ux + (p.y - d[0].Py) * d[0].Uy;
+      bas = std::min(bas, t), haut = std::max(haut, t);
+    }
+    if (propres[0] < 2 || propres[1] < 2 || haut - bas < seuils::RasantLongueur) continue;
+    if (e < meilleure) {
+      meilleure = e;
+      choix = d;
+      bras2[static_cast<std::size_t>(ordre)] = l0;
+      bras2[static_cast<std::size_t>(1 - ordre)] = l1;
+    }
+  }
+  if (!std::isfinite(meilleure)) return false;
+  amas.Rasant = true;
+  amas.Droites = choix;
+  amas.Passages.clear();
+  for (int32_t l = 0; l < 2; ++l) {
+    const std::vector<int32_t>& ks = bras2[static_cast<std::size_t>(l)];
+    TPassage p;
+    p.Ligne = l;
+    if (ks.size() == 2) {
+      p.A = std::min(ks[0], ks[1]), p.B = std::max(ks[0], ks[1]);
+      p.Cout = amas.Couts[static_cast<std::size_t>(p.A * n + p.B)];
+    } else if (ks.size() == 1) {
+      p.A = p.B = ks[0];
+    }
+    amas.Passages.push_back(p);
+  }
+  Indexe(amas);
+  return true;
 }
 
 // The best passes among the arms of libres (bit i: arm i), into out.
@@ -267,7 +410,8 @@ double TGraphe::CoutTotal(const TAmas& amas, const std::vector<TPassage>& passag
   double c = 0;
   for (std::size_t b = 0; b < amas.Bras.size(); ++b) c += seul(static_cast<int32_t>(b));
   for (const TPassage& p : passages) {
-    c += p.Cout - seul(p.A) - seul(p.B);
+    if (p.A == Aucun) continue;
+    c += p.Cout - seul(p.A) - (p.B != p.A ? seul(p.B) : 0);
     if (p.Detour != Aucun) c -= seul(p.Detour);
   }
   return c;
@@ -277,6 +421,7 @@ void TGraphe::Indexe(TAmas& amas) {
   amas.PassageDe.assign(amas.Bras.size(), Aucun);
   for (std::size_t k = 0; k < amas.Passages.size(); ++k) {
     const TPassage& p = amas.Passages[k];
+    if (p.A == Aucun) continue;
     amas.PassageDe[static_cast<std::size_t>(p.A)] = static_cast<int32_t>(k);
     amas.PassageDe[static_cast<std::size_t>(p.B)] = static_cast<int32_t>(k);
     if (p.Detour != Aucun) amas.PassageDe[static_cast<std::size_t>(p.Detour)] = static_cast<int32_t>(k);
@@ -299,7 +444,7 @@ void TGraphe::Pistes(std::vector<int32_t>& pistes, std::vector<int64_t>& tailles
     if (a.Parent != static_cast<int32_t>(c)) continue;
     for (const TPassage& p : a.Passages)
       for (const int32_t autre : {p.B, p.Detour}) {
-        if (autre == Aucun) continue;
+        if (autre == Aucun || p.A == Aucun) continue;
         const int32_t x = racine(a.Bras[static_cast<std::size_t>(p.A)].Arete);
         const int32_t y = racine(a.Bras[static_cast<std::size_t>(autre)].Arete);
         if (x != y) pistes[static_cast<std::size_t>(y)] = x;
@@ -321,7 +466,11 @@ void TGraphe::Repare() {
   int32_t areteClic = clic.Arete;
   if (areteClic == Aucun && clic.Amas != Aucun) {
     const TAmas& a = Amas_[static_cast<std::size_t>(clic.Amas)];
-    if (!a.Passages.empty()) areteClic = a.Bras[static_cast<std::size_t>(a.Passages.front().A)].Arete;
+    for (const TPassage& p : a.Passages)
+      if (p.A != Aucun) {
+        areteClic = a.Bras[static_cast<std::size_t>(p.A)].Arete;
+        break;
+      }
   }
   if (areteClic == Aucun) return;
   std::vector<int32_t> pistes, nouvelles;
@@ -336,7 +485,8 @@ void TGraphe::Repare() {
     for (std::size_t c = 0; c < Amas_.size(); ++c) {
       const TAmas& a = Amas_[c];
       const auto n = static_cast<int32_t>(a.Bras.size());
-      if (a.Parent != static_cast<int32_t>(c) || a.Epais || n < 2 || n > seuils::BrasMax) continue;
+      if (a.Parent != static_cast<int32_t>(c) || a.Epais || a.Rasant || n < 2 || n > seuils::BrasMax)
+        continue;
       const double actuel = CoutTotal(a, a.Passages);
       for (int32_t i = 0; i < n; ++i) {
         if (pistes[static_cast<std::size_t>(a.Bras[static_cast<std::size_t>(i)].Arete)] != t) continue;

@@ -45,7 +45,8 @@ void TGraphe::Fusionne() {
     }
     if (A == B) {
       // A small loop, unless the cluster has nothing else but small loops
-      // (a tiny figure eight's two loops are its whole curve).
+      // (a tiny figure eight's two loops are its whole curve); a loop of a
+      // bridge's length (a band's corner) always.
       if (a.Longueur > seuils::BoucleMax) continue;
       bool autre = false;
       for (const TBras& b : Amas_[static_cast<std::size_t>(A)].Bras) {
@@ -53,7 +54,7 @@ void TGraphe::Fusionne() {
         if (f.Absorbee || b.Arete == e) continue;
         autre = autre || Racine(f.Amas[1 - b.Cote]) != A || f.Longueur > seuils::BoucleMax;
       }
-      if (!autre) continue;
+      if (!autre && a.Longueur > seuils::PontMax) continue;
       Absorbe(e, A);
       remet(A);
       continue;
@@ -82,7 +83,7 @@ void TGraphe::Fusionne() {
       remet(Racine(A));
       continue;
     }
-    if (a.Longueur <= seuils::TroncMax && (Fourche(A, e) || Fourche(B, e))) {
+    if (a.Longueur <= seuils::TroncMax && (Fourche(A, e) || Fourche(B, e) || Bande(A, e) || Bande(B, e))) {
       Unit(A, B);
       Absorbe(e, Racine(A));
       remet(Racine(A));
@@ -139,6 +140,42 @@ bool TGraphe::Fourche(int32_t amas, int32_t tronc) {
   for (int i = 0; i < 3; ++i) {
     if (i == itronc) continue;
     const TGeometrie g = Mesure(amas, bras[i]);
+    const double c = -(g.Tx * t.Tx + g.Ty * t.Ty);
+    if (Degres(std::acos(std::clamp(c, -1.0, 1.0))) > seuils::AngleFourche) return false;
+  }
+  return true;
+}
+
+// Whether the cluster is where two strokes that share the run tronc lie
+// side by side and end (a very shallow crossing's overlap): at most one
+// other arm, going on from the stem, and every pixel within BandeLarge of
+// the stem's line, over BandeLongue or more along it.
+bool TGraphe::Bande(int32_t amas, int32_t tronc) {
+  const TAmas& a = Amas_[static_cast<std::size_t>(amas)];
+  int32_t autres = 0, itronc = -1;
+  for (std::size_t k = 0; k < a.Bras.size(); ++k) {
+    const TBras& b = a.Bras[k];
+    if (Aretes_[static_cast<std::size_t>(b.Arete)].Absorbee) continue;
+    if (b.Arete == tronc && itronc < 0) {
+      itronc = static_cast<int32_t>(k);
+      continue;
+    }
+    ++autres;
+  }
+  if (itronc < 0 || autres > 1 || a.Pleins > 0) return false;
+  const TBras tige = a.Bras[static_cast<std::size_t>(itronc)];
+  const TGeometrie t = Mesure(amas, tige);
+  double bas = 0, haut = 0;
+  for (const TPoint p : a.Pixels) {
+    const double dx = p.x - t.Origine.x, dy = p.y - t.Origine.y;
+    const double u = -(dx * t.Tx + dy * t.Ty), v = dx * t.Ty - dy * t.Tx;
+    if (std::abs(v) > seuils::BandeLarge) return false;
+    bas = std::min(bas, u), haut = std::max(haut, u);
+  }
+  if (haut - bas < seuils::BandeLongue) return false;
+  for (const TBras& b : a.Bras) {
+    if (Aretes_[static_cast<std::size_t>(b.Arete)].Absorbee || b.Arete == tronc) continue;
+    const TGeometrie g = Mesure(amas, b);
     const double c = -(g.Tx * t.Tx + g.Ty * t.Ty);
     if (Degres(std::acos(std::clamp(c, -1.0, 1.0))) > seuils::AngleFourche) return false;
   }

@@ -144,4 +144,56 @@ TGeometrie TGraphe::Mesure(int32_t amas, TBras bras) {
   return g;
 }
 
+// The best line of a set of points (least squares, perpendicular), the
+// mean distance off it squared in *ecart when asked.
+TDroite Droite(const std::vector<TPointReel>& points) {
+  TDroite d;
+  const double n = static_cast<double>(points.size());
+  if (points.empty()) return d;
+  double mx = 0, my = 0;
+  for (const TPointReel& p : points) mx += p.x, my += p.y;
+  mx /= n, my /= n;
+  double sxx = 0, sxy = 0, syy = 0;
+  for (const TPointReel& p : points) {
+    sxx += (p.x - mx) * (p.x - mx);
+    sxy += (p.x - mx) * (p.y - my);
+    syy += (p.y - my) * (p.y - my);
+  }
+  const double a = 0.5 * std::atan2(2 * sxy, sxx - syy);
+  d.Px = mx, d.Py = my, d.Ux = std::cos(a), d.Uy = std::sin(a);
+  return d;
+}
+
+double Distance(const TDroite& d, double x, double y) {
+  return std::abs(d.Ux * (y - d.Py) - d.Uy * (x - d.Px));
+}
+
+// Two lines that together hold every point, from two first guesses: each
+// point goes to the nearer, each line is fitted again to its points, until
+// nothing moves. The largest distance of a point to its line in *residu.
+std::array<TDroite, 2> DeuxDroites(const std::vector<TPointReel>& points, std::array<TDroite, 2> droites,
+                                   double* residu) {
+  std::vector<TPointReel> groupes[2];
+  std::vector<uint8_t> cote(points.size(), 2);
+  for (int tour = 0; tour < 12; ++tour) {
+    bool change = false;
+    groupes[0].clear(), groupes[1].clear();
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      const TPointReel& p = points[k];
+      const uint8_t c = Distance(droites[0], p.x, p.y) <= Distance(droites[1], p.x, p.y) ? 0 : 1;
+      change = change || c != cote[k];
+      cote[k] = c;
+      groupes[c].push_back(p);
+    }
+    if (groupes[0].size() < 2 || groupes[1].size() < 2) break;
+    droites = {Droite(groupes[0]), Droite(groupes[1])};
+    if (!change) break;
+  }
+  double r = 0;
+  for (const TPointReel& p : points)
+    r = std::max(r, std::min(Distance(droites[0], p.x, p.y), Distance(droites[1], p.x, p.y)));
+  if (residu) *residu = r;
+  return droites;
+}
+
 }  // namespace traject::suivi

@@ -19,6 +19,7 @@
 //                   that keeps the clicked curve in one piece;
 //   parcours.cpp    the pixels recorded through each cluster.
 // TSuiveur (suiveur.cpp) walks the result from the click and records it.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,6 +56,18 @@ struct TGeometrie {
   double Portee = 0;      // pixels the fit covers
 };
 
+// A straight line: a point and a unit direction.
+struct TDroite {
+  double Px = 0, Py = 0, Ux = 1, Uy = 0;
+};
+struct TPointReel {
+  double x = 0, y = 0;
+};
+TDroite Droite(const std::vector<TPointReel>& points);
+double Distance(const TDroite& d, double x, double y);
+std::array<TDroite, 2> DeuxDroites(const std::vector<TPointReel>& points, std::array<TDroite, 2> droites,
+                                   double* residu);
+
 // One end of an edge at a cluster.
 struct TBras {
   int32_t Arete;
@@ -74,6 +87,10 @@ struct TPassage {
   bool Fait = false;
   // Of the run walking it: the sides already left by (1: A's, 2: B's).
   uint8_t Quittes = 0;
+  // In a very shallow crossing modelled as two straight lines, the line
+  // the pass keeps to; A and B are Aucun for a stroke that lies wholly in
+  // the cluster.
+  int32_t Ligne = Aucun;
 };
 
 struct TAmas {
@@ -91,7 +108,9 @@ struct TAmas {
   std::vector<TGeometrie> Geometries;
   std::vector<double> Couts;   // of a pass from arm i to arm j, i * arms + j
   std::vector<bool> Impasses;  // arms that lead to an end of the stroke
-  const char* Regle = "";      // the rule that decided, for test mode
+  // A very shallow crossing read as two straight lines (appariement.cpp).
+  bool Rasant = false;
+  std::array<TDroite, 2> Droites;
 };
 
 // Where the click lies once the graph is built.
@@ -162,6 +181,7 @@ class TGraphe {
   void Unit(int32_t a, int32_t b);
   void Absorbe(int32_t arete, int32_t amas);
   bool Fourche(int32_t amas, int32_t tronc);
+  bool Bande(int32_t amas, int32_t tronc);
   // geometrie.cpp
  public:
   TGeometrie Mesure(int32_t amas, TBras bras);
@@ -169,6 +189,8 @@ class TGraphe {
  private:
   // appariement.cpp
   void ApparieAmas(int32_t amas);
+  bool ApparieRasant(int32_t amas);
+  void PixelsBras(const TBras& b, int n, std::vector<TPointReel>& out) const;
   double CoutPassage(const TAmas& a, int32_t i, int32_t j) const;
   bool Impasse(const TBras& b) const;
   void Resout(const TAmas& amas, uint32_t libres, std::vector<TPassage>& out) const;
@@ -178,6 +200,8 @@ class TGraphe {
   void Repare();
   // parcours.cpp
   void Trace(int32_t amas);
+  bool SurLigne(const TAmas& amas, const TPassage& p, const std::vector<TPoint>& px,
+                std::vector<TPoint>& points) const;
 
   TVueImage Bmp_{};
   TCouleur Couleur_ = 0;

@@ -119,6 +119,14 @@ void TGraphe::Trace(int32_t id) {
   for (std::size_t k = 0; k < amas.Passages.size(); ++k) {
     const TPassage& p = amas.Passages[k];
     TSuite& s = suites[k];
+    if (p.Ligne != Aucun && SurLigne(amas, p, px, s.Points)) {
+      s.Coupure = s.Points.size();
+      for (std::size_t i = p.A == Aucun ? 0 : 1; i < s.Points.size(); ++i)
+        if (p.A == p.B || i + 1 < s.Points.size())
+          if (const int32_t v = indice(s.Points[i]); v != Aucun) atteint[static_cast<std::size_t>(v)] = 1;
+      continue;
+    }
+    if (p.A == Aucun) continue;
     const TPoint entree = premier(p.A);
     s.Points.push_back(entree);
     if (p.A == p.B) {
@@ -190,6 +198,10 @@ void TGraphe::Trace(int32_t id) {
       double d = std::numeric_limits<double>::infinity();
       for (const int32_t v : groupe) {
         const TPoint q = px[static_cast<std::size_t>(v)];
+        if (ps.Ligne != Aucun) {
+          d = std::min(d, Distance(amas.Droites[static_cast<std::size_t>(ps.Ligne)], q.x, q.y));
+          continue;
+        }
         for (const int32_t b : {ps.A, ps.B}) {
           const TGeometrie& g = amas.Geometries[static_cast<std::size_t>(b)];
           d = std::min(d, std::abs(g.Tx * (q.y - g.Py) - g.Ty * (q.x - g.Px)));
@@ -268,10 +280,10 @@ void TGraphe::Trace(int32_t id) {
     TPassage& p = amas.Passages[k];
     const TSuite& s = suites[k];
     p.Debut = Pool_.size();
-    const std::size_t dernier = s.Points.size() - 1;
-    const bool libre = p.A == p.B;
+    const std::size_t dernier = s.Points.empty() ? 0 : s.Points.size() - 1;
+    const bool libre = p.A == p.B, sansBras = p.A == Aucun;
     for (std::size_t i = 0; i < s.Points.size(); ++i) {
-      bool pose = i > 0 && (i < dernier || libre);
+      bool pose = sansBras || (i > 0 && (i < dernier || libre));
       if (pose) Pool_.push_back(s.Points[i]);
       for (const auto& [position, tour] : tours[k]) {
         if (position != i) continue;
@@ -360,6 +372,7 @@ std::string TGraphe::Regle(int32_t id, int32_t bras) {
   for (const int32_t q : a.PassageDe) (q == Aucun ? seuls : apparies) += 1;
   if (p == Aucun) return "Embranchement : fin du trait";
   const TPassage& ps = a.Passages[static_cast<std::size_t>(p)];
+  if (a.Rasant) return "Croisement rasant : deux traits droits";
   if (ps.A == ps.B) return "Bout dans un amas";
   if (ps.Detour != Aucun) return "Pointe : aller et retour";
   if (ps.Cout >= 120) return "Pointe : demi-tour";
@@ -373,7 +386,7 @@ TPoint TGraphe::Lieu(int32_t id, int32_t bras) {
   const int32_t p = a.PassageDe.empty() ? Aucun : a.PassageDe[static_cast<std::size_t>(bras)];
   if (p != Aucun) {
     const TPassage& ps = Chemin(id, p);
-    if (ps.A != ps.B && ps.Detour == Aucun && ps.Cout >= 120 && ps.Nombre > 0) {
+    if (ps.A != Aucun && ps.A != ps.B && ps.Detour == Aucun && ps.Cout >= 120 && ps.Nombre > 0) {
       // A tip: its vertex, the pixel farthest from where its sides leave.
       const TGeometrie &ga = a.Geometries[static_cast<std::size_t>(ps.A)],
                        &gb = a.Geometries[static_cast<std::size_t>(ps.B)];
@@ -392,6 +405,77 @@ TPoint TGraphe::Lieu(int32_t id, int32_t bras) {
   for (const TPoint q : a.Pixels)
     if (std::hypot(q.x - mx, q.y - my) < std::hypot(centre.x - mx, centre.y - my)) centre = q;
   return centre;
+}
+
+// The pixels of a very shallow crossing's cluster along one of its two
+// lines, in their order along it: those within half a pixel of it, or
+// nearer it than the other line; between the pass's arms, from its arm to
+// the line's end in the cluster, or end to end when it has none. With the
+// arms' first pixels around them, into points; false when that is no chain.
+bool TGraphe::SurLigne(const TAmas& amas, const TPassage& p, const std::vector<TPoint>& px,
+                       std::vector<TPoint>& points) const {
+  const TDroite& d = amas.Droites[static_cast<std::size_t>(p.Ligne)];
+  const TDroite& o = amas.Droites[static_cast<std::size_t>(1 - p.Ligne)];
+  const auto t = [&](TPoint q) { return (q.x - d.Px) * d.Ux + (q.y - d.Py) * d.Uy; };
+  const auto premier = [&](int32_t bras) {
+    const TBras& b = amas.Bras[static_cast<std::size_t>(bras)];
+    const TArete& e = Aretes_[static_cast<std::size_t>(b.Arete)];
+    return b.Cote == 0 ? e.Debut : e.Fin;
+  };
+  std::vector<std::pair<double, TPoint>> membres;
+  for (const TPoint q : px) {
+    const double dq = Distance(d, q.x, q.y);
+    if (dq <= 0.55 || dq <= Distance(o, q.x, q.y)) membres.push_back({t(q), q});
+  }
+  std::sort(membres.begin(), membres.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  points.clear();
+  if (p.A == Aucun) {
+    for (const auto& [u, q] : membres) points.push_back(q);
+  } else {
+    const TPoint entree = premier(p.A);
+    const double ta = t(entree);
+    points.push_back(entree);
+    if (p.B != p.A) {
+      const TPoint sortie = premier(p.B);
+      const double tb = t(sortie);
+      if (ta < tb) {
+        for (const auto& [u, q] : membres)
+          if (u > ta && u < tb) points.push_back(q);
+      } else {
+        for (auto i = membres.rbegin(); i != membres.rend(); ++i)
+          if (i->first < ta && i->first > tb) points.push_back(i->second);
+      }
+      points.push_back(sortie);
+    } else {
+      // Away from the arm, to the line's end in the cluster.
+      double m = 0;
+      for (const auto& [u, q] : membres) m += u;
+      if (!membres.empty() && m / static_cast<double>(membres.size()) > ta) {
+        for (const auto& [u, q] : membres)
+          if (u > ta) points.push_back(q);
+      } else {
+        for (auto i = membres.rbegin(); i != membres.rend(); ++i)
+          if (i->first < ta) points.push_back(i->second);
+      }
+    }
+  }
+  // Where the other stroke's line is as near, a pixel between two of its
+  // own may have gone to it: the cluster's pixel beside both, nearest the
+  // line, fills the gap.
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    if (Voisins(points[i - 1], points[i])) continue;
+    const TPoint* pont = nullptr;
+    for (const TPoint& q : px)
+      if (Voisins(q, points[i - 1]) && Voisins(q, points[i]) &&
+          (!pont || Distance(d, q.x, q.y) < Distance(d, pont->x, pont->y)))
+        pont = &q;
+    if (!pont) {
+      points.clear();
+      return false;
+    }
+    points.insert(points.begin() + static_cast<std::ptrdiff_t>(i), *pont);
+  }
+  return !points.empty();
 }
 
 }  // namespace traject::suivi

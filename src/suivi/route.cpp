@@ -225,6 +225,13 @@ void TSuiveur::DepuisAmas(int32_t amas) {
       ClicPassage_ = static_cast<int32_t>(p);
       ClicPool_ = i;
       if (i > ps.Debut) Passes_[0].push_back({Aucun, 0, 0, ps.Debut, i - ps.Debut, true});
+      if (ps.A == Aucun) {
+        // A stroke lying wholly in the cluster: from the click to its two
+        // ends.
+        if (i + 1 < ps.Debut + ps.Nombre)
+          Passes_[1].push_back({Aucun, 0, 0, i + 1, ps.Debut + ps.Nombre - i - 1, false});
+        return;
+      }
       const auto sors = [&](int passe, int32_t bras) {
         const suivi::TBras& s = am.Bras[static_cast<std::size_t>(bras)];
         const suivi::TArete& f = Graphe_.Aretes()[static_cast<std::size_t>(s.Arete)];

@@ -34,6 +34,13 @@ inline constexpr int32_t EperonMax = 3;
 inline constexpr double AngleFourche = 40;
 inline constexpr int32_t TroncMax = 60;
 
+// Where two strokes sharing a run lie side by side and end (the pages' 3
+// and 4 degree crossings, whose 40 px strokes end inside the overlap): a
+// cluster at the run's end, every pixel within BandeLarge of the run's line
+// (pixels) over BandeLongue or more, is part of the crossing.
+inline constexpr double BandeLarge = 1.6;
+inline constexpr double BandeLongue = 5;
+
 // --- Arm geometry (geometrie.cpp) ------------------------------------------
 
 // How far an arm is followed outward to fit its direction (pixels), through
@@ -77,6 +84,17 @@ inline constexpr double CoutCassure = 40;
 // Extra cost (degrees) of a dead-end arm walked out and back by a pass: a
 // tip's shared stem, a cusp's. A comb's tooth turns 2 x 90 and stays.
 inline constexpr double CoutAllerRetour = 10;
+// A very shallow crossing read as two straight lines: a cluster of
+// RasantPixels or more, at most four arms, two lines within AngleRasant
+// (degrees) of each other holding every pixel within ResiduRasant (pixels,
+// a one-pixel line's pixels lie within 0.5 of it) over RasantLongueur
+// pixels, each arm's first PorteeRasant pixels on its line. Above 15
+// degrees the strokes part within a few pixels and are paired as arms.
+inline constexpr int32_t RasantPixels = 6;
+inline constexpr double AngleRasant = 15;
+inline constexpr double ResiduRasant = 0.75;
+inline constexpr double RasantLongueur = 8;
+inline constexpr int PorteeRasant = 12;
 // A pairing this much dearer (degrees) that joins the clicked trail to
 // another is taken: the whole curve is what was clicked.
 inline constexpr double CoutReparation = 40;
