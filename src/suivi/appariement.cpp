@@ -38,12 +38,13 @@ double Ramene(double a) {
 // still free.
 class TRecherche {
  public:
-  TRecherche(int n, const std::vector<double>& couts, const std::vector<bool>& impasses)
-      : n_(n),
-        couts_(couts),
-        impasses_(impasses),
-        memo_(std::size_t{1} << n, -1),
-        choix_(std::size_t{1} << n) {}
+  explicit TRecherche(const TAmas& amas)
+      : n_(static_cast<int>(amas.Bras.size())),
+        couts_(amas.Couts),
+        impasses_(amas.Impasses),
+        amas_(amas),
+        memo_(std::size_t{1} << n_, -1),
+        choix_(std::size_t{1} << n_) {}
 
   double Cout(uint32_t libres) {
     if (libres == 0) return 0;
@@ -106,8 +107,17 @@ class TRecherche {
   // tip's shared stem, both sides going on from it about straight, and so
   // side by side.
   bool Detour(int i, int d, int j) const {
-    return impasses_[static_cast<std::size_t>(d)] && C(i, d) <= seuils::AngleFourche &&
-           C(d, j) <= seuils::AngleFourche;
+    if (!impasses_[static_cast<std::size_t>(d)] || C(i, d) > seuils::AngleFourche ||
+        C(d, j) > seuils::AngleFourche)
+      return false;
+    // And no longer than such a tip's sides stay within a pixel or two of
+    // each other: a stroke that ends beside another at a shallow crossing
+    // is no tip.
+    const TGeometrie &gi = amas_.Geometries[static_cast<std::size_t>(i)],
+                     &gj = amas_.Geometries[static_cast<std::size_t>(j)];
+    const double ecart = std::acos(std::clamp(gi.Tx * gj.Tx + gi.Ty * gj.Ty, -1.0, 1.0));
+    return amas_.Longueurs[static_cast<std::size_t>(d)] <=
+           seuils::PiedPointe / std::tan(std::max(ecart, 0.01));
   }
 
  private:
@@ -117,6 +127,7 @@ class TRecherche {
   int n_;
   const std::vector<double>& couts_;
   const std::vector<bool>& impasses_;
+  const TAmas& amas_;
   std::vector<double> memo_;
   std::vector<TChoix> choix_;
 };
@@ -205,8 +216,11 @@ void TGraphe::ApparieAmas(int32_t id) {
   }
   amas.Couts.assign(static_cast<std::size_t>(n * n), 0);
   amas.Impasses.assign(static_cast<std::size_t>(n), false);
+  amas.Longueurs.assign(static_cast<std::size_t>(n), 0);
   for (int32_t i = 0; i < n; ++i) {
     amas.Impasses[static_cast<std::size_t>(i)] = Impasse(amas.Bras[static_cast<std::size_t>(i)]);
+    amas.Longueurs[static_cast<std::size_t>(i)] =
+        Aretes_[static_cast<std::size_t>(amas.Bras[static_cast<std::size_t>(i)].Arete)].Longueur;
     for (int32_t j = 0; j < n; ++j)
       if (i != j) amas.Couts[static_cast<std::size_t>(i * n + j)] = CoutPassage(amas, i, j);
   }
@@ -378,7 +392,7 @@ bool TGraphe::ApparieRasant(int32_t id) {
 void TGraphe::Resout(const TAmas& amas, uint32_t libres, std::vector<TPassage>& out) const {
   const auto n = static_cast<int32_t>(amas.Bras.size());
   if (n <= seuils::BrasMax) {
-    TRecherche r(n, amas.Couts, amas.Impasses);
+    TRecherche r(amas);
     r.Passages(libres, out);
     return;
   }

@@ -106,8 +106,9 @@ struct TAmas {
   std::vector<TPassage> Passages;
   std::vector<int32_t> PassageDe;
   std::vector<TGeometrie> Geometries;
-  std::vector<double> Couts;   // of a pass from arm i to arm j, i * arms + j
-  std::vector<bool> Impasses;  // arms that lead to an end of the stroke
+  std::vector<double> Couts;       // of a pass from arm i to arm j, i * arms + j
+  std::vector<bool> Impasses;      // arms that lead to an end of the stroke
+  std::vector<int32_t> Longueurs;  // of each arm's edge
   // A very shallow crossing read as two straight lines (appariement.cpp).
   bool Rasant = false;
   std::array<TDroite, 2> Droites;

@@ -81,6 +81,11 @@ inline constexpr double CoutDecalage = 12;
 inline constexpr double AngleDroit = 20;
 inline constexpr double AngleCassure = 45;
 inline constexpr double CoutCassure = 40;
+// A dead-end arm is a tip's shared stem only if no longer than the run
+// over which the tip's sides, at the angle their arms make, stay within
+// PiedPointe pixels of each other: a stroke ending beside another at a 5
+// degree crossing shares 35 px with it, a 5 degree tip's sides 23 at most.
+inline constexpr double PiedPointe = 2;
 // Extra cost (degrees) of a dead-end arm walked out and back by a pass: a
 // tip's shared stem, a cusp's. A comb's tooth turns 2 x 90 and stays.
 inline constexpr double CoutAllerRetour = 10;
