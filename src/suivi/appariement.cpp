@@ -179,6 +179,10 @@ void TGraphe::Apparie() {
 
 void TGraphe::ApparieAmas(int32_t id) {
   TAmas& amas = Amas_[static_cast<std::size_t>(id)];
+  // Its pixels once each, row by row: folded edges may share a pixel.
+  std::sort(amas.Pixels.begin(), amas.Pixels.end(),
+            [](TPoint a, TPoint b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+  amas.Pixels.erase(std::unique(amas.Pixels.begin(), amas.Pixels.end()), amas.Pixels.end());
   const auto n = static_cast<int32_t>(amas.Bras.size());
   amas.Passages.clear();
   amas.PassageDe.assign(static_cast<std::size_t>(n), Aucun);
@@ -369,6 +373,23 @@ bool TGraphe::ApparieRasant(int32_t id) {
     }
   }
   if (!std::isfinite(meilleure)) return false;
+  // Each line's pixels are a one-pixel line: about as many as its length.
+  for (int32_t l = 0; l < 2; ++l) {
+    const TDroite& d = choix[static_cast<std::size_t>(l)];
+    const TDroite& o = choix[static_cast<std::size_t>(1 - l)];
+    double bas = std::numeric_limits<double>::infinity(), haut = -bas;
+    int32_t membres = 0;
+    for (const TPoint q : amas.Pixels) {
+      const double dq = Distance(d, q.x, q.y);
+      if (dq > 0.55 && dq > Distance(o, q.x, q.y)) continue;
+      ++membres;
+      const double t = (q.x - d.Px) * d.Ux + (q.y - d.Py) * d.Uy;
+      bas = std::min(bas, t), haut = std::max(haut, t);
+    }
+    if (membres > 0 && membres > 1.25 * (haut - bas) + 3) return false;
+  }
+  const std::vector<TPassage> avant = std::move(amas.Passages);
+  const std::array<TDroite, 2> droitesAvant = amas.Droites;
   amas.Rasant = true;
   amas.Droites = choix;
   amas.Passages.clear();
@@ -384,6 +405,15 @@ bool TGraphe::ApparieRasant(int32_t id) {
     }
     amas.Passages.push_back(p);
   }
+  // Each stroke a chain along its line, or the pairing as it was.
+  std::vector<TPoint> chaine;
+  for (const TPassage& p : amas.Passages)
+    if (!SurLigne(amas, p, amas.Pixels, chaine)) {
+      amas.Rasant = false;
+      amas.Droites = droitesAvant;
+      amas.Passages = avant;
+      return false;
+    }
   Indexe(amas);
   return true;
 }

@@ -19,6 +19,22 @@ class TCodes {
   void Tronque(std::size_t n) { Taille_ = n; }
 
   uint8_t Lit(std::size_t i) const { return Blocs_[i / TailleBloc][i % TailleBloc]; }
+  uint8_t& Case(std::size_t i) { return Blocs_[i / TailleBloc][i % TailleBloc]; }
+
+  // The n moves from i on turned round: in the other order, each the other
+  // way, so that they walk the same pixels from the far end.
+  void Retourne(std::size_t i, std::size_t n) {
+    constexpr uint8_t Opposes[9] = {0, 5, 6, 7, 8, 1, 2, 3, 4};
+    for (std::size_t a = i, b = i + n; a < b;) {
+      --b;
+      uint8_t& x = Case(a);
+      uint8_t& y = Case(b);
+      const uint8_t t = Opposes[x];
+      x = Opposes[y];
+      y = t;
+      ++a;
+    }
+  }
 
   // Room for moves from the end on, up to the end of its block: a walk
   // writes there and says how many it wrote.

@@ -104,6 +104,7 @@ void TGraphe::Construit(const TVueImage& bmp, TCouleur couleur, TPoint s) {
   Bras_.Vide();
   Pool_.clear();
   NbPixels_ = NbBlocs_ = 0;
+  Final_ = false;
   AreteClic_ = Aucun;
   DistanceClic_ = -1;
   CleClic_ = 0;
@@ -126,10 +127,12 @@ void TGraphe::Construit(const TVueImage& bmp, TCouleur couleur, TPoint s) {
     AreteClic_ = MarcheArete(s, Station, Aucun, {});
     DistanceClic_ = 0;
   } else {
-    // A plain click: walked one way to the edge's end, from which the edge
-    // is walked whole, unless the walk comes round to the click.
+    // A plain click: walked one way to the edge's end, its moves then
+    // turned round to run from that end to the click, and walked on the
+    // other way from the click: each pixel once.
     const std::size_t debut = Codes_.Taille();
-    const TFinMarche f = Marche<true>(Lecteur(), Codes_, s, PremierVoisin(m));
+    const uint8_t premier = PremierVoisin(m);
+    const TFinMarche f = Marche<true>(Lecteur(), Codes_, s, premier);
     if (f.Retour) {
       TArete a;
       a.Debut = s;
@@ -144,14 +147,26 @@ void TGraphe::Construit(const TVueImage& bmp, TCouleur couleur, TPoint s) {
       NbBlocs_ = f.Blocs;
       return;
     }
-    Codes_.Tronque(debut);
-    if (f.Bout) {
-      AreteClic_ = MarcheArete(f.Dernier, Station, Aucun, {});
-      DistanceClic_ = f.Longueur - 1;
-    } else {
-      CleClic_ = CleBras(f.Dernier, f.Vers);
-      DistanceClic_ = f.Longueur - 1;
-      AmasDe(f.Suivant);
+    Codes_.Retourne(debut, static_cast<std::size_t>(f.Longueur - 1));
+    const TFinMarche g = Marche<false>(Lecteur(), Codes_, s, Suites[m][premier]);
+    TArete a;
+    a.Debut = f.Dernier;
+    a.Fin = g.Dernier;
+    a.Longueur = f.Longueur + g.Longueur - 1;
+    a.Codes = debut;
+    NbPixels_ = a.Longueur;
+    NbBlocs_ = f.Blocs + g.Blocs - HautGaucheDeBloc(m);
+    AreteClic_ = 0;
+    DistanceClic_ = f.Longueur - 1;
+    Aretes_.push_back(a);
+    // Each end that touches a cluster: the cluster, flooded.
+    for (const auto& [fin, cote] : {std::pair<const TFinMarche*, int>{&f, 0}, {&g, 1}}) {
+      if (fin->Bout) continue;
+      const int32_t c = AmasDe(fin->Suivant);
+      Aretes_[0].Amas[cote] = c;
+      Aretes_[0].Attache[cote] = fin->Suivant;
+      Bras_.Ecrit(CleBras(fin->Dernier, fin->Vers), cote);
+      Amas_[static_cast<std::size_t>(c)].Bras.push_back({0, static_cast<uint8_t>(cote)});
     }
   }
   while (!File_.empty()) {

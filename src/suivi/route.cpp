@@ -44,7 +44,10 @@ void TSuiveur::Parcourt() {
   // one of lower direction code, as the exact following's pass 1 does.
   const auto voisin = [&](int sens, TPoint& v) {
     if (sens < 0 ? k > 0 : k < a.Longueur - 1) {
-      v = Graphe_.PixelDe(a, k + sens);
+      // The move between the click and its neighbour, either way.
+      const uint8_t d = Graphe_.Codes().Lit(a.Codes + static_cast<std::size_t>(sens < 0 ? k - 1 : k));
+      const int s = sens < 0 ? -1 : 1;
+      v = {Depart_.x + s * DxDirection[d], Depart_.y + s * DyDirection[d]};
       return true;
     }
     const int cote = sens < 0 ? 0 : 1;

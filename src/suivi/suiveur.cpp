@@ -176,19 +176,24 @@ void TSuiveur::Ecrit(const TMorceau& m, TPoint* t, bool inverse) const {
   }
   const suivi::TArete& a = Graphe_.Aretes()[static_cast<std::size_t>(m.Arete)];
   const int32_t bas = std::min(m.De, m.A);
-  // Pixels bas to bas + n - 1 of the edge, from its Debut's side.
+  // Pixels bas to bas + n - 1 of the edge, walked from its Debut, or from
+  // the click when they lie beyond it.
   const bool descend = m.De > m.A;
   const bool renverse = descend != inverse;
   TPoint p = a.Debut;
+  int32_t k = 0;
+  if (m.Arete == Position_.Arete && Position_.Amas == suivi::Aucun && bas > Position_.Indice) {
+    p = Depart_;
+    k = Position_.Indice;
+  }
   std::size_t i = 0;
   const auto pose = [&](TPoint q) {
     t[renverse ? n - 1 - i : i] = q;
     ++i;
   };
-  if (bas == 0) pose(p);
-  int32_t k = 0;
-  Graphe_.Codes().Parcourt(a.Codes, static_cast<std::size_t>(bas + static_cast<int32_t>(n) - 1),
-                           [&](uint8_t d) {
+  if (k == bas) pose(p);
+  Graphe_.Codes().Parcourt(a.Codes + static_cast<std::size_t>(k),
+                           static_cast<std::size_t>(bas + static_cast<int32_t>(n) - 1 - k), [&](uint8_t d) {
                              p.x += DxDirection[d];
                              p.y += DyDirection[d];
                              ++k;
