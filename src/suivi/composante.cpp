@@ -32,52 +32,68 @@ struct TFinMarche {
 // move stored. With Retour, a return to p ends the walk too (the first walk
 // from a plain click).
 template <bool Retour>
-TFinMarche Marche(const TLecteurMire& lecteur, TCodes& codes, TPoint p, uint8_t d) {
+TFinMarche Marche(const TLecteurMire& lecteurDonne, TCodes& codes, TPoint p, uint8_t d) {
+  // Everything the loop uses in locals whose address never escapes: the
+  // byte stores of the moves may alias anything else, which would be read
+  // again after each of them.
+  const TLecteurMire lecteur = lecteurDonne;
   TFinMarche f;
-  int32_t x = p.x, y = p.y;
+  int32_t x = p.x, y = p.y, longueur = 1;
+  int64_t blocs = 0;
   TVoisinage v = lecteur.Lit(x, y);
-  f.Blocs = HautGaucheDeBloc(MasqueDe(v));
+  blocs += HautGaucheDeBloc(MasqueDe(v));
   std::size_t libres = 0, ecrits = 0;
   uint8_t* place = codes.Place(libres);
-  const auto ecrit = [&](uint8_t c) {
+  bool bout = false, retour = false;
+  for (;;) {
+    const int32_t nx = x + DxDirection[d], ny = y + DyDirection[d];
+    if (Retour && nx == p.x && ny == p.y) {
+      retour = true;
+      break;
+    }
+    v = lecteur.Suit(v, nx, ny, d);
+    const uint8_t e = Pas9[v][d];
+    const uint8_t suite = e & 15;
     if (ecrits == libres) [[unlikely]] {
       codes.Ecrits(ecrits);
       place = codes.Place(libres);
       ecrits = 0;
     }
-    place[ecrits++] = c;
-  };
-  for (;;) {
-    const int32_t nx = x + DxDirection[d], ny = y + DyDirection[d];
-    if (Retour && nx == p.x && ny == p.y) {
-      f.Retour = true;
-      break;
+    // Straight on, nearly always: a branch the processor predicts, so the
+    // next step need not wait for this one's look-up.
+    if (suite == d) [[likely]] {
+      place[ecrits++] = d;
+      ++longueur;
+      blocs += (e & PasBloc) != 0;
+      x = nx, y = ny;
+      continue;
     }
-    v = lecteur.Suit(v, nx, ny, d);
-    const TMasque m = MasqueDe(v);
-    const uint8_t suite = Suites[m][Opposes[d]];
     if (suite == Station) [[unlikely]] {
-      if (Degres[m] <= 1) {
+      if (e & PasBout) {
         // An end of the stroke: the edge's last pixel.
-        ecrit(d);
-        ++f.Longueur;
-        f.Blocs += HautGaucheDeBloc(m);
+        place[ecrits++] = d;
+        ++longueur;
+        blocs += (e & PasBloc) != 0;
         x = nx, y = ny;
-        f.Bout = true;
+        bout = true;
       } else {
         f.Suivant = {nx, ny};
         f.Vers = d;
       }
       break;
     }
-    ecrit(d);
-    ++f.Longueur;
-    f.Blocs += HautGaucheDeBloc(m);
+    place[ecrits++] = d;
+    ++longueur;
+    blocs += (e & PasBloc) != 0;
     x = nx, y = ny;
     d = suite;
   }
   codes.Ecrits(ecrits);
   f.Dernier = {x, y};
+  f.Longueur = longueur;
+  f.Blocs = blocs;
+  f.Bout = bout;
+  f.Retour = retour;
   return f;
 }
 

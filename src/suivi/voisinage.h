@@ -50,6 +50,39 @@ constexpr std::array<std::array<uint8_t, 9>, 256> ConstruitSuites() {
 
 inline constexpr auto Suites = ConstruitSuites();
 
+// The same step read from the 3 x 3 square itself (bit (dy + 1) * 3 + dx +
+// 1, TVoisinage) and the move that came in: the way on in the low four
+// bits (Station when the centre is not plain), then whether the centre
+// tops a 2 x 2 block (PasBloc) and whether it is an end (PasBout). One
+// load per step, nothing computed.
+inline constexpr uint8_t PasBloc = 16, PasBout = 32;
+
+constexpr std::array<std::array<uint8_t, 9>, 512> ConstruitPas() {
+  std::array<std::array<uint8_t, 9>, 512> t{};
+  for (uint32_t v = 0; v < 512; ++v) {
+    TMasque m = 0;
+    for (uint8_t d = 1; d <= 8; ++d) {
+      const int b = (DyDirection[d] + 1) * 3 + DxDirection[d] + 1;
+      if ((v >> b) & 1) m = static_cast<TMasque>(m | Bit(static_cast<TDirection>(d)));
+    }
+    const TMasque r = Reduit(m);
+    for (uint8_t arrivee = 1; arrivee <= 8; ++arrivee) {
+      const uint8_t venue = static_cast<uint8_t>((arrivee + 3) % 8 + 1);
+      uint8_t e = 0;
+      if (NombreDeBits(r) == 2 && (r & Bit(static_cast<TDirection>(venue))))
+        for (uint8_t d = 1; d <= 8; ++d)
+          if (d != venue && (r & Bit(static_cast<TDirection>(d)))) e = d;
+      const TMasque b = Bit(Est) | Bit(Sud) | Bit(SudEst);
+      if ((m & b) == b) e |= PasBloc;
+      if (NombreDeBits(r) <= 1) e |= PasBout;
+      t[v][arrivee] = e;
+    }
+  }
+  return t;
+}
+
+inline constexpr auto Pas9 = ConstruitPas();
+
 // A pixel's neighbours once bridged diagonals are set aside: 1 an end, 2
 // plain, 3 or more a junction.
 constexpr std::array<uint8_t, 256> ConstruitDegres() {
