@@ -52,7 +52,7 @@ class TRecherche {
     if (m >= 0) return m;
     const int a = std::countr_zero(libres);
     const uint32_t reste = libres & ~(1u << a);
-    double meilleur = Seul(a) + Cout(reste);
+    double meilleur = std::numeric_limits<double>::infinity();
     TChoix c{a, Aucun, Aucun};
     const auto essaie = [&](double cout, TChoix ch) {
       if (cout < meilleur - 1e-9) meilleur = cout, c = ch;
@@ -73,7 +73,7 @@ class TRecherche {
         if ((reste & (1u << x)) && (reste & (1u << y)) && Detour(x, a, y))
           essaie(C(x, a) + C(a, y) + seuils::CoutAllerRetour + Cout(reste & ~(1u << x) & ~(1u << y)),
                  {x, y, a});
-    // Leaving a: its cost was the start.
+    essaie(Seul(a) + Cout(reste), {a, Aucun, Aucun});
     memo_[libres] = meilleur;
     choix_[libres] = c;
     return meilleur;

@@ -136,7 +136,14 @@ bool TGraphe::Fourche(int32_t amas, int32_t tronc) {
     bras[n++] = b;
   }
   if (n != 3 || itronc < 0) return false;
-  const TGeometrie t = Mesure(amas, bras[itronc]);
+  // The stem's way, from cluster to cluster: a short bridge has no
+  // direction of its own.
+  const TArete& a = Aretes_[static_cast<std::size_t>(tronc)];
+  const TPoint de = a.Attache[bras[itronc].Cote], vers = a.Attache[1 - bras[itronc].Cote];
+  const double l = std::hypot(vers.x - de.x, vers.y - de.y);
+  if (l == 0) return false;
+  TGeometrie t;
+  t.Tx = (vers.x - de.x) / l, t.Ty = (vers.y - de.y) / l;
   for (int i = 0; i < 3; ++i) {
     if (i == itronc) continue;
     const TGeometrie g = Mesure(amas, bras[i]);

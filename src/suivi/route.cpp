@@ -147,6 +147,7 @@ bool TSuiveur::Entre(int passe, int32_t amas, int32_t bras, TEtape& suite) {
   const int32_t p = am.PassageDe[static_cast<std::size_t>(bras)];
   if (p == Aucun) return false;
   const suivi::TPassage& ps = Graphe_.Chemin(amas, p);
+  PassagesVus_.push_back({amas, p});
   if (passe == 0 && amas == Position_.Amas && p == ClicPassage_ && bras == ps.B) {
     // Back at the click's pass from its other side: round.
     const std::size_t apres = ClicPool_ + 1, fin = ps.Debut + ps.Nombre;
@@ -226,6 +227,7 @@ void TSuiveur::DepuisAmas(int32_t amas) {
       AmasVus_.push_back(amas);
       EntreesAmas_.push_back(Depart_);
       ClicPassage_ = static_cast<int32_t>(p);
+      PassagesVus_.push_back({amas, ClicPassage_});
       ClicPool_ = i;
       if (i > ps.Debut) Passes_[0].push_back({Aucun, 0, 0, ps.Debut, i - ps.Debut, true});
       if (ps.A == Aucun) {

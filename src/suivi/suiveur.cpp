@@ -21,6 +21,7 @@ bool TSuiveur::Analyse(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
   for (auto& p : Passes_) p.clear();
   AmasVus_.clear();
   EntreesAmas_.clear();
+  PassagesVus_.clear();
   Branches_.clear();
   Arret_.reset();
   Ferme_ = false;
@@ -94,6 +95,45 @@ void TSuiveur::ReleveBranches() {
     std::stable_sort(ici.begin(), ici.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     for (const auto& [a, p] : ici)
       if (std::find(Branches_.begin(), Branches_.end(), p) == Branches_.end()) Branches_.push_back(p);
+    ReleveLignes(c);
+  }
+}
+
+// In a very shallow crossing read as two lines, a stroke with no arm of
+// its own that the run did not walk: each stretch of its own pixels is a
+// branch, from its pixel next to the run's.
+void TSuiveur::ReleveLignes(int32_t c) {
+  const suivi::TAmas& am = Graphe_.Amas()[static_cast<std::size_t>(c)];
+  if (!am.Rasant) return;
+  const std::vector<TPoint>& pool = Graphe_.Pool();
+  std::vector<TPoint> vus;
+  for (const auto& [amas, p] : PassagesVus_) {
+    if (amas != c) continue;
+    const suivi::TPassage& ps = am.Passages[static_cast<std::size_t>(p)];
+    vus.insert(vus.end(), pool.begin() + static_cast<std::ptrdiff_t>(ps.Debut),
+               pool.begin() + static_cast<std::ptrdiff_t>(ps.Debut + ps.Nombre));
+  }
+  const auto vu = [&](TPoint q) { return std::find(vus.begin(), vus.end(), q) != vus.end(); };
+  for (std::size_t k = 0; k < am.Passages.size(); ++k) {
+    const suivi::TPassage& ps = am.Passages[k];
+    if (ps.A != suivi::Aucun || !ps.Fait) continue;
+    bool pris = false;
+    for (const auto& [amas, p] : PassagesVus_) pris = pris || (amas == c && p == static_cast<int32_t>(k));
+    if (pris) continue;
+    const std::size_t debut = ps.Debut, fin = ps.Debut + ps.Nombre;
+    for (std::size_t i = debut; i < fin;) {
+      if (vu(pool[i])) {
+        ++i;
+        continue;
+      }
+      std::size_t j = i;
+      while (j + 1 < fin && !vu(pool[j + 1])) ++j;
+      // The stretch's end that its stroke leaves by into the run's pixels.
+      const TPoint b = j + 1 < fin ? pool[j] : pool[i];
+      if ((j + 1 < fin || i > debut) && std::find(Branches_.begin(), Branches_.end(), b) == Branches_.end())
+        Branches_.push_back(b);
+      i = j + 1;
+    }
   }
 }
 

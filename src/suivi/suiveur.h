@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "raster/couleur.h"
@@ -93,6 +94,7 @@ class TSuiveur {
   bool EstDetour(int32_t arete, int cote) const;
   void Visite(int32_t amas, int32_t bras);
   void ReleveBranches();
+  void ReleveLignes(int32_t amas);
   void Termine();
   void Ecrit(const TMorceau& m, TPoint* t, bool inverse) const;
   void Signale(std::string_view quoi, TPoint p);
@@ -113,9 +115,10 @@ class TSuiveur {
   bool Ferme_ = false;
   int Passe1Sens_ = 1;
   std::vector<TMorceau> Passes_[2];
-  std::vector<uint8_t> AreteVue_;    // per edge: walked by the run
-  std::vector<int32_t> AmasVus_;     // clusters entered, in order
-  std::vector<TPoint> EntreesAmas_;  // the pixel recorded before each
+  std::vector<uint8_t> AreteVue_;                         // per edge: walked by the run
+  std::vector<int32_t> AmasVus_;                          // clusters entered, in order
+  std::vector<TPoint> EntreesAmas_;                       // the pixel recorded before each
+  std::vector<std::pair<int32_t, int32_t>> PassagesVus_;  // cluster, pass: walked by the run
   std::vector<TPoint> Branches_;
   std::optional<TArret> Arret_;
 };

@@ -255,7 +255,9 @@ TEST(Toutes, AZoneFindsTheCurvesInsideIt) {
     return v;
   };
   const auto entiere = numerise({0, 0, 89, 13});
-  ASSERT_EQ(entiere.size(), 7u);
+  // The cross's arms are two pixels long, spurs of its centre: it is one
+  // trajectory, toured, and so is the T with its two-pixel stem.
+  ASSERT_EQ(entiere.size(), 5u);
   for (const TZone z :
        {TZone{38, 2, 53, 11}, TZone{37, 1, 57, 12}, TZone{1, 1, 70, 12}, TZone{-5, -5, 200, 99}}) {
     SCOPED_TRACE(std::to_string(z.x0) + ", " + std::to_string(z.y0));
@@ -265,7 +267,7 @@ TEST(Toutes, AZoneFindsTheCurvesInsideIt) {
   std::vector<std::vector<TPoint>> droite;
   for (const auto& t : entiere)
     if (std::all_of(t.begin(), t.end(), [](TPoint p) { return p.x >= 43; })) droite.push_back(t);
-  EXPECT_EQ(droite.size(), 4u);
+  EXPECT_EQ(droite.size(), 3u);
   EXPECT_EQ(numerise({43, 2, 53, 11}), droite);
   EXPECT_TRUE(numerise({60, 0, 89, 13}).empty());
 }
