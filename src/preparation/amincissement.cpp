@@ -83,7 +83,8 @@ constexpr double Pas[8] = {1, 1.4142135623730951, 1, 1.4142135623730951,
 
 }  // namespace
 
-TAmincissement TAmincisseur::Amincit(std::vector<uint8_t>& cellules, int32_t largeur, int32_t hauteur) {
+TAmincissement TAmincisseur::Amincit(std::vector<uint8_t>& cellules, int32_t largeur, int32_t hauteur,
+                                     double unPixel) {
   largeur_ = largeur;
   for (int i = 0; i < 8; ++i) voisin_[i] = DxAnneau[i] + DyAnneau[i] * largeur;
   pixels_.clear();
@@ -101,7 +102,7 @@ TAmincissement TAmincisseur::Amincit(std::vector<uint8_t>& cellules, int32_t lar
     blocs += cellules[p + 1] == DansTrait && cellules[p + largeur] == DansTrait &&
              cellules[p + largeur + 1] == DansTrait;
   const auto aire = static_cast<double>(pixels_.size());
-  if (pixels_.empty() || aire / (aire - static_cast<double>(blocs)) < EpaisseurUnPixel) {
+  if (pixels_.empty() || aire / (aire - static_cast<double>(blocs)) < unPixel) {
     r.Epaisseur = pixels_.empty() ? 0 : aire / (aire - static_cast<double>(blocs));
     return r;
   }

@@ -262,8 +262,9 @@ TEST(Amincissement, CentrelineRunsToThePicturesBorder) {
   EXPECT_EQ(c.Trait.Origine.x, -1);
 }
 
-// Pinholes inside a thick stroke are filled: no loop around them. A hole
-// larger than a pinhole stays, and so does the loop around it.
+// Pinholes inside a thick stroke are filled: no loop around them, the
+// centreline going by them a pixel off, on the stroke. A hole larger than a
+// pinhole stays, and so does the loop around it.
 TEST(Amincissement, PinholesAreFilledHolesStay) {
   TImage24 image(40, 14);
   for (int32_t y = 2; y < 11; ++y)
@@ -281,8 +282,10 @@ TEST(Amincissement, PinholesAreFilledHolesStay) {
   int jonctions = 0;
   for (const auto& [x, y] : c.Points) {
     jonctions += Voisins(c.Points, x, y) >= 3;
+    const bool trou = x == 10 || x == 11 || x == 16 || x == 17;
     if (x < 22) {
-      EXPECT_EQ(y, 6) << "(" << x << ", " << y << ")";
+      EXPECT_LE(std::abs(y - 6), trou ? 1 : 0) << "(" << x << ", " << y << ")";
+      EXPECT_EQ(image.Pixel(x, y), clJaune) << "(" << x << ", " << y << ")";
     }
   }
   EXPECT_GE(jonctions, 2);
@@ -308,8 +311,9 @@ TEST(Amincissement, DiscGivesItsCentre) {
 
 // Seeded random pictures of blotches and strokes in a few colours, random
 // clicks and tolerances: whatever the shapes, the centreline lies in the
-// stroke (or a pinhole of it filled), holds together as the stroke does, is
-// one pixel wide, and starts on one of its pixels.
+// stroke, holds together as the stroke does (but where no stroke pixel
+// goes round a cell the thinning put off it), is one pixel wide, and starts
+// on one of its pixels.
 TEST(Amincissement, RandomShapesKeepTheirConnection) {
   uint64_t etat = 12345;
   auto alea = [&](int n) {
@@ -339,13 +343,11 @@ TEST(Amincissement, RandomShapesKeepTheirConnection) {
     if (!t.Trouve) continue;
     const TEnsemble centre = Ensemble(PointsDuCentre(t)), trait = Ensemble(p.PixelsTrait());
     ASSERT_FALSE(centre.empty());
-    // A pinhole filled inside the stroke touches it by a side.
-    for (const auto& [x, y] : centre)
-      ASSERT_TRUE(trait.count({x, y}) || (trait.count({x - 1, y}) + trait.count({x + 1, y}) +
-                                          trait.count({x, y - 1}) + trait.count({x, y + 1})))
-          << "(" << x << ", " << y << ")";
+    // Not even a pinhole the thinning filled.
+    for (const auto& [x, y] : centre) ASSERT_TRUE(trait.count({x, y})) << "(" << x << ", " << y << ")";
     EXPECT_TRUE(Connexe(trait));
-    EXPECT_TRUE(Connexe(centre));
+    // Whole, but where a cell off the stroke had no way round it.
+    EXPECT_TRUE(Connexe(centre) || t.Coupures > 0);
     if (t.Aminci) VerifieMince(centre);
     const TPoint d = t.VersImage(t.Depart);
     EXPECT_TRUE(centre.count({d.x, d.y}));
