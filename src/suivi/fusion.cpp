@@ -65,13 +65,25 @@ void TGraphe::Fusionne() {
       remet(Racine(A));
       continue;
     }
-    // Two edges between the same clusters that make a small loop together.
+    // Two edges between the same clusters that make a small loop together;
+    // one twice as long on a single stroke (the two clusters have two arms
+    // besides), where a hand's loop hangs on its line.
     int32_t parallele = Aucun;
-    if (a.Longueur < seuils::BoucleMax)
+    const auto autres = [&]() {
+      int32_t n = 0;
+      for (const int32_t c : {A, B})
+        for (const TBras& b : Amas_[static_cast<std::size_t>(c)].Bras) {
+          const TArete& f = Aretes_[static_cast<std::size_t>(b.Arete)];
+          n += !f.Absorbee && Racine(f.Amas[1 - b.Cote]) != (c == A ? B : A);
+        }
+      return n;
+    };
+    if (a.Longueur < 2 * seuils::BoucleMax)
       for (const TBras& b : Amas_[static_cast<std::size_t>(A)].Bras) {
         const TArete& f = Aretes_[static_cast<std::size_t>(b.Arete)];
-        if (b.Arete == e || f.Absorbee || a.Longueur + f.Longueur > seuils::BoucleMax) continue;
-        if (Racine(f.Amas[1 - b.Cote]) == B) {
+        if (b.Arete == e || f.Absorbee || Racine(f.Amas[1 - b.Cote]) != B) continue;
+        const int32_t boucle = a.Longueur + f.Longueur;
+        if (boucle <= seuils::BoucleMax || (boucle <= 2 * seuils::BoucleMax && autres() <= 2)) {
           parallele = b.Arete;
           break;
         }
