@@ -92,17 +92,34 @@ TGeometrie TGraphe::Mesure(int32_t amas, TBras bras) {
         points[n++] = p;
       }
     }
-    // On through a cluster of two arms, once the clusters are final.
+    // On through the next cluster, once the clusters are final: by its
+    // other arm when it has two, else by the arm that goes on straight
+    // (a short arm between two crossings of a star polygon's lines).
     if (!Final_ || n >= seuils::PorteeBras) break;
     const int32_t suivant = Racine(a.Amas[1 - bras.Cote]);
     if (suivant == Aucun || suivant == ici) break;
     const TAmas& s = Amas_[static_cast<std::size_t>(suivant)];
-    if (s.Bras.size() != 2 || s.Epais) break;
-    const TBras& autre =
-        s.Bras[0].Arete == bras.Arete && s.Bras[0].Cote == 1 - bras.Cote ? s.Bras[1] : s.Bras[0];
-    if (autre.Arete == bras.Arete) break;
+    if (s.Bras.size() < 2 || s.Epais) break;
+    const TBras* autre = nullptr;
+    if (s.Bras.size() == 2) {
+      autre = s.Bras[0].Arete == bras.Arete && s.Bras[0].Cote == 1 - bras.Cote ? &s.Bras[1] : &s.Bras[0];
+    } else if (n >= 4) {
+      const TPoint fin = points[n - 1], avant = points[std::max(0, n - 8)];
+      const double dx = fin.x - avant.x, dy = fin.y - avant.y, dl = std::hypot(dx, dy);
+      double meilleur = std::cos(seuils::AngleDroit * 3.141592653589793 / 180);
+      for (const TBras& b : s.Bras) {
+        if (b.Arete == bras.Arete && b.Cote == 1 - bras.Cote) continue;
+        std::vector<TPointReel> suite;
+        PixelsBras(b, 6, suite);
+        const double ex = suite.back().x - fin.x, ey = suite.back().y - fin.y, el = std::hypot(ex, ey);
+        if (dl == 0 || el == 0) continue;
+        const double c = (dx * ex + dy * ey) / (dl * el);
+        if (c > meilleur) meilleur = c, autre = &b;
+      }
+    }
+    if (!autre || autre->Arete == bras.Arete) break;
     ici = suivant;
-    bras = autre;
+    bras = *autre;
   }
   TGeometrie g;
   g.Origine = points[0];
