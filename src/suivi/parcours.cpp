@@ -25,8 +25,11 @@ double Distance2(TPoint a, TPoint b) {
 }
 
 // A pass's arms pull its path onto their lines: a pixel a pixel off them
-// costs this much more than a step.
+// costs this much more than a step. The other strokes' lines push it off
+// theirs, by up to Repulsion for a pixel on one: where two paths through a
+// crossing are as short, each takes its own stroke's pixel.
 constexpr double Attraction = 2;
+constexpr double Repulsion = 1;
 
 }  // namespace
 
@@ -57,6 +60,7 @@ void TGraphe::Trace(int32_t id) {
   // The cheapest path of cluster pixels from beside de to beside vers,
   // close to the lines of the arms given (the nearer of the two); empty
   // when de and vers touch already.
+  std::vector<int32_t> autresBras;  // the arms of the other passes, and those left
   const auto chemin = [&](TPoint de, TPoint vers, int32_t bras1, int32_t bras2, std::vector<TPoint>& out) {
     if (Voisins(de, vers)) return;
     std::fill(cout.begin(), cout.end(), std::numeric_limits<double>::infinity());
@@ -70,7 +74,10 @@ void TGraphe::Trace(int32_t id) {
     const auto poids = [&](TPoint p) {
       double d = ligne(bras1, p);
       if (bras2 != Aucun) d = std::min(d, ligne(bras2, p));
-      return Attraction * d;
+      // And off the other strokes' lines, where a pixel of their own lies.
+      double autre = std::numeric_limits<double>::infinity();
+      for (const int32_t b : autresBras) autre = std::min(autre, ligne(b, p));
+      return Attraction * d + Repulsion * std::max(0.0, 0.5 - std::sqrt(autre));
     };
     for (std::size_t k = 0; k < n; ++k)
       if (Voisins(px[k], de)) cout[k] = std::sqrt(Distance2(px[k], de)) + poids(px[k]);
@@ -127,6 +134,9 @@ void TGraphe::Trace(int32_t id) {
       continue;
     }
     if (p.A == Aucun) continue;
+    autresBras.clear();
+    for (int32_t b = 0; b < static_cast<int32_t>(amas.Bras.size()); ++b)
+      if (b != p.A && b != p.B && b != p.Detour) autresBras.push_back(b);
     const TPoint entree = premier(p.A);
     s.Points.push_back(entree);
     if (p.A == p.B) {
