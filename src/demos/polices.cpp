@@ -8,6 +8,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
@@ -23,15 +25,15 @@ namespace traject::demos {
 namespace {
 
 struct TPoliceIntegree {
-  const char* Ressource;
+  const char* Fichier;
   QLatin1String Famille;
 };
 
 const TPoliceIntegree PolicesIntegrees[] = {
-    {":/traject/polices/LiberationSans-Regular.ttf", FamilleSans},
-    {":/traject/polices/LiberationSans-Bold.ttf", FamilleSans},
-    {":/traject/polices/LiberationSansNarrow-Regular.ttf", FamilleEtroite},
-    {":/traject/polices/LiberationSansNarrow-Bold.ttf", FamilleEtroite},
+    {"LiberationSans-Regular.ttf", FamilleSans},
+    {"LiberationSans-Bold.ttf", FamilleSans},
+    {"LiberationSansNarrow-Regular.ttf", FamilleEtroite},
+    {"LiberationSansNarrow-Bold.ttf", FamilleEtroite},
 };
 
 void ChargePolices() {
@@ -41,13 +43,15 @@ void ChargePolices() {
   if (Charges.size() == std::size(PolicesIntegrees) && std::all_of(Charges.begin(), Charges.end(), presente))
     return;
   Charges.clear();
+  const QString dossier = DossierPolices();
   for (const TPoliceIntegree& p : PolicesIntegrees) {
-    QFile f(QString::fromLatin1(p.Ressource));
+    const QString chemin = dossier + QLatin1Char('/') + QLatin1String(p.Fichier);
+    QFile f(chemin);
     const QByteArray donnees =
         f.open(QIODevice::ReadOnly) ? RenommePolice(f.readAll(), QString(p.Famille)) : QByteArray();
     const int id = donnees.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(donnees);
     if (id < 0) {
-      qWarning("traject : police intégrée illisible : %s", p.Ressource);
+      qWarning("traject : police des pages illisible : %s", qUtf8Printable(chemin));
       continue;
     }
     Charges.push_back(id);
@@ -73,6 +77,23 @@ void FixeRenduFontconfig() {
 }
 
 }  // namespace
+
+QString DossierPolices() {
+  // Installed: share/traject/polices beside bin/, wherever the prefix is
+  // (traject-demo, traject-cli's helper, runs from libexec/traject/);
+  // then the prefix the build was configured for; then the source tree,
+  // for the programs and tests run from the build folder.
+  const QString candidats[] = {
+      QCoreApplication::applicationDirPath() + QStringLiteral("/../share/traject/polices"),
+      QCoreApplication::applicationDirPath() + QStringLiteral("/../../share/traject/polices"),
+      QStringLiteral(TRAJECT_POLICES_INSTALLEES),
+      QStringLiteral(TRAJECT_POLICES_SOURCES),
+  };
+  for (const QString& d : candidats)
+    if (QFile::exists(d + QLatin1Char('/') + QLatin1String(PolicesIntegrees[0].Fichier)))
+      return QDir::cleanPath(d);
+  return QStringLiteral(TRAJECT_POLICES_SOURCES);
+}
 
 QString FamillePolice(const QString& face) {
   if (face == QLatin1String("Arial") || face == QLatin1String("MS Sans Serif") ||

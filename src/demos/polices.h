@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fonts the pages are drawn in travel with the program (src/demos/polices,
-// compiled into its resources), under family names of their own, so that
+// installed as files of their own in share/traject/polices: their licence is
+// the GPL version 2 with a font exception, so they ship beside the program
+// rather than inside it), loaded under family names of their own, so that
 // what a machine has installed or prefers never changes a page.
 #include <QLatin1String>
 #include <QString>
@@ -18,6 +20,9 @@ inline constexpr QLatin1String FamilleEtroite("Traject Sans Etroite");
 // window name ("Arial", "Impact", "MS Sans Serif", "Small Fonts", "Arial
 // Narrow") to them. Call once a QGuiApplication exists.
 void InstallePolices();
+
+// The folder the bundled fonts are read from.
+QString DossierPolices();
 
 // The bundled family that stands for face, or face itself when none does.
 QString FamillePolice(const QString& face);

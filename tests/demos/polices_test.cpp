@@ -20,7 +20,7 @@ namespace traject::demos {
 namespace {
 
 QByteArray Ressource(const char* fichier) {
-  QFile f(QStringLiteral(":/traject/polices/") + QLatin1String(fichier));
+  QFile f(DossierPolices() + QLatin1Char('/') + QLatin1String(fichier));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 

@@ -3,6 +3,7 @@
 // the exact list it must record and the branches it must report.
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "banc.h"
@@ -222,10 +223,26 @@ TEST(SuiviCas, ReportsAsTheExactFollowingDoes) {
 
 TEST(SuiviCas, BranchesAndTipsAreToldInTheInformationLine) {
   TBancSuivi b(false);
+  // The line names four branches at most, then "…": a crossing's other
+  // stroke, teeth up from a line (five pixels, longer than a spur).
   std::vector<std::string> croix(13, "......#......");
   croix[6] = "#############";
-  b.Numerise(ImageAscii(croix), {1, 6});
-  EXPECT_EQ(b.r.TexteInfo, "2 branches laissées : x=6, y=7 ; x=6, y=5");
+  const std::string trait(36, '#');
+  const std::string dents4 = "....#.....#.....#.....#.............",
+                    dents5 = "....#.....#.....#.....#.....#.......";
+  const std::vector<std::tuple<std::vector<std::string>, TPoint, std::string>> cas = {
+      {croix, {1, 6}, "2 branches laissées : x=6, y=7 ; x=6, y=5"},
+      {{dents4, dents4, dents4, dents4, dents4, trait},
+       {1, 5},
+       "4 branches laissées : x=4, y=4 ; x=10, y=4 ; x=16, y=4 ; x=22, y=4"},
+      {{dents5, dents5, dents5, dents5, dents5, trait},
+       {1, 5},
+       "5 branches laissées : x=4, y=4 ; x=10, y=4 ; x=16, y=4 ; x=22, y=4 ; …"},
+  };
+  for (const auto& [image, clic, info] : cas) {
+    b.Numerise(ImageAscii(image), clic);
+    EXPECT_EQ(b.r.TexteInfo, info);
+  }
   // Test-mode messages only in test mode.
   const TImage24 pointe = ImageAscii({"......######", "..####......", "############"});
   b.Numerise(pointe, {10, 2});
