@@ -471,6 +471,7 @@ void TToutesTrajectoires::TEtat::Garde(const TResultat& r, const TRapportsEnregi
       if (NbReleves > 0) Emet({Couleur, depart, r, rapports, t});
       return;
     }
+    CherchePixels();  // the stretches need the curve's own pixels
   }
 
   const std::size_t n = r.Points.size();

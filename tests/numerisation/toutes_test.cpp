@@ -336,8 +336,14 @@ void VerifiePremieres(const TImage24& img, const std::vector<TCopie>& trajs) {
   const std::vector<int> courbe = Courbes(img);
   std::set<int> vues;
   for (const TCopie& t : trajs) {
-    if (!vues.insert(courbe[static_cast<std::size_t>(t.Depart.y * img.Largeur() + t.Depart.x)]).second)
-      continue;
+    // No trajectory holds a pixel off its curve.
+    const int c = courbe[static_cast<std::size_t>(t.Depart.y * img.Largeur() + t.Depart.x)];
+    const auto dehors = [&](TPoint p) {
+      return !img.Vue().Contient(p.x, p.y) ||
+             courbe[static_cast<std::size_t>(p.y * img.Largeur() + p.x)] != c;
+    };
+    for (const TPoint p : t.Points) EXPECT_FALSE(dehors(p)) << "(" << p.x << ", " << p.y << ")";
+    if (!vues.insert(c).second) continue;
     TRapportsEnregistres rapports;
     TNumeriseur clic(rapports);
     const TResultat r = clic.Numerise(img.Vue(), t.Couleur, t.Depart.x, t.Depart.y);
@@ -346,6 +352,9 @@ void VerifiePremieres(const TImage24& img, const std::vector<TCopie>& trajs) {
     if (std::none_of(points.begin(), points.end(),
                      [&](TPoint p) { return img.Pixel(p.x, p.y) == t.Couleur; }))
       continue;
+    // A click's run that steps off its curve (past the picture's border,
+    // onto another curve by a jump) is cut there.
+    if (std::any_of(points.begin(), points.end(), dehors)) continue;
     EXPECT_EQ(t.Points, points) << "from (" << t.Depart.x << ", " << t.Depart.y << ")";
     EXPECT_EQ(t.Etiquettes, rapports.Etiquettes);
     EXPECT_EQ(t.Info, rapports.TexteInfo);
