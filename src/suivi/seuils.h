@@ -10,11 +10,15 @@ namespace traject::suivi::seuils {
 
 // --- Clusters and edges (fusion.cpp) ---------------------------------------
 
-// A loop, or two edges between the same clusters, this long or shorter
-// (pixels) is part of its junction: a hand's tiny loop where a mouse stroke
-// crosses itself, the triangle where a tip's sides touch before the
-// vertex, a 2 x 2 block. Loops of a closed figure's small petals are 20 px
-// and more.
+// A loop, or two edges between the same clusters that make one together,
+// this long or shorter (pixels) is part of its junction: a hand's tiny loop
+// where a mouse stroke crosses itself, the triangle where a tip's sides
+// touch before the vertex, a 2 x 2 block. Twice as long for two edges on a
+// single stroke (their clusters have two arms besides): a shaky stroke's
+// loop split into two junctions. Not the two 9 px parallel lines of the
+// pages' right-angle crossings (figure G), nor a tiny figure eight's loops
+// when they are all its cluster has; loops of a closed figure's small
+// petals are 20 px and more.
 inline constexpr int32_t BoucleMax = 12;
 
 // A bridge of this many pixels or fewer between two clusters makes them
@@ -23,8 +27,9 @@ inline constexpr int32_t BoucleMax = 12;
 inline constexpr int32_t PontMax = 3;
 
 // A dead-end edge this long or shorter (pixels) is a spur of its cluster,
-// walked out and back: a mouse's one-pixel flick, a cusp's short stem, a
-// bump of a hand-drawn line. A comb's shortest tooth is 6 px.
+// walked out and back: a mouse's one-pixel flick, a cusp's short stem (the
+// heart's, 2 px), the 3 px cap of a star polygon's sharp tip, a bump of a
+// hand-drawn line. A comb's shortest tooth is 6 px.
 inline constexpr int32_t EperonMax = 3;
 
 // A shallow crossing's shared run: a fork whose two arms both continue its
