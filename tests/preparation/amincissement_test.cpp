@@ -157,6 +157,55 @@ TEST(Amincissement, OnePixelStrokeStaysAsItIs) {
   EXPECT_EQ(c.Trait.Epaisseur, 1);
 }
 
+// Corners, 2 x 2 blocks and crossings of one-pixel lines count as one pixel
+// wide, and so stay as they are; a band two pixels wide is thinned. The
+// shallowest crossing of two one-pixel lines (1.43 wide) stays as it is in
+// its exact colour only: within a tolerance, where antialiased lines two
+// pixels wide measure down to 1.47, it is thinned.
+TEST(Amincissement, OnePixelLinesWithBlocksAndCrossingsAreNotThinned) {
+  std::vector<std::string> croix(13, "......#......");
+  croix[6] = "#############";
+  struct TCas {
+    const char* Nom;
+    std::vector<std::string> Image;
+    bool Aminci, AminciTolerant;
+  };
+  const std::vector<TCas> cas = {
+      {"4-connected staircase",
+       {"#.......", "##......", ".##.....", "..##....", "...##...", "....##.."},
+       false,
+       false},
+      {"2 x 2 blocks along a line", {"##.......##", "###########", "........##."}, false, false},
+      {"right-angle crossing", croix, false, false},
+      {"3-degree crossing",
+       {"..................######", "########################", "######.................."},
+       false,
+       true},
+      {"band two pixels wide", {std::string(30, '#'), std::string(30, '#')}, true, true},
+  };
+  for (const TCas& c0 : cas)
+    for (const int tolerance : {0, 40}) {
+      TCas c = c0;
+      c.Aminci = tolerance == 0 ? c0.Aminci : c0.AminciTolerant;
+      SCOPED_TRACE(std::string(c.Nom) + ", tolerance " + std::to_string(tolerance));
+      std::vector<std::string> lignes(c.Image.size() + 4, std::string(c.Image[0].size() + 4, '.'));
+      for (std::size_t y = 0; y < c.Image.size(); ++y)
+        lignes[y + 2].replace(2, c.Image[y].size(), c.Image[y]);
+      const TImage24 image = ImageAscii(lignes);
+      int32_t x = 0, y = 0;
+      while (image.Pixel(x, y) != clJaune) x = (x + 1) % image.Largeur(), y += x == 0;
+      TPreparateur p;
+      const TTraitPrepare& t = p.Prepare(image.Vue(), x, y, tolerance, clNoir);
+      EXPECT_EQ(t.Aminci, c.Aminci);
+      if (!c.Aminci) {
+        EXPECT_LT(t.Epaisseur, EpaisseurUnPixel);
+        EXPECT_EQ(Ensemble(PointsDuCentre(t)), Ensemble(p.PixelsTrait()));
+      } else if (c0.Aminci) {
+        EXPECT_GT(t.Epaisseur, EpaisseurUnPixel);
+      }
+    }
+}
+
 // Bumps and notches of the border leave no branch on the centreline.
 TEST(Amincissement, BumpsOfTheBorderLeaveNoSpur) {
   const TImage24 image = ImageAscii({

@@ -149,6 +149,34 @@ TEST(SuiviCas, BranchesAreLeftAndReported) {
   for (const TCas& c : cas) Verifie(c);
 }
 
+// A shaky stroke's loop, where the hand crossed its own line, hangs on the
+// line at two junctions a few pixels apart: it is part of the stroke,
+// walked on the way, and no branch.
+TEST(SuiviCas, AHandsLoopIsWalkedWithItsStroke) {
+  const std::vector<std::string> image = {
+      "........#.....", "........#.....", "........#.....", "........#.....", ".........#....",
+      ".........#....", ".........#....", ".........#....", ".....#####....", "...##...#.....",
+      "..#.....##....", "..#......#....", "...#.....#....", "...#...###....", "....###..#....",
+      ".........#....", ".........#....", "........#.....", "........#.....", "........#.....",
+      "........#.....", ".........#....",
+  };
+  const TImage24 img = ImageAscii(image);
+  std::vector<TPoint> pixels;
+  for (int32_t y = 0; y < img.Hauteur(); ++y)
+    for (int32_t x = 0; x < img.Largeur(); ++x)
+      if (img.Pixel(x, y) == clJaune) pixels.push_back({x, y});
+  for (const TPoint clic : {TPoint{8, 0}, TPoint{2, 11}, TPoint{9, 12}}) {
+    SCOPED_TRACE(std::to_string(clic.x) + ", " + std::to_string(clic.y));
+    TBancSuivi b;
+    const auto points = b.Numerise(img, clic);
+    EXPECT_TRUE(EstUneChaine(img.Vue(), points));
+    EXPECT_EQ(Ensemble(points), Ensemble(pixels));
+    EXPECT_TRUE(b.Branches().empty());
+    const TPixels bouts{b.res.E1, b.res.E2};
+    EXPECT_EQ(bouts, (TPixels{{8, 0}, {9, 21}}));
+  }
+}
+
 TEST(SuiviCas, CuspsAreWalkedToTheirTipAndBack) {
   const std::vector<TCas> cas = {
       // The sides share the tip's first two pixels, then run side by side.
