@@ -121,6 +121,7 @@ void TGraphe::Construit(const TVueImage& bmp, TCouleur couleur, TPoint s) {
   Pool_.clear();
   NbPixels_ = NbBlocs_ = 0;
   Final_ = false;
+  Mesures_.clear();
   AreteClic_ = Aucun;
   DistanceClic_ = -1;
   CleClic_ = 0;

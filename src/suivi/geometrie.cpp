@@ -65,7 +65,34 @@ TAjustement Ajuste(const double* u, const double* v, int n, int degre) {
 
 }  // namespace
 
+// The arm's pixel k outward (its last one when it is shorter).
+TPoint TGraphe::PixelBras(const TBras& b, int32_t k) const {
+  const TArete& a = Aretes_[static_cast<std::size_t>(b.Arete)];
+  k = std::min(k, a.Longueur - 1);
+  if (b.Cote == 0) return PixelDe(a, k);
+  TPoint p = a.Fin;
+  for (int32_t i = a.Longueur - 1; i > a.Longueur - 1 - k; --i) {
+    const uint8_t d = Codes_.Lit(a.Codes + static_cast<std::size_t>(i - 1));
+    p.x -= DxDirection[d];
+    p.y -= DyDirection[d];
+  }
+  return p;
+}
+
 TGeometrie TGraphe::Mesure(int32_t amas, TBras bras) {
+  // While clusters fold, an arm's measure depends on its edge alone: kept.
+  const std::size_t cle = 2 * static_cast<std::size_t>(bras.Arete) + bras.Cote;
+  if (!Final_) {
+    if (Mesures_.size() < 2 * Aretes_.size()) Mesures_.resize(2 * Aretes_.size());
+    if (Mesures_[cle].first) return Mesures_[cle].second;
+    const TGeometrie g = MesureBras(amas, bras);
+    Mesures_[cle] = {true, g};
+    return g;
+  }
+  return MesureBras(amas, bras);
+}
+
+TGeometrie TGraphe::MesureBras(int32_t amas, TBras bras) {
   const TBras depart = bras;
   // The arm's pixels outward, its first one first.
   TPoint points[seuils::PorteeBras];
@@ -109,9 +136,8 @@ TGeometrie TGraphe::Mesure(int32_t amas, TBras bras) {
       double meilleur = std::cos(seuils::AngleDroit * 3.141592653589793 / 180);
       for (const TBras& b : s.Bras) {
         if (b.Arete == bras.Arete && b.Cote == 1 - bras.Cote) continue;
-        std::vector<TPointReel> suite;
-        PixelsBras(b, 6, suite);
-        const double ex = suite.back().x - fin.x, ey = suite.back().y - fin.y, el = std::hypot(ex, ey);
+        const TPoint loin = PixelBras(b, 6);
+        const double ex = loin.x - fin.x, ey = loin.y - fin.y, el = std::hypot(ex, ey);
         if (dl == 0 || el == 0) continue;
         const double c = (dx * ex + dy * ey) / (dl * el);
         if (c > meilleur) meilleur = c, autre = &b;

@@ -186,6 +186,8 @@ class TGraphe {
   // geometrie.cpp
  public:
   TGeometrie Mesure(int32_t amas, TBras bras);
+  TGeometrie MesureBras(int32_t amas, TBras bras);
+  TPoint PixelBras(const TBras& b, int32_t k) const;
 
  private:
   // appariement.cpp
@@ -223,6 +225,7 @@ class TGraphe {
   std::vector<int32_t> BrasIndice_;  // per edge end, its arm in its cluster
   int64_t NbPixels_ = 0, NbBlocs_ = 0;
   bool Final_ = false;  // clusters folded: arms are measured through two-arm clusters
+  std::vector<std::pair<bool, TGeometrie>> Mesures_;  // per edge end, while folding
 };
 
 }  // namespace traject::suivi

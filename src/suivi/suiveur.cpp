@@ -226,19 +226,23 @@ void TSuiveur::Ecrit(const TMorceau& m, TPoint* t, bool inverse) const {
     p = Depart_;
     k = Position_.Indice;
   }
-  std::size_t i = 0;
-  const auto pose = [&](TPoint q) {
-    t[renverse ? n - 1 - i : i] = q;
-    ++i;
-  };
-  if (k == bas) pose(p);
-  Graphe_.Codes().Parcourt(a.Codes + static_cast<std::size_t>(k),
-                           static_cast<std::size_t>(bas + static_cast<int32_t>(n) - 1 - k), [&](uint8_t d) {
-                             p.x += DxDirection[d];
-                             p.y += DyDirection[d];
-                             ++k;
-                             if (k >= bas) pose(p);
-                           });
+  // Up to pixel bas, then each pixel stored as it is reached: forward, or
+  // from the piece's far end back.
+  if (k < bas)
+    Graphe_.Codes().Parcourt(a.Codes + static_cast<std::size_t>(k), static_cast<std::size_t>(bas - k),
+                             [&](uint8_t d) {
+                               p.x += DxDirection[d];
+                               p.y += DyDirection[d];
+                             });
+  TPoint* q = renverse ? t + n - 1 : t;
+  const std::ptrdiff_t pas = renverse ? -1 : 1;
+  *q = p;
+  Graphe_.Codes().Parcourt(a.Codes + static_cast<std::size_t>(bas), n - 1, [&](uint8_t d) {
+    p.x += DxDirection[d];
+    p.y += DyDirection[d];
+    q += pas;
+    *q = p;
+  });
 }
 
 void TSuiveur::Signale(std::string_view quoi, TPoint p) {
