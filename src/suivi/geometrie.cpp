@@ -136,7 +136,7 @@ TGeometrie TGraphe::MesureBras(int32_t amas, TBras bras) {
       double meilleur = std::cos(seuils::AngleDroit * 3.141592653589793 / 180);
       for (const TBras& b : s.Bras) {
         if (b.Arete == bras.Arete && b.Cote == 1 - bras.Cote) continue;
-        const TPoint loin = PixelBras(b, 6);
+        const TPoint loin = PixelBras(b, 5);
         const double ex = loin.x - fin.x, ey = loin.y - fin.y, el = std::hypot(ex, ey);
         if (dl == 0 || el == 0) continue;
         const double c = (dx * ex + dy * ey) / (dl * el);
