@@ -101,14 +101,15 @@ endif()
 # Libraries come from dpkg-shlibdeps (package dpkg-dev) when it is there; the
 # Qt platform plugin and the fonts are loaded at run time, so no tool sees
 # them: they are named here.
-set(TRAJECT_DEPENDANCES_EXECUTION "qt6-qpa-plugins (>= 6.4), fonts-liberation, fonts-dejavu-core")
+# The OCR library reads its English data at run time.
+set(TRAJECT_DEPENDANCES_EXECUTION "qt6-qpa-plugins (>= 6.4), fonts-liberation, fonts-dejavu-core, tesseract-ocr-eng")
 find_program(TRAJECT_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(TRAJECT_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "${TRAJECT_DEPENDANCES_EXECUTION}")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libstdc++6 (>= 12), libc6 (>= 2.36), ${TRAJECT_DEPENDANCES_EXECUTION}")
+      "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libstdc++6 (>= 12), libc6 (>= 2.36), libtesseract5, ${TRAJECT_DEPENDANCES_EXECUTION}")
 endif()
 # Qt's own dialogs in French.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
