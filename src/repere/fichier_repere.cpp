@@ -77,6 +77,13 @@ bool LitDefinitionRepere(std::string_view texte, TDefinitionRepere& d, std::stri
       pourquoi = ou + " : « x » ou « y » manque (sa valeur connue)";
       return false;
     }
+    if (const auto g = p.find("graduation"); g != p.end()) {
+      if (!g->is_boolean()) {
+        pourquoi = ou + " : « graduation » attend true ou false";
+        return false;
+      }
+      r.Graduation = g->get<bool>();
+    }
     r.Image = {*px, *py};
     d.Points.push_back(r);
   }

@@ -5,8 +5,9 @@
 //    "points": [{"px": 80, "py": 420, "x": 0}, {"px": 560, "py": 420, "x": 10},
 //               {"px": 80, "py": 400, "y": 1}, {"px": 80, "py": 52, "y": 1000}]}
 // "echelle" is "lineaire" (the default) or "log10"; a point has its picture
-// position px, py and its value x, y or both. Other keys ("residu", which
-// the writer adds per point, "image") are ignored on reading.
+// position px, py and its value x, y or both, and "graduation": true for a
+// tick clicked by hand, which the picture's tick mark then places exactly.
+// Other keys ("residu", which the writer adds per point) are ignored.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -30,6 +30,9 @@ struct TPointRepere {
   TPointReel Image;
   std::optional<double> X;
   std::optional<double> Y;
+  // A tick clicked by hand, to move onto its mark once the picture is read
+  // (AccrochePoints).
+  bool Graduation = false;
 };
 
 class TRepere {
