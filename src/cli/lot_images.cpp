@@ -3,7 +3,9 @@
 
 #include <QFile>
 
+#include "cli/repere_auto.h"
 #include "imageio/fichier_image.h"
+#include "imageio/vue_image.h"
 
 namespace traject::cli {
 
@@ -20,6 +22,12 @@ bool TImageLot::Charge(const QImage*& image, const std::string*& erreur) {
   image = &Image_;
   erreur = &Erreur_;
   return Lue_;
+}
+
+const TCalibration& TImageLot::RepereAuto() {
+  const std::lock_guard<std::mutex> verrou(VerrouRepere_);
+  if (!Repere_) Repere_ = cli::RepereAuto(VueDe(Image_));
+  return *Repere_;
 }
 
 std::shared_ptr<TImageLot> TImagesEnVol::Prend(const std::string& chemin) {

@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
+
+#include "cli/donnees.h"
 
 namespace traject::cli {
 
@@ -24,6 +27,10 @@ class TImageLot {
   // read. The picture is only read afterwards, from any thread.
   bool Charge(const QImage*& image, const std::string*& erreur);
 
+  // The axes found in the picture (--repere auto), once for all its lines:
+  // the OCR runs once per picture. After a successful Charge.
+  const TCalibration& RepereAuto();
+
  private:
   std::string Chemin_;
   std::atomic<int64_t>& Lues_;
@@ -31,6 +38,8 @@ class TImageLot {
   bool Faite_ = false, Lue_ = false;
   QImage Image_;
   std::string Erreur_;
+  std::mutex VerrouRepere_;
+  std::optional<TCalibration> Repere_;
 };
 
 // Used by the thread that reads the list alone.
