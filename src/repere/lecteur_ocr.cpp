@@ -32,6 +32,7 @@ struct TLecteurOcr::TBibliotheque {
     // batch already runs one picture per core, and a click waits less for
     // one thread than for a crowded machine. Read when the library loads.
     setenv("OMP_THREAD_LIMIT", "1", 0);
+    setenv("OMP_WAIT_POLICY", "PASSIVE", 0);
     std::string essais;
     for (const std::string& chemin : Chemins()) {
       Poignee = dlopen(chemin.c_str(), RTLD_NOW | RTLD_LOCAL);
