@@ -13,8 +13,10 @@ For every NAME.json of DOSSIER (its picture beside it), two runs of
          most. The click's own "donnees", mapped back the same way and held
          against its curve, are given too (they also measure the click).
   main   with --repere FILE, four ticks clicked by hand: the first and last
-         labelled major ticks of each axis, at the pixel a click gives (the
-         true position rounded). Met when every true curve point's values
+         labelled major ticks of each axis, at a pixel up to one off the
+         true position (seeded), marked "graduation": true as the window's
+         Repère mode marks a tick clicked, so that traject moves it onto
+         the mark. Met when every true curve point's values
          through the calibration are within 0.1 % of each axis's range of
          the true values (in decades on a log axis).
 
@@ -105,8 +107,11 @@ def mesure(cli, chemin):
             majeures = [g for g in v['axes'][nom]['graduations'] if g['texte']]
         if len(majeures) < 2:
             return res
+        alea = np.random.default_rng([v['graine'], 7 if nom == 'x' else 11])
         for g in (majeures[0], majeures[-1]):
-            points.append({'px': round(g['position'][0]), 'py': round(g['position'][1]), nom: g['valeur']})
+            dx, dy = alea.integers(-1, 2, 2)
+            points.append({'px': int(round(g['position'][0]) + dx), 'py': int(round(g['position'][1]) + dy),
+                           nom: g['valeur'], 'graduation': True})
     fichier = tempfile.NamedTemporaryFile('w', suffix='.repere.json', delete=False)
     json.dump({'x': {'echelle': v['axes']['x']['echelle']}, 'y': {'echelle': v['axes']['y']['echelle']},
                'points': points}, fichier)

@@ -650,8 +650,12 @@ bool SuitePuissances(std::vector<TLu>& lus, double sens) {
       if (!ordre[i]->Exposant) continue;
       const int debut = *ordre[i]->Exposant - pasK * static_cast<int>(i);
       int voix = 0;
-      for (std::size_t j = 0; j < ordre.size(); ++j)
-        voix += ordre[j]->Exposant && *ordre[j]->Exposant == debut + pasK * static_cast<int>(j);
+      // A raised 0 is often read as a 9.
+      for (std::size_t j = 0; j < ordre.size(); ++j) {
+        const int attendu = debut + pasK * static_cast<int>(j);
+        voix += ordre[j]->Exposant &&
+                (*ordre[j]->Exposant == attendu || (attendu == 0 && *ordre[j]->Exposant == 9));
+      }
       if (voix > meilleur) meilleur = voix, k0 = debut, d0 = pasK;
     }
   }
@@ -888,9 +892,10 @@ TAxesTrouves TrouveAxes(const TVueImage& bmp, TLecteurTexte& lecteur) {
       quoi.emplace_back(a, i);
     }
   }
-  if (etiquettes[0].size() < 2 || etiquettes[1].size() < 2) {
+  // One label may do on a log axis, whose minor ticks give the decade.
+  if (etiquettes[0].empty() || etiquettes[1].empty()) {
     r.Erreur = std::string("graduations illisibles : aucune étiquette le long de l'axe ") +
-               (etiquettes[0].size() < 2 ? "x" : "y");
+               (etiquettes[0].empty() ? "x" : "y");
     return r;
   }
   std::vector<TLecture> textes;
@@ -920,12 +925,19 @@ TAxesTrouves TrouveAxes(const TVueImage& bmp, TLecteurTexte& lecteur) {
       }
       return n >= attendus ? t : std::string("?");
     };
-    std::string texte = (m.MoinsBase ? "-" : "") + lit(textes[k++], m.NbBase, m.X0Base, m.Virgule);
+    std::string chiffres = lit(textes[k++], m.NbBase, m.X0Base, m.Virgule);
+    // A point too faint to be seen: a label never starts with 0 and another
+    // digit but as 0.x.
+    if (chiffres.size() >= 2 && chiffres[0] == '0' && chiffres[1] >= '0' && chiffres[1] <= '9' &&
+        chiffres.find('.') == std::string::npos)
+      chiffres.insert(1, ".");
+    std::string texte = (m.MoinsBase ? "-" : "") + chiffres;
     if (texte != "?" && m.Proportion > 0) {
       // The digits its width holds (a point's gap is half a digit's).
       double n = 0;
       for (char c : texte) n += (c >= '0' && c <= '9') ? 1 : (c == 'x' || c == 'X') ? 1.3 : 0;
-      const double estime = (m.Proportion * 0.72 + 0.12) / 0.6 - (m.Virgule ? 0.5 : 0);
+      const double estime =
+          (m.Proportion * 0.72 + 0.12) / 0.6 - (m.Virgule || texte.find('.') != std::string::npos ? 0.5 : 0);
       if (std::abs(n - estime) > 0.75 && texte.find_first_of("xX") == std::string::npos) texte = "?" + texte;
     }
     std::optional<int> exposant;

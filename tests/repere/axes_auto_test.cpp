@@ -171,7 +171,7 @@ TEST(AxesAuto, ALabelMisreadIsLeftOutAndAReadingThatDoesNotHoldIsRefused) {
       // Two digits read where three stand: that label is unread, not 30.
       if (c.Textes[2] == "30") {
         ASSERT_GE(a.Graduations.size(), 3u);
-        EXPECT_EQ(a.Graduations[2].Texte, "?30");
+        EXPECT_EQ(a.Graduations[2].Texte, "?");
         EXPECT_FALSE(a.Graduations[2].Gardee);
       }
     } else {
