@@ -163,6 +163,10 @@ def main():
         c = sum(bon_clic(r) for r in rs)
         print('%-14s %5d %12d (%3.0f%%) %12d (%3.0f%%) %16d (%3.0f%%)' % (g, n, ca, 100 * ca / n, m, 100 * m / n, c,
                                                                            100 * c / n))
+    mains = sorted(r['main'] for r in resultats if 'main' in r)
+    if mains:
+        print('main : erreur relative médiane %.3f %%, 90e centile %.3f %%, pire %.3f %% (%d tracés)' %
+              (mains[len(mains) // 2], mains[int(0.9 * (len(mains) - 1))], mains[-1], len(mains)))
     if a.detail:
         for r in resultats:
             if not calibre(r):

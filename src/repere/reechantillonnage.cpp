@@ -141,7 +141,7 @@ std::optional<TEchantillons> EchantillonneParPasX(std::span<const TPointReel> im
   const bool logX = repere != nullptr && repere->EchelleX() == TEchelle::Log10;
   std::size_t j = 0;
   for (double k = premier; k <= dernier; ++k) {
-    const double g = k * pas;
+    const double g = k == 0 ? 0.0 : k * pas;  // never -0
     while (j + 2 < ordre.size() && u[ordre[j + 1]] < g) ++j;
     TPointReel p = image[ordre[j]];
     if (ordre.size() > 1) {
