@@ -24,8 +24,8 @@ QFont PoliceDeBase(QWidget* w) {
 }
 
 // The base font first, then its narrow face ("Arial Narrow", which
-// InstallePolices maps to Liberation Sans Narrow), then that face smaller:
-// the first one in which tient holds is set, or the smallest.
+// InstallePolices maps to the bundled Liberation Sans Narrow), then that
+// face smaller: the first one in which tient holds is set, or the smallest.
 void ChoisitPolice(QWidget* w, const std::function<bool()>& tient) {
   const QFont base = PoliceDeBase(w);
   w->setFont(base);

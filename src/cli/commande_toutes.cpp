@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // traject-cli trace-all: every trajectory of a picture file, one JSON
 // object per line, in the engine's order; a summary on standard error.
-#include <QFile>
-#include <QImage>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 
 #include "cli/commandes.h"
 #include "cli/executions.h"
 #include "cli/options.h"
 #include "cli/sortie_trace.h"
+#include "cli/texte_decimal.h"
 #include "imageio/fichier_image.h"
-#include "imageio/vue_image.h"
 
 namespace traject::cli {
 
@@ -40,9 +37,8 @@ std::string TexteBilanToutes(const TBilanToutes& b, const TOptions& o) {
   if (b.Trajectoires == 0)
     return o.Couleur != 0 ? "aucune trajectoire : pas de pixel de la couleur " + TexteCouleur(o.Couleur)
                           : "aucune trajectoire : pas de pixel autre que noir";
-  char duree[32];
-  std::snprintf(duree, sizeof duree, "%.1f ms", std::chrono::duration<double, std::milli>(b.Duree).count());
-  *std::strchr(duree, '.') = ',';  // French decimals
+  const std::string duree =
+      DecimalesFrancaises(std::chrono::duration<double, std::milli>(b.Duree).count(), 1) + " ms";
   return Compte(b.Trajectoires, "trajectoire") + " sur " + Compte(b.Courbes, "courbe") + " (" +
          Compte(b.Suivis, "suivi") + "), " + Compte(b.Pixels, "pixel") + ", en " + duree +
          (b.Ecartes > 0 ? " ; " + ecartes : "");
@@ -55,17 +51,17 @@ int CommandeToutes(const std::vector<std::string>& args) {
     return Usage(pourquoi);
   if (positions.size() != 1) return Usage("trace-all attend IMAGE");
 
-  const QString chemin = QFile::decodeName(QByteArray::fromStdString(positions[0]));
-  QImage image;
-  QString raison;
+  const std::string& chemin = positions[0];
+  TImageLue image;
+  std::string raison;
   if (!ChargeImage(chemin, image, raison)) {
-    std::cerr << MessageEchecLecture(chemin, raison).toStdString() << "\n";
+    std::cerr << MessageEchecLecture(chemin, raison) << "\n";
     return SortieFichier;
   }
   TSortieJson sortie(stdout);
   TExecutionToutes toutes;
   const TSuiviSortie suivi = SuiviToutes(options);
-  const TBilanToutes bilan = ExecuteToutes(toutes, VueDe(image), options, [&](const TTrajectoireTrouvee& t) {
+  const TBilanToutes bilan = ExecuteToutes(toutes, image.Vue(), options, [&](const TTrajectoireTrouvee& t) {
     EcritTrouvee(sortie, t, suivi);
     sortie.Caractere('\n');
   });

@@ -3,7 +3,6 @@
 // The pictures of a batch: lines naming the same picture while it is in
 // flight share one load, and a picture is let go once the last of them is
 // done, so memory follows the pictures in flight, not the list's length.
-#include <QImage>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -13,6 +12,7 @@
 #include <unordered_map>
 
 #include "cli/donnees.h"
+#include "imageio/image_lue.h"
 
 namespace traject::cli {
 
@@ -25,7 +25,7 @@ class TImageLot {
   // Loads it the first time, from whichever thread asks first; the others
   // wait for that load. False with the French message when it cannot be
   // read. The picture is only read afterwards, from any thread.
-  bool Charge(const QImage*& image, const std::string*& erreur);
+  bool Charge(const TImageLue*& image, const std::string*& erreur);
 
   // The axes found in the picture (--repere auto), once for all its lines:
   // the OCR runs once per picture. After a successful Charge.
@@ -36,7 +36,7 @@ class TImageLot {
   std::atomic<int64_t>& Lues_;
   std::mutex Verrou_;
   bool Faite_ = false, Lue_ = false;
-  QImage Image_;
+  TImageLue Image_;
   std::string Erreur_;
   std::mutex VerrouRepere_;
   std::optional<TCalibration> Repere_;

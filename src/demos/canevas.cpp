@@ -29,13 +29,14 @@ void TCanevas::CouleurPinceau(TCouleur c) { Pinceau_ = c; }
 void TCanevas::CouleurPolice(TCouleur c) { CouleurPolice_ = c; }
 
 void TCanevas::Police(const QString& face, int points, bool gras) {
-  QFont f(face);
+  QFont f(FamillePolice(face));
   f.setPointSize(points);
   // Impact has a single, heavy weight; its stand-in is drawn bold to look alike.
   f.setBold(gras || face == QLatin1String("Impact"));
-  // Exact two-colour glyphs, the same on every platform plugin: no grey
-  // levels, hinting chosen here rather than by the desktop's settings.
-  f.setStyleStrategy(QFont::NoAntialias);
+  // Exact two-colour glyphs, the same on every machine: no grey levels,
+  // hinting chosen here rather than by the desktop's settings, and a glyph
+  // the font lacks drawn as its box rather than taken from an installed font.
+  f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
   f.setHintingPreference(QFont::PreferFullHinting);
   f.setKerning(false);
   Police_ = f;

@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "demos/polices.h"
 #include "raster/couleur.h"
 
 namespace traject::demos {
@@ -28,7 +29,9 @@ class TCanevas {
   // every pixel of the thin line (6 gives a 6 x 6 square with cut corners).
   void EpaisseurStylo(int pixels);
   void CouleurPinceau(TCouleur c);
-  // Size in points at 96 dpi; no antialiasing, full hinting, no kerning.
+  // Size in points at 96 dpi, in the bundled font that stands for face
+  // (FamillePolice); no antialiasing, full hinting, no kerning, no glyph
+  // taken from another font.
   void Police(const QString& face, int points, bool gras);
   void CouleurPolice(TCouleur c);
 
@@ -73,9 +76,5 @@ class TCanevas {
 // Resolution given to the pictures the canvas draws on, so that a size in
 // points means the same number of pixels everywhere: 96 dpi.
 inline constexpr int PointsParMetre = 3780;
-
-// Maps the faces the pages ask for ("Arial", "Impact", "MS Sans Serif",
-// "Small Fonts") to installed fonts of similar shape. Call once at start.
-void InstallePolices();
 
 }  // namespace traject::demos

@@ -12,6 +12,7 @@
 
 #include "app/demarrage.h"
 #include "app/editeur_texte.h"
+#include "demos/polices.h"
 #include "fenetre_test.h"
 
 using namespace traject;
@@ -47,10 +48,10 @@ class TestInstalle : public QObject {
 
   void frenchAndFontsFound() {
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
-    for (const auto& [face, installee] : {std::pair{"MS Sans Serif", "Liberation Sans"},
-                                          {"Small Fonts", "Liberation Sans"},
-                                          {"Arial Narrow", "Liberation Sans Narrow"}})
-      QCOMPARE(QFontInfo(QFont(QString::fromLatin1(face))).family(), QString::fromLatin1(installee));
+    for (const auto& [face, integree] : {std::pair{"MS Sans Serif", demos::FamilleSans},
+                                         {"Small Fonts", demos::FamilleSans},
+                                         {"Arial Narrow", demos::FamilleEtroite}})
+      QCOMPARE(QFontInfo(QFont(QString::fromLatin1(face))).family(), QString(integree));
   }
 
   // The three pages go to the data folder, without a box, and the

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <clocale>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "cli/lot_images.h"
 #include "cli/lot_progression.h"
 #include "cli/lot_requete.h"
+#include "cli/texte_decimal.h"
 
 // GCC 12 warns about the members that the table's rows leave to their
 // defaults, which is the point of them here.
@@ -246,6 +248,25 @@ TEST(Progression, TheLineDrawn) {
   }
 }
 
+// The summaries' decimals (batch's seconds, trace-all's milliseconds) keep
+// their comma whatever LC_NUMERIC the process has: a Qt application sets
+// it from the environment, as this program's main does.
+TEST(Bilan, DecimalCommaWhateverTheLocale) {
+  const std::string avant = std::setlocale(LC_NUMERIC, nullptr);
+  int avecVirgule = 0;
+  for (const char* locale : {"C", "C.UTF-8", "fr_FR.UTF-8", "de_DE.UTF-8", "tr_TR.UTF-8"}) {
+    if (!std::setlocale(LC_NUMERIC, locale)) continue;  // not generated on this machine
+    SCOPED_TRACE(locale);
+    avecVirgule += *std::localeconv()->decimal_point == ',';
+    EXPECT_EQ(DecimalesFrancaises(12.5, 1), "12,5");
+    EXPECT_EQ(DecimalesFrancaises(0.04999, 1), "0,0");
+    EXPECT_EQ(DecimalesFrancaises(1234.5, 0), "1234");  // halves to even, as printf
+    EXPECT_EQ(DecimalesFrancaises(-3.0, 2), "-3,00");
+  }
+  std::setlocale(LC_NUMERIC, avant.c_str());
+  if (avecVirgule == 0) GTEST_SKIP() << "aucune locale à virgule décimale sur cette machine";
+}
+
 // Lines that name a picture while it is in flight share one load; once
 // no line holds it, it goes.
 TEST(ImagesEnVol, OneLoadWhileInFlight) {
@@ -261,15 +282,15 @@ TEST(ImagesEnVol, OneLoadWhileInFlight) {
   auto a = images.Prend(chemin);
   auto b = images.Prend(chemin);
   EXPECT_EQ(a, b);
-  const QImage* image = nullptr;
+  const TImageLue* image = nullptr;
   const std::string* erreur = nullptr;
   std::vector<std::thread> fils;
   std::atomic<int> lus{0};
   for (int i = 0; i < 8; ++i)
     fils.emplace_back([&] {
-      const QImage* im = nullptr;
+      const TImageLue* im = nullptr;
       const std::string* e = nullptr;
-      lus += a->Charge(im, e) && im->width() == 2;
+      lus += a->Charge(im, e) && im->Largeur() == 2;
     });
   for (auto& f : fils) f.join();
   EXPECT_EQ(lus, 8);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFontInfo>
 #include <QFontMetrics>
 
 #include "demos/rasterisation.h"
@@ -41,22 +40,6 @@ TEST(ImageNoire, BlackOverTheVisiblePartWhiteBeyond) {
   EXPECT_EQ(CouleurEn(image, 14, 7), clBlanc);
   EXPECT_EQ(CouleurEn(image, 19, 9), clBlanc);
   EXPECT_EQ(ImageNoire(0, -5, 0, 0).size(), QSize(1, 1));
-}
-
-TEST(Polices, SubstitutesInstalledAndSizesAt96Dpi) {
-  QImage image = ImageNoire(10, 10, 10, 10);
-  TCanevas c(image);
-  c.Police(QStringLiteral("Arial"), 8, true);
-  EXPECT_EQ(QFontInfo(c.Police()).family(), QStringLiteral("Liberation Sans"));
-  EXPECT_TRUE(QFontInfo(c.Police()).bold());
-  EXPECT_NEAR(QFontMetrics(c.Police(), &image).ascent() + QFontMetrics(c.Police(), &image).descent(), 12, 1);
-  c.Police(QStringLiteral("Impact"), 12, false);
-  EXPECT_EQ(QFontInfo(c.Police()).family(), QStringLiteral("Liberation Sans Narrow"));
-  c.Police(QStringLiteral("MS Sans Serif"), 8, false);
-  EXPECT_EQ(QFontInfo(c.Police()).family(), QStringLiteral("Liberation Sans"));
-  // Crossing labels sit 12 pixels above their segment and are drawn after it.
-  c.Police(QStringLiteral("Small Fonts"), 7, true);
-  EXPECT_LE(c.HauteurTexte(), 12);
 }
 
 TEST(Texte, OpaqueCellInTwoExactColours) {
