@@ -173,7 +173,8 @@ void EcritChampsDonnees(TSortieJson& s, const TDonnees& d, const TCalibration& c
   else
     s.Brut("null");
   Cle(s, "surface_plan");
-  if (c.Repere && c.Repere->EchelleX() == TEchelle::Lineaire && c.Repere->EchelleY() == TEchelle::Lineaire) {
+  if (c.Repere && c.Repere->EchelleX() == TEchelleAxe::Lineaire &&
+      c.Repere->EchelleY() == TEchelleAxe::Lineaire) {
     const auto& m = c.Repere->Coefficients();
     s.Reel(static_cast<double>(r.Mesures.Surface) * std::abs(m[0][0] * m[1][1] - m[0][1] * m[1][0]));
   } else {

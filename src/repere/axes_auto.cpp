@@ -668,19 +668,19 @@ bool SuitePuissances(std::vector<TLu>& lus, double sens) {
 // The scale and the reading that agree best: positions linear in the value
 // (or in its log10) within a pixel and a half, the most labels agreeing.
 // Returns the indices kept and the scale; empty when fewer than three agree.
-std::vector<std::size_t> Accord(const std::vector<TLu>& lus, TEchelle& echelle, double longueur,
+std::vector<std::size_t> Accord(const std::vector<TLu>& lus, TEchelleAxe& echelle, double longueur,
                                 double sens) {
   std::vector<std::size_t> meilleur;
   double meilleurResidu = 0;
   const double tol = std::max(1.5, 0.003 * longueur);
-  for (TEchelle e : {TEchelle::Lineaire, TEchelle::Log10}) {
+  for (TEchelleAxe e : {TEchelleAxe::Lineaire, TEchelleAxe::Log10}) {
     std::vector<double> u;
     // Only positive labels may make a log axis; unread ones make none.
     auto exclu = [&](std::size_t k) {
-      return std::isnan(lus[k].Valeur) || (e == TEchelle::Log10 && !(lus[k].Valeur > 0));
+      return std::isnan(lus[k].Valeur) || (e == TEchelleAxe::Log10 && !(lus[k].Valeur > 0));
     };
     for (const TLu& l : lus)
-      u.push_back(e == TEchelle::Log10 ? std::log10(std::max(l.Valeur, 1e-300)) : l.Valeur);
+      u.push_back(e == TEchelleAxe::Log10 ? std::log10(std::max(l.Valeur, 1e-300)) : l.Valeur);
     for (std::size_t i = 0; i < lus.size(); ++i)
       for (std::size_t j = i + 1; j < lus.size(); ++j) {
         if (exclu(i) || exclu(j)) continue;
@@ -906,7 +906,7 @@ TAxesTrouves TrouveAxes(const TVueImage& bmp, TLecteurTexte& lecteur) {
   }
 
   std::vector<TPointRepere> points;
-  TEchelle echelles[2] = {TEchelle::Lineaire, TEchelle::Lineaire};
+  TEchelleAxe echelles[2] = {TEchelleAxe::Lineaire, TEchelleAxe::Lineaire};
   std::size_t k = 0;
   std::vector<TLu> lus[2];
   std::vector<std::string> illisibles[2];
@@ -991,14 +991,14 @@ TAxesTrouves TrouveAxes(const TVueImage& bmp, TLecteurTexte& lecteur) {
     // Two powers of ten a decade apart, both read so: a log axis.
     if (gardes.empty() && puissances && lus[a].size() == 2 && std::abs(lus[a][0].S - lus[a][1].S) > 20) {
       gardes = {0, 1};
-      echelles[a] = TEchelle::Log10;
+      echelles[a] = TEchelleAxe::Log10;
     }
     if (gardes.empty()) {
       // The side the ticks are drawn on: inside, curves cross the strip too.
       const std::vector<double>& marques = dehors.size() >= 2 ? dehors : dedans;
       const std::vector<TLu> m = Mineures(lus[a], marques, a == 0 ? 1 : -1, cotes[a].Debut, cotes[a].Fin);
       if (!m.empty()) {
-        echelles[a] = TEchelle::Log10;
+        echelles[a] = TEchelleAxe::Log10;
         for (const TLu& l : m) {
           TGraduationTrouvee g;
           g.Axe = a == 0 ? 'x' : 'y';

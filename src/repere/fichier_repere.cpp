@@ -25,7 +25,7 @@ bool Nombre(const json& objet, const char* cle, std::optional<double>& v, bool r
   return true;
 }
 
-bool Echelle(const json& racine, const char* axe, TEchelle& e, std::string& pourquoi) {
+bool Echelle(const json& racine, const char* axe, TEchelleAxe& e, std::string& pourquoi) {
   const auto it = racine.find(axe);
   if (it == racine.end()) return true;
   if (!it->is_object()) {

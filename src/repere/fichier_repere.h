@@ -18,8 +18,8 @@ namespace traject {
 
 struct TDefinitionRepere {
   std::vector<TPointRepere> Points;
-  TEchelle X = TEchelle::Lineaire;
-  TEchelle Y = TEchelle::Lineaire;
+  TEchelleAxe X = TEchelleAxe::Lineaire;
+  TEchelleAxe Y = TEchelleAxe::Lineaire;
 };
 
 // The file's text to a definition; false with the reason in French (not

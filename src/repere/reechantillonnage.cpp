@@ -138,7 +138,7 @@ std::optional<TEchantillons> EchantillonneParPasX(std::span<const TPointReel> im
     pourquoi = "le pas en x donne plus de dix millions de points";
     return std::nullopt;
   }
-  const bool logX = repere != nullptr && repere->EchelleX() == TEchelle::Log10;
+  const bool logX = repere != nullptr && repere->EchelleX() == TEchelleAxe::Log10;
   std::size_t j = 0;
   for (double k = premier; k <= dernier; ++k) {
     const double g = k == 0 ? 0.0 : k * pas;  // never -0

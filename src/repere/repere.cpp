@@ -89,15 +89,15 @@ double Sinus(TPointReel a, TPointReel b) {
 
 }  // namespace
 
-const char* NomEchelle(TEchelle e) { return e == TEchelle::Log10 ? "log10" : "lineaire"; }
+const char* NomEchelle(TEchelleAxe e) { return e == TEchelleAxe::Log10 ? "log10" : "lineaire"; }
 
-bool LitEchelle(std::string_view nom, TEchelle& e) {
-  if (nom == "lineaire" || nom == "lin" || nom == "linéaire") return e = TEchelle::Lineaire, true;
-  if (nom == "log10" || nom == "log") return e = TEchelle::Log10, true;
+bool LitEchelle(std::string_view nom, TEchelleAxe& e) {
+  if (nom == "lineaire" || nom == "lin" || nom == "linéaire") return e = TEchelleAxe::Lineaire, true;
+  if (nom == "log10" || nom == "log") return e = TEchelleAxe::Log10, true;
   return false;
 }
 
-std::optional<TRepere> TRepere::Ajuste(std::span<const TPointRepere> points, TEchelle ex, TEchelle ey,
+std::optional<TRepere> TRepere::Ajuste(std::span<const TPointRepere> points, TEchelleAxe ex, TEchelleAxe ey,
                                        std::string& pourquoi) {
   TAxe ax{'X', {}, {}, {}, {}}, ay{'Y', {}, {}, {}, {}};
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -117,13 +117,13 @@ std::optional<TRepere> TRepere::Ajuste(std::span<const TPointRepere> points, TEc
         pourquoi = quel + " : la valeur de " + axe->Nom + " n'est pas un nombre fini";
         return std::nullopt;
       }
-      if (echelle == TEchelle::Log10 && *valeur <= 0) {
+      if (echelle == TEchelleAxe::Log10 && *valeur <= 0) {
         pourquoi = quel + " : " + axe->Nom + " = " + Nombre(*valeur) + " sur un axe logarithmique (il faut " +
                    axe->Nom + " > 0)";
         return std::nullopt;
       }
       axe->Positions.push_back(p.Image);
-      axe->Valeurs.push_back(echelle == TEchelle::Log10 ? std::log10(*valeur) : *valeur);
+      axe->Valeurs.push_back(echelle == TEchelleAxe::Log10 ? std::log10(*valeur) : *valeur);
     }
   }
   for (TAxe* a : {&ax, &ay}) {
@@ -178,8 +178,8 @@ std::optional<TRepere> TRepere::Ajuste(std::span<const TPointRepere> points, TEc
   for (const TPointRepere& p : r.Points_) {
     const double u = m[0][0] * p.Image.x + m[0][1] * p.Image.y + m[0][2];
     const double v = m[1][0] * p.Image.x + m[1][1] * p.Image.y + m[1][2];
-    const double ux = ex == TEchelle::Log10 && p.X ? std::log10(*p.X) : p.X.value_or(0);
-    const double vy = ey == TEchelle::Log10 && p.Y ? std::log10(*p.Y) : p.Y.value_or(0);
+    const double ux = ex == TEchelleAxe::Log10 && p.X ? std::log10(*p.X) : p.X.value_or(0);
+    const double vy = ey == TEchelleAxe::Log10 && p.Y ? std::log10(*p.Y) : p.Y.value_or(0);
     double residu;
     if (p.X && p.Y) {
       const double du = ux - u, dv = vy - v;
@@ -198,14 +198,14 @@ std::optional<TRepere> TRepere::Ajuste(std::span<const TPointRepere> points, TEc
 TPointReel TRepere::VersPlan(TPointReel p) const {
   const double u = M_[0][0] * p.x + M_[0][1] * p.y + M_[0][2];
   const double v = M_[1][0] * p.x + M_[1][1] * p.y + M_[1][2];
-  return {EchelleX_ == TEchelle::Log10 ? std::pow(10.0, u) : u,
-          EchelleY_ == TEchelle::Log10 ? std::pow(10.0, v) : v};
+  return {EchelleX_ == TEchelleAxe::Log10 ? std::pow(10.0, u) : u,
+          EchelleY_ == TEchelleAxe::Log10 ? std::pow(10.0, v) : v};
 }
 
 TPointReel TRepere::VersImage(TPointReel q) const {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double u = EchelleX_ == TEchelle::Log10 ? (q.x > 0 ? std::log10(q.x) : nan) : q.x;
-  const double v = EchelleY_ == TEchelle::Log10 ? (q.y > 0 ? std::log10(q.y) : nan) : q.y;
+  const double u = EchelleX_ == TEchelleAxe::Log10 ? (q.x > 0 ? std::log10(q.x) : nan) : q.x;
+  const double v = EchelleY_ == TEchelleAxe::Log10 ? (q.y > 0 ? std::log10(q.y) : nan) : q.y;
   const double du = u - M_[0][2], dv = v - M_[1][2];
   return {Inverse_[0][0] * du + Inverse_[0][1] * dv, Inverse_[1][0] * du + Inverse_[1][1] * dv};
 }

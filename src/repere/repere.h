@@ -16,7 +16,7 @@
 
 namespace traject {
 
-enum class TEchelle : uint8_t { Lineaire, Log10 };
+enum class TEchelleAxe : uint8_t { Lineaire, Log10 };
 
 // A position or a value pair, in the picture or on the plot.
 struct TPointReel {
@@ -46,7 +46,7 @@ class TRepere {
   // An axis whose known points lie on one line (its ticks) has its values
   // constant along the other axis's line of ticks; when the other axis's
   // points span the plane instead, along the perpendicular to its own line.
-  static std::optional<TRepere> Ajuste(std::span<const TPointRepere> points, TEchelle x, TEchelle y,
+  static std::optional<TRepere> Ajuste(std::span<const TPointRepere> points, TEchelleAxe x, TEchelleAxe y,
                                        std::string& pourquoi);
 
   // Picture position to plot values; a log axis gives 10^u.
@@ -54,8 +54,8 @@ class TRepere {
   // Plot values to the picture position; NaN for a value <= 0 on a log axis.
   TPointReel VersImage(TPointReel plan) const;
 
-  TEchelle EchelleX() const { return EchelleX_; }
-  TEchelle EchelleY() const { return EchelleY_; }
+  TEchelleAxe EchelleX() const { return EchelleX_; }
+  TEchelleAxe EchelleY() const { return EchelleY_; }
   std::span<const TPointRepere> Points() const { return Points_; }
   // Per point, in pixels: how far the point lies from where the fit puts
   // its value (from the line of its one value, for a tick).
@@ -70,13 +70,13 @@ class TRepere {
  private:
   std::array<std::array<double, 3>, 2> M_{};
   std::array<std::array<double, 2>, 2> Inverse_{};  // of M_'s linear part
-  TEchelle EchelleX_ = TEchelle::Lineaire, EchelleY_ = TEchelle::Lineaire;
+  TEchelleAxe EchelleX_ = TEchelleAxe::Lineaire, EchelleY_ = TEchelleAxe::Lineaire;
   std::vector<TPointRepere> Points_;
   std::vector<double> Residus_;
 };
 
 // "lineaire" or "log10" (also read: "log", "lin").
-const char* NomEchelle(TEchelle e);
-bool LitEchelle(std::string_view nom, TEchelle& e);
+const char* NomEchelle(TEchelleAxe e);
+bool LitEchelle(std::string_view nom, TEchelleAxe& e);
 
 }  // namespace traject

@@ -130,7 +130,7 @@ TEST(AxesAuto, FindsTheFrameTicksAndLabelsAndFitsTheReading) {
   EXPECT_NEAR(a.Repere->VersPlan({200, 200}).x, 250, 1e-6);
   EXPECT_NEAR(a.Repere->VersPlan({100, 240}).y, 300, 1e-6);
   EXPECT_NEAR(a.Repere->VersPlan({100, 30}).y, 650, 1e-6);
-  EXPECT_EQ(a.Repere->EchelleX(), TEchelle::Lineaire);
+  EXPECT_EQ(a.Repere->EchelleX(), TEchelleAxe::Lineaire);
   // The outer edge of what is not background: a pixel out of a thin line.
   EXPECT_NEAR(a.Cadre[3].x, t.Gauche, 1.01);
   EXPECT_NEAR(a.Cadre[3].y, t.Bas, 1.01);
@@ -141,7 +141,7 @@ TEST(AxesAuto, ALabelMisreadIsLeftOutAndAReadingThatDoesNotHoldIsRefused) {
     const char* Nom;
     std::vector<std::string> Textes;
     const char* Erreur;  // empty: calibrated
-    TEchelle X = TEchelle::Lineaire;
+    TEchelleAxe X = TEchelleAxe::Lineaire;
     std::vector<int> Chiffres = {3, 3, 3, 3};
   };
   const TCas cas[] = {
@@ -149,7 +149,7 @@ TEST(AxesAuto, ALabelMisreadIsLeftOutAndAReadingThatDoesNotHoldIsRefused) {
       {"powers of ten on x",
        {"1", "10", "100", "1000", "600", "500", "400", "300"},
        "",
-       TEchelle::Log10,
+       TEchelleAxe::Log10,
        {1, 2, 3, 4}},
       {"a label read shorter than its ink", {"100", "200", "30", "400", "600", "500", "400", "300"}, ""},
       {"x read right to left",
@@ -167,7 +167,7 @@ TEST(AxesAuto, ALabelMisreadIsLeftOutAndAReadingThatDoesNotHoldIsRefused) {
     if (*c.Erreur == 0) {
       ASSERT_TRUE(a.Repere) << a.Erreur;
       EXPECT_EQ(a.Repere->EchelleX(), c.X);
-      EXPECT_NEAR(a.Repere->VersPlan({320, 200}).x, c.X == TEchelle::Log10 ? 1000 : 400, 1e-6);
+      EXPECT_NEAR(a.Repere->VersPlan({320, 200}).x, c.X == TEchelleAxe::Log10 ? 1000 : 400, 1e-6);
       // Two digits read where three stand: that label is unread, not 30.
       if (c.Textes[2] == "30") {
         ASSERT_GE(a.Graduations.size(), 3u);

@@ -16,7 +16,7 @@ TEST(FichierRepere, ReadsTheDocumentedFormatAndWritesWhatItReadsBack) {
   std::string pourquoi;
   const auto r = LitRepere(Quatre, pourquoi);
   ASSERT_TRUE(r) << pourquoi;
-  EXPECT_EQ(r->EchelleY(), TEchelle::Log10);
+  EXPECT_EQ(r->EchelleY(), TEchelleAxe::Log10);
   EXPECT_NEAR(r->VersPlan({320, 250}).x, 5, 1e-12);
   EXPECT_NEAR(r->VersPlan({320, 200}).y, 100, 1e-9);
   const auto relu = LitRepere(TexteRepere(*r), pourquoi);

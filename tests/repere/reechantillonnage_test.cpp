@@ -11,11 +11,11 @@ namespace traject {
 namespace {
 
 // x ticks 0 and 10 at px 100 and 500, y ticks 0 and 30 at py 400 and 100.
-TRepere Repere(TEchelle x = TEchelle::Lineaire, double x0 = 0, double x1 = 10) {
+TRepere Repere(TEchelleAxe x = TEchelleAxe::Lineaire, double x0 = 0, double x1 = 10) {
   const std::vector<TPointRepere> points = {
       {{100, 400}, x0, {}}, {{500, 400}, x1, {}}, {{100, 400}, {}, 0.0}, {{100, 100}, {}, 30.0}};
   std::string pourquoi;
-  return *TRepere::Ajuste(points, x, TEchelle::Lineaire, pourquoi);
+  return *TRepere::Ajuste(points, x, TEchelleAxe::Lineaire, pourquoi);
 }
 
 TEST(Echantillonnage, OnePointPerStepAlongXOnTheOrderedCurve) {
@@ -40,7 +40,7 @@ TEST(Echantillonnage, OnePointPerStepAlongXOnTheOrderedCurve) {
 }
 
 TEST(Echantillonnage, AStepOnALogAxisIsInDecades) {
-  const TRepere r = Repere(TEchelle::Log10, 1, 1000);  // 3 decades over 400 px
+  const TRepere r = Repere(TEchelleAxe::Log10, 1, 1000);  // 3 decades over 400 px
   std::vector<TPointReel> image;
   for (double px = 100; px <= 500; px += 7) image.push_back({px, 400 - 0.5 * (px - 100)});
   std::string pourquoi;

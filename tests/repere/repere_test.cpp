@@ -16,10 +16,10 @@ struct TVraiRepere {
   double Angle = 0, Biais = 0;  // radians
   double EchelleU = 50, EchelleV = -40;
   double Ox = 100, Oy = 400;
-  TEchelle X = TEchelle::Lineaire, Y = TEchelle::Lineaire;
+  TEchelleAxe X = TEchelleAxe::Lineaire, Y = TEchelleAxe::Lineaire;
 
-  double U(double X_) const { return X == TEchelle::Log10 ? std::log10(X_) : X_; }
-  double V(double Y_) const { return Y == TEchelle::Log10 ? std::log10(Y_) : Y_; }
+  double U(double X_) const { return X == TEchelleAxe::Log10 ? std::log10(X_) : X_; }
+  double V(double Y_) const { return Y == TEchelleAxe::Log10 ? std::log10(Y_) : Y_; }
   TPointReel Image(double X_, double Y_) const {
     const double a = EchelleU * U(X_), b = EchelleV * V(Y_);
     // The x axis along angle, the y axis turned from it by 90 degrees + skew.
@@ -46,13 +46,13 @@ TEST(Repere, ReproducesTheTrueMapFromTicksOrKnownPoints) {
        -2,
        -1},
       {"log x, log y from ticks",
-       {-0.4 * M_PI / 180, 0, 120, -90, 60, 500, TEchelle::Log10, TEchelle::Log10},
+       {-0.4 * M_PI / 180, 0, 120, -90, 60, 500, TEchelleAxe::Log10, TEchelleAxe::Log10},
        {{0.1, {}}, {1000.0, {}}, {{}, 1.0}, {{}, 100.0}},
        0.1,
        1},
       {"three known points, turned", {0.02, 0.01}, {{1.0, 2.0}, {9.0, 2.5}, {2.0, 7.0}}},
       {"five known points, log y, skewed",
-       {0.01, -0.03, 30, -100, 50, 450, TEchelle::Lineaire, TEchelle::Log10},
+       {0.01, -0.03, 30, -100, 50, 450, TEchelleAxe::Lineaire, TEchelleAxe::Log10},
        {{0.0, 0.01}, {10.0, 0.01}, {0.0, 10.0}, {10.0, 10.0}, {5.0, 1.0}}},
       {"ticks and the origin known in both",
        {0.01, 0},
@@ -69,7 +69,7 @@ TEST(Repere, ReproducesTheTrueMapFromTicksOrKnownPoints) {
     // Anywhere on the plot, not only at the points.
     for (double tx : {0.13, 0.5, 0.91})
       for (double ty : {0.07, 0.66}) {
-        const bool lx = c.Vrai.X == TEchelle::Log10, ly = c.Vrai.Y == TEchelle::Log10;
+        const bool lx = c.Vrai.X == TEchelleAxe::Log10, ly = c.Vrai.Y == TEchelleAxe::Log10;
         const double X = lx ? std::pow(10.0, -1 + 4 * tx) : -3 + 12 * tx;
         const double Y = ly ? std::pow(10.0, -2 + 3 * ty) : -1 + 9 * ty;
         const TPointReel q = r->VersPlan(c.Vrai.Image(X, Y));
@@ -92,7 +92,7 @@ TEST(Repere, ResidualsNameTheClickThatIsOff) {
                                       {v.Image(0, 5), {}, 5.0}};
   points[1].Image.x += 3;
   std::string pourquoi;
-  const auto r = TRepere::Ajuste(points, TEchelle::Lineaire, TEchelle::Lineaire, pourquoi);
+  const auto r = TRepere::Ajuste(points, TEchelleAxe::Lineaire, TEchelleAxe::Lineaire, pourquoi);
   ASSERT_TRUE(r) << pourquoi;
   EXPECT_EQ(r->PirePoint(), 1u);
   // The least-squares line passes 2 px from the odd one, 1 px from the others.
@@ -107,55 +107,55 @@ TEST(Repere, RefusesWhatCannotDetermineTheAxesAndSaysWhy) {
   struct TCas {
     const char* Nom;
     std::vector<P> Points;
-    TEchelle X = TEchelle::Lineaire, Y = TEchelle::Lineaire;
+    TEchelleAxe X = TEchelleAxe::Lineaire, Y = TEchelleAxe::Lineaire;
     const char* Raison;
   };
   const double nan = std::nan("");
   const TCas cas[] = {
       {"three known points on one line",
        {{{0, 0}, 0.0, 0.0}, {{10, 10}, 1.0, 1.0}, {{20, 20}, 2.0, 2.0}},
-       TEchelle::Lineaire,
-       TEchelle::Lineaire,
+       TEchelleAxe::Lineaire,
+       TEchelleAxe::Lineaire,
        "alignés"},
       {"the ticks of both axes on one line",
        {{{0, 400}, 0.0, {}}, {{100, 400}, 1.0, {}}, {{200, 400}, {}, 0.0}, {{300, 400}, {}, 1.0}},
-       TEchelle::Lineaire,
-       TEchelle::Lineaire,
+       TEchelleAxe::Lineaire,
+       TEchelleAxe::Lineaire,
        "alignés"},
       {"two equal values of x",
        {{{0, 400}, 3.0, {}}, {{100, 400}, 3.0, {}}, {v.Image(0, 0), {}, 0.0}, {v.Image(0, 1), {}, 1.0}},
-       TEchelle::Lineaire,
-       TEchelle::Lineaire,
+       TEchelleAxe::Lineaire,
+       TEchelleAxe::Lineaire,
        "valeurs de X toutes égales"},
       {"zero on a log x axis",
        {{{0, 400}, 0.0, {}}, {{100, 400}, 10.0, {}}, {{0, 300}, {}, 0.0}, {{0, 200}, {}, 1.0}},
-       TEchelle::Log10,
-       TEchelle::Lineaire,
+       TEchelleAxe::Log10,
+       TEchelleAxe::Lineaire,
        "point 1 : X = 0 sur un axe logarithmique"},
       {"a negative value on a log y axis",
        {{{0, 400}, 0.0, {}}, {{100, 400}, 10.0, {}}, {{0, 300}, {}, 1.0}, {{0, 200}, {}, -5.0}},
-       TEchelle::Lineaire,
-       TEchelle::Log10,
+       TEchelleAxe::Lineaire,
+       TEchelleAxe::Log10,
        "point 4 : Y = -5 sur un axe logarithmique"},
       {"one point of y",
        {{{0, 400}, 0.0, {}}, {{100, 400}, 10.0, {}}, {{0, 300}, {}, 1.0}},
-       TEchelle::Lineaire,
-       TEchelle::Lineaire,
+       TEchelleAxe::Lineaire,
+       TEchelleAxe::Lineaire,
        "il faut au moins deux points de Y connu (1 donné)"},
       {"a point with no value",
        {{{0, 400}, 0.0, {}}, {{100, 400}, {}, {}}},
-       TEchelle::Lineaire,
-       TEchelle::Lineaire,
+       TEchelleAxe::Lineaire,
+       TEchelleAxe::Lineaire,
        "point 2 : aucune valeur"},
       {"two ticks of x at one place",
        {{{50, 400}, 0.0, {}}, {{50, 400}, 10.0, {}}, {{0, 300}, {}, 1.0}, {{0, 200}, {}, 2.0}},
-       TEchelle::Lineaire,
-       TEchelle::Lineaire,
+       TEchelleAxe::Lineaire,
+       TEchelleAxe::Lineaire,
        "points de X sont tous au même endroit"},
       {"a value that is not a number",
        {{{0, 400}, nan, {}}, {{100, 400}, 1.0, {}}},
-       TEchelle::Lineaire,
-       TEchelle::Lineaire,
+       TEchelleAxe::Lineaire,
+       TEchelleAxe::Lineaire,
        "point 1 : la valeur de X n'est pas un nombre fini"},
   };
   for (const TCas& c : cas) {
@@ -167,7 +167,7 @@ TEST(Repere, RefusesWhatCannotDetermineTheAxesAndSaysWhy) {
 }
 
 TEST(Repere, ALogAxisHasNoPictureForValuesBelowZero) {
-  const TVraiRepere v{0, 0, 100, -100, 0, 500, TEchelle::Log10, TEchelle::Lineaire};
+  const TVraiRepere v{0, 0, 100, -100, 0, 500, TEchelleAxe::Log10, TEchelleAxe::Lineaire};
   const std::vector<TPointRepere> points = {{v.Image(1, 0), 1.0, {}},
                                             {v.Image(100, 0), 100.0, {}},
                                             {v.Image(1, 0), {}, 0.0},
