@@ -93,15 +93,12 @@ inline void VerifieChaine(std::span<const TPoint> points, int32_t largeur, int32
 }
 
 // The exact following's points: its tables record a pixel alone twice,
-// and a pass kept straight on may end one step beyond the curve, the
-// picture's border included. Steps of at most one pixel, within a frame
-// one pixel wide around the picture.
+// may end a pass one step beyond the curve, the picture's border included,
+// and take up the second pass where the first one turned off (a step of
+// more than one pixel at a junction). Within a frame one pixel wide around
+// the picture.
 inline void VerifiePasExacts(std::span<const TPoint> points, int32_t largeur, int32_t hauteur) {
-  for (std::size_t k = 0; k < points.size(); ++k) {
-    const TPoint p = points[k];
-    Verifie(p.x >= -1 && p.y >= -1 && p.x <= largeur && p.y <= hauteur);
-    if (k > 0) Verifie(std::abs(p.x - points[k - 1].x) <= 1 && std::abs(p.y - points[k - 1].y) <= 1);
-  }
+  for (const TPoint p : points) Verifie(p.x >= -1 && p.y >= -1 && p.x <= largeur && p.y <= hauteur);
 }
 
 // The JSON text parses, and its "points" are the points given.

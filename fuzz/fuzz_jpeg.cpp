@@ -2,9 +2,9 @@
 // Arbitrary bytes read as a file named .jpg, then clicked as a real
 // picture is: exactly at the first pixel off the background, and the
 // extended way with the tolerance the last byte gives, at the centre and
-// at that pixel. Every refusal gives its reason; the exact run's points
-// are its tables' steps, the extended runs' a chain of 8-neighbours on
-// the stroke.
+// at that pixel. Every refusal gives its reason; the exact run keeps to
+// the picture and the frame around it, the extended runs give a chain of
+// 8-neighbours on the stroke.
 #include <QImage>
 #include <QString>
 #include <cstddef>

@@ -3,8 +3,9 @@
 // (its "image" is not read): the line's text after the picture's bytes.
 // Whatever the line, its output must be one JSON line that starts with its
 // number and holds either its error or trace's, or trace-all's, objects
-// with their points (the exact following's steps, or a chain of
-// 8-neighbours); files asked for come with their bytes.
+// with their points (for the exact following, within the picture and the
+// frame around it; a chain of 8-neighbours for the extended one); files
+// asked for come with their bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

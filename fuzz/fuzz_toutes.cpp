@@ -4,11 +4,9 @@
 // object must parse and hold its points, never none. The extended ways
 // give a chain of 8-neighbours inside the picture, on pixels of the
 // trajectory's colour for the extended following of one-pixel curves. The
-// exact way follows its tables: a pixel alone is recorded twice, and a
-// pass kept straight on may end one step beyond a curve or the picture,
-// so its points are steps of at most one pixel within a frame one pixel
-// wide around the picture; and it records each pixel of the curves in one
-// trajectory at most, but at junctions.
+// exact way follows its tables (see VerifiePasExacts), within a frame one
+// pixel wide around the picture, and records each pixel of the curves in
+// one trajectory at most, but at junctions.
 #include <cstddef>
 #include <cstdint>
 #include <span>
