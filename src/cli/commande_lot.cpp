@@ -289,6 +289,12 @@ constexpr int64_t TravailGarde = int64_t{64} << 20;
 
 void TTravailleur::Fait(TTache& t, TFenetre& fenetre) {
   const int64_t rang = t.Lignes.front().Rang;
+  // Done for the budget on every way out, once its outputs are counted.
+  struct TFin {
+    TBudgetMemoire& Budget;
+    int64_t Rang;
+    ~TFin() { Budget.Termine(Rang); }
+  } fin{Budget_, rang};
   int64_t travail = 0;
   std::optional<TPriseMemoire> prise;
   if (t.Image) {
@@ -316,7 +322,7 @@ void TTravailleur::Fait(TTache& t, TFenetre& fenetre) {
     if (n > 0)
       Budget_.Grandit(rang, n);
     else
-      Budget_.Rend(-n);
+      Budget_.Rend(rang, -n);
   };
   const QImage* image = nullptr;
   const std::string* erreurImage = nullptr;
@@ -324,6 +330,7 @@ void TTravailleur::Fait(TTache& t, TFenetre& fenetre) {
   for (TLigneLot& l : t.Lignes) {
     TResultatLigne r;
     r.Numero = l.Numero;
+    r.RangTache = rang;
     try {
       if (l.Erreur.empty() && !chargee) {
         lue = t.Image->Charge(image, erreurImage);
@@ -339,12 +346,16 @@ void TTravailleur::Fait(TTache& t, TFenetre& fenetre) {
       // The load, or what the executor could not catch itself.
       r = TResultatLigne{};
       r.Numero = l.Numero;
+      r.RangTache = rang;
       TExecuteurLot::EcritErreur(r, "mémoire insuffisante pour cette ligne");
     }
     Resultats_.emplace_back(l.Rang, std::move(r));
   }
+  if (travail > TravailGarde) {
+    Executeur_.Allege();
+    malloc_trim(0);
+  }
   prise.reset();
-  if (travail > TravailGarde) Executeur_.Allege();
   fenetre.Depose(Resultats_);
 }
 
@@ -431,7 +442,10 @@ void Lit(TLecteurLignes& lecteur, const TOptions& defauts, TPart part,
   std::shared_ptr<TImageLot> derniere;
   TTache courante;
   auto envoie = [&] {
-    if (!courante.Lignes.empty()) envoi(std::move(courante));
+    if (!courante.Lignes.empty()) {
+      budget.Annonce(courante.Lignes.front().Rang);
+      envoi(std::move(courante));
+    }
     courante = TTache{};
   };
   while (!arret) {
@@ -608,8 +622,15 @@ int CommandeLot(const std::vector<std::string>& args) {
     if (r.Echec && ++echecs <= 5) lignesEchec.push_back(r.Numero);
     // On a refusal, what is in flight still drains, unwritten.
     if (sortie.Erreur() == 0 && !sortie.Ajoute(std::move(r.Json))) arret = true;
-    budget.Rend(r.Compte);
-    r = TResultatLigne{};
+    // Its room given back once its bytes are, not before: a large output's
+    // to the system too, since the next line may be another thread's,
+    // which malloc would not give it.
+    const int64_t rang = r.RangTache, compte = r.Compte;
+    // Moved out and destroyed: assigning an empty one would keep the
+    // strings' buffers, as std::string keeps its own on a short source.
+    { const TResultatLigne ecrite = std::move(r); }
+    if (compte > TravailGarde) malloc_trim(0);
+    budget.Rend(rang, compte);
     progression.Avance(faits);
   };
 

@@ -29,7 +29,8 @@ struct TResultatLigne {
   int64_t Numero = 0;
   std::string Listing, OctetsListing;  // files to write before the line goes out
   std::string Csv, OctetsCsv;
-  int64_t Compte = 0;  // bytes counted for it in the batch's memory, until it is written
+  int64_t Compte = 0;     // bytes counted for it in the batch's memory, until it is written
+  int64_t RangTache = 0;  // the rank they are counted under: its task's first line's
   std::size_t Octets() const { return Json.size() + OctetsListing.size() + OctetsCsv.size(); }
 };
 

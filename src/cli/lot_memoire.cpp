@@ -121,33 +121,53 @@ bool TBudgetMemoire::Evince(const TImageLot* garde) {
   return false;
 }
 
+bool TBudgetMemoire::Attend(int64_t rang, int64_t besoin, const TImageLot* garde) {
+  while (Pris_ + besoin > Total_ && Evince(garde)) {
+  }
+  if (Pris_ + besoin <= Total_) return false;
+  // The first task not done goes on unless something will free room
+  // without it: an output before it that the writer will write, a task at
+  // work that is not waiting for room itself.
+  const int64_t premiere = Annoncees_.empty() ? rang : std::min(rang, *Annoncees_.begin());
+  if (rang != premiere || (!Sorties_.empty() && Sorties_.begin()->first < premiere)) return true;
+  for (const int64_t t : AuTravail_)
+    if (t != rang && Bloquees_.count(t) == 0) return true;
+  return false;
+}
+
+void TBudgetMemoire::Annonce(int64_t rang) {
+  const std::lock_guard<std::mutex> v(Verrou_);
+  Annoncees_.insert(rang);
+}
+
+void TBudgetMemoire::Termine(int64_t rang) {
+  const std::lock_guard<std::mutex> v(Verrou_);
+  Annoncees_.erase(rang);
+  Condition_.notify_all();
+}
+
 void TBudgetMemoire::Prend(int64_t rang, int64_t travail, TImageLot& image, int64_t lecture) {
   std::unique_lock<std::mutex> v(Verrou_);
-  const auto moi = EnAttente_.insert(rang);
+  EnAttente_.insert(rang);
   for (;;) {
     const bool aLire = image.Etat_ == TImageLot::TEtat::NonChargee;
     const int64_t besoin = travail + (aLire ? lecture : 0);
-    if (EnAttente_.begin() == moi || *EnAttente_.begin() == rang) {
-      while (Pris_ + besoin > Total_ && Evince(&image)) {
+    // The tasks ahead in the list are served first.
+    if (*EnAttente_.begin() == rang && !Attend(rang, besoin, &image)) {
+      Ajoute(besoin);
+      if (aLire) {
+        image.Etat_ = TImageLot::TEtat::Prevue;
+        image.Reserve_ = lecture;
       }
-      // Nothing at work and still no room: only this task's own picture
-      // is held, and it fits with it (the line was checked alone).
-      if (Pris_ + besoin <= Total_ || AuTravail_.empty()) {
-        Ajoute(besoin);
-        if (aLire) {
-          image.Etat_ = TImageLot::TEtat::Prevue;
-          image.Reserve_ = lecture;
-        }
-        if (image.AuRepos_) {
-          AuRepos_.erase(image.Place_);
-          image.AuRepos_ = false;
-        }
-        ++image.Tenue_;
-        EnAttente_.erase(moi);
-        AuTravail_.insert(rang);
-        Condition_.notify_all();  // the next in line may fit too
-        return;
+      if (image.AuRepos_) {
+        AuRepos_.erase(image.Place_);
+        image.AuRepos_ = false;
       }
+      ++image.Tenue_;
+      EnAttente_.erase(rang);
+      AuTravail_.insert(rang);
+      Condition_.notify_all();  // the next in line may fit too
+      return;
     }
     Condition_.wait(v);
   }
@@ -155,13 +175,16 @@ void TBudgetMemoire::Prend(int64_t rang, int64_t travail, TImageLot& image, int6
 
 void TBudgetMemoire::Grandit(int64_t rang, int64_t n) {
   std::unique_lock<std::mutex> v(Verrou_);
-  for (;;) {
-    while (Pris_ + n > Total_ && Evince(nullptr)) {
-    }
-    if (Pris_ + n <= Total_ || AuTravail_.empty() || *AuTravail_.begin() == rang) break;
-    Condition_.wait(v);
+  if (Attend(rang, n, nullptr)) {
+    // The first task may be waiting for this one: it is told this one
+    // waits too.
+    Bloquees_.insert(rang);
+    Condition_.notify_all();
+    Condition_.wait(v, [&] { return !Attend(rang, n, nullptr); });
+    Bloquees_.erase(rang);
   }
   Ajoute(n);
+  Sorties_[rang] += n;
 }
 
 void TBudgetMemoire::Chargee(TImageLot& image, int64_t garde) {
@@ -177,7 +200,7 @@ void TBudgetMemoire::Chargee(TImageLot& image, int64_t garde) {
 void TBudgetMemoire::Libere(int64_t rang, int64_t travail, TImageLot& image) {
   const std::lock_guard<std::mutex> v(Verrou_);
   Pris_ -= travail;
-  if (const auto it = AuTravail_.find(rang); it != AuTravail_.end()) AuTravail_.erase(it);
+  AuTravail_.erase(rang);
   if (--image.Tenue_ == 0) {
     if (image.Etat_ == TImageLot::TEtat::Prevue) {
       // Taken for a load that never came (its lines failed before).
@@ -192,10 +215,11 @@ void TBudgetMemoire::Libere(int64_t rang, int64_t travail, TImageLot& image) {
   Condition_.notify_all();
 }
 
-void TBudgetMemoire::Rend(int64_t n) {
+void TBudgetMemoire::Rend(int64_t rang, int64_t n) {
   if (n == 0) return;
   const std::lock_guard<std::mutex> v(Verrou_);
   Pris_ -= n;
+  if (const auto it = Sorties_.find(rang); it != Sorties_.end() && (it->second -= n) <= 0) Sorties_.erase(it);
   Condition_.notify_all();
 }
 

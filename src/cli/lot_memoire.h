@@ -5,14 +5,18 @@
 //
 // A task of lines on one picture takes its share before it starts, and
 // waits while the tasks at work hold too much; a picture no task works on
-// is let go to make room, and read again when a line needs it. A task
-// waits holding nothing, so some task always goes on. Outputs grow as
-// they are written: the first task in the list's order takes that room
-// even past the budget rather than wait for the tasks after it, which
-// could wait for it in turn. A line that cannot fit even alone fails.
+// is let go to make room, and read again when a line needs it. Outputs
+// are counted as they grow, until the writer has written them. Only the
+// first task not done in the list's order (the writer waits for its lines
+// before any later one) may pass the budget, and only when nothing it
+// could wait for is left: no output before it still to be written, no
+// task at work that is not itself waiting for room. Every other task
+// waits, so the first one always goes on. A line that cannot fit even
+// alone fails.
 #include <condition_variable>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -50,18 +54,25 @@ class TBudgetMemoire {
 
   int64_t Total() const { return Total_; }
 
+  // A task of lines from rank rang exists, from when it is read until
+  // Termine: the first one not done is the one that goes on.
+  void Annonce(int64_t rang);
+  void Termine(int64_t rang);
+
   // Before the task whose first line has rank rang works on image: travail
   // bytes for its work, and lecture for reading the picture when no task
   // has read it or is about to. Returns once there is room, the tasks
   // ahead in the list's order served first; image is then held loaded
   // (or to be loaded) until Libere.
   void Prend(int64_t rang, int64_t travail, TImageLot& image, int64_t lecture);
-  // n more bytes for the task at work of rank rang, its output growing.
+  // n more bytes of output for the task at work of rank rang; they stay
+  // taken until Rend.
   void Grandit(int64_t rang, int64_t n);
   // The task is done: its work's bytes back and its picture free to be
-  // let go. The outputs' bytes stay taken until Rend.
+  // let go.
   void Libere(int64_t rang, int64_t travail, TImageLot& image);
-  void Rend(int64_t n);
+  // n bytes of the outputs of the task of rank rang written, or dropped.
+  void Rend(int64_t rang, int64_t n);
 
   // The most taken at once so far, for tests.
   int64_t Pic() const;
@@ -76,13 +87,18 @@ class TBudgetMemoire {
   // Lets go of a picture no task holds, other than garde; false if none.
   bool Evince(const TImageLot* garde);
   void Ajoute(int64_t n);
+  // Whether the task of rank rang must wait for besoin bytes, pictures no
+  // task holds let go first (not garde).
+  bool Attend(int64_t rang, int64_t besoin, const TImageLot* garde);
 
   const int64_t Total_;
   mutable std::mutex Verrou_;
   std::condition_variable Condition_;
   int64_t Pris_ = 0, Pic_ = 0;
-  std::multiset<int64_t> EnAttente_, AuTravail_;  // tasks by rank
-  std::list<TImageLot*> AuRepos_;                 // loaded, held by no task: the oldest first
+  std::set<int64_t> Annoncees_, EnAttente_;  // tasks not done; those waiting in Prend
+  std::set<int64_t> AuTravail_, Bloquees_;   // from Prend to Libere; those waiting in Grandit
+  std::map<int64_t, int64_t> Sorties_;       // outputs not written yet, by their task's rank
+  std::list<TImageLot*> AuRepos_;            // loaded, held by no task: the oldest first
 };
 
 }  // namespace traject::cli

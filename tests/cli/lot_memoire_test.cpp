@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -83,12 +84,14 @@ TEST(TailleMemoire, WhatMemoireTakes) {
 TEST(BudgetMemoire, TasksWaitForRoomAndNeverPassTheBudget) {
   QTemporaryDir d;
   std::atomic<int64_t> lues{0};
-  constexpr int64_t Total = 1 << 20;
+  // Room for the four pictures, or for two and the most a task takes.
+  constexpr int64_t Total = 600000;
   TBudgetMemoire budget(Total);
   std::vector<std::shared_ptr<TImageLot>> images;
   for (const char* nom : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"})
     images.push_back(std::make_shared<TImageLot>(Image(d, nom, 200, 200), lues, &budget));  // 120 000 bytes
-  std::atomic<int64_t> rang{0};
+  std::mutex ordre;
+  int64_t rang = 0;
   std::atomic<int> faites{0};
   std::vector<std::thread> fils;
   for (int t = 0; t < 8; ++t)
@@ -96,13 +99,21 @@ TEST(BudgetMemoire, TasksWaitForRoomAndNeverPassTheBudget) {
       std::mt19937 hasard(static_cast<unsigned>(t));
       for (int i = 0; i < 50; ++i) {
         TImageLot& image = *images[hasard() % images.size()];
-        const int64_t travail = static_cast<int64_t>(hasard() % 500000), r = rang++;
+        const int64_t travail = static_cast<int64_t>(hasard() % 250000);
+        int64_t r;
+        {
+          // As the reader makes tasks: in order, each known before it is taken.
+          const std::lock_guard<std::mutex> v(ordre);
+          r = rang++;
+          budget.Annonce(r);
+        }
         budget.Prend(r, travail, image, 200000);
         const QImage* q = nullptr;
         const std::string* erreur = nullptr;
         EXPECT_TRUE(image.Charge(q, erreur));
         EXPECT_EQ(q->width(), 200);
         budget.Libere(r, travail, image);
+        budget.Termine(r);
         ++faites;
       }
     });
@@ -116,7 +127,8 @@ TEST(BudgetMemoire, TasksWaitForRoomAndNeverPassTheBudget) {
 
 // A picture no task holds goes when a task needs its room; the one a
 // task holds stays. The first task in order takes the room its output
-// needs, past the budget; a later one waits while it works.
+// needs, past the budget; a later one waits for it, and for its output
+// to be written.
 TEST(BudgetMemoire, IdlePicturesMakeRoomAndTheFirstTaskGoesOn) {
   QTemporaryDir d;
   std::atomic<int64_t> lues{0};
@@ -125,10 +137,12 @@ TEST(BudgetMemoire, IdlePicturesMakeRoomAndTheFirstTaskGoesOn) {
   auto b = std::make_shared<TImageLot>(Image(d, "b.bmp", 200, 200), lues, &budget);
   const QImage* q = nullptr;
   const std::string* erreur = nullptr;
+  for (int64_t r = 0; r < 4; ++r) budget.Annonce(r);
   budget.Prend(0, 100000, *a, 200000);
   ASSERT_TRUE(a->Charge(q, erreur));
   EXPECT_EQ(budget.Pris(), 100000 + 120000);
   budget.Libere(0, 100000, *a);
+  budget.Termine(0);
   EXPECT_EQ(budget.Pris(), 120000) << "a stays loaded, held by no task";
   budget.Prend(1, 150000, *b, 200000);  // a must go for it
   EXPECT_EQ(budget.Pris(), 150000 + 200000);
@@ -138,21 +152,24 @@ TEST(BudgetMemoire, IdlePicturesMakeRoomAndTheFirstTaskGoesOn) {
   // Task 1 is the first at work: its output passes the budget at once.
   budget.Grandit(1, 300000);
   EXPECT_EQ(budget.Pris(), 150000 + 120000 + 300000);
-  // Task 2, after it, waits while task 1 works. Once no task works, it
-  // goes though outputs still hold the room: they may be waiting for its
-  // lines to be written first.
+  // Task 2, after it, waits while task 1 works, then until task 1's output
+  // is written: the writer frees it without task 2.
   std::atomic<bool> passe{false};
   std::thread apres([&] {
     budget.Prend(2, 100000, *b, 200000);
     passe = true;
     budget.Libere(2, 100000, *b);
+    budget.Termine(2);
   });
   std::this_thread::sleep_for(50ms);
   EXPECT_FALSE(passe);
   budget.Libere(1, 150000, *b);
+  budget.Termine(1);
+  std::this_thread::sleep_for(50ms);
+  EXPECT_FALSE(passe) << "task 1's output still holds its room";
+  budget.Rend(1, 300000);
   apres.join();
   EXPECT_TRUE(passe);
-  budget.Rend(300000);
   EXPECT_EQ(budget.Pris(), 120000) << "b alone, loaded";
   budget.Prend(3, 0, *a, 200000);
   ASSERT_TRUE(a->Charge(q, erreur));  // let go, so read again
