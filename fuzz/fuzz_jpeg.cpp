@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Arbitrary bytes read as a file named .jpg, then clicked as a real
-// picture is: exactly at the first pixel off the background, and the
-// extended way with the tolerance the last byte gives, at the centre and
-// at that pixel. Every refusal gives its reason; the exact run keeps to
-// the picture and the frame around it, the extended runs give a chain of
-// 8-neighbours on the stroke.
-#include <QImage>
-#include <QString>
+// Arbitrary bytes read as a picture file, from seeds that are JPEG files,
+// then clicked as a real picture is: exactly at the first pixel off the
+// background, and the extended way with the tolerance the last byte gives,
+// at the centre and at that pixel. Every refusal gives its reason; the
+// exact run keeps to the picture and the frame around it, the extended
+// runs give a chain of 8-neighbours on the stroke.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "cli/executions.h"
 #include "commun_fuzz.h"
 #include "imageio/fichier_image.h"
-#include "imageio/vue_image.h"
 #include "raster/pixels.h"
 
 namespace {
@@ -27,15 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
   using namespace traject;
   using namespace traject::fuzz;
   if (taille < 2) return 0;
-  const QByteArrayView octets(reinterpret_cast<const char*>(donnees), static_cast<qsizetype>(taille));
-  QImage image;
-  QString raison;
-  if (!ChargeImageMemoire(octets, TExtension::Jpeg, image, raison, LimiteFuzz)) {
-    Verifie(!raison.isEmpty());
+  const std::string_view octets(reinterpret_cast<const char*>(donnees), taille);
+  TImageLue image;
+  std::string raison;
+  if (!ChargeImageMemoire(octets, image, raison, LimiteFuzz)) {
+    Verifie(!raison.empty() && image.Vide());
     return 0;
   }
-  Verifie(image.format() == QImage::Format_BGR888 && !image.isNull());
-  const TVueImage bmp = VueDe(image);
+  Verifie(!image.Vide());
+  const TVueImage bmp = image.Vue();
   // The first pixel of another colour than the top left one.
   TPoint autre{bmp.Largeur / 2, bmp.Hauteur / 2};
   const TCouleur coin = CouleurPixel(bmp, 0, 0);

@@ -19,7 +19,7 @@
 #include "app/fenetre.h"
 #include "app/messages.h"
 #include "imageio/ecriture_fichier.h"
-#include "imageio/fichier_image.h"
+#include "imageio/fichier_image_qt.h"
 
 namespace traject::app {
 
@@ -62,7 +62,7 @@ QString RaisonDemarrage(const QProcess& p) {
       case ENOENT: return QStringLiteral("programme ou interpréteur introuvable");
       case ENOEXEC: return QStringLiteral("ce n'est pas un programme que le système sait lancer");
       case ENOMEM: return QStringLiteral("mémoire insuffisante");
-      default: return RaisonSysteme(e);
+      default: return QString::fromStdString(RaisonSysteme(e));
     }
   }
   return texte;
@@ -79,8 +79,10 @@ void TF_Contour::BtnSauveClick() {
   }
   const std::string texte = Numeriseur.Trajectoire.Listing.TexteWindows1252();
   QString raison;
-  if (!EcritFichier(NomFichierListing, texte, raison)) {
-    Erreur(this, MessageEchecEcriture(NomFichierListing, raison));
+  if (!EcritFichier(NomFichierListing, QByteArray(texte.data(), static_cast<qsizetype>(texte.size())),
+                    raison)) {
+    // The listing goes to the current folder: say which.
+    Erreur(this, MessageEchecEcriture(QFileInfo(NomFichierListing).absoluteFilePath(), raison));
     return;
   }
   ProcessusNotePad = LanceNotePad(NomFichierListing);
@@ -159,7 +161,7 @@ QString TF_Contour::CheminEnregistrement(const QString& titre, const QStringList
   return chemin;
 }
 
-bool TF_Contour::EcritEnregistrement(const QString& chemin, std::string_view octets, QString& raison) {
+bool TF_Contour::EcritEnregistrement(const QString& chemin, const QByteArray& octets, QString& raison) {
   if (!EcritFichier(chemin, octets, raison)) return false;
   Info(QStringLiteral("Enregistré dans ") + chemin);
   return true;
@@ -174,7 +176,8 @@ void TF_Contour::EnregistrerPointsClick() {
   if (chemin.isEmpty()) return;
   const std::string texte = TexteCsv({t.Traj.data(), static_cast<std::size_t>(t.NbPoints)});
   QString raison;
-  if (!EcritEnregistrement(chemin, texte, raison)) Erreur(this, MessageEchecEcriture(chemin, raison));
+  if (!EcritEnregistrement(chemin, QByteArray(texte.data(), static_cast<qsizetype>(texte.size())), raison))
+    Erreur(this, MessageEchecEcriture(chemin, raison));
 }
 
 void TF_Contour::EnregistrerListingClick() {
@@ -186,7 +189,8 @@ void TF_Contour::EnregistrerListingClick() {
   if (chemin.isEmpty()) return;
   const std::string texte = t.Listing.TexteWindows1252();
   QString raison;
-  if (!EcritEnregistrement(chemin, texte, raison)) Erreur(this, MessageEchecEcriture(chemin, raison));
+  if (!EcritEnregistrement(chemin, QByteArray(texte.data(), static_cast<qsizetype>(texte.size())), raison))
+    Erreur(this, MessageEchecEcriture(chemin, raison));
 }
 
 void TF_Contour::EnregistrerImageClick() {
@@ -195,9 +199,14 @@ void TF_Contour::EnregistrerImageClick() {
                            {QStringLiteral("image PNG (*.png)"), QStringLiteral("image BMP (*.bmp)")},
                            QStringLiteral("Trajectoire.png"));
   if (chemin.isEmpty()) return;
-  // What the view can show: a page's white margin beyond it is left out.
+  // What the view can show, a page's white margin beyond it left out,
+  // without the control traces, and the kept curves drawn in their colours.
   const TControleImage* image = Controles_.Image1;
-  const QImage montree = image->Image().copy(QRect(QPoint(0, 0), image->Etendue()));
+  QImage montree = ImageSansTraces().copy(QRect(QPoint(0, 0), image->Etendue()));
+  for (const TCourbe& c : Courbes_.Liste())
+    for (const TPoint& p : c.Points)
+      if (p.x >= 0 && p.y >= 0 && p.x < montree.width() && p.y < montree.height())
+        EcritPixel(montree.scanLine(p.y) + 3 * p.x, c.Couleur);
   QString raison;
   bool fait = false;
   if (QFileInfo(chemin).suffix().compare(QStringLiteral("bmp"), Qt::CaseInsensitive) == 0) {
@@ -209,8 +218,7 @@ void TF_Contour::EnregistrerImageClick() {
     tampon.open(QIODevice::WriteOnly);
     QImageWriter codeur(&tampon, "png");
     if (codeur.write(montree))
-      fait =
-          EcritEnregistrement(chemin, {octets.constData(), static_cast<std::size_t>(octets.size())}, raison);
+      fait = EcritEnregistrement(chemin, octets, raison);
     else
       raison = QStringLiteral("codage PNG impossible (%1)").arg(codeur.errorString());
   }

@@ -23,7 +23,6 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -51,7 +50,6 @@
 #include "cli/texte_decimal.h"
 #include "imageio/ecriture_fichier.h"
 #include "imageio/fichier_image.h"
-#include "imageio/vue_image.h"
 
 namespace traject::cli {
 
@@ -324,7 +322,7 @@ void TTravailleur::Fait(TTache& t, TFenetre& fenetre) {
     else
       Budget_.Rend(rang, -n);
   };
-  const QImage* image = nullptr;
+  const TImageLue* image = nullptr;
   const std::string* erreurImage = nullptr;
   bool lue = false, chargee = false;
   for (TLigneLot& l : t.Lignes) {
@@ -341,7 +339,7 @@ void TTravailleur::Fait(TTache& t, TFenetre& fenetre) {
       else if (!lue)
         TExecuteurLot::EcritErreur(r, *erreurImage);
       else
-        Executeur_.Execute(r, l, VueDe(*image), croissance);
+        Executeur_.Execute(r, l, image->Vue(), croissance);
     } catch (const std::bad_alloc&) {
       // The load, or what the executor could not catch itself.
       r = TResultatLigne{};
@@ -406,7 +404,7 @@ std::string RaisonException() {
   } catch (const std::bad_alloc&) {
     return "mémoire insuffisante";
   } catch (const std::system_error& e) {
-    return RaisonSysteme(e.code().value()).toStdString();
+    return RaisonSysteme(e.code().value());
   } catch (...) {
     return "erreur interne";
   }
@@ -564,20 +562,19 @@ int CommandeLot(const std::vector<std::string>& args) {
   if (positions.size() != 1)
     return Usage("batch attend LISTE (un fichier de lignes JSON, ou - pour l'entrée standard)");
   const std::string& liste = positions[0];
-  const QString nomListe = QFile::decodeName(QByteArray::fromStdString(liste));
 
   int fd = STDIN_FILENO;
   if (liste != "-") {
     fd = ::open(liste.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
-    QString raison;
+    std::string raison;
     if (fd < 0)
-      raison = errno == ENOENT ? QStringLiteral("fichier introuvable") : RaisonSysteme(errno);
+      raison = errno == ENOENT ? "fichier introuvable" : RaisonSysteme(errno);
     else if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
-      raison = QStringLiteral("c'est un dossier, pas un fichier");
-    if (!raison.isEmpty()) {
+      raison = "c'est un dossier, pas un fichier";
+    if (!raison.empty()) {
       if (fd >= 0) ::close(fd);
-      std::cerr << MessageEchecLecture(nomListe, raison).toStdString() << "\n";
+      std::cerr << MessageEchecLecture(liste, raison) << "\n";
       return SortieFichier;
     }
   }
@@ -613,10 +610,9 @@ int CommandeLot(const std::vector<std::string>& args) {
     for (const auto& [nom, contenu] :
          {std::pair{&r.Listing, &r.OctetsListing}, std::pair{&r.Csv, &r.OctetsCsv}}) {
       if (nom->empty() || r.Echec) continue;
-      const QString chemin = QFile::decodeName(QByteArray::fromStdString(*nom));
-      QString raison;
-      if (!EcritFichier(chemin, *contenu, raison))
-        TExecuteurLot::EcritErreur(r, MessageEchecEcriture(chemin, raison).toStdString());
+      std::string raison;
+      if (!EcritFichier(*nom, *contenu, raison))
+        TExecuteurLot::EcritErreur(r, MessageEchecEcriture(*nom, raison));
     }
     ++faits;
     if (r.Echec && ++echecs <= 5) lignesEchec.push_back(r.Numero);
@@ -671,7 +667,7 @@ int CommandeLot(const std::vector<std::string>& args) {
       fenetre.Ferme();
     });
   } catch (const std::system_error& e) {
-    refus = RaisonSysteme(e.code().value()).toStdString();
+    refus = RaisonSysteme(e.code().value());
   }
   std::vector<std::thread> fils;
   for (auto& etat : etats) {
@@ -686,7 +682,7 @@ int CommandeLot(const std::vector<std::string>& args) {
         }
       });
     } catch (const std::system_error& e) {
-      refus = RaisonSysteme(e.code().value()).toStdString();
+      refus = RaisonSysteme(e.code().value());
       break;
     }
   }
@@ -752,8 +748,8 @@ int CommandeLot(const std::vector<std::string>& args) {
   const double secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
   std::cerr << Bilan(faits, echecs, lignesEchec, lues, secondes, part) << "\n";
   if (erreurLecture != 0) {
-    std::cerr << "traject-cli : lecture de « " << liste
-              << " » interrompue : " << RaisonSysteme(erreurLecture).toStdString() << ".\n";
+    std::cerr << "traject-cli : lecture de « " << liste << " » interrompue : " << RaisonSysteme(erreurLecture)
+              << ".\n";
     return SortieFichier;
   }
   return echecs > 0 ? SortieEchecs : SortieOk;

@@ -12,7 +12,7 @@
 #include "cli/executions.h"
 #include "cli/lot_requete.h"
 #include "cli/sortie_json.h"
-#include "imageio/vue_image.h"
+#include "raster/image.h"
 
 namespace traject::cli {
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/lot_images.h"
 
-#include <QFile>
-
 #include "cli/lot_memoire.h"
 #include "imageio/dimensions_image.h"
 #include "imageio/fichier_image.h"
@@ -27,16 +25,16 @@ void TImageLot::Dimensions(int64_t& largeur, int64_t& hauteur, int64_t& octetsFi
   octetsFichier = OctetsFichier_;
 }
 
-bool TImageLot::Charge(const QImage*& image, const std::string*& erreur) {
+bool TImageLot::Charge(const TImageLue*& image, const std::string*& erreur) {
   const std::lock_guard<std::mutex> verrou(Verrou_);
   if (!Faite_) {
-    const QString chemin = QFile::decodeName(QByteArray::fromStdString(Chemin_));
-    QString raison;
-    Lue_ = ChargeImage(chemin, Image_, raison);
-    if (!Lue_) Erreur_ = MessageEchecLecture(chemin, raison).toStdString();
+    std::string raison;
+    Lue_ = ChargeImage(Chemin_, Image_, raison);
+    if (!Lue_) Erreur_ = MessageEchecLecture(Chemin_, raison);
     Faite_ = true;
     ++Lues_;
-    if (Budget_ != nullptr) Budget_->Chargee(*this, Lue_ ? Image_.sizeInBytes() : 0);
+    if (Budget_ != nullptr)
+      Budget_->Chargee(*this, Lue_ ? static_cast<int64_t>(Image_.OctetsParLigne()) * Image_.Hauteur() : 0);
   }
   image = &Image_;
   erreur = &Erreur_;

@@ -5,7 +5,6 @@
 // done, so memory follows the pictures in flight, not the list's length.
 // Under a memory budget, a picture no task works on may be let go sooner
 // and read again.
-#include <QImage>
 #include <atomic>
 #include <cstdint>
 #include <list>
@@ -13,6 +12,8 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+
+#include "imageio/image_lue.h"
 
 namespace traject::cli {
 
@@ -36,7 +37,7 @@ class TImageLot {
   // Loads it the first time, from whichever thread asks first; the others
   // wait for that load. False with the French message when it cannot be
   // read. The picture is only read afterwards, from any thread.
-  bool Charge(const QImage*& image, const std::string*& erreur);
+  bool Charge(const TImageLue*& image, const std::string*& erreur);
 
  private:
   friend class TBudgetMemoire;
@@ -47,7 +48,7 @@ class TImageLot {
   TBudgetMemoire* Budget_;
   std::mutex Verrou_;
   bool Faite_ = false, Lue_ = false;
-  QImage Image_;
+  TImageLue Image_;
   std::string Erreur_;
   bool DimensionsLues_ = false;
   int64_t Largeur_ = 0, Hauteur_ = 0, OctetsFichier_ = 0;

@@ -111,7 +111,7 @@ bool TBudgetMemoire::Evince(const TImageLot* garde) {
     image.AuRepos_ = false;
     // Held by no task, so no thread reads it: the next one to need it
     // reads the file again.
-    image.Image_ = QImage();
+    image.Image_ = TImageLue();
     image.Faite_ = image.Lue_ = false;
     image.Etat_ = TImageLot::TEtat::NonChargee;
     Pris_ -= image.Octets_;

@@ -26,11 +26,14 @@ const char* TexteAide() {
                     [--etendu] [--tolerance N]
   traject-cli demo PAGE FICHIER [--size LxH] [--visible LxH]
   traject-cli --help
+  traject-cli --version
 
 trace   Numérise la trajectoire qui passe par le pixel (X, Y) de l'image IMAGE
         ou à côté, comme un clic dans la fenêtre de traject.
         IMAGE : bitmap Windows (.bmp) de 1, 4, 8, 16, 24 ou 32 bits, compressé
-        ou non ; PNG et PPM sont aussi lus. L'image est convertie en 24 bits.
+        (RLE4, RLE8) ou non ; PNG, PBM, PGM, PPM et JPEG (de base, étendu ou
+        progressif, en couleur ou en gris) sont aussi lus. L'image est
+        convertie en 24 bits.
         La couleur suivie est la première couleur non noire du carré 3 x 3
         autour de (X, Y), lu colonne par colonne depuis l'ouest (NO, O, SO,
         N, Mi, S, NE, E, SE).
@@ -162,9 +165,9 @@ Codes de sortie :
   1  fichier illisible comme image, ou LISTE illisible ; listing, CSV,
      page ou sortie standard impossible à écrire ; mémoire insuffisante
      (message en français sur la sortie d'erreur)
-  2  arguments incorrects (utilisation sur la sortie d'erreur), dont un nom
-     de fichier vide ou un point (X, Y) hors de l'image : le carré 3 x 3
-     autour de lui doit la toucher
+  2  arguments incorrects (une ligne sur la sortie d'erreur dit pourquoi),
+     dont un nom de fichier vide ou un point (X, Y) hors de l'image : le
+     carré 3 x 3 autour de lui doit la toucher
   3  aucune couleur autour du point : {"colour": null} ; avec --etendu,
      aucun trait près du point, ou un trait qui ne donne aucun point, et
      "arret" dit pourquoi
@@ -173,7 +176,7 @@ Codes de sortie :
 }
 
 int Usage(const std::string& pourquoi) {
-  std::cerr << "traject-cli : " << pourquoi << "\n\n" << TexteAide();
+  std::cerr << "traject-cli : " << pourquoi << ". Voir « traject-cli --help ».\n";
   return SortieUsage;
 }
 
@@ -190,16 +193,17 @@ int main(int argc, char** argv) {
     std::_Exit(SortieFichier);
   });
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) {
-    std::cerr << TexteAide();
-    return SortieUsage;
-  }
+  if (args.empty()) return Usage("commande manquante");
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "aide") {
     // A help that did not reach its file is no success either.
     errno = 0;
     if (std::fputs(TexteAide(), stdout) >= 0 && std::fflush(stdout) == 0) return SortieOk;
     std::cerr << MessageEchecSortie(errno != 0 ? errno : EIO) << "\n";
     return SortieFichier;
+  }
+  if (args[0] == "--version") {
+    std::cout << "traject-cli " TRAJECT_VERSION "\n";
+    return SortieOk;
   }
   const std::string commande = args[0];
   args.erase(args.begin());
@@ -216,5 +220,5 @@ int main(int argc, char** argv) {
     std::cerr << "traject-cli : erreur interne, la commande s'arrête.\n";
     return SortieFichier;
   }
-  return Usage("commande inconnue " + commande);
+  return Usage("commande inconnue « " + commande + " »");
 }

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -18,33 +17,31 @@
 
 namespace traject {
 
-QString RaisonSysteme(int erreur) {
+std::string RaisonSysteme(int erreur) {
   switch (erreur) {
     case EACCES:
-    case EPERM: return QStringLiteral("permission refusée");
-    case EROFS: return QStringLiteral("système de fichiers en lecture seule");
-    case ENOSPC: return QStringLiteral("plus de place sur le disque");
-    case EDQUOT: return QStringLiteral("quota de disque dépassé");
-    case ENOENT: return QStringLiteral("dossier introuvable");
-    case ENOTDIR: return QStringLiteral("un élément du chemin n'est pas un dossier");
-    case EISDIR: return QStringLiteral("c'est un dossier");
+    case EPERM: return "permission refusée";
+    case EROFS: return "système de fichiers en lecture seule";
+    case ENOSPC: return "plus de place sur le disque";
+    case EDQUOT: return "quota de disque dépassé";
+    case ENOENT: return "dossier introuvable";
+    case ENOTDIR: return "un élément du chemin n'est pas un dossier";
+    case EISDIR: return "c'est un dossier";
     case ETXTBSY:
-    case EBUSY: return QStringLiteral("fichier occupé par un autre programme");
-    case EIO: return QStringLiteral("erreur d'entrée-sortie");
-    case ENAMETOOLONG: return QStringLiteral("nom de fichier trop long");
+    case EBUSY: return "fichier occupé par un autre programme";
+    case EIO: return "erreur d'entrée-sortie";
+    case ENAMETOOLONG: return "nom de fichier trop long";
     case EMFILE:
-    case ENFILE: return QStringLiteral("trop de fichiers ouverts");
-    case EFBIG: return QStringLiteral("fichier trop grand");
-    case ELOOP: return QStringLiteral("trop de liens symboliques");
-    case EAGAIN: return QStringLiteral("ressource temporairement indisponible");
-    case ENOMEM: return QStringLiteral("mémoire insuffisante");
+    case ENFILE: return "trop de fichiers ouverts";
+    case EFBIG: return "fichier trop grand";
+    case ELOOP: return "trop de liens symboliques";
+    case EAGAIN: return "ressource temporairement indisponible";
+    case ENOMEM: return "mémoire insuffisante";
     default: {
       // The C library's words in the C locale, the same on every machine
       // whatever its language (strerror_l, unlike strerror, is thread-safe).
       static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
-      return QStringLiteral("erreur système %1 (%2)")
-          .arg(erreur)
-          .arg(QString::fromUtf8(c ? strerror_l(erreur, c) : "?"));
+      return "erreur système " + std::to_string(erreur) + " (" + (c ? strerror_l(erreur, c) : "?") + ")";
     }
   }
 }
@@ -145,13 +142,13 @@ int CreeTemporaire(const std::string& cible, std::string& temporaire) {
 
 void IgnoreLimiteTaille() { std::signal(SIGXFSZ, SIG_IGN); }
 
-bool EcritFichier(const QString& chemin, std::string_view octets, QString& raison) {
+bool EcritFichier(const std::string& chemin, std::string_view octets, std::string& raison) {
   auto echec = [&](int erreur) {
     raison = RaisonSysteme(erreur);
     return false;
   };
   std::string cible;
-  if (!Cible(QFile::encodeName(chemin).toStdString(), cible)) return echec(errno);
+  if (!Cible(chemin, cible)) return echec(errno);
   struct stat ancien {};
   const bool existe = ::stat(cible.c_str(), &ancien) == 0;
   if (!existe && errno != ENOENT) return echec(errno);
@@ -194,15 +191,9 @@ bool EcritFichier(const QString& chemin, std::string_view octets, QString& raiso
   return true;
 }
 
-bool EcritFichier(const QString& chemin, const QByteArray& octets, QString& raison) {
-  return EcritFichier(chemin, std::string_view(octets.constData(), static_cast<std::size_t>(octets.size())),
-                      raison);
-}
-
-QString MessageEchecEcriture(const QString& chemin, const QString& raison, bool creation) {
-  return (creation ? QStringLiteral("Impossible de créer le fichier « %1 » : %2.")
-                   : QStringLiteral("Impossible d'écrire le fichier « %1 » : %2."))
-      .arg(chemin, raison);
+std::string MessageEchecEcriture(const std::string& chemin, const std::string& raison, bool creation) {
+  return std::string(creation ? "Impossible de créer" : "Impossible d'écrire") + " le fichier « " + chemin +
+         " » : " + raison + ".";
 }
 
 }  // namespace traject

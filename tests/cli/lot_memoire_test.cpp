@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
@@ -25,12 +24,11 @@ using namespace std::chrono_literals;
 
 // A 24-bit picture of w x h in the folder, its bytes once loaded.
 std::string Image(const QTemporaryDir& d, const char* nom, int w, int h) {
-  QImage q(w, h, QImage::Format_BGR888);
-  q.fill(Qt::yellow);
-  QString raison;
-  const QString chemin = d.filePath(QString::fromUtf8(nom));
-  EXPECT_TRUE(SauveBmp24(q, chemin, raison));
-  return chemin.toStdString();
+  const TImage24 image(w, h, clJaune);
+  std::string raison;
+  const std::string chemin = d.filePath(QString::fromUtf8(nom)).toStdString();
+  EXPECT_TRUE(SauveBmp24(image.Vue(), chemin, raison)) << raison;
+  return chemin;
 }
 
 TEST(TailleMemoire, WhatMemoireTakes) {
@@ -108,10 +106,10 @@ TEST(BudgetMemoire, TasksWaitForRoomAndNeverPassTheBudget) {
           budget.Annonce(r);
         }
         budget.Prend(r, travail, image, 200000);
-        const QImage* q = nullptr;
+        const TImageLue* q = nullptr;
         const std::string* erreur = nullptr;
         EXPECT_TRUE(image.Charge(q, erreur));
-        EXPECT_EQ(q->width(), 200);
+        EXPECT_EQ(q->Largeur(), 200);
         budget.Libere(r, travail, image);
         budget.Termine(r);
         ++faites;
@@ -135,7 +133,7 @@ TEST(BudgetMemoire, IdlePicturesMakeRoomAndTheFirstTaskGoesOn) {
   TBudgetMemoire budget(400000);
   auto a = std::make_shared<TImageLot>(Image(d, "a.bmp", 200, 200), lues, &budget);
   auto b = std::make_shared<TImageLot>(Image(d, "b.bmp", 200, 200), lues, &budget);
-  const QImage* q = nullptr;
+  const TImageLue* q = nullptr;
   const std::string* erreur = nullptr;
   for (int64_t r = 0; r < 4; ++r) budget.Annonce(r);
   budget.Prend(0, 100000, *a, 200000);

@@ -44,6 +44,11 @@ std::string Noms(const QTemporaryDir& d) {
       .toStdString();
 }
 
+// The writer on a Qt path, as the tests name their files.
+bool Ecrit(const QString& chemin, std::string_view octets, std::string& raison) {
+  return EcritFichier(QFile::encodeName(chemin).toStdString(), octets, raison);
+}
+
 class Umask {
  public:
   explicit Umask(mode_t m) : Avant_(::umask(m)) {}
@@ -56,12 +61,12 @@ class Umask {
 TEST(EcritFichier, NewAndReplacedFilesKeepTheModesAPlainWriteGives) {
   QTemporaryDir d;
   const QString nouveau = d.filePath("nouveau.txt"), ancien = d.filePath("ancien.txt");
-  QString raison;
+  std::string raison;
   for (const mode_t masque : {mode_t{022}, mode_t{077}, mode_t{002}}) {
     SCOPED_TRACE(masque);
     QFile::remove(nouveau);
     const Umask u(masque);
-    ASSERT_TRUE(EcritFichier(nouveau, std::string_view("abc"), raison)) << raison.toStdString();
+    ASSERT_TRUE(Ecrit(nouveau, std::string_view("abc"), raison)) << raison;
     EXPECT_EQ(Mode(nouveau) & 07777, 0666 & ~masque);
   }
   // A replaced file keeps its own mode, whatever the umask.
@@ -69,7 +74,7 @@ TEST(EcritFichier, NewAndReplacedFilesKeepTheModesAPlainWriteGives) {
   ASSERT_EQ(::chmod(QFile::encodeName(ancien).constData(), 0640), 0);
   {
     const Umask u(077);
-    ASSERT_TRUE(EcritFichier(ancien, std::string_view("neuf\n"), raison)) << raison.toStdString();
+    ASSERT_TRUE(Ecrit(ancien, std::string_view("neuf\n"), raison)) << raison;
   }
   EXPECT_EQ(Lit(ancien), "neuf\n");
   EXPECT_EQ(Mode(ancien) & 07777, 0640u);
@@ -87,15 +92,15 @@ TEST(EcritFichier, ALinkKeepsPointingAtTheReplacedFile) {
   ASSERT_EQ(::symlink(QFile::encodeName(d.filePath("lien1")).constData(),
                       QFile::encodeName(d.filePath("lien2")).constData()),
             0);
-  QString raison;
-  ASSERT_TRUE(EcritFichier(d.filePath("lien2"), std::string_view("nouveau"), raison)) << raison.toStdString();
+  std::string raison;
+  ASSERT_TRUE(Ecrit(d.filePath("lien2"), std::string_view("nouveau"), raison)) << raison;
   EXPECT_EQ(Lit(cible), "nouveau");
   EXPECT_TRUE(S_ISLNK(Mode(d.filePath("lien1"))));
   EXPECT_TRUE(S_ISLNK(Mode(d.filePath("lien2"))));
   EXPECT_EQ(QDir(d.filePath("ailleurs")).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(),
             "vrai.txt");
   // A device is written as it is, never replaced.
-  ASSERT_TRUE(EcritFichier(QStringLiteral("/dev/null"), std::string_view("rien"), raison));
+  ASSERT_TRUE(Ecrit(QStringLiteral("/dev/null"), std::string_view("rien"), raison));
   EXPECT_TRUE(S_ISCHR(Mode(QStringLiteral("/dev/null"))));
 }
 
@@ -132,22 +137,22 @@ TEST(EcritFichier, AFailedWriteLeavesTheOldFileAndNothingElse) {
     const QString cible = d.filePath("cible.txt");
     Pose(cible, ancien);
     c.Prepare(cible);
-    QString raison;
-    const bool ecrit = EcritFichier(cible, neuf, raison);
+    std::string raison;
+    const bool ecrit = Ecrit(cible, neuf, raison);
     c.Defait();
     EXPECT_FALSE(ecrit);
-    EXPECT_EQ(raison.toStdString(), c.Raison);
+    EXPECT_EQ(raison, c.Raison);
     EXPECT_EQ(Lit(cible), ancien);
     EXPECT_EQ(Noms(d), "cible.txt");
   }
   // Where there is no file to keep, the reason alone.
   QTemporaryDir d;
-  QString raison;
-  EXPECT_FALSE(EcritFichier(d.filePath("absent/x.txt"), std::string_view("x"), raison));
-  EXPECT_EQ(raison, QStringLiteral("dossier introuvable"));
+  std::string raison;
+  EXPECT_FALSE(Ecrit(d.filePath("absent/x.txt"), std::string_view("x"), raison));
+  EXPECT_EQ(raison, "dossier introuvable");
   ASSERT_TRUE(QDir(d.path()).mkdir("dossier"));
-  EXPECT_FALSE(EcritFichier(d.filePath("dossier"), std::string_view("x"), raison));
-  EXPECT_EQ(raison, QStringLiteral("c'est un dossier"));
+  EXPECT_FALSE(Ecrit(d.filePath("dossier"), std::string_view("x"), raison));
+  EXPECT_EQ(raison, "c'est un dossier");
   EXPECT_EQ(Noms(d), "dossier");
 }
 
