@@ -134,6 +134,12 @@ class TFenetre {
     Sort(r);
     return true;
   }
+  // The reader stopped short: ranks from n on will never come.
+  void Retire(int64_t n) {
+    const std::lock_guard<std::mutex> v(Verrou_);
+    if (n < Distribues_) Distribues_ = std::max(n, Prochain_);
+    PourEcrivain_.notify_one();
+  }
   // Once given up: the outputs done, in order, past the lines not done.
   bool PrendRestant(TResultatLigne& r) {
     const std::lock_guard<std::mutex> v(Verrou_);
@@ -430,6 +436,12 @@ bool LitPart(std::string_view s, TPart& p) {
          LitNombre(s.substr(barre + 1), p.N) && p.N >= 1 && p.K >= 0 && p.K < p.N;
 }
 
+// Lit's loop: the lines into courante, sent by envoie.
+void LitLignes(TLecteurLignes& lecteur, const TOptions& defauts, TPart part,
+               const std::function<void()>& envoie, TTache& courante, TFenetre& fenetre,
+               const std::atomic<bool>& arret, TImagesEnVol& images, std::shared_ptr<TImageLot>& derniere,
+               int& erreur);
+
 // The lines of the list, parsed and grouped into tasks, each sent to work
 // as soon as it is complete; ends the window. erreur: the system's error
 // number if reading failed.
@@ -439,13 +451,36 @@ void Lit(TLecteurLignes& lecteur, const TOptions& defauts, TPart part,
   TImagesEnVol images(lues, &budget);
   std::shared_ptr<TImageLot> derniere;
   TTache courante;
-  auto envoie = [&] {
+  int64_t envoyes = 0;  // the ranks below went to work
+  const std::function<void()> envoie = [&] {
     if (!courante.Lignes.empty()) {
+      const int64_t suivant = courante.Lignes.back().Rang + 1;
       budget.Annonce(courante.Lignes.front().Rang);
       envoi(std::move(courante));
+      envoyes = suivant;
     }
     courante = TTache{};
   };
+  try {
+    LitLignes(lecteur, defauts, part, envoie, courante, fenetre, arret, images, derniere, erreur);
+  } catch (...) {
+    // What was read goes to work if it can; the lines reserved but never
+    // sent are taken back, so that the writer does not wait for them.
+    try {
+      envoie();
+    } catch (...) {
+    }
+    fenetre.Retire(envoyes);
+    throw;
+  }
+  envoie();
+  fenetre.Ferme();
+}
+
+void LitLignes(TLecteurLignes& lecteur, const TOptions& defauts, TPart part,
+               const std::function<void()>& envoie, TTache& courante, TFenetre& fenetre,
+               const std::atomic<bool>& arret, TImagesEnVol& images, std::shared_ptr<TImageLot>& derniere,
+               int& erreur) {
   while (!arret) {
     // A pipe may make the next line wait: what is read goes to work first.
     if (!lecteur.LignePrete()) envoie();
@@ -479,8 +514,6 @@ void Lit(TLecteurLignes& lecteur, const TOptions& defauts, TPart part,
     if (l.Rang < 0) return;  // given up
     courante.Lignes.push_back(std::move(l));
   }
-  envoie();
-  fenetre.Ferme();
 }
 
 // Lines of the list the part keeps, for the progress bar; -1 from a pipe.
@@ -601,6 +634,7 @@ int CommandeLot(const std::vector<std::string>& args) {
   std::atomic<bool> arret{false};
   std::atomic<int64_t> lues{0};
   int erreurLecture = 0;
+  std::string raisonLecture;  // what stopped the reader, if not the system's read
 
   TSortieLot sortie;
   int64_t faits = 0, echecs = 0;
@@ -660,8 +694,9 @@ int CommandeLot(const std::vector<std::string>& args) {
             lecteur, defauts, part, [&](TTache&& t) { file.Ajoute(std::move(t)); }, fenetre, arret, lues,
             budget, erreurLecture);
       } catch (...) {
-        abandon.Note(RaisonException());
-        fenetre.Abandonne();
+        // The list ends here: the lines read are done and written, and the
+        // command says why it stopped.
+        raisonLecture = RaisonException();
       }
       file.Ferme();
       fenetre.Ferme();
@@ -732,7 +767,7 @@ int CommandeLot(const std::vector<std::string>& args) {
     sortie.Vide();
     progression.Efface();
     std::cerr << "traject-cli batch : arrêt, " << raison << " ; " << Compte(faits, "ligne")
-              << " écrites avant l'arrêt.\n";
+              << (faits > 1 ? " écrites" : " écrite") << " avant l'arrêt.\n";
     std::_Exit(SortieFichier);
   }
   sortie.Vide();
@@ -747,8 +782,9 @@ int CommandeLot(const std::vector<std::string>& args) {
   }
   const double secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
   std::cerr << Bilan(faits, echecs, lignesEchec, lues, secondes, part) << "\n";
-  if (erreurLecture != 0) {
-    std::cerr << "traject-cli : lecture de « " << liste << " » interrompue : " << RaisonSysteme(erreurLecture)
+  if (erreurLecture != 0 || !raisonLecture.empty()) {
+    std::cerr << "traject-cli : lecture de « " << liste
+              << " » interrompue : " << (erreurLecture != 0 ? RaisonSysteme(erreurLecture) : raisonLecture)
               << ".\n";
     return SortieFichier;
   }
