@@ -455,49 +455,56 @@ void TAmincisseur::FusionneCroisements(std::vector<uint8_t>& cellules, double ep
   };
   // Off: the crossing's junctions, its bridge, and the start of each arm,
   // which bends towards its junction; each arm then drawn straight from
-  // there to the centre.
+  // there to the centre. Not where a line would leave the stroke (an arm
+  // that curls back, a patch of two inks): a pixel beside the stroke
+  // would become part of the centreline and be recorded. False then, and
+  // nothing changed.
   auto redessine = [&](const std::vector<const TBras*>& quatre, const std::vector<int32_t>& hors,
                        int32_t centre, double angle) {
     const bool garde = angle >= AngleCroisementGarde;
     const std::size_t coupe = static_cast<std::size_t>(std::max<long>(std::lround(CoupeBras * epaisseur), 1));
-    std::vector<int32_t> departs;
-    for (const TBras* b : quatre) {
-      const std::size_t m = std::min(coupe, b->Chemin.size() - 1);
-      for (std::size_t i = 0; i < m; ++i) cellules[b->Chemin[i]] = HorsTrait;
-      departs.push_back(b->Chemin[m]);
-    }
-    for (const int32_t p : hors) cellules[p] = HorsTrait;
     const auto c = xy(centre);
-    for (const int32_t d : departs) {
-      // Bresenham's line: a pixel per step of the longer axis, no corner.
+    const int32_t x1 = static_cast<int32_t>(c[0]), y1 = static_cast<int32_t>(c[1]);
+    // Bresenham's line from d to the centre: a pixel per step of the
+    // longer axis, no corner.
+    auto ligne = [&](int32_t d, auto&& f) {
       const auto a = xy(d);
       const int32_t x0 = static_cast<int32_t>(a[0]), y0 = static_cast<int32_t>(a[1]);
-      const int32_t x1 = static_cast<int32_t>(c[0]), y1 = static_cast<int32_t>(c[1]);
       const int32_t dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
       const int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
       int32_t e = dx + dy, x = x0, y = y0;
       while (true) {
-        const int32_t q = y * largeur_ + x;
-        if (cellules[q] == HorsTrait) {
-          // A pixel of the shared patch the thinning had peeled, or rarely
-          // one just beside the stroke: a stroke cell again.
-          const std::size_t r = static_cast<std::size_t>(rang_[q]);
-          if (!(r < pixels_.size() && pixels_[r] == q)) {
-            rang_[q] = static_cast<int32_t>(pixels_.size());
-            pixels_.push_back(q);
-            groupe_.push_back(-1);
-          }
-        }
-        if (cellules[q] != HorsImage) cellules[q] = DansTrait;
-        // The crossing's own square stays whole: peeled to a corner, it
-        // would split again into two forks.
-        if (garde && std::abs(x - x1) <= 1 && std::abs(y - y1) <= 1) gardes_.push_back(q);
-        if (x == x1 && y == y1) break;
+        if (!f(y * largeur_ + x, x, y)) return false;
+        if (x == x1 && y == y1) return true;
         const int32_t e2x = 2 * e;
         if (e2x >= dy) e += dy, x += sx;
         if (e2x <= dx) e += dx, y += sy;
       }
+    };
+    std::vector<int32_t> departs;
+    for (const TBras* b : quatre) departs.push_back(b->Chemin[std::min(coupe, b->Chemin.size() - 1)]);
+    for (const int32_t d : departs)
+      if (!ligne(d, [&](int32_t q, int32_t, int32_t) {
+            const auto r = static_cast<std::size_t>(rang_[q]);
+            return cellules[q] != HorsImage && r < pixels_.size() && pixels_[r] == q;
+          }))
+        return false;
+    for (const TBras* b : quatre) {
+      const std::size_t m = std::min(coupe, b->Chemin.size() - 1);
+      for (std::size_t i = 0; i < m; ++i) cellules[b->Chemin[i]] = HorsTrait;
     }
+    for (const int32_t p : hors) cellules[p] = HorsTrait;
+    for (const int32_t d : departs)
+      ligne(d, [&](int32_t q, int32_t x, int32_t y) {
+        // A pixel of the shared patch the thinning had peeled: a stroke
+        // cell again.
+        cellules[q] = DansTrait;
+        // The crossing's own square stays whole: peeled to a corner, it
+        // would split again into two forks.
+        if (garde && std::abs(x - x1) <= 1 && std::abs(y - y1) <= 1) gardes_.push_back(q);
+        return true;
+      });
+    return true;
   };
   std::vector<uint8_t> fusionnee(jonctions.size(), 0);
   for (int32_t g1 = 0; g1 < static_cast<int32_t>(jonctions.size()); ++g1) {
@@ -519,9 +526,8 @@ void TAmincisseur::FusionneCroisements(std::vector<uint8_t>& cellules, double ep
           if (k != j) autres[n++] = k;
         double angle = 0;
         if (!deuxLignes(b1[0], b1[j], b1[autres[0]], b1[autres[1]], centre, &angle)) continue;
-        fusionnee[g1] = 1;
         fait = true;
-        redessine({&b1[0], &b1[1], &b1[2], &b1[3]}, jonctions[g1], centre, angle);
+        fusionnee[g1] = redessine({&b1[0], &b1[1], &b1[2], &b1[3]}, jonctions[g1], centre, angle);
       }
       continue;
     }
@@ -541,11 +547,11 @@ void TAmincisseur::FusionneCroisements(std::vector<uint8_t>& cellules, double ep
       const int32_t centre = lien.Chemin[lien.Chemin.size() / 2];
       double angle = 0;
       if (!deuxLignes(*e1[0], *e1[1], *e2[0], *e2[1], centre, &angle)) continue;
-      fusionnee[g1] = fusionnee[g2] = 1;
       std::vector<int32_t> hors = jonctions[g1];
       hors.insert(hors.end(), jonctions[g2].begin(), jonctions[g2].end());
       hors.insert(hors.end(), lien.Chemin.begin(), lien.Chemin.end());
-      redessine({e1[0], e1[1], e2[0], e2[1]}, hors, centre, angle);
+      if (!redessine({e1[0], e1[1], e2[0], e2[1]}, hors, centre, angle)) continue;
+      fusionnee[g1] = fusionnee[g2] = 1;
       break;
     }
   }
