@@ -257,20 +257,38 @@ void TPreparateur::GardeLeTrait(int32_t largeur) {
     }
     for (int i = 0; i < 8; ++i)
       if (meilleur >> i & 1) cellules_[static_cast<std::size_t>(k + anneau[i])] = DansTrait;
-    // Near the change, a line cell whose two neighbours touch is a
-    // 4-connected corner: it goes, the line holding without it.
+    // Near the change, a line cell the line holds without goes: a
+    // 4-connected corner (two neighbours that touch), or a cell of a 2 x 2
+    // block the added cells made, whose neighbours stay joined without it.
     for (bool change = true; change;) {
       change = false;
       for (int i = 0; i < 25; ++i) {
         const int32_t c = k + (i / 5 - 2) * largeur + (i % 5 - 2);
         if (!dans(c)) continue;
-        int voisins = 0;
-        int32_t v[8];
+        uint32_t autour = 0;
         for (int j = 0; j < 8; ++j)
-          if (dans(c + anneau[j])) v[voisins++] = c + anneau[j];
-        if (voisins != 2) continue;
-        const int32_t dx = v[0] % largeur - v[1] % largeur, dy = v[0] / largeur - v[1] / largeur;
-        if (std::abs(dx) > 1 || std::abs(dy) > 1) continue;
+          if (dans(c + anneau[j])) autour |= 1u << j;
+        const int voisins = std::popcount(autour);
+        if (voisins < 2) continue;
+        // A block: three cells of the ring that close a square with c
+        // (each square is a side, its corner, the next side).
+        bool bloc = false;
+        for (int j = 1; j < 8; j += 2)
+          bloc = bloc || (autour >> j & 1 && autour >> ((j + 1) % 8) & 1 && autour >> ((j + 2) % 8) & 1);
+        if (voisins > 2 && !bloc) continue;
+        uint32_t vus = 1u << std::countr_zero(autour);
+        for (bool suite = true; suite;) {
+          suite = false;
+          for (int a = 0; a < 8; ++a)
+            if ((autour >> a & 1) && !(vus >> a & 1))
+              for (int b = 0; b < 8; ++b)
+                if ((vus >> b & 1) && touche(a, b)) {
+                  vus |= 1u << a;
+                  suite = true;
+                  break;
+                }
+        }
+        if (vus != autour) continue;
         cellules_[static_cast<std::size_t>(c)] = HorsTrait;
         change = true;
       }
