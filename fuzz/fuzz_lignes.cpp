@@ -72,7 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
                a.Options.Test == b.Options.Test && a.Options.Listing == b.Options.Listing &&
                a.Options.Couleur == b.Options.Couleur && a.Options.Etendu == b.Options.Etendu &&
                a.Options.Tolerance == b.Options.Tolerance &&
-               a.Options.ToleranceDonnee == b.Options.ToleranceDonnee && a.Options.Csv == b.Options.Csv));
+               a.Options.ToleranceDonnee == b.Options.ToleranceDonnee && a.Options.Csv == b.Options.Csv &&
+               a.Options.Repere == b.Options.Repere && a.Options.PasX == b.Options.PasX &&
+               a.Options.NbPoints == b.Options.NbPoints && a.Options.Separateur == b.Options.Separateur));
     }
     ++n;
   }

@@ -40,8 +40,10 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include "cli/commandes.h"
+#include "cli/donnees.h"
 #include "cli/executions.h"
 #include "cli/lot_entree.h"
 #include "cli/lot_execution.h"
@@ -401,7 +403,7 @@ void TTravailleur::Fait(TTache& t, TFenetre& fenetre) {
       else if (!lue)
         TExecuteurLot::EcritErreur(r, *erreurImage);
       else
-        Executeur_.Execute(r, l, image->Vue(), croissance);
+        Executeur_.Execute(r, l, image->Vue(), croissance, t.Image.get());
     } catch (const std::bad_alloc&) {
       // The load, or what the executor could not catch itself.
       r = TResultatLigne{};
@@ -670,6 +672,18 @@ int CommandeLot(const std::vector<std::string>& args) {
             "comme 8G ou 500M");
     } else if (a.rfind("--", 0) == 0) {
       if (!LitOption(args, i, pLot, defauts, pourquoi)) return Usage(pourquoi);
+      // One calibration for every line: a bad one stops the batch first.
+      if (a == "--repere" && defauts.Repere != "auto") {
+        TRepere repere;
+        std::string message;
+        bool lisible = true;
+        if (!ChargeRepere(defauts.Repere, repere, message, lisible)) {
+          std::cerr << "traject-cli : " << message << "\n";
+          return lisible ? SortieUsage : SortieFichier;
+        }
+        if (const std::string avis = AvertissementResidu(repere); !avis.empty())
+          std::cerr << "traject-cli : " << avis << "\n";
+      }
     } else {
       positions.push_back(a);
     }

@@ -28,6 +28,7 @@ TExecuteurLot::TExecuteurLot()
 void TExecuteurLot::Allege() {
   Toutes_ = std::make_unique<TExecutionToutes>();
   Clic_ = std::make_unique<TExecutionTrace>();
+  Donnees_ = TDonnees{};
 }
 
 void TExecuteurLot::EcritErreur(TResultatLigne& r, std::string_view erreur) {
@@ -62,14 +63,14 @@ void TExecuteurLot::Fin(TResultatLigne& r) {
 }
 
 void TExecuteurLot::Execute(TResultatLigne& r, const TLigneLot& l, const TVueImage& bmp,
-                            const TCroissance& croissance) {
+                            const TCroissance& croissance, TImageLot* image) {
   Croissance_ = &croissance;
   Compte_ = 0;
   try {
     if (l.Requete.Toutes)
       Toutes(r, l.Requete, bmp);
     else
-      Trace(r, l.Requete, bmp);
+      Trace(r, l.Requete, bmp, image);
     // The files' bytes, made once the run is done.
     const auto fichiers = static_cast<int64_t>(r.OctetsListing.size() + r.OctetsCsv.size());
     if (fichiers > 0 && croissance) croissance(fichiers);
@@ -98,9 +99,31 @@ void TExecuteurLot::Execute(TResultatLigne& r, const TLigneLot& l, const TVueIma
   Croissance_ = nullptr;
 }
 
-void TExecuteurLot::Trace(TResultatLigne& r, const TRequete& q, const TVueImage& bmp) {
+const TCalibration& TExecuteurLot::Calibration(const TRequete& q, TImageLot* image) {
+  static const TCalibration aucune;
+  if (q.Options.Repere.empty()) return aucune;
+  if (q.Options.Repere == "auto") return image != nullptr ? image->RepereAuto() : aucune;
+  auto [it, neuf] = Fichiers_.try_emplace(q.Options.Repere);
+  if (neuf) {
+    TRepere repere;
+    bool lisible = true;
+    if (ChargeRepere(q.Options.Repere, repere, it->second.Erreur, lisible)) {
+      it->second.Repere = repere;
+      it->second.Source = "fichier";
+    }
+  }
+  return it->second;
+}
+
+void TExecuteurLot::Trace(TResultatLigne& r, const TRequete& q, const TVueImage& bmp, TImageLot* image) {
   const TPointDemande point{q.x, q.y, q.Hors};
   if (const std::string pourquoi = HorsImage(bmp, point); !pourquoi.empty()) return EcritErreur(r, pourquoi);
+  // A calibration file that cannot be used fails the line before anything.
+  const TCalibration calibration = AccrocheSurImage(Calibration(q, image), bmp);
+  if (q.Options.Repere != "auto" && !q.Options.Repere.empty() && !calibration.Repere)
+    return EcritErreur(r, calibration.Erreur);
+  if (q.Options.PasX > 0 && q.Options.NbPoints > 0)
+    return EcritErreur(r, "« pas-x » et « points » ne vont pas ensemble");
   TExecutionTrace& clic = *Clic_;
   cli::Execute(clic, bmp, q.x, q.y, q.Options);
   Debut(r);
@@ -120,13 +143,17 @@ void TExecuteurLot::Trace(TResultatLigne& r, const TRequete& q, const TVueImage&
     Sortie_.Caractere(',');
     EcritChampsTrace(Sortie_, clic.Couleur, clic.Resultat, clic.Rapports, clic.Numeriseur.Trajectoire);
     EcritChampsSuivi(Sortie_, clic.Resultat, clic.Suivi);
+    const bool donnees = q.Options.Donnees() || q.Options.Separateur != ',';
+    if (donnees && !CalculeDonnees(bmp, clic.Resultat, calibration, q.Options, Donnees_)) r.Echec = true;
+    if (q.Options.Donnees()) EcritChampsDonnees(Sortie_, Donnees_, calibration, clic.Resultat);
     if (!q.Options.Listing.empty()) {
       r.Listing = q.Options.Listing;
       r.OctetsListing = clic.Numeriseur.Trajectoire.Listing.TexteWindows1252();
     }
-    if (!q.Options.Csv.empty()) {
+    if (!q.Options.Csv.empty() && !r.Echec) {
       r.Csv = q.Options.Csv;
-      r.OctetsCsv = TexteCsv(clic.Resultat.Points);
+      r.OctetsCsv = donnees ? TexteCsvDonnees(Donnees_, calibration.Repere.has_value(), q.Options.Separateur)
+                            : TexteCsv(clic.Resultat.Points);
     }
   }
   Fin(r);

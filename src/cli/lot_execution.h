@@ -8,8 +8,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
+#include "cli/donnees.h"
 #include "cli/executions.h"
+#include "cli/lot_images.h"
 #include "cli/lot_requete.h"
 #include "cli/sortie_json.h"
 #include "raster/image.h"
@@ -43,10 +46,11 @@ class TExecuteurLot {
 
   TExecuteurLot();
 
-  // Runs the line on bmp into r (its Numero set). An exception from the
-  // run becomes the line's error, and the engine starts afresh.
+  // Runs the line on bmp into r (its Numero set); image, when given, is the
+  // picture bmp shows, for --repere auto. An exception from the run becomes
+  // the line's error, and the engine starts afresh.
   void Execute(TResultatLigne& r, const TLigneLot& l, const TVueImage& bmp,
-               const TCroissance& croissance = {});
+               const TCroissance& croissance = {}, TImageLot* image = nullptr);
 
   // The output line of an error.
   static void EcritErreur(TResultatLigne& r, std::string_view erreur);
@@ -55,13 +59,18 @@ class TExecuteurLot {
   void Allege();
 
  private:
-  void Trace(TResultatLigne& r, const TRequete& q, const TVueImage& bmp);
+  void Trace(TResultatLigne& r, const TRequete& q, const TVueImage& bmp, TImageLot* image);
+  // The calibration a line names: its file, read and fitted once per
+  // executor, or the picture's own axes.
+  const TCalibration& Calibration(const TRequete& q, TImageLot* image);
   void Toutes(TResultatLigne& r, const TRequete& q, const TVueImage& bmp);
   void Debut(const TResultatLigne& r);
   void Fin(TResultatLigne& r);
 
   std::unique_ptr<TExecutionToutes> Toutes_;
   std::unique_ptr<TExecutionTrace> Clic_;
+  std::unordered_map<std::string, TCalibration> Fichiers_;
+  TDonnees Donnees_;
   std::string Tampon_;
   TSortieJson Sortie_{Tampon_};
   std::size_t Base_ = 0;  // the buffer's capacity at the line's start, not counted

@@ -10,9 +10,11 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
+#include "cli/donnees.h"
 #include "imageio/fichier_image.h"
 #include "imageio/image_lue.h"
 
@@ -40,6 +42,10 @@ class TImageLot {
   // read. The picture is only read afterwards, from any thread.
   bool Charge(const TImageLue*& image, const std::string*& erreur);
 
+  // The axes found in the picture (--repere auto), once for all its lines:
+  // the OCR runs once per picture. After a successful Charge.
+  const TCalibration& RepereAuto();
+
  private:
   friend class TBudgetMemoire;
   enum class TEtat : uint8_t { NonChargee, Prevue, Chargee, Echec };
@@ -61,6 +67,8 @@ class TImageLot {
   int64_t Octets_ = 0;    // what the loaded picture holds
   bool AuRepos_ = false;  // in the budget's list, held by no task
   std::list<TImageLot*>::iterator Place_;
+  std::mutex VerrouRepere_;
+  std::optional<TCalibration> Repere_;
 };
 
 // Used by the thread that reads the list alone.

@@ -17,12 +17,13 @@ using TJson = nlohmann::json;
 
 // A value of a line, however it was read.
 struct TValeur {
-  enum class TGenre : uint8_t { Autre, Booleen, Entier, GrandEntier, Texte };
+  enum class TGenre : uint8_t { Autre, Booleen, Entier, GrandEntier, Texte, Reel };
   TGenre Genre = TGenre::Autre;
   bool Booleen = false;
   int64_t Entier = 0;
   uint64_t Grand = 0;  // GrandEntier: a natural number beyond int64
   std::string_view Texte;
+  double Reel = 0;  // a number with a fraction or exponent (Entier ones too)
 };
 
 // The keys of a line, each once, in byte order: the order of nlohmann's
@@ -65,6 +66,11 @@ TValeurJson PourOption(const TValeur& v) {
     case TValeur::TGenre::Entier:
       r.Genre = TValeurJson::TGenre::Entier;
       r.Entier = v.Entier;
+      r.Reel = v.Reel;
+      break;
+    case TValeur::TGenre::Reel:
+      r.Genre = TValeurJson::TGenre::Reel;
+      r.Reel = v.Reel;
       break;
     case TValeur::TGenre::Texte:
       r.Genre = TValeurJson::TGenre::Texte;
@@ -255,6 +261,7 @@ class TLigneSimple {
     }
     v.Genre = TValeur::TGenre::Entier;
     v.Entier = moins ? -n : n;
+    v.Reel = static_cast<double>(v.Entier);
     return true;
   }
 
@@ -275,6 +282,10 @@ TValeur Valeur(const TJson& v) {
   } else if (v.is_number_integer()) {
     r.Genre = TValeur::TGenre::Entier;
     r.Entier = v.get<int64_t>();
+    r.Reel = static_cast<double>(r.Entier);
+  } else if (v.is_number_float()) {
+    r.Genre = TValeur::TGenre::Reel;
+    r.Reel = v.get<double>();
   } else if (v.is_string()) {
     r.Genre = TValeur::TGenre::Texte;
     r.Texte = v.get_ref<const std::string&>();

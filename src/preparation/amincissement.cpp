@@ -83,7 +83,8 @@ constexpr double Pas[8] = {1, 1.4142135623730951, 1, 1.4142135623730951,
 
 }  // namespace
 
-TAmincissement TAmincisseur::Amincit(std::vector<uint8_t>& cellules, int32_t largeur, int32_t hauteur) {
+TAmincissement TAmincisseur::Amincit(std::vector<uint8_t>& cellules, int32_t largeur, int32_t hauteur,
+                                     double unPixel) {
   largeur_ = largeur;
   for (int i = 0; i < 8; ++i) voisin_[i] = DxAnneau[i] + DyAnneau[i] * largeur;
   pixels_.clear();
@@ -91,19 +92,22 @@ TAmincissement TAmincisseur::Amincit(std::vector<uint8_t>& cellules, int32_t lar
   for (int32_t p = 0; p < n; ++p)
     if (cellules[p] == DansTrait) pixels_.push_back(p);
   TAmincissement r;
-  bool large = false;
+  // A band w pixels wide and n long has about (w - 1) n blocks of 2 x 2
+  // pixels: its pixels over its pixels less its blocks is about w. A
+  // one-pixel curve has a block at a thick corner, and a shallow crossing
+  // of two has a run of them where the lines touch: still below
+  // EpaisseurUnPixel, and never thinned.
+  int64_t blocs = 0;
   for (const int32_t p : pixels_)
-    if (cellules[p + 1] == DansTrait && cellules[p + largeur] == DansTrait &&
-        cellules[p + largeur + 1] == DansTrait) {
-      large = true;
-      break;
-    }
-  if (!large) {
-    r.Epaisseur = pixels_.empty() ? 0 : 1;
+    blocs += cellules[p + 1] == DansTrait && cellules[p + largeur] == DansTrait &&
+             cellules[p + largeur + 1] == DansTrait;
+  const auto aire = static_cast<double>(pixels_.size());
+  if (pixels_.empty() || aire / (aire - static_cast<double>(blocs)) < unPixel) {
+    r.Epaisseur = pixels_.empty() ? 0 : aire / (aire - static_cast<double>(blocs));
     return r;
   }
   BoucheTrous(cellules);
-  const double aire = static_cast<double>(pixels_.size());
+  const double aireBouchee = static_cast<double>(pixels_.size());
   if (rang_.size() < static_cast<std::size_t>(n)) rang_.resize(static_cast<std::size_t>(n));
   for (std::size_t k = 0; k < pixels_.size(); ++k) rang_[pixels_[k]] = static_cast<int32_t>(k);
   Distances(cellules);
@@ -111,11 +115,11 @@ TAmincissement TAmincisseur::Amincit(std::vector<uint8_t>& cellules, int32_t lar
   r.Aminci = true;
   // Spurs are measured against the width with them; the width given is
   // the one without.
-  const double avant = Epaisseur(cellules, aire);
+  const double avant = Epaisseur(cellules, aireBouchee);
   RetireEperons(cellules, avant);
   gardes_.clear();
   NettoieCoins(cellules);
-  r.Epaisseur = Epaisseur(cellules, aire);
+  r.Epaisseur = Epaisseur(cellules, aireBouchee);
   FusionneCroisements(cellules, r.Epaisseur);
   return r;
 }

@@ -39,6 +39,10 @@ void MemeLecture(const std::string& ligne, const TOptions& defauts = {}) {
   EXPECT_EQ(a.Options.Tolerance, b.Options.Tolerance);
   EXPECT_EQ(a.Options.ToleranceDonnee, b.Options.ToleranceDonnee);
   EXPECT_EQ(a.Options.Csv, b.Options.Csv);
+  EXPECT_EQ(a.Options.Repere, b.Options.Repere);
+  EXPECT_EQ(a.Options.PasX, b.Options.PasX);
+  EXPECT_EQ(a.Options.NbPoints, b.Options.NbPoints);
+  EXPECT_EQ(a.Options.Separateur, b.Options.Separateur);
 }
 
 struct TCas {
@@ -69,10 +73,15 @@ TEST(LectureLigne, BothWaysAnswerAlikeOnATableOfLines) {
       {R"({"image": "a.bmp", "x": 1, "y": 2, "tolerance": 3, "etendu": false})", true},
       {R"({"image": "a.bmp", "x": 1, "y": 2, "tolerance": 300})", true},
       {R"({"image": "a.bmp", "x": 1, "y": 2, "test": "true"})", true},
+      {R"({"image": "a.bmp", "x": 1, "y": 2, "repere": "a.repere.json", "pas-x": 2, "points": 50})", true},
+      {R"({"image": "a.bmp", "x": 1, "y": 2, "separateur": ";", "points": 0})", true},
       {"{\"image\": \"\xF0\x9F\x98\x80.bmp\", \"x\": 1, \"y\": 2}", true},  // four-byte UTF-8
       {"{\"image\": \"\xEF\xBF\xBF\", \"x\": 1, \"y\": 2}", true},
       // The others, through it.
       {R"({"image": "a.bmp", "x": 1.5, "y": 2})", false},
+      {R"({"image": "a.bmp", "x": 1, "y": 2, "pas-x": 0.25, "separateur": ","})", false},
+      {R"({"image": "a.bmp", "x": 1, "y": 2, "pas-x": -1e-3})", false},
+      {R"({"image": "a.bmp", "x": 1, "y": 2, "points": 2.0})", false},
       {R"({"image": "a.bmp", "x": 1e3, "y": 2})", false},
       {R"({"image": "a.bmp", "x": -0, "y": 2})", false},
       {R"({"image": "a.bmp", "x": 01, "y": 2})", false},
