@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "suivi/graphe.h"
 #include "suivi/seuils.h"
@@ -20,17 +21,37 @@ double Degres(double radians) { return radians * 180 / std::numbers::pi; }
 }  // namespace
 
 void TGraphe::Fusionne() {
-  std::vector<int32_t>& file = File_;
+  // A stack of edges to look at. An edge is looked at from its latest entry
+  // only: each change to a cluster puts all its arms back on top, and an
+  // edge's decision hangs on its clusters alone, so an older entry would
+  // find it as its latest one left it, doing nothing. Over noise, one
+  // cluster may take thousands of arms and change thousands of times.
+  std::vector<std::pair<int32_t, uint32_t>>& file = FileFusion_;
+  std::vector<uint32_t>& dernier = EntreeFusion_;
+  std::vector<int32_t>& position = PositionBras_;
   file.clear();
-  for (std::size_t e = 0; e < Aretes_.size(); ++e) file.push_back(static_cast<int32_t>(e));
-  // The arms of cluster c back on the list.
+  dernier.assign(Aretes_.size(), 0);
+  position.assign(2 * Aretes_.size(), 0);
+  const auto pousse = [&](int32_t e) { file.emplace_back(e, ++dernier[static_cast<std::size_t>(e)]); };
+  for (std::size_t e = 0; e < Aretes_.size(); ++e) pousse(static_cast<int32_t>(e));
+  const auto place = [&](int32_t c) {
+    const std::vector<TBras>& bras = Amas_[static_cast<std::size_t>(c)].Bras;
+    for (std::size_t k = 0; k < bras.size(); ++k)
+      position[static_cast<std::size_t>(2 * bras[k].Arete + bras[k].Cote)] = static_cast<int32_t>(k);
+  };
+  for (std::size_t c = 0; c < Amas_.size(); ++c) place(static_cast<int32_t>(c));
+  // The arms of cluster c back on the list. Its absorbed arms go, in
+  // order: a cluster that grows over noise would read them at every look.
   const auto remet = [&](int32_t c) {
-    for (const TBras& b : Amas_[static_cast<std::size_t>(c)].Bras)
-      if (!Aretes_[static_cast<std::size_t>(b.Arete)].Absorbee) file.push_back(b.Arete);
+    std::vector<TBras>& bras = Amas_[static_cast<std::size_t>(c)].Bras;
+    std::erase_if(bras, [&](const TBras& b) { return Aretes_[static_cast<std::size_t>(b.Arete)].Absorbee; });
+    place(c);
+    for (const TBras& b : bras) pousse(b.Arete);
   };
   while (!file.empty()) {
-    const int32_t e = file.back();
+    const auto [e, entree] = file.back();
     file.pop_back();
+    if (entree != dernier[static_cast<std::size_t>(e)]) continue;
     TArete& a = Aretes_[static_cast<std::size_t>(e)];
     if (a.Absorbee || a.Fermee) continue;
     const int32_t A = Racine(a.Amas[0]), B = Racine(a.Amas[1]);
@@ -52,7 +73,8 @@ void TGraphe::Fusionne() {
       for (const TBras& b : Amas_[static_cast<std::size_t>(A)].Bras) {
         const TArete& f = Aretes_[static_cast<std::size_t>(b.Arete)];
         if (f.Absorbee || b.Arete == e) continue;
-        autre = autre || Racine(f.Amas[1 - b.Cote]) != A || f.Longueur > seuils::BoucleMax;
+        autre = Racine(f.Amas[1 - b.Cote]) != A || f.Longueur > seuils::BoucleMax;
+        if (autre) break;
       }
       if (!autre && a.Longueur > seuils::PontMax) continue;
       Absorbe(e, A);
@@ -69,25 +91,52 @@ void TGraphe::Fusionne() {
     // one twice as long on a single stroke (the two clusters have two arms
     // besides), where a hand's loop hangs on its line.
     int32_t parallele = Aucun;
-    const auto autres = [&]() {
+    // Whether the two clusters have at most two arms besides those between
+    // them.
+    const auto peuDAutres = [&]() {
       int32_t n = 0;
       for (const int32_t c : {A, B})
         for (const TBras& b : Amas_[static_cast<std::size_t>(c)].Bras) {
           const TArete& f = Aretes_[static_cast<std::size_t>(b.Arete)];
           n += !f.Absorbee && Racine(f.Amas[1 - b.Cote]) != (c == A ? B : A);
+          if (n > 2) return false;
         }
-      return n;
+      return true;
     };
-    if (a.Longueur < 2 * seuils::BoucleMax)
-      for (const TBras& b : Amas_[static_cast<std::size_t>(A)].Bras) {
-        const TArete& f = Aretes_[static_cast<std::size_t>(b.Arete)];
-        if (b.Arete == e || f.Absorbee || Racine(f.Amas[1 - b.Cote]) != B) continue;
-        const int32_t boucle = a.Longueur + f.Longueur;
-        if (boucle <= seuils::BoucleMax || (boucle <= 2 * seuils::BoucleMax && autres() <= 2)) {
-          parallele = b.Arete;
-          break;
+    const auto convient = [&](const TArete& f) {
+      const int32_t boucle = a.Longueur + f.Longueur;
+      return boucle <= seuils::BoucleMax || (boucle <= 2 * seuils::BoucleMax && peuDAutres());
+    };
+    if (a.Longueur < 2 * seuils::BoucleMax) {
+      // The first fit in A's order of arms; found from the side with fewer
+      // arms, since one side may be a cluster over a whole noise picture.
+      const std::vector<TBras>& brasA = Amas_[static_cast<std::size_t>(A)].Bras;
+      const std::vector<TBras>& brasB = Amas_[static_cast<std::size_t>(B)].Bras;
+      if (brasA.size() <= brasB.size()) {
+        for (const TBras& b : brasA) {
+          const TArete& f = Aretes_[static_cast<std::size_t>(b.Arete)];
+          if (b.Arete == e || f.Absorbee || Racine(f.Amas[1 - b.Cote]) != B) continue;
+          if (convient(f)) {
+            parallele = b.Arete;
+            break;
+          }
         }
+      } else {
+        std::vector<std::pair<int32_t, int32_t>>& entre = ParallelesFusion_;  // (place in A's arms, edge)
+        entre.clear();
+        for (const TBras& b : brasB) {
+          const TArete& f = Aretes_[static_cast<std::size_t>(b.Arete)];
+          if (b.Arete == e || f.Absorbee || Racine(f.Amas[1 - b.Cote]) != A) continue;
+          entre.emplace_back(position[static_cast<std::size_t>(2 * b.Arete + 1 - b.Cote)], b.Arete);
+        }
+        std::sort(entre.begin(), entre.end());
+        for (const auto& [k, f] : entre)
+          if (convient(Aretes_[static_cast<std::size_t>(f)])) {
+            parallele = f;
+            break;
+          }
       }
+    }
     if (parallele != Aucun) {
       Unit(A, B);
       Absorbe(e, Racine(A));
@@ -124,7 +173,10 @@ void TGraphe::Unit(int32_t a, int32_t b) {
   TAmas& p = Amas_[static_cast<std::size_t>(b)];
   p.Parent = a;
   g.Pixels.insert(g.Pixels.end(), p.Pixels.begin(), p.Pixels.end());
-  g.Bras.insert(g.Bras.end(), p.Bras.begin(), p.Bras.end());
+  for (const TBras& b : p.Bras) {
+    PositionBras_[static_cast<std::size_t>(2 * b.Arete + b.Cote)] = static_cast<int32_t>(g.Bras.size());
+    g.Bras.push_back(b);
+  }
   g.Pleins += p.Pleins;
   p.Pixels.clear();
   p.Bras.clear();
@@ -179,7 +231,7 @@ bool TGraphe::Bande(int32_t amas, int32_t tronc) {
       itronc = static_cast<int32_t>(k);
       continue;
     }
-    ++autres;
+    if (++autres > 1) return false;
   }
   if (itronc < 0 || autres > 1 || a.Pleins > 0) return false;
   const TBras tige = a.Bras[static_cast<std::size_t>(itronc)];

@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "raster/couleur.h"
@@ -205,6 +206,17 @@ class TGraphe {
   void Trace(int32_t amas);
   bool SurLigne(const TAmas& amas, const TPassage& p, const std::vector<TPoint>& px,
                 std::vector<TPoint>& points) const;
+  // IndicesAmas_ for px; then f(k) for each pixel k of px beside p.
+  void IndexePixels(const std::vector<TPoint>& px);
+  template <class F>
+  void AutourDe(TPoint p, F&& f) const {
+    for (int32_t dy = -1; dy <= 1; ++dy)
+      for (int32_t dx = -1; dx <= 1; ++dx) {
+        if ((dx == 0 && dy == 0) || !Bmp_.Contient(p.x + dx, p.y + dy)) continue;
+        const int32_t k = IndicesAmas_.Lit(Indice({p.x + dx, p.y + dy}));
+        if (k != TTablePixels::Absent) f(static_cast<std::size_t>(k));
+      }
+  }
 
   TVueImage Bmp_{};
   TCouleur Couleur_ = 0;
@@ -222,10 +234,17 @@ class TGraphe {
   TTablePixels PixelsAmas_;          // junction pixel -> its cluster
   TTablePixels Bras_;                // arm key -> edge * 2 + side
   std::vector<TPoint> Pool_;         // the pixels of the passes through clusters
+  TTablePixels IndicesAmas_;         // a cluster's pixel -> its index, for VersEpais and Tour
   std::vector<int32_t> BrasIndice_;  // per edge end, its arm in its cluster
   int64_t NbPixels_ = 0, NbBlocs_ = 0;
   bool Final_ = false;  // clusters folded: arms are measured through two-arm clusters
   std::vector<std::pair<bool, TGeometrie>> Mesures_;  // per edge end, while folding
+  // Fusionne's: its stack of (edge, entry), each edge's latest entry, each
+  // edge end's place in its cluster's arms, the parallels it weighs.
+  std::vector<std::pair<int32_t, uint32_t>> FileFusion_;
+  std::vector<uint32_t> EntreeFusion_;
+  std::vector<int32_t> PositionBras_;
+  std::vector<std::pair<int32_t, int32_t>> ParallelesFusion_;
 };
 
 }  // namespace traject::suivi

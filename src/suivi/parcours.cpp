@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <queue>
+#include <utility>
 
 #include "suivi/graphe.h"
 
@@ -314,17 +316,22 @@ void TGraphe::Trace(int32_t id) {
 TPoint TGraphe::VersEpais(int32_t id, TPoint de) {
   const std::vector<TPoint>& px = Amas_[static_cast<std::size_t>(id)].Pixels;
   const std::size_t n = px.size();
+  IndexePixels(px);
   std::vector<double> cout(n, std::numeric_limits<double>::infinity());
   std::vector<int32_t> prec(n, Aucun);
   std::vector<uint8_t> fini(n, 0);
-  for (std::size_t k = 0; k < n; ++k)
-    if (Voisins(px[k], de)) cout[k] = std::sqrt(Distance2(px[k], de));
-  for (;;) {
-    int32_t u = Aucun;
-    for (std::size_t k = 0; k < n; ++k)
-      if (!fini[k] && std::isfinite(cout[k]) && (u == Aucun || cout[k] < cout[static_cast<std::size_t>(u)]))
-        u = static_cast<int32_t>(k);
-    if (u == Aucun) return de;
+  // The nearest pixel first, of those as near the first in the cluster's
+  // order; an entry whose pixel got nearer since is passed over.
+  using TEntree = std::pair<double, int32_t>;
+  std::priority_queue<TEntree, std::vector<TEntree>, std::greater<>> file;
+  AutourDe(de, [&](std::size_t k) {
+    cout[k] = std::sqrt(Distance2(px[k], de));
+    file.emplace(cout[k], static_cast<int32_t>(k));
+  });
+  while (!file.empty()) {
+    const auto [c0, u] = file.top();
+    file.pop();
+    if (fini[static_cast<std::size_t>(u)] || c0 != cout[static_cast<std::size_t>(u)]) continue;
     fini[static_cast<std::size_t>(u)] = 1;
     const TPoint p = px[static_cast<std::size_t>(u)];
     if (Masque(p) == 0xFF) {
@@ -334,24 +341,40 @@ TPoint TGraphe::VersEpais(int32_t id, TPoint de) {
       std::reverse(Pool_.begin() + static_cast<std::ptrdiff_t>(debut), Pool_.end());
       return p;
     }
-    for (std::size_t k = 0; k < n; ++k) {
-      if (fini[k] || !Voisins(px[k], p)) continue;
+    AutourDe(p, [&](std::size_t k) {
+      if (fini[k]) return;
       const double c = cout[static_cast<std::size_t>(u)] + std::sqrt(Distance2(px[k], p));
-      if (c < cout[k]) cout[k] = c, prec[k] = u;
-    }
+      if (c < cout[k]) {
+        cout[k] = c, prec[k] = u;
+        file.emplace(c, static_cast<int32_t>(k));
+      }
+    });
   }
+  return de;
+}
+
+void TGraphe::IndexePixels(const std::vector<TPoint>& px) {
+  IndicesAmas_.Vide();
+  for (std::size_t k = 0; k < px.size(); ++k) IndicesAmas_.Ecrit(Indice(px[k]), static_cast<int32_t>(k));
 }
 
 void TGraphe::Tour(int32_t id, TPoint s) {
   const std::vector<TPoint>& px = Amas_[static_cast<std::size_t>(id)].Pixels;
+  // Each step looks up the eight neighbours, not every pixel: a cluster
+  // may be the whole picture (a checkerboard, noise).
+  IndexePixels(px);
   std::vector<uint8_t> vu(px.size(), 0);
   std::vector<std::size_t> pile;
+  // The unvisited neighbour farthest from s; of those as far, the first in
+  // the cluster's order.
   const auto entre = [&](TPoint depuis) {
     std::size_t meilleur = px.size();
-    for (std::size_t k = 0; k < px.size(); ++k)
-      if (!vu[k] && Voisins(px[k], depuis) &&
-          (meilleur == px.size() || Distance2(px[k], s) > Distance2(px[meilleur], s)))
+    AutourDe(depuis, [&](std::size_t k) {
+      if (vu[k]) return;
+      if (meilleur == px.size() || Distance2(px[k], s) > Distance2(px[meilleur], s) ||
+          (Distance2(px[k], s) == Distance2(px[meilleur], s) && k < meilleur))
         meilleur = k;
+    });
     return meilleur;
   };
   for (std::size_t k = 0; k < px.size(); ++k) vu[k] = px[k] == s;
