@@ -104,7 +104,10 @@ struct TToutesTrajectoires::TEtat {
   TPlan Releve;   // held by a trajectory
   TPlan Courant;  // held by the stretch being cut out of a run
   int64_t NbReleves = 0;
-  int64_t Parcourus = 0;  // points its runs recorded, kept or not
+  // What its runs cost: the points they recorded, kept or not, or the
+  // pixels an extended run read when more (it reads its whole stroke
+  // however little of it is left to record).
+  int64_t Parcourus = 0;
   // Its pixels and ends in raster order, once looked for.
   std::vector<TPoint> Pixels, Extremites, Pile;
   TPlan Membre;
@@ -446,7 +449,8 @@ void TToutesTrajectoires::TEtat::Suit(TPoint depart, bool surLeReste) {
   }
   const TResultat r = Numeriseur.Numerise(vue, Couleur, depart.x - ox, depart.y - oy, Suivi);
   ++Bilan.Suivis;
-  Parcourus += static_cast<int64_t>(r.Points.size());
+  Parcourus += std::max(static_cast<int64_t>(r.Points.size()),
+                        Suivi == TSuivi::Etendu ? Numeriseur.Suiveur.PixelsLus() : int64_t{0});
   Garde(r, RapportsSuivi, Numeriseur.Trajectoire, depart, ox, oy, surLeReste);
 }
 

@@ -21,19 +21,23 @@ double Degres(double radians) { return radians * 180 / std::numbers::pi; }
 }  // namespace
 
 void TGraphe::Fusionne() {
-  // A stack of edges to look at. An edge is looked at from its latest entry
-  // only: each change to a cluster puts all its arms back on top, and an
-  // edge's decision hangs on its clusters alone, so an older entry would
-  // find it as its latest one left it, doing nothing. Over noise, one
-  // cluster may take thousands of arms and change thousands of times.
-  std::vector<std::pair<int32_t, uint32_t>>& file = FileFusion_;
-  std::vector<uint32_t>& dernier = EntreeFusion_;
+  // Edges are looked at from a stack: first every edge, the last on top;
+  // each change to a cluster puts all its arms back on top, in order. An
+  // edge is looked at from its latest entry only: its decision hangs on its
+  // clusters alone, so an older entry would find it as its latest one left
+  // it, doing nothing. Over noise, one cluster may take thousands of arms
+  // and change thousands of times: the stack holds, per change, a block
+  // that reads the cluster's arms in place, and a block goes whole once its
+  // cluster has changed again, since every arm of it is then put back.
+  std::vector<TBlocFusion>& file = FileFusion_;
+  std::vector<uint32_t>& heure = HeureFusion_;  // per cluster, when its arms were last put back (0: never)
   std::vector<int32_t>& position = PositionBras_;
-  file.clear();
-  dernier.assign(Aretes_.size(), 0);
+  std::vector<int32_t>& morts = MortsFusion_;  // per cluster, absorbed arms in its list
+  uint32_t horloge = 0;
+  heure.assign(Amas_.size(), 0);
+  morts.assign(Amas_.size(), 0);
   position.assign(2 * Aretes_.size(), 0);
-  const auto pousse = [&](int32_t e) { file.emplace_back(e, ++dernier[static_cast<std::size_t>(e)]); };
-  for (std::size_t e = 0; e < Aretes_.size(); ++e) pousse(static_cast<int32_t>(e));
+  file.assign(1, TBlocFusion{Aucun, 0, Aretes_.size()});
   const auto place = [&](int32_t c) {
     const std::vector<TBras>& bras = Amas_[static_cast<std::size_t>(c)].Bras;
     for (std::size_t k = 0; k < bras.size(); ++k)
@@ -41,17 +45,71 @@ void TGraphe::Fusionne() {
   };
   for (std::size_t c = 0; c < Amas_.size(); ++c) place(static_cast<int32_t>(c));
   // The arms of cluster c back on the list. Its absorbed arms go, in
-  // order: a cluster that grows over noise would read them at every look.
+  // order, once they are half of them: the searches below pass over them.
   const auto remet = [&](int32_t c) {
     std::vector<TBras>& bras = Amas_[static_cast<std::size_t>(c)].Bras;
-    std::erase_if(bras, [&](const TBras& b) { return Aretes_[static_cast<std::size_t>(b.Arete)].Absorbee; });
-    place(c);
-    for (const TBras& b : bras) pousse(b.Arete);
+    int32_t& m = morts[static_cast<std::size_t>(c)];
+    if (2 * static_cast<std::size_t>(m) > bras.size()) {
+      std::erase_if(bras,
+                    [&](const TBras& b) { return Aretes_[static_cast<std::size_t>(b.Arete)].Absorbee; });
+      place(c);
+      m = 0;
+    }
+    heure[static_cast<std::size_t>(c)] = ++horloge;
+    file.push_back({c, horloge, bras.size()});
   };
-  while (!file.empty()) {
-    const auto [e, entree] = file.back();
-    file.pop_back();
-    if (entree != dernier[static_cast<std::size_t>(e)]) continue;
+  const auto absorbe = [&](int32_t arete, int32_t c) {
+    const TArete& f = Aretes_[static_cast<std::size_t>(arete)];
+    for (const int32_t bout : f.Amas)
+      if (bout != Aucun) ++morts[static_cast<std::size_t>(Racine(bout))];
+    Absorbe(arete, c);
+  };
+  const auto unit = [&](int32_t x, int32_t y) {
+    x = Racine(x), y = Racine(y);
+    const int32_t m = x == y ? 0 : morts[static_cast<std::size_t>(x)] + morts[static_cast<std::size_t>(y)];
+    Unit(x, y);
+    if (x != y) morts[static_cast<std::size_t>(Racine(x))] = m;
+  };
+  // The next entry that is its edge's latest, or Aucun.
+  const auto prochaine = [&]() -> int32_t {
+    while (!file.empty()) {
+      TBlocFusion& bloc = file.back();
+      if (bloc.Amas == Aucun) {
+        if (bloc.Suivant == 0) {
+          file.pop_back();
+          continue;
+        }
+        const auto e = static_cast<int32_t>(--bloc.Suivant);
+        const TArete& a = Aretes_[static_cast<std::size_t>(e)];
+        bool derniere = true;
+        for (const int32_t bout : a.Amas)
+          if (bout != Aucun && heure[static_cast<std::size_t>(Racine(bout))] != 0) derniere = false;
+        if (derniere) return e;
+        continue;
+      }
+      const TAmas& amas = Amas_[static_cast<std::size_t>(bloc.Amas)];
+      if (bloc.Suivant == 0 || amas.Parent != bloc.Amas ||
+          heure[static_cast<std::size_t>(bloc.Amas)] != bloc.Heure) {
+        file.pop_back();
+        continue;
+      }
+      const std::size_t i = --bloc.Suivant;
+      const TBras b = amas.Bras[i];
+      const TArete& a = Aretes_[static_cast<std::size_t>(b.Arete)];
+      if (a.Absorbee) continue;
+      // Its other end, when it is in a cluster, may have put it back since,
+      // or put it on this block after this place (a loop).
+      const int32_t autre = Racine(a.Amas[1 - b.Cote]);
+      if (autre == bloc.Amas) {
+        if (position[static_cast<std::size_t>(2 * b.Arete + 1 - b.Cote)] > static_cast<int32_t>(i)) continue;
+      } else if (autre != Aucun && heure[static_cast<std::size_t>(autre)] > bloc.Heure) {
+        continue;
+      }
+      return b.Arete;
+    }
+    return Aucun;
+  };
+  for (int32_t e = prochaine(); e != Aucun; e = prochaine()) {
     TArete& a = Aretes_[static_cast<std::size_t>(e)];
     if (a.Absorbee || a.Fermee) continue;
     const int32_t A = Racine(a.Amas[0]), B = Racine(a.Amas[1]);
@@ -60,7 +118,7 @@ void TGraphe::Fusionne() {
       // A spur.
       if (a.Longueur > seuils::EperonMax) continue;
       const int32_t c = A == Aucun ? B : A;
-      Absorbe(e, c);
+      absorbe(e, c);
       remet(c);
       continue;
     }
@@ -77,13 +135,13 @@ void TGraphe::Fusionne() {
         if (autre) break;
       }
       if (!autre && a.Longueur > seuils::PontMax) continue;
-      Absorbe(e, A);
+      absorbe(e, A);
       remet(A);
       continue;
     }
     if (a.Longueur <= seuils::PontMax) {
-      Unit(A, B);
-      Absorbe(e, Racine(A));
+      unit(A, B);
+      absorbe(e, Racine(A));
       remet(Racine(A));
       continue;
     }
@@ -138,15 +196,15 @@ void TGraphe::Fusionne() {
       }
     }
     if (parallele != Aucun) {
-      Unit(A, B);
-      Absorbe(e, Racine(A));
-      Absorbe(parallele, Racine(A));
+      unit(A, B);
+      absorbe(e, Racine(A));
+      absorbe(parallele, Racine(A));
       remet(Racine(A));
       continue;
     }
     if (a.Longueur <= seuils::TroncMax && (Fourche(A, e) || Fourche(B, e) || Bande(A, e) || Bande(B, e))) {
-      Unit(A, B);
-      Absorbe(e, Racine(A));
+      unit(A, B);
+      absorbe(e, Racine(A));
       remet(Racine(A));
     }
   }

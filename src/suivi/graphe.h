@@ -239,11 +239,18 @@ class TGraphe {
   int64_t NbPixels_ = 0, NbBlocs_ = 0;
   bool Final_ = false;  // clusters folded: arms are measured through two-arm clusters
   std::vector<std::pair<bool, TGeometrie>> Mesures_;  // per edge end, while folding
-  // Fusionne's: its stack of (edge, entry), each edge's latest entry, each
-  // edge end's place in its cluster's arms, the parallels it weighs.
-  std::vector<std::pair<int32_t, uint32_t>> FileFusion_;
-  std::vector<uint32_t> EntreeFusion_;
+  // Fusionne's: its stack of blocks, when each cluster's arms were last put
+  // back, each edge end's place in its cluster's arms, the absorbed arms
+  // each cluster's list holds, the parallels it weighs.
+  struct TBlocFusion {
+    int32_t Amas;         // Aucun: the first block, every edge
+    uint32_t Heure;       // when it was put on the stack
+    std::size_t Suivant;  // its entries left: those before this place
+  };
+  std::vector<TBlocFusion> FileFusion_;
+  std::vector<uint32_t> HeureFusion_;
   std::vector<int32_t> PositionBras_;
+  std::vector<int32_t> MortsFusion_;
   std::vector<std::pair<int32_t, int32_t>> ParallelesFusion_;
 };
 
