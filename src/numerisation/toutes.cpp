@@ -449,8 +449,10 @@ void TToutesTrajectoires::TEtat::Suit(TPoint depart, bool surLeReste) {
   }
   const TResultat r = Numeriseur.Numerise(vue, Couleur, depart.x - ox, depart.y - oy, Suivi);
   ++Bilan.Suivis;
-  Parcourus += std::max(static_cast<int64_t>(r.Points.size()),
-                        Suivi == TSuivi::Etendu ? Numeriseur.Suiveur.PixelsLus() : int64_t{0});
+  const int64_t parcourus = std::max(static_cast<int64_t>(r.Points.size()),
+                                     Suivi == TSuivi::Etendu ? Numeriseur.Suiveur.PixelsLus() : int64_t{0});
+  Parcourus += parcourus;
+  Bilan.Parcourus += parcourus;
   Garde(r, RapportsSuivi, Numeriseur.Trajectoire, depart, ox, oy, surLeReste);
 }
 

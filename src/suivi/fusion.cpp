@@ -45,11 +45,17 @@ void TGraphe::Fusionne() {
   };
   for (std::size_t c = 0; c < Amas_.size(); ++c) place(static_cast<int32_t>(c));
   // The arms of cluster c back on the list. Its absorbed arms go, in
-  // order, once they are half of them: the searches below pass over them.
+  // order, once they are an eighth of them: blocks and searches pass over
+  // them.
   const auto remet = [&](int32_t c) {
     std::vector<TBras>& bras = Amas_[static_cast<std::size_t>(c)].Bras;
     int32_t& m = morts[static_cast<std::size_t>(c)];
-    if (2 * static_cast<std::size_t>(m) > bras.size()) {
+    // Those at its end first: a block reads the list from there.
+    while (!bras.empty() && Aretes_[static_cast<std::size_t>(bras.back().Arete)].Absorbee) {
+      bras.pop_back();
+      --m;
+    }
+    if (8 * static_cast<std::size_t>(m) > bras.size()) {
       std::erase_if(bras,
                     [&](const TBras& b) { return Aretes_[static_cast<std::size_t>(b.Arete)].Absorbee; });
       place(c);
