@@ -29,8 +29,8 @@ TImage24 Dessine(TDessin d, int32_t cote) {
 }
 
 void BM_Dense(benchmark::State& state) {
-  const auto dessin = static_cast<TDessin>(state.range(0));
-  const auto facon = static_cast<TFacon>(state.range(1));
+  const auto facon = static_cast<TFacon>(state.range(0));
+  const auto dessin = static_cast<TDessin>(state.range(1));
   const auto cote = static_cast<int32_t>(state.range(2));
   const TImage24 img = Dessine(dessin, cote);
   TToutesTrajectoires courbes;
@@ -55,8 +55,10 @@ void BM_Dense(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(cote) * cote,
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+// The three ways of a picture one after the other (the first argument
+// varies fastest).
 BENCHMARK(BM_Dense)
-    ->ArgsProduct({{Damier, Bruit}, {Exacte, Etendue, Tolerance}, {512, 1414}})
+    ->ArgsProduct({{Exacte, Etendue, Tolerance}, {Damier, Bruit}, {512, 1414}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -67,14 +67,14 @@ void TGraphe::Fusionne() {
   const auto absorbe = [&](int32_t arete, int32_t c) {
     const TArete& f = Aretes_[static_cast<std::size_t>(arete)];
     for (const int32_t bout : f.Amas)
-      if (bout != Aucun) ++morts[static_cast<std::size_t>(Racine(bout))];
+      if (bout != Aucun) ++morts[static_cast<std::size_t>(Tasse(bout))];
     Absorbe(arete, c);
   };
   const auto unit = [&](int32_t x, int32_t y) {
-    x = Racine(x), y = Racine(y);
+    x = Tasse(x), y = Tasse(y);
     const int32_t m = x == y ? 0 : morts[static_cast<std::size_t>(x)] + morts[static_cast<std::size_t>(y)];
     Unit(x, y);
-    if (x != y) morts[static_cast<std::size_t>(Racine(x))] = m;
+    if (x != y) morts[static_cast<std::size_t>(Tasse(x))] = m;
   };
   // The next entry that is its edge's latest, or Aucun.
   const auto prochaine = [&]() -> int32_t {
@@ -89,7 +89,7 @@ void TGraphe::Fusionne() {
         const TArete& a = Aretes_[static_cast<std::size_t>(e)];
         bool derniere = true;
         for (const int32_t bout : a.Amas)
-          if (bout != Aucun && heure[static_cast<std::size_t>(Racine(bout))] != 0) derniere = false;
+          if (bout != Aucun && heure[static_cast<std::size_t>(Tasse(bout))] != 0) derniere = false;
         if (derniere) return e;
         continue;
       }
@@ -105,7 +105,7 @@ void TGraphe::Fusionne() {
       if (a.Absorbee) continue;
       // Its other end, when it is in a cluster, may have put it back since,
       // or put it on this block after this place (a loop).
-      const int32_t autre = Racine(a.Amas[1 - b.Cote]);
+      const int32_t autre = Tasse(a.Amas[1 - b.Cote]);
       if (autre == bloc.Amas) {
         if (position[static_cast<std::size_t>(2 * b.Arete + 1 - b.Cote)] > static_cast<int32_t>(i)) continue;
       } else if (autre != Aucun && heure[static_cast<std::size_t>(autre)] > bloc.Heure) {
@@ -118,7 +118,7 @@ void TGraphe::Fusionne() {
   for (int32_t e = prochaine(); e != Aucun; e = prochaine()) {
     TArete& a = Aretes_[static_cast<std::size_t>(e)];
     if (a.Absorbee || a.Fermee) continue;
-    const int32_t A = Racine(a.Amas[0]), B = Racine(a.Amas[1]);
+    const int32_t A = Tasse(a.Amas[0]), B = Tasse(a.Amas[1]);
     if (A == Aucun && B == Aucun) continue;
     if (A == Aucun || B == Aucun) {
       // A spur.
@@ -137,7 +137,7 @@ void TGraphe::Fusionne() {
       for (const TBras& b : Amas_[static_cast<std::size_t>(A)].Bras) {
         const TArete& f = Aretes_[static_cast<std::size_t>(b.Arete)];
         if (f.Absorbee || b.Arete == e) continue;
-        autre = Racine(f.Amas[1 - b.Cote]) != A || f.Longueur > seuils::BoucleMax;
+        autre = Tasse(f.Amas[1 - b.Cote]) != A || f.Longueur > seuils::BoucleMax;
         if (autre) break;
       }
       if (!autre && a.Longueur > seuils::PontMax) continue;
@@ -147,8 +147,8 @@ void TGraphe::Fusionne() {
     }
     if (a.Longueur <= seuils::PontMax) {
       unit(A, B);
-      absorbe(e, Racine(A));
-      remet(Racine(A));
+      absorbe(e, Tasse(A));
+      remet(Tasse(A));
       continue;
     }
     // Two edges between the same clusters that make a small loop together;
@@ -162,7 +162,7 @@ void TGraphe::Fusionne() {
       for (const int32_t c : {A, B})
         for (const TBras& b : Amas_[static_cast<std::size_t>(c)].Bras) {
           const TArete& f = Aretes_[static_cast<std::size_t>(b.Arete)];
-          n += !f.Absorbee && Racine(f.Amas[1 - b.Cote]) != (c == A ? B : A);
+          n += !f.Absorbee && Tasse(f.Amas[1 - b.Cote]) != (c == A ? B : A);
           if (n > 2) return false;
         }
       return true;
@@ -179,7 +179,7 @@ void TGraphe::Fusionne() {
       if (brasA.size() <= brasB.size()) {
         for (const TBras& b : brasA) {
           const TArete& f = Aretes_[static_cast<std::size_t>(b.Arete)];
-          if (b.Arete == e || f.Absorbee || Racine(f.Amas[1 - b.Cote]) != B) continue;
+          if (b.Arete == e || f.Absorbee || Tasse(f.Amas[1 - b.Cote]) != B) continue;
           if (convient(f)) {
             parallele = b.Arete;
             break;
@@ -190,7 +190,7 @@ void TGraphe::Fusionne() {
         entre.clear();
         for (const TBras& b : brasB) {
           const TArete& f = Aretes_[static_cast<std::size_t>(b.Arete)];
-          if (b.Arete == e || f.Absorbee || Racine(f.Amas[1 - b.Cote]) != A) continue;
+          if (b.Arete == e || f.Absorbee || Tasse(f.Amas[1 - b.Cote]) != A) continue;
           entre.emplace_back(position[static_cast<std::size_t>(2 * b.Arete + 1 - b.Cote)], b.Arete);
         }
         std::sort(entre.begin(), entre.end());
@@ -203,15 +203,15 @@ void TGraphe::Fusionne() {
     }
     if (parallele != Aucun) {
       unit(A, B);
-      absorbe(e, Racine(A));
-      absorbe(parallele, Racine(A));
-      remet(Racine(A));
+      absorbe(e, Tasse(A));
+      absorbe(parallele, Tasse(A));
+      remet(Tasse(A));
       continue;
     }
     if (a.Longueur <= seuils::TroncMax && (Fourche(A, e) || Fourche(B, e) || Bande(A, e) || Bande(B, e))) {
       unit(A, B);
-      absorbe(e, Racine(A));
-      remet(Racine(A));
+      absorbe(e, Tasse(A));
+      remet(Tasse(A));
     }
   }
   // Each cluster keeps its live arms only; merged ones keep nothing.
@@ -227,9 +227,22 @@ void TGraphe::Fusionne() {
   }
 }
 
+// Racine, halving the paths on the way: over noise, thousands of clusters
+// fold into one and their arms ask for it at every look.
+int32_t TGraphe::Tasse(int32_t a) {
+  if (a == Aucun) return Aucun;
+  for (;;) {
+    TAmas& x = Amas_[static_cast<std::size_t>(a)];
+    if (x.Parent == a) return a;
+    const int32_t grand = Amas_[static_cast<std::size_t>(x.Parent)].Parent;
+    x.Parent = grand;
+    a = grand;
+  }
+}
+
 // Merges cluster b into a (the one with more pixels keeps the name).
 void TGraphe::Unit(int32_t a, int32_t b) {
-  a = Racine(a), b = Racine(b);
+  a = Tasse(a), b = Tasse(b);
   if (a == b) return;
   if (Amas_[static_cast<std::size_t>(a)].Pixels.size() < Amas_[static_cast<std::size_t>(b)].Pixels.size())
     std::swap(a, b);

@@ -354,6 +354,22 @@ TPoint TGraphe::VersEpais(int32_t id, TPoint de) {
 }
 
 void TGraphe::IndexePixels(const std::vector<TPoint>& px) {
+  // A cluster that fills its box (a checkerboard, noise) gets a grid over
+  // the box: its look-ups are then beside each other in memory. Any other
+  // a table, as large as its pixels whatever its box.
+  int32_t x0 = Bmp_.Largeur, y0 = Bmp_.Hauteur, x1 = -1, y1 = -1;
+  for (const TPoint p : px)
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  const int64_t aire = px.empty() ? 0 : int64_t{x1 - x0 + 1} * (y1 - y0 + 1);
+  GrilleAmas_.clear();
+  if (!px.empty() && aire <= 4 * static_cast<int64_t>(px.size())) {
+    GrilleX0_ = x0, GrilleY0_ = y0, GrilleL_ = x1 - x0 + 1, GrilleH_ = y1 - y0 + 1;
+    GrilleAmas_.assign(static_cast<std::size_t>(aire), TTablePixels::Absent);
+    for (std::size_t k = 0; k < px.size(); ++k)
+      GrilleAmas_[static_cast<std::size_t>(px[k].y - y0) * static_cast<std::size_t>(GrilleL_) +
+                  static_cast<std::size_t>(px[k].x - x0)] = static_cast<int32_t>(k);
+    return;
+  }
   IndicesAmas_.Vide();
   for (std::size_t k = 0; k < px.size(); ++k) IndicesAmas_.Ecrit(Indice(px[k]), static_cast<int32_t>(k));
 }
