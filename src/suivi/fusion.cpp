@@ -44,6 +44,8 @@ void TGraphe::Fusionne() {
       position[static_cast<std::size_t>(2 * bras[k].Arete + bras[k].Cote)] = static_cast<int32_t>(k);
   };
   for (std::size_t c = 0; c < Amas_.size(); ++c) place(static_cast<int32_t>(c));
+  ParentsFusion_.resize(Amas_.size());
+  for (std::size_t c = 0; c < Amas_.size(); ++c) ParentsFusion_[c] = Amas_[c].Parent;
   // The arms of cluster c back on the list. Its absorbed arms go, in
   // order, once they are an eighth of them: blocks and searches pass over
   // them.
@@ -229,14 +231,16 @@ void TGraphe::Fusionne() {
 
 // Racine, halving the paths on the way: over noise, thousands of clusters
 // fold into one and their arms ask for it at every look.
+// The parents are read from a list of their own, a cluster's record being
+// far larger than a cache line.
 int32_t TGraphe::Tasse(int32_t a) {
   if (a == Aucun) return Aucun;
+  std::vector<int32_t>& parents = ParentsFusion_;
   for (;;) {
-    TAmas& x = Amas_[static_cast<std::size_t>(a)];
-    if (x.Parent == a) return a;
-    const int32_t grand = Amas_[static_cast<std::size_t>(x.Parent)].Parent;
-    x.Parent = grand;
-    a = grand;
+    int32_t& p = parents[static_cast<std::size_t>(a)];
+    if (p == a) return a;
+    p = parents[static_cast<std::size_t>(p)];
+    a = p;
   }
 }
 
@@ -249,6 +253,7 @@ void TGraphe::Unit(int32_t a, int32_t b) {
   TAmas& g = Amas_[static_cast<std::size_t>(a)];
   TAmas& p = Amas_[static_cast<std::size_t>(b)];
   p.Parent = a;
+  ParentsFusion_[static_cast<std::size_t>(b)] = a;
   g.Pixels.insert(g.Pixels.end(), p.Pixels.begin(), p.Pixels.end());
   for (const TBras& b : p.Bras) {
     PositionBras_[static_cast<std::size_t>(2 * b.Arete + b.Cote)] = static_cast<int32_t>(g.Bras.size());

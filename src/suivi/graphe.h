@@ -269,6 +269,7 @@ class TGraphe {
   std::vector<uint32_t> HeureFusion_;
   std::vector<int32_t> PositionBras_;
   std::vector<int32_t> MortsFusion_;
+  std::vector<int32_t> ParentsFusion_;  // Parent of each cluster, paths halved
   std::vector<std::pair<int32_t, int32_t>> ParallelesFusion_;
 };
 
