@@ -81,18 +81,24 @@ void TGraphe::Trace(int32_t id) {
       for (const int32_t b : autresBras) autre = std::min(autre, ligne(b, p));
       return Attraction * d + Repulsion * std::max(0.0, 0.5 - std::sqrt(autre));
     };
+    // The cheapest pixel next, of those as cheap the first in the
+    // cluster's order; an entry whose pixel got cheaper since is passed
+    // over. A cluster may be a whole noise picture.
+    using TEntree = std::pair<double, int32_t>;
+    std::priority_queue<TEntree, std::vector<TEntree>, std::greater<>> file;
     for (std::size_t k = 0; k < n; ++k)
-      if (Voisins(px[k], de)) cout[k] = std::sqrt(Distance2(px[k], de)) + poids(px[k]);
+      if (Voisins(px[k], de)) {
+        cout[k] = std::sqrt(Distance2(px[k], de)) + poids(px[k]);
+        file.emplace(cout[k], static_cast<int32_t>(k));
+      }
     int32_t fin = Aucun;
     double coutFin = std::numeric_limits<double>::infinity();
-    // Clusters are small: the next pixel is looked for among all. The path
-    // ends with the step onto vers, counted like any other.
-    for (;;) {
-      int32_t u = Aucun;
-      for (std::size_t k = 0; k < n; ++k)
-        if (!fini[k] && cout[k] < coutFin && (u == Aucun || cout[k] < cout[static_cast<std::size_t>(u)]))
-          u = static_cast<int32_t>(k);
-      if (u == Aucun) break;
+    // The path ends with the step onto vers, counted like any other.
+    while (!file.empty()) {
+      const auto [c0, u] = file.top();
+      if (c0 >= coutFin) break;
+      file.pop();
+      if (fini[static_cast<std::size_t>(u)] || c0 != cout[static_cast<std::size_t>(u)]) continue;
       fini[static_cast<std::size_t>(u)] = 1;
       const TPoint p = px[static_cast<std::size_t>(u)];
       if (Voisins(p, vers)) {
@@ -108,6 +114,7 @@ void TGraphe::Trace(int32_t id) {
         if (c < cout[static_cast<std::size_t>(v)]) {
           cout[static_cast<std::size_t>(v)] = c;
           prec[static_cast<std::size_t>(v)] = u;
+          file.emplace(c, v);
         }
       }
     }
