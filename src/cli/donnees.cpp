@@ -115,8 +115,8 @@ TCalibration AccrocheSurImage(const TCalibration& c, const TVueImage& bmp) {
     return c;
   std::string pourquoi;
   TCalibration r = c;
-  if (auto a =
-          TRepere::Ajuste(AccrochePoints(bmp, points), c.Repere->EchelleX(), c.Repere->EchelleY(), pourquoi))
+  if (auto a = TRepere::Ajuste(AccrochePoints(bmp, points, c.Repere->EchelleX(), c.Repere->EchelleY()),
+                               c.Repere->EchelleX(), c.Repere->EchelleY(), pourquoi))
     r.Repere = std::move(a);
   return r;
 }
