@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 namespace traject {
 namespace {
 
+// Also where the C library's locale (which a window sets from the user's)
+// writes decimal commas.
 TEST(AxesAuto, LabelsReadAsNumbers) {
   const struct {
     const char* Texte;
@@ -34,14 +37,19 @@ TEST(AxesAuto, LabelsReadAsNumbers) {
       {"3x", std::nullopt},
       {"10^1.5", std::nullopt},
   };
-  for (const auto& c : cas) {
-    SCOPED_TRACE(c.Texte);
-    const auto v = ValeurEtiquette(c.Texte);
-    ASSERT_EQ(v.has_value(), c.Valeur.has_value());
-    if (v) {
-      EXPECT_NEAR(*v, *c.Valeur, 1e-12 * std::abs(*c.Valeur));
+  const std::string avant = std::setlocale(LC_NUMERIC, nullptr);
+  for (const char* locale : {"C", "fr_FR.UTF-8", "de_DE.UTF-8"}) {
+    if (!std::setlocale(LC_NUMERIC, locale)) continue;
+    for (const auto& c : cas) {
+      SCOPED_TRACE(std::string(locale) + " " + c.Texte);
+      const auto v = ValeurEtiquette(c.Texte);
+      ASSERT_EQ(v.has_value(), c.Valeur.has_value());
+      if (v) {
+        EXPECT_NEAR(*v, *c.Valeur, 1e-12 * std::abs(*c.Valeur));
+      }
     }
   }
+  std::setlocale(LC_NUMERIC, avant.c_str());
 }
 
 // A plot drawn by hand: a black frame, ticks out of its bottom and left
