@@ -423,11 +423,14 @@ void TF_Contour::CreeControles() {
   // The mode on the button itself, the calibration's other commands in its menu.
   c.BtnRepere->setCheckable(true);
   c.MenuRepere = new QMenu(this);
+  c.TrouverAxes = c.MenuRepere->addAction(QStringLiteral("Trouver les axes"));
+  c.TrouverAxes->setToolTip(QStringLiteral("Trouve le cadre, les graduations et lit leurs valeurs"));
   c.EffacerRepere = c.MenuRepere->addAction(QStringLiteral("Effacer le repère"));
   c.EffacerRepere->setToolTip(QStringLiteral("Efface le repère de cette image, et son fichier"));
   c.BtnRepere->setMenu(c.MenuRepere);
   c.BtnRepere->setPopupMode(QToolButton::MenuButtonPopup);
   Relie(c.BtnRepere, &QToolButton::clicked, this, &TF_Contour::RepereClick);
+  Relie(c.TrouverAxes, &QAction::triggered, this, &TF_Contour::TrouverAxesClick);
   Relie(c.EffacerRepere, &QAction::triggered, this, &TF_Contour::EffacerRepereClick);
 }
 

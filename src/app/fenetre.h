@@ -149,6 +149,7 @@ struct TControles {
   // its menu; the run's extremities in plot units under "Surface".
   QToolButton* BtnRepere = nullptr;
   QMenu* MenuRepere = nullptr;
+  QAction* TrouverAxes = nullptr;
   QAction* EffacerRepere = nullptr;
   QLabel* LblPlanE1 = nullptr;
   QLabel* LblPlanE2 = nullptr;

@@ -3,6 +3,7 @@
 // lines drawn over the picture, NAME.repere.json written at each change and
 // read with the picture, and positions in plot units in the cursor's
 // caption and the result panel.
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include "imageio/vue_image.h"
 #include "repere/accroche.h"
 #include "repere/fichier_repere.h"
+#include "repere/lecteur_ocr.h"
 
 namespace traject::app {
 
@@ -88,6 +90,49 @@ std::optional<std::pair<QPointF, QPointF>> DroiteDansImage(double a, double b, d
 QString TextePoint(const TPointRepere& p) {
   if (p.X && p.Y) return QStringLiteral("(%1 ; %2)").arg(Nombre(*p.X), Nombre(*p.Y));
   return p.X ? QStringLiteral("X=%1").arg(Nombre(*p.X)) : QStringLiteral("Y=%1").arg(Nombre(p.Y.value_or(0)));
+}
+
+// What the axes found alone show for confirmation: the frame, its bottom
+// and left sides as the axes, each label read where its tick is (kept in
+// its axis's colour, left out in red).
+TCalqueRepere CalqueTrouve(const TAxesTrouves& a) {
+  TCalqueRepere calque;
+  if (a.CadreTrouve) {
+    const QColor gris(128, 128, 128);
+    const auto coin = [&](int i) {
+      return QPointF(a.Cadre[static_cast<std::size_t>(i)].x, a.Cadre[static_cast<std::size_t>(i)].y);
+    };
+    calque.Segments.push_back({coin(0), coin(1), gris});
+    calque.Segments.push_back({coin(1), coin(2), gris});
+    calque.Segments.push_back({coin(3), coin(2), CouleurX});
+    calque.Segments.push_back({coin(0), coin(3), CouleurY});
+  }
+  for (const TGraduationTrouvee& g : a.Graduations) {
+    const QString texte = QString::fromStdString(g.Texte);
+    const QColor couleur = !g.Gardee ? QColor(220, 0, 0) : g.Axe == 'x' ? CouleurX : CouleurY;
+    calque.Marques.push_back({QPointF(g.Position.x, g.Position.y), couleur,
+                              g.Gardee ? texte : QStringLiteral("%1 ?").arg(texte), true});
+  }
+  return calque;
+}
+
+// "Axe X (linéaire) : 0 ; 5 ; 10" and the labels left out, per axis.
+QString LecturesTrouvees(const TAxesTrouves& a) {
+  QString r;
+  for (const char axe : {'x', 'y'}) {
+    QStringList gardees, ecartees;
+    for (const TGraduationTrouvee& g : a.Graduations)
+      if (g.Axe == axe) (g.Gardee ? gardees : ecartees) << QString::fromStdString(g.Texte);
+    const TEchelleAxe e = axe == 'x' ? a.Repere->EchelleX() : a.Repere->EchelleY();
+    r += QStringLiteral("Axe %1 (%2) : %3")
+             .arg(QChar::fromLatin1(axe).toUpper())
+             .arg(e == TEchelleAxe::Log10 ? QStringLiteral("logarithmique") : QStringLiteral("linéaire"))
+             .arg(gardees.join(QStringLiteral(" ; ")));
+    if (!ecartees.isEmpty())
+      r += QStringLiteral("\n    laissées de côté : %1").arg(ecartees.join(QStringLiteral(" ; ")));
+    r += QLatin1Char('\n');
+  }
+  return r;
 }
 
 }  // namespace
@@ -260,6 +305,42 @@ void TF_Contour::EffacerRepereClick() {
   vide.Y = DefinitionRepere_.Y;
   ChangeRepere(std::move(vide));
   Info(QStringLiteral("Repère effacé"));
+}
+
+// The axes found alone, as traject-cli's --repere auto finds them, shown
+// over the picture for the user to accept or reject; when none is found,
+// why, and nothing changes.
+void TF_Contour::TrouverAxesClick() {
+  if (NumerisationEnCours) return;
+  if (Controles_.Image1->Image().isNull())
+    return Avertissement(this, QStringLiteral("Pas d'image où trouver les axes"));
+  if (!LecteurAxes_) LecteurAxes_ = std::make_unique<TLecteurOcr>();
+  const QImage image = ImageSansTraces();
+  const TAxesTrouves a = [&] {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto curseur = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    return TrouveAxes(VueDe(image), *LecteurAxes_);
+  }();
+  if (!a.Repere)
+    return Avertissement(
+        this, QStringLiteral("Les axes n'ont pas pu être trouvés : %1.\nLe repère n'est pas changé.")
+                  .arg(QString::fromStdString(a.Erreur)));
+  Controles_.Image1->FixeCalqueRepere(CalqueTrouve(a));
+  const QString question =
+      QStringLiteral("Axes trouvés, dessinés sur l'image :\n%1\nGarder ce repère%2 ?")
+          .arg(LecturesTrouvees(a),
+               DefinitionRepere_.Points.empty() ? QString() : QStringLiteral(" à la place de l'actuel"));
+  if (!Demande(this, QStringLiteral("Trouver les axes"), question, QStringLiteral("Accepter"),
+               QStringLiteral("Rejeter"))) {
+    MontreCalqueRepere();
+    return Info(QStringLiteral("Axes trouvés rejetés : le repère n'est pas changé"));
+  }
+  TDefinitionRepere d;
+  d.X = a.Repere->EchelleX();
+  d.Y = a.Repere->EchelleY();
+  d.Points.assign(a.Repere->Points().begin(), a.Repere->Points().end());
+  if (ChangeRepere(std::move(d)))
+    Info(QStringLiteral("Repère des axes trouvés : %1 graduations").arg(a.Repere->Points().size()));
 }
 
 // A click on a point of the calibration edits it; elsewhere it adds one,

@@ -16,6 +16,7 @@
 #include "app/conversion_repere.h"
 #include "app/demarrage.h"
 #include "app/dialogue_repere.h"
+#include "common/axes_dessines.h"
 #include "common/lecture_seule.h"
 #include "fenetre_test.h"
 
@@ -93,6 +94,37 @@ void Saisit(const TSaisie& s, TVu* vu = nullptr) {
     }
   });
 }
+
+// The finder's plot, its ticks at columns 80 to 320 and rows 240 to 60.
+QImage TraceAxes() {
+  const TTrace t;
+  const TVueImage v = t.Image.Vue();
+  QImage img(v.Largeur, v.Hauteur, QImage::Format_BGR888);
+  for (int y = 0; y < v.Hauteur; ++y) std::copy_n(v.Ligne(y), 3 * v.Largeur, img.scanLine(y));
+  return img;
+}
+
+// Its labels as the reader gives them: x left to right, then y top down.
+std::unique_ptr<TLecteurScripte> Lecteur(std::vector<std::string> textes = {"100", "200", "300", "400", "600",
+                                                                            "500", "400", "300"}) {
+  return std::make_unique<TLecteurScripte>(std::move(textes));
+}
+
+// Answers the next questions, keeping their texts and the calibration drawn
+// over the picture while each was asked.
+struct TQuestions {
+  bool Reponse;
+  QStringList Textes;
+  std::vector<TCalqueRepere> Calques;
+  TQuestions(bool reponse, const TControleImage* image) : Reponse(reponse) {
+    RepondQuestions = [this, image](const QString& t) {
+      Textes << t;
+      Calques.push_back(image->CalqueRepere());
+      return Reponse;
+    };
+  }
+  ~TQuestions() { RepondQuestions = nullptr; }
+};
 
 QByteArray Lit(const QString& chemin) {
   QFile f(chemin);
@@ -390,6 +422,83 @@ class TestRepere : public QObject {
     QCOMPARE(QFile::exists(json), !misDeCote);
     QCOMPARE(v_->Image1->CalqueRepere().Marques.size(), misDeCote ? std::size_t(0) : std::size_t(4));
     if (misDeCote) QCOMPARE(Lit(json + QStringLiteral(".illisible")), contenu);
+  }
+
+  // The axes found alone are drawn over the picture, their labels read
+  // said, and kept only when accepted: then the calibration holds and is
+  // saved as one made by hand is; rejected, nothing changes.
+  void foundAxesAreShownThenAcceptedOrRejected_data() {
+    QTest::addColumn<bool>("accepte");
+    QTest::newRow("acceptés") << true;
+    QTest::newRow("rejetés") << false;
+  }
+  void foundAxesAreShownThenAcceptedOrRejected() {
+    QFETCH(bool, accepte);
+    QVERIFY(ChargeImageTest(*f_, TraceAxes(), dossier_.path(), QStringLiteral("axes.bmp")));
+    v_->FixeLecteurAxes(Lecteur());
+    TBoitesCapturees boites;
+    TQuestions questions(accepte, v_->Image1);
+    v_->TrouverAxes->trigger();
+    QVERIFY(boites.Boites.empty());
+    QCOMPARE(questions.Textes.size(), 1);
+    QVERIFY2(questions.Textes[0].contains(QStringLiteral("Axe X (linéaire) : 100 ; 200 ; 300 ; 400")) &&
+                 questions.Textes[0].contains(QStringLiteral("Axe Y (linéaire) : 600 ; 500 ; 400 ; 300")),
+             qPrintable(questions.Textes[0]));
+    // The frame's four sides and the eight ticks with their labels.
+    const TCalqueRepere& montre = questions.Calques[0];
+    QCOMPARE(montre.Segments.size(), std::size_t(4));
+    QStringList textes;
+    for (const auto& m : montre.Marques) textes << m.Texte;
+    QCOMPARE(textes.join(QLatin1Char(' ')), QStringLiteral("100 200 300 400 600 500 400 300"));
+
+    const QString fichier = dossier_.filePath(QStringLiteral("axes.repere.json"));
+    QCOMPARE(QFile::exists(fichier), accepte);
+    if (accepte) {
+      QVERIFY(Proche(Unites(200, 150), {250, 450}));
+      QCOMPARE(v_->Image1->CalqueRepere().Marques.size(), std::size_t(8));
+    } else {
+      QVERIFY(!Unites(200, 150));
+      QVERIFY(v_->Image1->CalqueRepere().Vide());
+    }
+  }
+
+  // No axes, or labels that do not make a scale: why, in a box, and the
+  // calibration there was (from its file) stays, file and all.
+  void axesNotFoundSayWhyAndChangeNothing_data() {
+    QTest::addColumn<bool>("blanc");
+    QTest::addColumn<QStringList>("textes");
+    QTest::addColumn<QString>("raison");
+    QTest::newRow("aucun axe") << true << QStringList() << "aucun axe trouvé";
+    QTest::newRow("x lu à l'envers") << false
+                                     << QStringList({"400", "300", "200", "100", "600", "500", "400", "300"})
+                                     << "graduations illisibles : axe x";
+  }
+  void axesNotFoundSayWhyAndChangeNothing() {
+    QFETCH(bool, blanc);
+    QFETCH(QStringList, textes);
+    QFETCH(QString, raison);
+    const QString fichier = dossier_.filePath(QStringLiteral("rate.repere.json"));
+    const QByteArray avant = R"({"points": [{"px": 0, "py": 0, "x": 0}, {"px": 10, "py": 0, "x": 1},
+                                            {"px": 0, "py": 0, "y": 0}, {"px": 0, "py": 10, "y": -1}]})";
+    QFile f(fichier);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(avant);
+    f.close();
+    QImage image = TraceAxes();
+    if (blanc) image.fill(Qt::white);
+    QVERIFY(ChargeImageTest(*f_, image, dossier_.path(), QStringLiteral("rate.bmp")));
+    std::vector<std::string> lus;
+    for (const QString& t : textes) lus.push_back(t.toStdString());
+    v_->FixeLecteurAxes(Lecteur(lus));
+    TBoitesCapturees boites;
+    TQuestions questions(true, v_->Image1);
+    v_->TrouverAxes->trigger();
+    QVERIFY(questions.Textes.empty());
+    QCOMPARE(boites.Boites.size(), std::size_t(1));
+    QVERIFY2(boites.Textes()[0].contains(raison) && boites.Textes()[0].contains(QStringLiteral("pas changé")),
+             qPrintable(boites.Textes()[0]));
+    QVERIFY(Proche(Unites(20, 30), {2, -3}));
+    QCOMPARE(Lit(fichier), avant);
   }
 };
 
