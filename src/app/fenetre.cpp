@@ -339,6 +339,8 @@ void TF_Contour::CreeControles() {
       Controles_.PopupEnregistrer->addAction(QStringLiteral("Enregistrer le listing…"));
   Controles_.EnregistrerImage =
       Controles_.PopupEnregistrer->addAction(QStringLiteral("Enregistrer l'image…"));
+  Controles_.EnregistrerDonnees =
+      Controles_.PopupEnregistrer->addAction(QStringLiteral("Enregistrer les données…"));
 
   const QFont petite = PetitePolice();
   const QFont grasse = PoliceGrasse();
@@ -411,6 +413,7 @@ void TF_Contour::CreeControles() {
   Relie(c.EnregistrerPoints, &QAction::triggered, this, &TF_Contour::EnregistrerPointsClick);
   Relie(c.EnregistrerListing, &QAction::triggered, this, &TF_Contour::EnregistrerListingClick);
   Relie(c.EnregistrerImage, &QAction::triggered, this, &TF_Contour::EnregistrerImageClick);
+  Relie(c.EnregistrerDonnees, &QAction::triggered, this, &TF_Contour::EnregistrerDonneesClick);
   // The name's suffix follows the chosen kind of file.
   Relie(c.OpenDialog1, &QFileDialog::filterSelected, this, &TF_Contour::FiltreEnregistrementChoisi);
   Relie(c.Btn_Gomme, &QToolButton::clicked, this, &TF_Contour::Btn_GommeClick);

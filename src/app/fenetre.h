@@ -91,6 +91,8 @@ struct TControles {
   QAction* EnregistrerPoints = nullptr;
   QAction* EnregistrerListing = nullptr;
   QAction* EnregistrerImage = nullptr;
+  // The last run as data: in plot units once calibrated, resampled or not.
+  QAction* EnregistrerDonnees = nullptr;
   QToolButton* btnChargerBMP = nullptr;
   QToolButton* btnExemples = nullptr;
   QToolButton* btnCas = nullptr;
@@ -286,6 +288,7 @@ class TF_Contour : public QWidget {
   void EnregistrerPointsClick();
   void EnregistrerListingClick();
   void EnregistrerImageClick();
+  void EnregistrerDonneesClick();
   void FiltreEnregistrementChoisi(const QString& filtre);
   QString CheminEnregistrement(const QString& titre, const QStringList& filtres, const QString& nom);
   bool EcritEnregistrement(const QString& chemin, const QByteArray& octets, QString& raison);
@@ -399,8 +402,12 @@ class TF_Contour : public QWidget {
   // What the axes found alone were read with: the OCR, loaded on first
   // use and kept (tests put a reader of their own).
   std::unique_ptr<TLecteurTexte> LecteurAxes_;
-  // The last run's extremities, for the result panel in plot units.
+  // The last run's extremities, for the result panel in plot units; its
+  // points, and the same sub-pixel (along a thinned stroke's middle), for
+  // its data.
   std::optional<std::pair<TPoint, TPoint>> ExtremitesRun_;
+  std::vector<TPoint> PointsRun_;
+  std::vector<TPointReel> DonneesRun_;
   // The strokes drawn on the picture shown, to undo and redo.
   THistoriqueDessin Historique_;
   // The eraser's colour for the stroke being drawn: the picture's background.

@@ -25,6 +25,7 @@
 #include "app/messages.h"
 #include "imageio/vue_image.h"
 #include "measures/mesures.h"
+#include "repere/reechantillonnage.h"
 
 namespace traject::app {
 
@@ -75,6 +76,9 @@ void TF_Contour::Image1MouseUp(Qt::MouseButton bouton, Qt::MouseButtons, int X, 
     ExtremitesRun_.reset();
   else
     ExtremitesRun_.emplace(r.E1, r.E2);
+  PointsRun_.assign(r.Points.begin(), r.Points.end());
+  DonneesRun_ = r.Aminci ? CentreSousPixel(VueDe(*travail), r.Points, r.Couleur, r.Fond, r.Epaisseur)
+                         : EnReels(r.Points);
   TraceControle(Controles_.Image1, Numeriseur.Trajectoire.Traj, CouleurControle);
   AfficheResultats(r.Mesures, CompteurMs() - t0);
 }

@@ -12,9 +12,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 #include "app/conversion_repere.h"
 #include "app/demarrage.h"
+#include "app/dialogue_donnees.h"
 #include "app/dialogue_repere.h"
 #include "common/axes_dessines.h"
 #include "common/lecture_seule.h"
@@ -125,6 +127,42 @@ struct TQuestions {
   }
   ~TQuestions() { RepondQuestions = nullptr; }
 };
+
+// Fills the data dialog ("tous", "parPas" or "parNombre" and its value),
+// then types chemin in the save dialog. The data dialog's message when it
+// stayed open (it is then cancelled).
+void EnregistreDonnees(const TControles& c, const QString& choix, const QString& valeur, bool pointVirgule,
+                       const QString& chemin, QString* message = nullptr) {
+  QuandModal([=](QWidget* w) {
+    auto* d = dynamic_cast<TDialogueDonnees*>(w);
+    if (!d) return;
+    d->findChild<QRadioButton*>(choix)->setChecked(true);
+    if (choix == QStringLiteral("parPas")) d->findChild<QLineEdit*>(QStringLiteral("pas"))->setText(valeur);
+    if (choix == QStringLiteral("parNombre"))
+      d->findChild<QSpinBox*>(QStringLiteral("nombre"))->setValue(valeur.toInt());
+    d->findChild<QCheckBox*>(QStringLiteral("pointVirgule"))->setChecked(pointVirgule);
+    QuandModal([chemin](QWidget* w) {
+      auto* f = qobject_cast<QFileDialog*>(w);
+      auto* nom = f ? f->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+      if (!nom) return f ? f->reject() : void();
+      TapeNomEtValide(f, nom, chemin);
+    });
+    d->findChild<QPushButton*>(QStringLiteral("valider"))->click();
+    if (d->isVisible()) {
+      if (message) *message = d->findChild<QLabel*>(QStringLiteral("message"))->text();
+      d->reject();
+    }
+  });
+  c.EnregistrerDonnees->trigger();
+}
+
+// The CSV's rows, its header first, its columns split.
+std::vector<QStringList> Lignes(const QByteArray& csv, QChar separateur) {
+  std::vector<QStringList> r;
+  for (const QString& l : QString::fromUtf8(csv).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    r.push_back(l.split(separateur));
+  return r;
+}
 
 QByteArray Lit(const QString& chemin) {
   QFile f(chemin);
@@ -422,6 +460,93 @@ class TestRepere : public QObject {
     QCOMPARE(QFile::exists(json), !misDeCote);
     QCOMPARE(v_->Image1->CalqueRepere().Marques.size(), misDeCote ? std::size_t(0) : std::size_t(4));
     if (misDeCote) QCOMPARE(Lit(json + QStringLiteral(".illisible")), contenu);
+  }
+
+  // The run's data from the save menu: every point or resampled, by step
+  // along X in plot units or by count, in plot units beside the picture's,
+  // with commas or semicolons and decimal commas.
+  void runDataSavedResampledInPlotUnits_data() {
+    QTest::addColumn<QString>("choix");
+    QTest::addColumn<QString>("valeur");
+    QTest::addColumn<bool>("pointVirgule");
+    QTest::addColumn<QStringList>("colonneX");  // the X column, its rows sorted
+    QTest::newRow("tous") << "tous"
+                          << "" << false << QStringList();
+    QTest::newRow("3 points") << "parNombre"
+                              << "3" << false << QStringList({"2.5", "5", "7.5"});
+    // X runs from 2,5 to 7,5 to a hundredth: the multiples of 0,4 between.
+    QTest::newRow("pas de 0,4 en X ;")
+        << "parPas"
+        << "0,4" << true
+        << QStringList({"2,8", "3,2", "3,6", "4", "4,4", "4,8", "5,2", "5,6", "6", "6,4", "6,8", "7,2"});
+  }
+  void runDataSavedResampledInPlotUnits() {
+    QFETCH(QString, choix);
+    QFETCH(QString, valeur);
+    QFETCH(bool, pointVirgule);
+    QFETCH(QStringList, colonneX);
+    Charge(dossier_.path(), QStringLiteral("donnees.bmp"));
+    QuatreGraduations();
+    QTest::mouseClick(v_->BtnRepere, Qt::LeftButton);
+    QTest::mouseClick(v_->ChkEtendu, Qt::LeftButton);
+    Clique(*f_, 40, 25);
+    const QString csv = dossier_.filePath(QStringLiteral("donnees.csv"));
+    QFile::remove(csv);
+    EnregistreDonnees(*v_, choix, valeur, pointVirgule, csv);
+    const int32_t n = v_->Trajectoire.NbPoints;
+    QTest::mouseClick(v_->ChkEtendu, Qt::LeftButton);
+    const QChar sep = pointVirgule ? QLatin1Char(';') : QLatin1Char(',');
+    const std::vector<QStringList> lignes = Lignes(Lit(csv), sep);
+    QVERIFY(!lignes.empty());
+    QCOMPARE(lignes[0], QStringList({"n", "x", "y", "X", "Y"}));
+    if (colonneX.isEmpty()) {
+      QCOMPARE(lignes.size(), std::size_t(n) + 1);
+      return;
+    }
+    QStringList x;
+    for (std::size_t i = 1; i < lignes.size(); ++i) {
+      // Each row's X from its x, and on the line within its half-pixel steps.
+      const double px = QString(lignes[i][1]).replace(',', '.').toDouble();
+      const double X = QString(lignes[i][3]).replace(',', '.').toDouble();
+      const double Y = QString(lignes[i][4]).replace(',', '.').toDouble();
+      QVERIFY(std::abs(X - (px - 20) / 4) < 0.02);
+      // A pixel is 1 in Y.
+      QVERIFY2(std::abs(Y - (5 + 2 * (X - 2.5))) <= 0.55, qPrintable(lignes[i].join(sep)));
+      QVERIFY2(!pointVirgule || !lignes[i].join(sep).contains(QLatin1Char('.')),
+               qPrintable(lignes[i].join(sep)));
+      x << QString::number(std::round(X * 100) / 100).replace('.', pointVirgule ? ',' : '.');
+    }
+    x.sort();
+    colonneX.sort();
+    QCOMPARE(x, colonneX);
+  }
+
+  // Uncalibrated, the data are the picture's; a step along x on a curve
+  // that turns back is refused with the reason, a step that is no number is
+  // said in the dialog: nothing is written.
+  void runDataRefusedOrInPixels() {
+    const QImage c = ImageDe({"", "   YYYYY", "  Y", "  Y", "  Y", "   YYYYY"}, 12, 8);
+    QVERIFY(ChargeImageTest(*f_, c, dossier_.path(), QStringLiteral("c.bmp")));
+    if (v_->BtnRepere->isChecked()) QTest::mouseClick(v_->BtnRepere, Qt::LeftButton);
+    Clique(*f_, 5, 1);
+    QVERIFY(v_->Trajectoire.NbPoints >= 12);
+    const QString csv = dossier_.filePath(QStringLiteral("c.csv"));
+    TBoitesCapturees boites;
+    QString message;
+    EnregistreDonnees(*v_, QStringLiteral("parPas"), QStringLiteral("un"), false, csv, &message);
+    QVERIFY2(message.contains(QStringLiteral("« un » n'est pas un nombre")), qPrintable(message));
+    EnregistreDonnees(*v_, QStringLiteral("parPas"), QStringLiteral("1"), false, csv);
+    QCOMPARE(boites.Boites.size(), std::size_t(1));
+    QVERIFY2(boites.Textes()[0].contains(QStringLiteral("par pas en x")), qPrintable(boites.Textes()[0]));
+    QVERIFY(!QFile::exists(csv));
+    EnregistreDonnees(*v_, QStringLiteral("parNombre"), QStringLiteral("2"), false, csv);
+    const std::vector<QStringList> lignes = Lignes(Lit(csv), QLatin1Char(','));
+    QCOMPARE(lignes.size(), std::size_t(3));
+    QCOMPARE(lignes[0], QStringList({"n", "x", "y"}));
+    const TPoint premier = v_->Trajectoire.Traj[0],
+                 dernier = v_->Trajectoire.Traj[v_->Trajectoire.NbPoints - 1];
+    QCOMPARE(lignes[1], QStringList({"0", QString::number(premier.x), QString::number(premier.y)}));
+    QCOMPARE(lignes[2], QStringList({"1", QString::number(dernier.x), QString::number(dernier.y)}));
   }
 
   // The axes found alone are drawn over the picture, their labels read
