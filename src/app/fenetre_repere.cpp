@@ -124,10 +124,11 @@ QString LecturesTrouvees(const TAxesTrouves& a) {
     for (const TGraduationTrouvee& g : a.Graduations)
       if (g.Axe == axe) (g.Gardee ? gardees : ecartees) << QString::fromStdString(g.Texte);
     const TEchelleAxe e = axe == 'x' ? a.Repere->EchelleX() : a.Repere->EchelleY();
+    // One arg() for all: a label read as "%1" stays as it was read.
     r += QStringLiteral("Axe %1 (%2) : %3")
-             .arg(QChar::fromLatin1(axe).toUpper())
-             .arg(e == TEchelleAxe::Log10 ? QStringLiteral("logarithmique") : QStringLiteral("linéaire"))
-             .arg(gardees.join(QStringLiteral(" ; ")));
+             .arg(QString(QChar::fromLatin1(axe).toUpper()),
+                  e == TEchelleAxe::Log10 ? QStringLiteral("logarithmique") : QStringLiteral("linéaire"),
+                  gardees.join(QStringLiteral(" ; ")));
     if (!ecartees.isEmpty())
       r += QStringLiteral("\n    laissées de côté : %1").arg(ecartees.join(QStringLiteral(" ; ")));
     r += QLatin1Char('\n');
