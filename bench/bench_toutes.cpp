@@ -3,7 +3,9 @@
 // (finding the curves and running the tracer on each), per picture and per
 // curve pixel. The picture is drawn here (2,000 curves on 4096 x 4096), or
 // read from the 24-bit bitmap TRAJECT_COURBES names, as
-// bench/compare_opencv_toutes.sh gives it the one OpenCV reads.
+// bench/compare_opencv_toutes.sh gives it the one OpenCV reads. Its ink is
+// noted as it is read (or once drawn), as a loader notes it; sans_encre
+// scans the whole picture instead.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -24,7 +26,12 @@ namespace {
 
 // An uncompressed 24-bit bitmap with a 40-byte header, rows from the bottom,
 // the form the script writes.
-bench::TCourbes Lit(const char* chemin) {
+struct TImageLue {
+  bench::TCourbes Courbes;
+  TEncre Encre;
+};
+
+TImageLue Lit(const char* chemin) {
   std::ifstream f(chemin, std::ios::binary);
   const std::vector<uint8_t> o((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   auto lit32 = [&](std::size_t i) {
@@ -37,35 +44,44 @@ bench::TCourbes Lit(const char* chemin) {
   const auto l = static_cast<int32_t>(lit32(18)), h = static_cast<int32_t>(lit32(22));
   const std::size_t debut = lit32(10), pas = (static_cast<std::size_t>(l) * 3 + 3) / 4 * 4;
   if (o.size() < debut + pas * static_cast<std::size_t>(h)) throw std::runtime_error("cut short");
-  bench::TCourbes c{TImage24(l, h), 0, 0, 0};
+  TImageLue r{{TImage24(l, h), 0, 0, 0}, TEncre(l, h)};
+  bench::TCourbes& c = r.Courbes;
   for (int32_t y = 0; y < h; ++y) {
-    std::memcpy(c.Image.Octets() + static_cast<std::size_t>(y) * l * 3,
-                o.data() + debut + static_cast<std::size_t>(h - 1 - y) * pas,
+    uint8_t* ligne = c.Image.Octets() + static_cast<std::size_t>(y) * l * 3;
+    std::memcpy(ligne, o.data() + debut + static_cast<std::size_t>(h - 1 - y) * pas,
                 static_cast<std::size_t>(l) * 3);
+    r.Encre.NoteLigne(y, ligne);
     for (int32_t x = 0; x < l; ++x) c.Pixels += c.Image.Pixel(x, y) != clNoir;
   }
-  return c;
+  return r;
 }
 
-const bench::TCourbes& LesCourbes() {
-  static const bench::TCourbes c =
-      std::getenv("TRAJECT_COURBES") ? Lit(std::getenv("TRAJECT_COURBES")) : bench::Courbes(4096, 2000);
-  return c;
+TImageLue Dessine() {
+  TImageLue r{bench::Courbes(4096, 2000), {}};
+  r.Encre = TEncre::De(r.Courbes.Image.Vue());
+  return r;
+}
+
+const TImageLue& LImage() {
+  static const TImageLue i = std::getenv("TRAJECT_COURBES") ? Lit(std::getenv("TRAJECT_COURBES")) : Dessine();
+  return i;
 }
 
 // neuf: a new object each time, as traject-cli trace-all makes one for its
 // one picture: its memory comes from the system during the call.
-void BM_Toutes(benchmark::State& state, bool neuf) {
-  const auto& c = LesCourbes();
+void BM_Toutes(benchmark::State& state, bool neuf, bool encre) {
+  const auto& c = LImage().Courbes;
   std::optional<TToutesTrajectoires> garde;
   garde.emplace();
   int64_t trajectoires = 0;
   for (auto _ : state) {
     if (neuf) garde.emplace();
     TToutesTrajectoires& toutes = *garde;
-    const TBilanToutes b = toutes.Numerise(c.Image.Vue(), 0, [&](const TTrajectoireTrouvee& t) {
+    const auto recoit = [&](const TTrajectoireTrouvee& t) {
       benchmark::DoNotOptimize(t.Resultat.Points.data());
-    });
+    };
+    const TBilanToutes b = encre ? toutes.Numerise(c.Image.Vue(), LImage().Encre, 0, recoit)
+                                 : toutes.Numerise(c.Image.Vue(), 0, recoit);
     trajectoires = b.Trajectoires;
     if (b.Pixels != c.Pixels) state.SkipWithError("pixels missed");
   }
@@ -75,8 +91,9 @@ void BM_Toutes(benchmark::State& state, bool neuf) {
       benchmark::Counter(static_cast<double>(c.Pixels),
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK_CAPTURE(BM_Toutes, reutilise, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Toutes, neuf, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Toutes, reutilise, false, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Toutes, neuf, true, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Toutes, sans_encre, false, false)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace traject
