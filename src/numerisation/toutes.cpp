@@ -25,8 +25,9 @@ uint64_t Mot(const uint8_t* p) {
   return v;
 }
 
-// Asks the memory for the blocks of row y that hold ink. Inline: as a
-// function of its own, GCC takes it for one without effect and drops it.
+// Asks the memory for the blocks of row y that hold ink, into the second
+// level of cache. Inline: as a function of its own, GCC takes it for one
+// without effect and drops it.
 [[gnu::always_inline]] inline void Precharge(const TVueImage& bmp, const TEncre& encre, int32_t y) {
   constexpr std::size_t Octets = 3 * TEncre::PixelsParBloc;
   const uint8_t* ligne = bmp.Ligne(y);
@@ -34,8 +35,8 @@ uint64_t Mot(const uint8_t* p) {
   for (std::size_t k = 0; k < encre.MotsParLigne(); ++k)
     for (uint64_t m = mots[k]; m != 0; m &= m - 1) {
       const uint8_t* p = ligne + (64 * k + static_cast<std::size_t>(std::countr_zero(m))) * Octets;
-      __builtin_prefetch(p);
-      __builtin_prefetch(p + Octets - 1);
+      __builtin_prefetch(p, 0, 1);
+      __builtin_prefetch(p + Octets - 1, 0, 1);
     }
 }
 
@@ -262,7 +263,7 @@ void TToutesTrajectoires::TEtat::Balaye(TZone zone, const TEncre* encre) {
   if (zone.x1 < zone.x0) return;
   // Rows this far ahead have their ink asked of the memory: read in order,
   // the blocks are too far apart for the processor to guess them.
-  constexpr int32_t Avance = 2;
+  constexpr int32_t Avance = 8;
   if (encre != nullptr)
     for (int32_t y = zone.y0; y < std::min(zone.y0 + Avance, zone.y1 + 1); ++y) Precharge(*Bmp, *encre, y);
   for (int32_t y = zone.y0; y <= zone.y1; ++y) {
@@ -316,8 +317,9 @@ void TToutesTrajectoires::TEtat::Pixel(int32_t x, int32_t y, TCouleur c) {
   TCase* const ici = &LigneCour[static_cast<std::size_t>(x) + 1];
   TCase *const o = ici - 1, *const no = &LignePrec[static_cast<std::size_t>(x)], *const n = no + 1,
                *const ne = no + 2;
-  const bool bo = o->y == y && o->Couleur == c, bno = no->y == y - 1 && no->Couleur == c,
-             bn = n->y == y - 1 && n->Couleur == c, bne = ne->y == y - 1 && ne->Couleur == c;
+  // & rather than &&: no branch to mispredict.
+  const bool bo = (o->y == y) & (o->Couleur == c), bno = (no->y == y - 1) & (no->Couleur == c),
+             bn = (n->y == y - 1) & (n->Couleur == c), bne = (ne->y == y - 1) & (ne->Couleur == c);
   o->Voisins += bo, no->Voisins += bno, n->Voisins += bn, ne->Voisins += bne;
   // The west, north-west and north neighbours touch one another, and the
   // north-east one touches the north one: two curves meet here only when
@@ -496,7 +498,7 @@ void TToutesTrajectoires::TEtat::PrepareReste() {
 void TToutesTrajectoires::TEtat::Suit(TPoint depart, bool surLeReste) {
   // As a fresh tracer starts: no direction carries over from the run
   // before, so a trajectory does not depend on the curves met before it.
-  RapportsSuivi = TRapportsEnregistres{};
+  RapportsSuivi.Recommence();
   Numeriseur.Traceur.DirSuiv = Numeriseur.Traceur.DirAnte = Station;
   TVueImage vue = *Bmp;
   int32_t ox = 0, oy = 0;
@@ -506,9 +508,23 @@ void TToutesTrajectoires::TEtat::Suit(TPoint depart, bool surLeReste) {
     ox = xReste;
     oy = yReste;
   }
+  const int64_t rejeux = Numeriseur.Traceur.NbRejeux;
   const TResultat r = Numeriseur.Numerise(vue, Couleur, depart.x - ox, depart.y - oy, Suivi);
+  RapportsSuivi.OteEtiquettesVides();
   ++Bilan.Suivis;
   Parcourus += static_cast<int64_t>(r.Points.size());
+  // A replayed run walked a plain curve from its start: its points are
+  // pixels of the curve, one after the other, each once (a closed one's
+  // first again at the end). When they are the whole curve, nothing is left
+  // to find, and no pixel need be marked.
+  if (!surLeReste && NbReleves == 0 && Numeriseur.Traceur.NbRejeux != rejeux) {
+    const bool ferme = r.Points.size() > 1 && r.Points.front() == r.Points.back();
+    if (static_cast<int64_t>(r.Points.size()) - ferme == Taille) {
+      NbReleves = Taille;
+      Emet({Couleur, depart, r, RapportsSuivi, Numeriseur.Trajectoire});
+      return;
+    }
+  }
   Garde(r, RapportsSuivi, Numeriseur.Trajectoire, depart, ox, oy, surLeReste);
 }
 
