@@ -292,7 +292,8 @@ void TTravailleur::Trace(TResultatLigne& r, const TRequete& q, const TVueImage& 
     r.Echec = true;
   } else {
     Sortie_.Caractere(',');
-    EcritChampsTrace(Sortie_, Clic_.Couleur, Clic_.Resultat, Clic_.Rapports, Clic_.Numeriseur.Trajectoire);
+    EcritChampsTrace(Sortie_, Clic_.Couleur, Clic_.Resultat, Clic_.Rapports, Clic_.Numeriseur.Trajectoire,
+                     Clic_.Suivi.Listing);
     EcritChampsSuivi(Sortie_, Clic_.Resultat, Clic_.Suivi);
     if (!q.Options.Listing.empty()) {
       r.Listing = q.Options.Listing;

@@ -13,9 +13,11 @@ namespace traject::cli {
 const char* TexteAide() {
   return R"(Utilisation :
   traject-cli trace IMAGE X Y [--test] [--listing FICHIER] [--csv FICHIER]
-                    [--etendu] [--tolerance N]
+                    [--etendu] [--tolerance N] [--sans-listing]
   traject-cli trace-all IMAGE [--colour 0xBBGGRR] [--etendu] [--tolerance N]
+                    [--sans-listing]
   traject-cli batch LISTE [--jobs N] [--shard K/N] [--etendu] [--tolerance N]
+                    [--sans-listing]
   traject-cli demo PAGE FICHIER [--size LxH] [--visible LxH]
   traject-cli --help
 
@@ -66,6 +68,8 @@ trace   Numérise la trajectoire qui passe par le pixel (X, Y) de l'image IMAGE
                       la couleur suivie
   --tolerance N       tolérance de couleur du trait, entier de 0 à 255
                       (0 par défaut) ; implique --etendu
+  --sans-listing      sans le champ listing (les mêmes points en texte) ;
+                      tous les autres octets sont les mêmes
 
 trace-all
         Numérise toutes les trajectoires de IMAGE : chaque courbe 8-connexe
@@ -104,15 +108,18 @@ trace-all
   --tolerance N       numérise chaque trait d'une image réelle, à la
                       tolérance de couleur N (de 0 à 255) ; implique
                       --etendu
+  --sans-listing      chaque objet sans son champ listing
 
 batch   Exécute les lignes de LISTE, un fichier de lignes JSON (- : l'entrée
         standard), sur plusieurs fils :
           {"image": "a.bmp", "x": 10, "y": 20}  comme trace, avec au choix
                         "test": true, "listing": "FICHIER", "csv": "FICHIER",
-                        "etendu": true et "tolerance": N
+                        "etendu": true, "tolerance": N et
+                        "sans-listing": true
           {"image": "a.bmp", "all": true}       comme trace-all, avec au
                         choix "colour": "0xBBGGRR" ou son entier,
-                        "etendu": true et "tolerance": N
+                        "etendu": true, "tolerance": N et
+                        "sans-listing": true
         Les lignes sont numérotées depuis 1 ; les lignes vides sont sautées.
         Écrit une ligne JSON par ligne, dans l'ordre de LISTE, qui commence
         par "line": son numéro, suivi des champs de trace, ou de
@@ -128,6 +135,8 @@ batch   Exécute les lignes de LISTE, un fichier de lignes JSON (- : l'entrée
                       dans une ligne l'en retire)
   --tolerance N       tolérance pour toutes les lignes, qui implique --etendu
                       (celle d'une ligne l'emporte)
+  --sans-listing      aucune ligne n'écrit son listing ("sans-listing":
+                      false dans une ligne le remet)
 
 demo    Dessine une page de démonstration de traject et l'écrit en bitmap
         Windows 24 bits dans FICHIER. PAGE : accueil, exemples, pointes ou

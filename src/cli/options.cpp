@@ -26,6 +26,7 @@ const TOption Table[] = {
     {"etendu", pTrace | pToutes | pLot, "", &TOptions::Etendu, ""},
     {"tolerance", pTrace | pToutes | pLot, "un entier de 0 à 255", &TOptions::Tolerance, ""},
     {"csv", pTrace, "un nom de fichier", &TOptions::Csv, ""},
+    {"sans-listing", pTrace | pToutes | pLot, "", &TOptions::SansListing, ""},
 };
 
 // A tolerance: a decimal integer from 0 to 255, digits only.

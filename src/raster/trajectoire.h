@@ -80,6 +80,27 @@ class TListing {
     return EcritSiPointAilleurs(i, p);
   }
 
+  // Every line in order, so that a writer makes the text itself:
+  // texte(std::string_view) for a line of text, points(numero, q, n) for n
+  // points' lines, those of q[0] to q[n - 1] numbered from numero.
+  template <class FTexte, class FPoints>
+  void Parcourt(FTexte&& texte, FPoints&& points) const {
+    for (const TBloc& b : Blocs_) {
+      const auto debut = static_cast<std::size_t>(b.Debut);
+      switch (b.Genre) {
+        case TGenre::Texte: texte(std::string_view(Textes_[debut])); break;
+        case TGenre::Propres:
+          for (int32_t k = 0; k < b.Nombre; ++k) {
+            const TPointListe& l = Propres_[debut + static_cast<std::size_t>(k)];
+            const TPoint q{l.x, l.y};
+            points(l.Numero, &q, 1);
+          }
+          break;
+        case TGenre::Suite: points(b.Numero, Source_->data() + debut, b.Nombre); break;
+      }
+    }
+  }
+
   // Rebinds to the same points elsewhere (a copied or moved trajectory).
   void Relie(const TTraj& source) { Source_ = &source; }
 
