@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "raster/memoire.h"
+
 namespace traject {
 
 struct TPoint {
@@ -177,7 +179,14 @@ struct TTrajectoire {
     const std::size_t besoin = static_cast<std::size_t>(index + 1) + n, longueur = Traj.size();
     if (besoin <= longueur) return;
     const std::size_t place = longueur + (besoin - longueur + 999) / 1000 * 1000;
-    if (place > Traj.capacity()) Traj.reserve(place);
+    if (place <= Traj.capacity()) return;
+    // Moved by hand rather than by reserve, so that a long list asks for
+    // huge pages before anything is copied into it.
+    TTraj neuf;
+    neuf.reserve(place);
+    ConseilleGrandesPages(neuf.data(), place * sizeof(TPoint));
+    neuf.insert(neuf.end(), Traj.begin(), Traj.end());
+    Traj.swap(neuf);
   }
 
   // Clears the listing and writes its two header lines.

@@ -3,17 +3,23 @@
 // The moves of a pass, one byte each, so that pass 2 can replay a plain
 // curve rather than walk it again. Blocks are allocated once and never move
 // or get cleared: a long curve costs a byte a step, touched once, no copy.
+// The first block serves every short walk; those after it, which only long
+// ones reach, may be in huge pages (raster/memoire.h).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
+
+#include "raster/memoire.h"
 
 namespace traject {
 
 class TMouvements {
  public:
-  static constexpr std::size_t TailleBloc = std::size_t{1} << 16;
+  static constexpr std::size_t TailleBloc = std::size_t{2} << 20;
 
   // Where the walk writes its next move, and the end of that block.
   struct TCurseur {
@@ -34,7 +40,7 @@ class TMouvements {
   }
 
   // Move i of the record.
-  uint8_t operator[](std::size_t i) const { return Blocs_[i / TailleBloc][i % TailleBloc]; }
+  uint8_t operator[](std::size_t i) const { return Blocs_[i / TailleBloc].get()[i % TailleBloc]; }
 
   // f(move) for moves debut to fin - 1, in order, or from fin - 1 down.
   template <class F>
@@ -58,13 +64,22 @@ class TMouvements {
 
  private:
   TCurseur Ouvre(std::size_t bloc) {
-    // Left unset: a page is touched only when a move is written there.
-    if (bloc == Blocs_.size()) Blocs_.push_back(std::make_unique_for_overwrite<uint8_t[]>(TailleBloc));
+    if (bloc == Blocs_.size()) {
+      // Left unset: a page is touched only when a move is written there.
+      // Aligned, so that a block is one huge page.
+      auto* p = static_cast<uint8_t*>(std::aligned_alloc(TailleBloc, TailleBloc));
+      if (p == nullptr) throw std::bad_alloc();
+      Blocs_.emplace_back(p);
+      if (bloc > 0) ConseilleGrandesPages(p, TailleBloc);
+    }
     uint8_t* debut = Blocs_[bloc].get();
     return {debut, debut + TailleBloc, bloc};
   }
 
-  std::vector<std::unique_ptr<uint8_t[]>> Blocs_;
+  struct TLibere {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  std::vector<std::unique_ptr<uint8_t, TLibere>> Blocs_;
 };
 
 }  // namespace traject
