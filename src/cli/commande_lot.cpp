@@ -16,7 +16,6 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -40,7 +39,6 @@
 #include "cli/texte_decimal.h"
 #include "imageio/ecriture_fichier.h"
 #include "imageio/fichier_image.h"
-#include "imageio/vue_image.h"
 
 namespace traject::cli {
 
@@ -324,7 +322,7 @@ void TTravailleur::Toutes(TResultatLigne& r, const TRequete& q, const TVueImage&
 void TTravailleur::Travaille(TFileTaches& file, TFenetre& fenetre) {
   TTache t;
   while (file.Prend(t)) {
-    const QImage* image = nullptr;
+    const TImageLue* image = nullptr;
     const std::string* erreurImage = nullptr;
     bool lue = false, chargee = false;
     for (TLigneLot& l : t.Lignes) {
@@ -340,9 +338,9 @@ void TTravailleur::Travaille(TFileTaches& file, TFenetre& fenetre) {
         else if (!lue)
           EcritErreur(r, *erreurImage);
         else if (l.Requete.Toutes)
-          Toutes(r, l.Requete, VueDe(*image));
+          Toutes(r, l.Requete, image->Vue());
         else
-          Trace(r, l.Requete, VueDe(*image));
+          Trace(r, l.Requete, image->Vue());
       } catch (const std::bad_alloc&) {
         // This line alone: the engine starts afresh on the next.
         r = TResultatLigne{};
@@ -496,20 +494,19 @@ int CommandeLot(const std::vector<std::string>& args) {
   if (positions.size() != 1)
     return Usage("batch attend LISTE (un fichier de lignes JSON, ou - pour l'entrée standard)");
   const std::string& liste = positions[0];
-  const QString nomListe = QFile::decodeName(QByteArray::fromStdString(liste));
 
   int fd = STDIN_FILENO;
   if (liste != "-") {
     fd = ::open(liste.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
-    QString raison;
+    std::string raison;
     if (fd < 0)
-      raison = errno == ENOENT ? QStringLiteral("fichier introuvable") : RaisonSysteme(errno);
+      raison = errno == ENOENT ? "fichier introuvable" : RaisonSysteme(errno);
     else if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
-      raison = QStringLiteral("c'est un dossier, pas un fichier");
-    if (!raison.isEmpty()) {
+      raison = "c'est un dossier, pas un fichier";
+    if (!raison.empty()) {
       if (fd >= 0) ::close(fd);
-      std::cerr << MessageEchecLecture(nomListe, raison).toStdString() << "\n";
+      std::cerr << MessageEchecLecture(liste, raison) << "\n";
       return SortieFichier;
     }
   }
@@ -552,11 +549,9 @@ int CommandeLot(const std::vector<std::string>& args) {
     for (const auto& [nom, contenu] :
          {std::pair{&r.Listing, &r.OctetsListing}, std::pair{&r.Csv, &r.OctetsCsv}}) {
       if (nom->empty() || r.Echec) continue;
-      const QString chemin = QFile::decodeName(QByteArray::fromStdString(*nom));
-      QString raison;
-      const QByteArray octets(contenu->data(), static_cast<qsizetype>(contenu->size()));
-      if (!EcritFichier(chemin, octets, raison))
-        TTravailleur::EcritErreur(r, MessageEchecEcriture(chemin, raison).toStdString());
+      std::string raison;
+      if (!EcritFichier(*nom, *contenu, raison))
+        TTravailleur::EcritErreur(r, MessageEchecEcriture(*nom, raison));
     }
     ++faits;
     if (r.Echec && ++echecs <= 5) lignesEchec.push_back(r.Numero);
@@ -577,8 +572,8 @@ int CommandeLot(const std::vector<std::string>& args) {
   const double secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
   std::cerr << Bilan(faits, echecs, lignesEchec, lues, secondes, part) << "\n";
   if (erreurLecture != 0) {
-    std::cerr << "traject-cli : lecture de « " << liste
-              << " » interrompue : " << RaisonSysteme(erreurLecture).toStdString() << ".\n";
+    std::cerr << "traject-cli : lecture de « " << liste << " » interrompue : " << RaisonSysteme(erreurLecture)
+              << ".\n";
     return SortieFichier;
   }
   return echecs > 0 ? SortieEchecs : SortieOk;

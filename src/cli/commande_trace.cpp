@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // traject-cli trace: one digitization run on a picture file, as the window
 // makes it on a click, reported as one JSON object.
-#include <QFile>
-#include <QImage>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -13,7 +11,6 @@
 #include "cli/sortie_trace.h"
 #include "imageio/ecriture_fichier.h"
 #include "imageio/fichier_image.h"
-#include "imageio/vue_image.h"
 #include "raster/trajectoire.h"
 
 namespace traject::cli {
@@ -28,12 +25,10 @@ bool LitEntier(const std::string& s, int32_t& v) {
 
 // Writes the file whole, or says why it could not on standard error (and
 // leaves no part of it).
-bool Ecrit(const std::string& nom, const std::string& octets) {
-  const QString chemin = QFile::decodeName(QByteArray::fromStdString(nom));
-  QString pourquoi;
-  if (EcritFichier(chemin, QByteArray(octets.data(), static_cast<qsizetype>(octets.size())), pourquoi))
-    return true;
-  std::cerr << MessageEchecEcriture(chemin, pourquoi).toStdString() << "\n";
+bool Ecrit(const std::string& chemin, const std::string& octets) {
+  std::string pourquoi;
+  if (EcritFichier(chemin, octets, pourquoi)) return true;
+  std::cerr << MessageEchecEcriture(chemin, pourquoi) << "\n";
   return false;
 }
 
@@ -48,14 +43,14 @@ int CommandeTrace(const std::vector<std::string>& args) {
   if (!LitEntier(positions[1], x) || !LitEntier(positions[2], y))
     return Usage("X et Y doivent être des entiers");
 
-  const QString chemin = QFile::decodeName(QByteArray::fromStdString(positions[0]));
-  QImage image;
-  QString raison;
+  const std::string& chemin = positions[0];
+  TImageLue image;
+  std::string raison;
   if (!ChargeImage(chemin, image, raison)) {
-    std::cerr << MessageEchecLecture(chemin, raison).toStdString() << "\n";
+    std::cerr << MessageEchecLecture(chemin, raison) << "\n";
     return SortieFichier;
   }
-  const TVueImage bmp = VueDe(image);
+  const TVueImage bmp = image.Vue();
 
   TExecutionTrace e;
   Execute(e, bmp, x, y, options);

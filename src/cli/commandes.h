@@ -38,8 +38,8 @@ std::string TexteCouleur(TCouleur c);  // 0x00FFFF
 // "3 lignes", "1 ligne"
 std::string Compte(int64_t n, std::string_view nom);
 
-// Says why the arguments are wrong, then the usage, on standard error;
-// returns SortieUsage.
+// Says why the arguments are wrong, in one line on standard error that
+// points to --help; returns SortieUsage.
 int Usage(const std::string& pourquoi);
 
 }  // namespace traject::cli

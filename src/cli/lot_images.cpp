@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/lot_images.h"
 
-#include <QFile>
-
 #include "imageio/fichier_image.h"
 
 namespace traject::cli {
 
-bool TImageLot::Charge(const QImage*& image, const std::string*& erreur) {
+bool TImageLot::Charge(const TImageLue*& image, const std::string*& erreur) {
   const std::lock_guard<std::mutex> verrou(Verrou_);
   if (!Faite_) {
-    const QString chemin = QFile::decodeName(QByteArray::fromStdString(Chemin_));
-    QString raison;
-    Lue_ = ChargeImage(chemin, Image_, raison);
-    if (!Lue_) Erreur_ = MessageEchecLecture(chemin, raison).toStdString();
+    std::string raison;
+    Lue_ = ChargeImage(Chemin_, Image_, raison);
+    if (!Lue_) Erreur_ = MessageEchecLecture(Chemin_, raison);
     Faite_ = true;
     ++Lues_;
   }

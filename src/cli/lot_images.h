@@ -3,13 +3,14 @@
 // The pictures of a batch: lines naming the same picture while it is in
 // flight share one load, and a picture is let go once the last of them is
 // done, so memory follows the pictures in flight, not the list's length.
-#include <QImage>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+
+#include "imageio/image_lue.h"
 
 namespace traject::cli {
 
@@ -22,14 +23,14 @@ class TImageLot {
   // Loads it the first time, from whichever thread asks first; the others
   // wait for that load. False with the French message when it cannot be
   // read. The picture is only read afterwards, from any thread.
-  bool Charge(const QImage*& image, const std::string*& erreur);
+  bool Charge(const TImageLue*& image, const std::string*& erreur);
 
  private:
   std::string Chemin_;
   std::atomic<int64_t>& Lues_;
   std::mutex Verrou_;
   bool Faite_ = false, Lue_ = false;
-  QImage Image_;
+  TImageLue Image_;
   std::string Erreur_;
 };
 

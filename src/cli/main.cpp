@@ -20,11 +20,14 @@ const char* TexteAide() {
                     [--sans-listing]
   traject-cli demo PAGE FICHIER [--size LxH] [--visible LxH]
   traject-cli --help
+  traject-cli --version
 
 trace   Numérise la trajectoire qui passe par le pixel (X, Y) de l'image IMAGE
         ou à côté, comme un clic dans la fenêtre de traject.
         IMAGE : bitmap Windows (.bmp) de 1, 4, 8, 16, 24 ou 32 bits, compressé
-        ou non ; PNG et PPM sont aussi lus. L'image est convertie en 24 bits.
+        (RLE4, RLE8) ou non ; PNG, PBM, PGM, PPM et JPEG (de base, étendu ou
+        progressif, en couleur ou en gris) sont aussi lus. L'image est
+        convertie en 24 bits.
         La couleur suivie est la première couleur non noire du carré 3 x 3
         autour de (X, Y), lu colonne par colonne depuis l'ouest (NO, O, SO,
         N, Mi, S, NE, E, SE).
@@ -152,7 +155,7 @@ Codes de sortie :
   1  fichier illisible comme image, ou LISTE illisible ; listing, CSV,
      page ou sortie standard impossible à écrire ; mémoire insuffisante
      (message en français sur la sortie d'erreur)
-  2  arguments incorrects (utilisation sur la sortie d'erreur)
+  2  arguments incorrects (une ligne sur la sortie d'erreur dit pourquoi)
   3  aucune couleur autour du point : {"colour": null} ; avec --etendu,
      aucun trait près du point, et "arret" dit pourquoi
   4  batch : une ligne au moins a échoué
@@ -160,7 +163,7 @@ Codes de sortie :
 }
 
 int Usage(const std::string& pourquoi) {
-  std::cerr << "traject-cli : " << pourquoi << "\n\n" << TexteAide();
+  std::cerr << "traject-cli : " << pourquoi << ". Voir « traject-cli --help ».\n";
   return SortieUsage;
 }
 
@@ -169,12 +172,13 @@ int Usage(const std::string& pourquoi) {
 int main(int argc, char** argv) {
   using namespace traject::cli;
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) {
-    std::cerr << TexteAide();
-    return SortieUsage;
-  }
+  if (args.empty()) return Usage("commande manquante");
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "aide") {
     std::cout << TexteAide();
+    return SortieOk;
+  }
+  if (args[0] == "--version") {
+    std::cout << "traject-cli " TRAJECT_VERSION "\n";
     return SortieOk;
   }
   const std::string commande = args[0];
@@ -189,5 +193,5 @@ int main(int argc, char** argv) {
     std::cerr << "traject-cli : mémoire insuffisante pour finir la commande.\n";
     return SortieFichier;
   }
-  return Usage("commande inconnue " + commande);
+  return Usage("commande inconnue « " + commande + " »");
 }

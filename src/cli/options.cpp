@@ -81,7 +81,7 @@ bool LitOption(const std::vector<std::string>& args, std::size_t& i, TPortee por
   const std::string& a = args[i];
   const TOption* option = Cherche(std::string_view(a).substr(2));
   if (option == nullptr) {
-    pourquoi = "option inconnue " + a;
+    pourquoi = "option inconnue « " + a + " »";
     return false;
   }
   if ((option->Portee & portee) == 0) {

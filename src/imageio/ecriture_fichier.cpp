@@ -6,38 +6,35 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
 namespace traject {
 
-QString RaisonSysteme(int erreur) {
+std::string RaisonSysteme(int erreur) {
   switch (erreur) {
     case EACCES:
-    case EPERM: return QStringLiteral("permission refusée");
-    case EROFS: return QStringLiteral("système de fichiers en lecture seule");
-    case ENOSPC: return QStringLiteral("plus de place sur le disque");
-    case EDQUOT: return QStringLiteral("quota de disque dépassé");
-    case ENOENT: return QStringLiteral("dossier introuvable");
-    case ENOTDIR: return QStringLiteral("un élément du chemin n'est pas un dossier");
-    case EISDIR: return QStringLiteral("c'est un dossier");
+    case EPERM: return "permission refusée";
+    case EROFS: return "système de fichiers en lecture seule";
+    case ENOSPC: return "plus de place sur le disque";
+    case EDQUOT: return "quota de disque dépassé";
+    case ENOENT: return "dossier introuvable";
+    case ENOTDIR: return "un élément du chemin n'est pas un dossier";
+    case EISDIR: return "c'est un dossier";
     case ETXTBSY:
-    case EBUSY: return QStringLiteral("fichier occupé par un autre programme");
-    case EIO: return QStringLiteral("erreur d'entrée-sortie");
-    case ENAMETOOLONG: return QStringLiteral("nom de fichier trop long");
+    case EBUSY: return "fichier occupé par un autre programme";
+    case EIO: return "erreur d'entrée-sortie";
+    case ENAMETOOLONG: return "nom de fichier trop long";
     case EMFILE:
-    case ENFILE: return QStringLiteral("trop de fichiers ouverts");
-    case EFBIG: return QStringLiteral("fichier trop grand");
-    case ELOOP: return QStringLiteral("trop de liens symboliques");
+    case ENFILE: return "trop de fichiers ouverts";
+    case EFBIG: return "fichier trop grand";
+    case ELOOP: return "trop de liens symboliques";
     default: {
       // The C library's words in the C locale, the same on every machine
       // whatever its language (strerror_l, unlike strerror, is thread-safe).
       static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
-      return QStringLiteral("erreur système %1 (%2)")
-          .arg(erreur)
-          .arg(QString::fromUtf8(c ? strerror_l(erreur, c) : "?"));
+      return "erreur système " + std::to_string(erreur) + " (" + (c ? strerror_l(erreur, c) : "?") + ")";
     }
   }
 }
@@ -63,9 +60,8 @@ class TDescripteur {
 
 }  // namespace
 
-bool EcritFichier(const QString& chemin, const QByteArray& octets, QString& raison) {
-  const QByteArray nom = QFile::encodeName(chemin);
-  TDescripteur fd(::open(nom.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+bool EcritFichier(const std::string& chemin, std::string_view octets, std::string& raison) {
+  TDescripteur fd(::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (fd.Fd() < 0) {
     raison = RaisonSysteme(errno);
     return false;
@@ -77,28 +73,27 @@ bool EcritFichier(const QString& chemin, const QByteArray& octets, QString& rais
   const bool regulier = ::fstat(fd.Fd(), &st) == 0 && S_ISREG(st.st_mode);
   auto echec = [&](int erreur) {
     raison = RaisonSysteme(erreur);
-    if (regulier) ::unlink(nom.constData());
+    if (regulier) ::unlink(chemin.c_str());
     return false;
   };
-  const char* p = octets.constData();
-  qsizetype reste = octets.size();
+  const char* p = octets.data();
+  std::size_t reste = octets.size();
   while (reste > 0) {
-    const ssize_t n = ::write(fd.Fd(), p, static_cast<size_t>(reste));
+    const ssize_t n = ::write(fd.Fd(), p, reste);
     if (n < 0) {
       if (errno == EINTR) continue;
       return echec(errno);
     }
     p += n;
-    reste -= n;
+    reste -= static_cast<std::size_t>(n);
   }
   if (fd.Ferme() != 0) return echec(errno);  // a full disk may show only here (network file systems)
   return true;
 }
 
-QString MessageEchecEcriture(const QString& chemin, const QString& raison, bool creation) {
-  return (creation ? QStringLiteral("Impossible de créer le fichier « %1 » : %2.")
-                   : QStringLiteral("Impossible d'écrire le fichier « %1 » : %2."))
-      .arg(chemin, raison);
+std::string MessageEchecEcriture(const std::string& chemin, const std::string& raison, bool creation) {
+  return std::string(creation ? "Impossible de créer" : "Impossible d'écrire") + " le fichier « " + chemin +
+         " » : " + raison + ".";
 }
 
 }  // namespace traject

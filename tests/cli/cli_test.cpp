@@ -7,12 +7,14 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "cli/banc_cli.h"
 #include "common/lecture_seule.h"
-#include "imageio/fichier_image.h"
+#include "imageio/fichier_image_qt.h"
 
 namespace traject {
 namespace {
@@ -116,26 +118,85 @@ TEST_F(Cli, NoColourAtThePoint) {
   EXPECT_EQ(Lance({"trace", image, "-50", "9999"}).code, 3);
 }
 
-TEST_F(Cli, BadArgumentsGiveTheUsage) {
+// One line that says why and points to --help; the help itself on
+// standard output with code 0.
+TEST_F(Cli, UsageErrorsAreOneLineTheHelpIsWhole) {
   const std::string image = Ecrit("x.bmp", {"#"});
-  const std::vector<std::vector<std::string>> cas = {
-      {},
-      {"trace"},
-      {"trace", image, "1"},
-      {"trace", image, "1", "deux"},
-      {"trace", image, "1", "2", "--inconnue"},
-      {"trace", image, "1", "2", "--listing"},
-      {"dessine"},
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cas = {
+      {{}, "commande manquante"},
+      {{"trace"}, "trace attend IMAGE X Y"},
+      {{"trace", image, "1"}, "trace attend IMAGE X Y"},
+      {{"trace", image, "1", "deux"}, "X et Y doivent être des entiers"},
+      {{"trace", image, "1", "2", "--inconnue"}, "option inconnue « --inconnue »"},
+      {{"trace", image, "1", "2", "--listing"}, "--listing attend un nom de fichier"},
+      {{"dessine"}, "commande inconnue « dessine »"},
+      {{"--Version"}, "commande inconnue « --Version »"},
   };
-  for (const auto& args : cas) {
+  for (const auto& [args, raison] : cas) {
     const Sortie s = Lance(args);
-    EXPECT_EQ(s.code, 2) << args.size();
-    EXPECT_NE(s.err.find("Utilisation"), std::string::npos);
-    EXPECT_TRUE(s.out.empty());
+    EXPECT_TRUE(ErreurUsage(s)) << args.size();
+    EXPECT_EQ(s.err, "traject-cli : " + raison + ". Voir « traject-cli --help ».\n");
   }
   const Sortie aide = Lance({"--help"});
   EXPECT_EQ(aide.code, 0);
   EXPECT_NE(aide.out.find("Codes de sortie"), std::string::npos);
+  for (const char* format : {"1, 4, 8, 16, 24 ou 32 bits", "RLE4, RLE8", "PNG", "PBM", "PGM", "PPM", "JPEG"})
+    EXPECT_NE(aide.out.find(format), std::string::npos) << format;
+}
+
+// Both programs say the project's version, with no display for the window.
+TEST_F(Cli, BothProgramsSayTheVersion) {
+  QProcessEnvironment sansAffichage = QProcessEnvironment::systemEnvironment();
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    sansAffichage.remove(QString::fromLatin1(v));
+  for (const auto& [programme, nom] : {std::pair{TRAJECT_CLI, "traject-cli"}, {TRAJECT_FENETRE, "traject"}}) {
+    const test::TSortie s = test::Lance(programme, {"--version"}, 30000, {}, sansAffichage);
+    EXPECT_EQ(s.Code, 0) << nom;
+    EXPECT_EQ(s.Sortie, std::string(nom) + " " TRAJECT_VERSION "\n");
+    EXPECT_EQ(s.Erreur, "");
+  }
+}
+
+// Scripts read standard error: whatever the environment says to Qt, it holds
+// our French lines only, each command's own.
+TEST_F(Cli, StandardErrorHoldsOnlyOurOwnLines) {
+  const std::string image = Ecrit("e.bmp", {"....", ".##.", "...."});
+  const std::string liste = Dossier() + "/l.jsonl";
+  { std::ofstream(liste) << "{\"image\": \"" << image << "\", \"x\": 1, \"y\": 1}\n"; }
+  const std::string absent = Dossier() + "/absent.bmp";
+  struct TCas {
+    std::vector<std::string> Args;
+    std::string Erreur;  // its start; empty: nothing at all
+  };
+  const std::vector<TCas> cas = {
+      {{"trace", image, "1", "1"}, ""},
+      {{"trace", image, "1", "1", "--tolerance", "40"}, ""},
+      {{"trace-all", image}, "traject-cli trace-all : "},
+      {{"batch", liste}, "traject-cli batch : "},
+      {{"demo", "accueil", Dossier() + "/page.bmp", "--size", "200x100"}, ""},
+      {{"trace", absent, "1", "1"},
+       "Impossible d'ouvrir le fichier « " + absent + " » : fichier introuvable."},
+      {{"trace", image, "1"}, "traject-cli : trace attend IMAGE X Y."},
+  };
+  // No runtime folder, no platform, no home (root's cron, a container),
+  // then Qt asked to say everything it can.
+  QProcessEnvironment nu = QProcessEnvironment::systemEnvironment();
+  for (const char* v : {"XDG_RUNTIME_DIR", "QT_QPA_PLATFORM", "HOME", "DISPLAY", "WAYLAND_DISPLAY"})
+    nu.remove(QString::fromLatin1(v));
+  QProcessEnvironment bavard = nu;
+  bavard.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*=true"));
+  bavard.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
+  for (const QProcessEnvironment& env : {nu, bavard})
+    for (const TCas& c : cas) {
+      SCOPED_TRACE(c.Args[0] + (env.contains(QStringLiteral("QT_LOGGING_RULES")) ? ", Qt bavard" : ""));
+      const test::TSortie s = test::Lance(TRAJECT_CLI, c.Args, 30000, {}, env);
+      if (c.Erreur.empty()) {
+        EXPECT_EQ(s.Erreur, "");
+      } else {
+        EXPECT_EQ(s.Erreur.rfind(c.Erreur, 0), 0u) << s.Erreur;
+        EXPECT_EQ(std::count(s.Erreur.begin(), s.Erreur.end(), '\n'), 1) << s.Erreur;
+      }
+    }
 }
 
 TEST_F(Cli, UnreadableFilesExitOneNamingTheFile) {

@@ -160,11 +160,9 @@ TEST_F(Etendu, BadTolerancesAreUsageErrors) {
   const std::string image = Ecrit("coude.bmp", Coude);
   for (const std::string v : {"256", "-1", "-0", "+3", "1.5", "0x10", "", " 7", "dix", "4294967296"}) {
     const auto s = LanceCli({"trace", image, "3", "1", "--tolerance", v});
-    EXPECT_EQ(s.code, 2) << "« " << v << " »";
+    EXPECT_TRUE(ErreurUsage(s)) << "« " << v << " »";
     EXPECT_NE(s.err.find("traject-cli : --tolerance attend un entier de 0 à 255"), std::string::npos)
         << s.err;
-    EXPECT_NE(s.err.find("Utilisation"), std::string::npos);
-    EXPECT_TRUE(s.out.empty());
   }
   const auto sansValeur = LanceCli({"trace", image, "3", "1", "--tolerance"});
   EXPECT_EQ(sansValeur.code, 2);

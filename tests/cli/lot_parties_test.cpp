@@ -282,15 +282,15 @@ TEST(ImagesEnVol, OneLoadWhileInFlight) {
   auto a = images.Prend(chemin);
   auto b = images.Prend(chemin);
   EXPECT_EQ(a, b);
-  const QImage* image = nullptr;
+  const TImageLue* image = nullptr;
   const std::string* erreur = nullptr;
   std::vector<std::thread> fils;
   std::atomic<int> lus{0};
   for (int i = 0; i < 8; ++i)
     fils.emplace_back([&] {
-      const QImage* im = nullptr;
+      const TImageLue* im = nullptr;
       const std::string* e = nullptr;
-      lus += a->Charge(im, e) && im->width() == 2;
+      lus += a->Charge(im, e) && im->Largeur() == 2;
     });
   for (auto& f : fils) f.join();
   EXPECT_EQ(lus, 8);

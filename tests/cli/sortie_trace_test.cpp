@@ -131,7 +131,7 @@ TEST(SortieJson, NumbersAsNlohmannWritesThem) {
   }
   for (const double d : reels) {
     const std::string attendu = nlohmann::json(d).dump();
-    ASSERT_EQ(Ecrit([&](TSortieJson& s) { s.Reel(d); }), attendu) << "bits of " << attendu;
+    ASSERT_EQ(Ecrit([&](TSortieJson& s) { s.Reel(d); }, 256), attendu) << "bits of " << attendu;
   }
   std::vector<int64_t> entiers = {0,
                                   -1,

@@ -2,9 +2,11 @@
 #pragma once
 // A digest of everything a run shows: points, ends, messages, information
 // texts, the nine-cell panel's place, labels, listing and measures, as the
-// window would show them after a click. Runs are made as the window makes
-// them: one tracer per picture, fed every click in order, so DirSuiv and
-// DirAnte carry over from one run to the next.
+// window would show them after a click; in the extended following also the
+// branches, the stop, the background, the width and whether the stroke was
+// thinned. Runs are made as the window makes them: one tracer per picture,
+// fed every click in order, so DirSuiv and DirAnte carry over from one run
+// to the next.
 #include <locale.h>
 
 #include <cstdint>
@@ -60,18 +62,24 @@ struct TRun {
 
 class TBancEmpreintes {
  public:
-  explicit TBancEmpreintes(bool modeTest) { r_.Test = modeTest; }
+  explicit TBancEmpreintes(bool modeTest, TSuivi suivi = TSuivi::Exact) : suivi_(suivi) {
+    r_.Test = modeTest;
+  }
 
   // A release at (x, y), as the window handles it; false when the square
-  // around holds no colour, so that nothing runs.
+  // around holds no colour, so that nothing runs. The extended following
+  // runs as the window's "Suivi étendu" does, at tolerance 0, wherever the
+  // release.
   bool Lance(const TVueImage& vue, int32_t x, int32_t y, TRun& run) {
-    const TCouleur couleur = CouleurDuClic(vue, x, y);
-    if (couleur == 0) return false;
+    const bool etendu = suivi_ == TSuivi::Etendu;
+    TCouleur couleur = etendu ? 0 : CouleurDuClic(vue, x, y);
+    if (!etendu && couleur == 0) return false;
     r_.Messages.clear();
     r_.Infos.clear();
     r_.Etiquettes.clear();
     r_.MirePositionnee = false;
-    const TResultat res = n_.Numerise(vue, couleur, x, y);
+    const TResultat res = etendu ? n_.NumeriseEtendu(vue, x, y, 0) : n_.Numerise(vue, couleur, x, y);
+    if (etendu) couleur = res.Couleur;
     const int32_t debut = res.Mesures.PointDebut;
     const long double surface = res.Mesures.Surface, perimetre = res.Mesures.Perimetre;
     const TTrajectoire& t = n_.Trajectoire;
@@ -96,6 +104,18 @@ class TBancEmpreintes {
          ", Surface : " + FormateMesure(surface, '.') + ", Périmètre : " + FormateMesure(perimetre, '.');
     // The measures to their last bit, beyond what the labels round.
     s += " (" + Exact(surface) + ", " + Exact(perimetre) + ")";
+    if (etendu) {
+      s += "\n  " + std::to_string(res.Branches.size()) + " branches";
+      for (std::size_t i = 0; i < res.Branches.size() && i < 3; ++i)
+        s += " (" + std::to_string(res.Branches[i].x) + ", " + std::to_string(res.Branches[i].y) + ")";
+      for (const TPoint b : res.Branches)
+        e.Mot(static_cast<uint64_t>(static_cast<uint32_t>(b.x)) << 32 | static_cast<uint32_t>(b.y));
+      if (res.Arret)
+        s += ", arrêt en (" + std::to_string(res.Arret->Position.x) + ", " +
+             std::to_string(res.Arret->Position.y) + ") : " + res.Arret->Raison;
+      s += "\n  fond " + std::to_string(res.Fond) + ", épaisseur " + Exact(res.Epaisseur) +
+           (res.Aminci ? ", amincie" : "");
+    }
     s += "\n  " + std::to_string(r_.Messages.size()) + " messages";
     for (std::size_t i = 0; i < r_.Messages.size() && i < 3; ++i) s += "\n    " + Ligne(r_.Messages[i]);
     if (r_.Messages.size() > 3) s += "\n    ...";
@@ -124,6 +144,7 @@ class TBancEmpreintes {
     return m;
   }
 
+  TSuivi suivi_;
   TRapportsEnregistres r_;
   TNumeriseur n_{r_};
 };

@@ -295,15 +295,20 @@ TEST(Amincissement, PinholesAreFilledHolesStay) {
   EXPECT_TRUE(dessus && dessous);
 }
 
-// A filled disc shrinks to one pixel near its centre.
-TEST(Amincissement, DiscGivesItsCentre) {
-  TImage24 image(30, 30);
-  for (int32_t y = 0; y < 30; ++y)
-    for (int32_t x = 0; x < 30; ++x)
-      if (std::hypot(x - 15, y - 15) <= 9) image.Pixel(x, y, clJaune);
-  const TCentreLu c = Centre(image, 15, 15);
-  ASSERT_EQ(c.Points.size(), 1u);
-  EXPECT_LE(std::hypot(c.Points.begin()->first - 15, c.Points.begin()->second - 15), 1.5);
+// A filled disc shrinks to one pixel near its centre, and is as wide as
+// its diameter.
+TEST(Amincissement, DiscGivesItsCentreAndItsDiameter) {
+  for (const int rayon : {4, 9, 13}) {
+    SCOPED_TRACE("radius " + std::to_string(rayon));
+    TImage24 image(30, 30);
+    for (int32_t y = 0; y < 30; ++y)
+      for (int32_t x = 0; x < 30; ++x)
+        if (std::hypot(x - 15, y - 15) <= rayon) image.Pixel(x, y, clJaune);
+    const TCentreLu c = Centre(image, 15, 15);
+    ASSERT_EQ(c.Points.size(), 1u);
+    EXPECT_LE(std::hypot(c.Points.begin()->first - 15, c.Points.begin()->second - 15), 1.5);
+    EXPECT_NEAR(c.Trait.Epaisseur, 2 * rayon, 0.3);
+  }
 }
 
 // Seeded random pictures of blotches and strokes in a few colours, random

@@ -204,9 +204,21 @@ TEST(SuiviCas, ReportsAsTheExactFollowingDoes) {
 
 TEST(SuiviCas, BranchesAndTipsAreToldInTheInformationLine) {
   TBancSuivi b(false);
-  b.Numerise(ImageAscii({"....#....", "....#....", "....#....", "#########", "....#....", "....#...."}),
-             {1, 3});
-  EXPECT_EQ(b.r.TexteInfo, "2 branches laissées : x=4, y=4 ; x=4, y=2");
+  // The line names four branches at most, then "…": teeth up from a line.
+  const std::string trait(36, '#');
+  const std::string dents4 = "....#.....#.....#.....#.............",
+                    dents5 = "....#.....#.....#.....#.....#.......";
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cas = {
+      {{"....#....", "....#....", "....#....", "#########", "....#....", "....#...."},
+       "2 branches laissées : x=4, y=4 ; x=4, y=2"},
+      {{dents4, dents4, dents4, trait}, "4 branches laissées : x=4, y=2 ; x=10, y=2 ; x=16, y=2 ; x=22, y=2"},
+      {{dents5, dents5, dents5, trait},
+       "5 branches laissées : x=4, y=2 ; x=10, y=2 ; x=16, y=2 ; x=22, y=2 ; …"},
+  };
+  for (const auto& [image, info] : cas) {
+    b.Numerise(ImageAscii(image), {1, 3});
+    EXPECT_EQ(b.r.TexteInfo, info);
+  }
   // Test-mode messages only in test mode.
   const TImage24 pointe = ImageAscii({"......######", "..####......", "############"});
   b.Numerise(pointe, {10, 2});
