@@ -19,7 +19,7 @@ benchmark::Counter TempsParPoint(int64_t points) {
                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_SortieJson(benchmark::State& state, bool listing) {
+void Sortie(benchmark::State& state, bool listing) {
   static const bench::TSpirale s = bench::Spirale(2048, 300);
   TRapportsEnregistres rapports;
   TNumeriseur n(rapports);
@@ -42,8 +42,11 @@ void BM_SortieJson(benchmark::State& state, bool listing) {
   state.counters["temps_par_point"] = TempsParPoint(points);
 }
 
-BENCHMARK_CAPTURE(BM_SortieJson, listing, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SortieJson, sans_listing, false)->Unit(benchmark::kMillisecond);
+void BM_SortieJson(benchmark::State& state) { Sortie(state, true); }
+void BM_SortieJsonSansListing(benchmark::State& state) { Sortie(state, false); }
+
+BENCHMARK(BM_SortieJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortieJsonSansListing)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace traject::cli

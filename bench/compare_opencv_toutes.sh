@@ -16,7 +16,7 @@
 # Usage: bench/compare_opencv_toutes.sh [SIDE CURVES]   (default: 4096 2000)
 # Environment: TRAJECT_CLI (default build/src/cli/traject-cli), BENCH_TOUTES
 # (default build/bench/bench_toutes), REPETITIONS (default 7), COEUR (the
-# core both run on, default 2).
+# core both run on, default 2), GRAINE (the curves drawn, see courbes.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/paquets.sh
