@@ -27,7 +27,7 @@ TEST(NombresEnTexte, EachCallIsTheTextOfItsNumbers) {
   TNombresEnTexte<3> ligne("  ");
   TNombresEnTexte<2> paire(",");
   for (const int32_t d : departs) {
-    std::array<int32_t, 3> v{d, d, -d};
+    std::array<int32_t, 3> v{d, d, d == INT_MIN ? INT_MAX : -d};
     for (int pas = 0; pas < 400; ++pas) {
       for (int32_t& n : v) {
         const int32_t ecart = static_cast<int32_t>(alea() % 3) - 1;

@@ -13,6 +13,7 @@
 #include "common/courbes.h"
 #include "common/image_ascii.h"
 #include "common/image_encadree.h"
+#include "common/spirale.h"
 #include "empreintes/generateur.h"
 #include "numerisation/numerise.h"
 #include "raster/rapports_enregistres.h"
@@ -52,7 +53,9 @@ testing::AssertionResult Pareils(const TBanc& a, const TBanc& b) {
       return difference("Traj's entries")
              << " at " << i << ": " << Texte(ta.Traj[i]) << " / " << Texte(tb.Traj[i]);
   if (ta.NumeroPoint != tb.NumeroPoint) return difference("NumeroPoint");
-  if (ta.Listing.Lignes() != tb.Listing.Lignes()) return difference("listings");
+  if (ta.Listing.NbLignes() != tb.Listing.NbLignes() ||
+      ta.Listing.TexteWindows1252() != tb.Listing.TexteWindows1252())
+    return difference("listings");
   if (!(a.res.E1 == b.res.E1) || !(a.res.E2 == b.res.E2)) return difference("ends");
   if (a.res.Mesures.PointDebut != b.res.Mesures.PointDebut ||
       a.res.Mesures.Surface != b.res.Mesures.Surface || a.res.Mesures.Perimetre != b.res.Mesures.Perimetre)
@@ -159,6 +162,57 @@ TEST(Rejeu, ShowsAndLeavesWhatTheWalkDoesOnPlainCurvesAtTheBorder) {
     if (HasFailure()) return;
     EXPECT_EQ(rejeux > 0, rejouee) << nom;
   }
+}
+
+// A closed plain curve of side c: rows two apart, run back and forth, and a
+// column back up to the first, corners cut.
+TImage24 Serpent(int32_t c) {
+  TImage24 img(c, c);
+  const int32_t x1 = c - 5, yFin = 4 + ((c - 10) / 4) * 4 - 2;  // an even count of rows
+  for (int32_t y = 4, k = 0; y <= yFin; y += 2, ++k) {
+    for (int32_t x = 4; x <= x1; ++x) img.Pixel(x, y, clJaune);
+    if (y < yFin) img.Pixel(k % 2 == 0 ? x1 + 1 : 3, y + 1, clJaune);
+  }
+  for (const TPoint p : {TPoint{3, 3}, TPoint{2, 2}, TPoint{3, yFin + 1}, TPoint{2, yFin + 2}})
+    img.Pixel(p.x, p.y, clJaune);
+  for (int32_t y = 3; y <= yFin + 1; ++y) img.Pixel(1, y, clJaune);
+  return img;
+}
+
+// Curves of more moves than pass 1's first block and its second hold, so
+// that replays read across blocks both ways: an open spiral clicked on an
+// end, in the middle and where pass 1's moves cross a block's end, and a
+// closed curve.
+TEST(Rejeu, ShowsAndLeavesWhatTheWalkDoesAcrossTheMoveBlocks) {
+  const bench::TSpirale s = bench::Spirale(3000, 2);
+  const std::size_t n = s.Points.size();
+  ASSERT_GT(n, TMouvements::Premier + TMouvements::Grand + 2);
+  const TImage24 serpent = Serpent(2200);
+  int64_t pixels = 0;
+  for (int32_t y = 0; y < serpent.Hauteur(); ++y)
+    for (int32_t x = 0; x < serpent.Largeur(); ++x) {
+      if (serpent.Pixel(x, y) != clJaune) continue;
+      ++pixels;
+      int voisins = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) voisins += (dx || dy) && serpent.Pixel(x + dx, y + dy) == clJaune;
+      ASSERT_EQ(voisins, 2) << "(" << x << ", " << y << ")";
+    }
+  ASSERT_GT(pixels, static_cast<int64_t>(TMouvements::Premier + TMouvements::Grand + 2));
+
+  TBanc rejoue(true, false), marche(false, false);
+  auto compare = [&](const TVueImage& vue, TPoint c, std::size_t attendus) {
+    rejoue.Lance(vue, clJaune, c);
+    marche.Lance(vue, clJaune, c);
+    EXPECT_EQ(rejoue.n.Trajectoire.NbPoints, static_cast<int32_t>(attendus));
+    EXPECT_TRUE(Pareils(rejoue, marche)) << "click (" << c.x << ", " << c.y << ")";
+  };
+  for (const std::size_t i :
+       {std::size_t{0}, n / 2, TMouvements::Premier + 1, TMouvements::Premier + TMouvements::Grand + 1})
+    compare(s.Image.Vue(), s.Points[i], n);
+  // Closed: every pixel, and the first again.
+  compare(serpent.Vue(), {4, 4}, static_cast<std::size_t>(pixels) + 1);
+  EXPECT_EQ(rejoue.n.Traceur.NbRejeux, 5);
 }
 
 }  // namespace
