@@ -109,15 +109,16 @@ endif()
 # Libraries come from dpkg-shlibdeps (package dpkg-dev) when it is there; the
 # Qt platform plugin, the window's default font, libpng and libjpeg (opened
 # when a PNG or JPEG is read) are loaded at run time, so no tool sees them:
-# they are named here. The pages' fonts are inside the programs.
-set(TRAJECT_DEPENDANCES_EXECUTION "qt6-qpa-plugins (>= 6.4), fonts-dejavu-core, libpng16-16 (>= 1.6.2), libjpeg62-turbo (>= 1:2.0)")
+# they are named here, with the OCR library's English data. The pages' fonts
+# are inside the programs.
+set(TRAJECT_DEPENDANCES_EXECUTION "qt6-qpa-plugins (>= 6.4), fonts-dejavu-core, libpng16-16 (>= 1.6.2), libjpeg62-turbo (>= 1:2.0), tesseract-ocr-eng")
 find_program(TRAJECT_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(TRAJECT_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "${TRAJECT_DEPENDANCES_EXECUTION}")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libstdc++6 (>= 12), libc6 (>= 2.36), ${TRAJECT_DEPENDANCES_EXECUTION}")
+      "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libstdc++6 (>= 12), libc6 (>= 2.36), libtesseract5, ${TRAJECT_DEPENDANCES_EXECUTION}")
 endif()
 # Qt's own dialogs in French.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")

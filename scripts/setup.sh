@@ -10,6 +10,7 @@ PAQUETS=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libtesseract-dev tesseract-ocr-eng
   libpng-dev libjpeg62-turbo-dev
   libfontconfig-dev fonts-liberation fonts-dejavu-core
   desktop-file-utils lintian

@@ -10,7 +10,9 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
+#include "app/conversion_repere.h"
 #include "app/courbes.h"
 #include "app/historique_dessin.h"
 #include "app/journal_traces.h"
@@ -243,6 +245,10 @@ class TF_Contour : public QWidget {
   void MontreCourbes();
   void SauveCourbes();
   void ChargeCourbes();
+  // The picture's NAME.repere.json, when it has one (fenetre_repere.cpp).
+  void ChargeRepere();
+  // "\nX=..\nY=.." for the cursor's caption while a calibration holds.
+  QString LegendeRepere(int X, int Y) const;
   QImage ImageSansTraces() const;
   int CourbeChoisie() const;
 
@@ -350,6 +356,8 @@ class TF_Contour : public QWidget {
   // Picture pixels to plot units once the axes are calibrated (module
   // repere): the CSV then has X and Y too. Null until then.
   const TConversionAxes* Axes_ = nullptr;
+  // The calibration read with the picture, Axes_ pointing to it.
+  std::optional<TConversionRepere> Repere_;
   // The strokes drawn on the picture shown, to undo and redo.
   THistoriqueDessin Historique_;
   // The eraser's colour for the stroke being drawn: the picture's background.

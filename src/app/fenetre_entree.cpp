@@ -74,6 +74,7 @@ void TF_Contour::NouvelleImage(QImage image, const QString& chemin) {
   EchecCourbesMontre_ = false;
   if (!CheminImage_.isEmpty()) ChargeCourbes();
   MontreCourbes();
+  ChargeRepere();
 }
 
 void TF_Contour::btnChargerBMPClicDroit(const QPoint& ou) {

@@ -56,7 +56,8 @@ void TF_Contour::Inspecte(int X, int Y) {
 
   static_cast<TLegendeCurseur*>(coor)->FixeTeinte(
       VersQColor(CouleurSouris != 0 ? CouleurSouris : clBleuClair));
-  coor->setText(QStringLiteral("x=%1\ny=%2\n").arg(X).arg(Y) + TexteCouleur(CouleurSouris));
+  coor->setText(QStringLiteral("x=%1\ny=%2\n").arg(X).arg(Y) + TexteCouleur(CouleurSouris) +
+                LegendeRepere(X, Y));
   coor->adjustSize();
   coor->move(gauche, haut);
   coor->repaint();

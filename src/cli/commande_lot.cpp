@@ -28,8 +28,10 @@
 #include <new>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 
 #include "cli/commandes.h"
+#include "cli/donnees.h"
 #include "cli/executions.h"
 #include "cli/lot_entree.h"
 #include "cli/lot_images.h"
@@ -231,7 +233,10 @@ class TTravailleur {
   static void EcritErreur(TResultatLigne& r, std::string_view erreur);
 
  private:
-  void Trace(TResultatLigne& r, const TRequete& q, const TVueImage& bmp);
+  void Trace(TResultatLigne& r, const TRequete& q, const TVueImage& bmp, TImageLot& image);
+  // The calibration a line names: its file, read and fitted once per
+  // worker, or the picture's own axes.
+  const TCalibration& Calibration(const TRequete& q, TImageLot& image);
   void Toutes(TResultatLigne& r, const TRequete& q, const TVueImage& bmp);
   // {"line":k, as every output line starts
   void Debut(const TResultatLigne& r) {
@@ -252,6 +257,8 @@ class TTravailleur {
 
   TExecutionToutes Toutes_;
   TExecutionTrace Clic_;
+  std::unordered_map<std::string, TCalibration> Fichiers_;
+  TDonnees Donnees_;
   std::string Tampon_;
   TSortieJson Sortie_{Tampon_};
   std::vector<std::pair<int64_t, TResultatLigne>> Resultats_;
@@ -269,11 +276,37 @@ void TTravailleur::EcritErreur(TResultatLigne& r, std::string_view erreur) {
   r.Echec = true;
 }
 
-void TTravailleur::Trace(TResultatLigne& r, const TRequete& q, const TVueImage& bmp) {
+const TCalibration& TTravailleur::Calibration(const TRequete& q, TImageLot& image) {
+  static const TCalibration aucune;
+  if (q.Options.Repere.empty()) return aucune;
+  if (q.Options.Repere == "auto") return image.RepereAuto();
+  auto [it, neuf] = Fichiers_.try_emplace(q.Options.Repere);
+  if (neuf) {
+    TRepere repere;
+    bool lisible = true;
+    if (ChargeRepere(q.Options.Repere, repere, it->second.Erreur, lisible)) {
+      it->second.Repere = repere;
+      it->second.Source = "fichier";
+    }
+  }
+  return it->second;
+}
+
+void TTravailleur::Trace(TResultatLigne& r, const TRequete& q, const TVueImage& bmp, TImageLot& image) {
   // The square around the point must meet the picture, as it may beside it.
   if (q.x < -1 || q.y < -1 || q.x > bmp.Largeur || q.y > bmp.Hauteur) {
     EcritErreur(r, "le point " + Point(q.x, q.y) + " est hors de l'image (" + std::to_string(bmp.Largeur) +
                        " x " + std::to_string(bmp.Hauteur) + ")");
+    return;
+  }
+  // A calibration file that cannot be used fails the line before anything.
+  const TCalibration calibration = AccrocheSurImage(Calibration(q, image), bmp);
+  if (q.Options.Repere != "auto" && !q.Options.Repere.empty() && !calibration.Repere) {
+    EcritErreur(r, calibration.Erreur);
+    return;
+  }
+  if (q.Options.PasX > 0 && q.Options.NbPoints > 0) {
+    EcritErreur(r, "« pas-x » et « points » ne vont pas ensemble");
     return;
   }
   Execute(Clic_, bmp, q.x, q.y, q.Options);
@@ -293,13 +326,17 @@ void TTravailleur::Trace(TResultatLigne& r, const TRequete& q, const TVueImage& 
     EcritChampsTrace(Sortie_, Clic_.Couleur, Clic_.Resultat, Clic_.Rapports, Clic_.Numeriseur.Trajectoire,
                      Clic_.Suivi.Listing);
     EcritChampsSuivi(Sortie_, Clic_.Resultat, Clic_.Suivi);
+    const bool donnees = q.Options.Donnees() || q.Options.Separateur != ',';
+    if (donnees && !CalculeDonnees(bmp, Clic_.Resultat, calibration, q.Options, Donnees_)) r.Echec = true;
+    if (q.Options.Donnees()) EcritChampsDonnees(Sortie_, Donnees_, calibration, Clic_.Resultat);
     if (!q.Options.Listing.empty()) {
       r.Listing = q.Options.Listing;
       r.OctetsListing = Clic_.Numeriseur.Trajectoire.Listing.TexteWindows1252();
     }
-    if (!q.Options.Csv.empty()) {
+    if (!q.Options.Csv.empty() && !r.Echec) {
       r.Csv = q.Options.Csv;
-      r.OctetsCsv = TexteCsv(Clic_.Resultat.Points);
+      r.OctetsCsv = donnees ? TexteCsvDonnees(Donnees_, calibration.Repere.has_value(), q.Options.Separateur)
+                            : TexteCsv(Clic_.Resultat.Points);
     }
   }
   Fin(r);
@@ -340,7 +377,7 @@ void TTravailleur::Travaille(TFileTaches& file, TFenetre& fenetre) {
         else if (l.Requete.Toutes)
           Toutes(r, l.Requete, image->Vue());
         else
-          Trace(r, l.Requete, image->Vue());
+          Trace(r, l.Requete, image->Vue(), *t.Image);
       } catch (const std::bad_alloc&) {
         // This line alone: the engine starts afresh on the next.
         r = TResultatLigne{};
@@ -487,6 +524,18 @@ int CommandeLot(const std::vector<std::string>& args) {
         return Usage("--shard attend K/N, avec 0 <= K < N : les lignes dont le numéro modulo N vaut K");
     } else if (a.rfind("--", 0) == 0) {
       if (!LitOption(args, i, pLot, defauts, pourquoi)) return Usage(pourquoi);
+      // One calibration for every line: a bad one stops the batch first.
+      if (a == "--repere" && defauts.Repere != "auto") {
+        TRepere repere;
+        std::string message;
+        bool lisible = true;
+        if (!ChargeRepere(defauts.Repere, repere, message, lisible)) {
+          std::cerr << "traject-cli : " << message << "\n";
+          return lisible ? SortieUsage : SortieFichier;
+        }
+        if (const std::string avis = AvertissementResidu(repere); !avis.empty())
+          std::cerr << "traject-cli : " << avis << "\n";
+      }
     } else {
       positions.push_back(a);
     }

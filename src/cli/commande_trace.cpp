@@ -6,8 +6,10 @@
 #include <iostream>
 
 #include "cli/commandes.h"
+#include "cli/donnees.h"
 #include "cli/executions.h"
 #include "cli/options.h"
+#include "cli/repere_auto.h"
 #include "cli/sortie_trace.h"
 #include "imageio/ecriture_fichier.h"
 #include "imageio/fichier_image.h"
@@ -42,6 +44,19 @@ int CommandeTrace(const std::vector<std::string>& args) {
   int32_t x, y;
   if (!LitEntier(positions[1], x) || !LitEntier(positions[2], y))
     return Usage("X et Y doivent être des entiers");
+  if (options.PasX > 0 && options.NbPoints > 0) return Usage("--pas-x et --points ne vont pas ensemble");
+  // A calibration file is read before anything: a bad one writes nothing.
+  TCalibration calibration;
+  if (!options.Repere.empty() && options.Repere != "auto") {
+    TRepere r;
+    std::string message;
+    bool lisible = true;
+    if (!ChargeRepere(options.Repere, r, message, lisible)) {
+      std::cerr << "traject-cli : " << message << "\n";
+      return lisible ? SortieUsage : SortieFichier;
+    }
+    calibration = {r, "fichier", {}};
+  }
 
   const std::string& chemin = positions[0];
   TImageLue image;
@@ -61,16 +76,44 @@ int CommandeTrace(const std::vector<std::string>& args) {
   }
   const TTrajectoire& t = e.Numeriseur.Trajectoire;
 
+  TDonnees donnees;
+  bool donneesFaites = true;
+  if (options.Donnees()) {
+    if (options.Repere == "auto") calibration = RepereAuto(bmp);
+    calibration = AccrocheSurImage(calibration, bmp);
+    if (calibration.Repere) {
+      if (const std::string a = AvertissementResidu(*calibration.Repere); !a.empty())
+        std::cerr << "traject-cli : " << a << "\n";
+    }
+    donneesFaites = CalculeDonnees(bmp, e.Resultat, calibration, options, donnees);
+    if (!donneesFaites) std::cerr << "traject-cli : " << donnees.Erreur << "\n";
+  }
+
   // The listing, as ever, before the output: when it cannot be written,
   // there is no output.
   if (!options.Listing.empty() && !Ecrit(options.Listing, t.Listing.TexteWindows1252())) return SortieFichier;
   // The points as CSV: when they cannot be written the output still comes,
-  // whole, and the exit code says the file failed.
-  const bool csv = options.Csv.empty() || Ecrit(options.Csv, TexteCsv(e.Resultat.Points));
+  // whole, and the exit code says the file failed. Data in plot units, or
+  // resampled, or with decimal commas, take the data's columns.
+  const bool colonnes = options.Donnees() || options.Separateur != ',';
+  if (colonnes && !options.Donnees()) CalculeDonnees(bmp, e.Resultat, calibration, options, donnees);
+  const bool csv = options.Csv.empty() || !donneesFaites ||
+                   Ecrit(options.Csv, colonnes ? TexteCsvDonnees(donnees, calibration.Repere.has_value(),
+                                                                 options.Separateur)
+                                               : TexteCsv(e.Resultat.Points));
 
   TSortieJson sortie(stdout);
-  EcritTrace(sortie, e.Couleur, e.Resultat, e.Rapports, t, e.Suivi);
-  return TermineSortie(sortie) && csv ? SortieOk : SortieFichier;
+  if (options.Donnees()) {
+    sortie.Brut("{");
+    EcritChampsTrace(sortie, e.Couleur, e.Resultat, e.Rapports, t, e.Suivi.Listing);
+    EcritChampsSuivi(sortie, e.Resultat, e.Suivi);
+    EcritChampsDonnees(sortie, donnees, calibration, e.Resultat);
+    sortie.Brut("}\n");
+  } else {
+    EcritTrace(sortie, e.Couleur, e.Resultat, e.Rapports, t, e.Suivi);
+  }
+  if (!TermineSortie(sortie) || !csv) return SortieFichier;
+  return donneesFaites ? SortieOk : SortieSansDonnees;
 }
 
 }  // namespace traject::cli

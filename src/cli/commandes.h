@@ -15,6 +15,9 @@ inline constexpr int SortieFichier = 1;  // a file that cannot be read or writte
 inline constexpr int SortieUsage = 2;    // bad arguments
 inline constexpr int SortieSansCouleur = 3;
 inline constexpr int SortieEchecs = 4;  // batch: some lines failed
+// The data in plot units could not be given: no axes found by --repere
+// auto, or --pas-x on a curve that is not a function of x.
+inline constexpr int SortieSansDonnees = 5;
 
 int CommandeTrace(const std::vector<std::string>& args);
 int CommandeToutes(const std::vector<std::string>& args);

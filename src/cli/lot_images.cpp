@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/lot_images.h"
 
+#include "cli/repere_auto.h"
 #include "imageio/fichier_image.h"
 
 namespace traject::cli {
@@ -17,6 +18,12 @@ bool TImageLot::Charge(const TImageLue*& image, const std::string*& erreur) {
   image = &Image_;
   erreur = &Erreur_;
   return Lue_;
+}
+
+const TCalibration& TImageLot::RepereAuto() {
+  const std::lock_guard<std::mutex> verrou(VerrouRepere_);
+  if (!Repere_) Repere_ = cli::RepereAuto(Image_.Vue());
+  return *Repere_;
 }
 
 std::shared_ptr<TImageLot> TImagesEnVol::Prend(const std::string& chemin) {

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
+#include "cli/donnees.h"
 #include "imageio/image_lue.h"
 
 namespace traject::cli {
@@ -25,6 +27,10 @@ class TImageLot {
   // read. The picture is only read afterwards, from any thread.
   bool Charge(const TImageLue*& image, const std::string*& erreur);
 
+  // The axes found in the picture (--repere auto), once for all its lines:
+  // the OCR runs once per picture. After a successful Charge.
+  const TCalibration& RepereAuto();
+
  private:
   std::string Chemin_;
   std::atomic<int64_t>& Lues_;
@@ -32,6 +38,8 @@ class TImageLot {
   bool Faite_ = false, Lue_ = false;
   TImageLue Image_;
   std::string Erreur_;
+  std::mutex VerrouRepere_;
+  std::optional<TCalibration> Repere_;
 };
 
 // Used by the thread that reads the list alone.

@@ -34,6 +34,10 @@ TValeurJson Valeur(const TJson& v) {
   } else if (v.is_number_integer() && !(v.is_number_unsigned() && v.get<uint64_t>() > INT64_MAX)) {
     r.Genre = TValeurJson::TGenre::Entier;
     r.Entier = v.get<int64_t>();
+    r.Reel = static_cast<double>(r.Entier);
+  } else if (v.is_number_float()) {
+    r.Genre = TValeurJson::TGenre::Reel;
+    r.Reel = v.get<double>();
   } else if (v.is_string()) {
     r.Genre = TValeurJson::TGenre::Texte;
     r.Texte = v.get_ref<const std::string&>();

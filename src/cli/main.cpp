@@ -13,10 +13,13 @@ namespace traject::cli {
 const char* TexteAide() {
   return R"(Utilisation :
   traject-cli trace IMAGE X Y [--test] [--listing FICHIER] [--csv FICHIER]
-                    [--etendu] [--tolerance N] [--sans-listing]
+                    [--etendu] [--tolerance N] [--repere FICHIER|auto]
+                    [--pas-x DX | --points N] [--separateur ';']
+                    [--sans-listing]
   traject-cli trace-all IMAGE [--colour 0xBBGGRR] [--etendu] [--tolerance N]
                     [--sans-listing]
   traject-cli batch LISTE [--jobs N] [--shard K/N] [--etendu] [--tolerance N]
+                    [--repere FICHIER|auto] [--pas-x DX | --points N]
                     [--sans-listing]
   traject-cli demo PAGE FICHIER [--size LxH] [--visible LxH]
   traject-cli --help
@@ -56,6 +59,19 @@ trace   Numérise la trajectoire qui passe par le pixel (X, Y) de l'image IMAGE
           epaisseur     épaisseur du trait en pixels (null sans trait)
           aminci        true si le trait, plus épais qu'un pixel, a été
                         suivi sur sa ligne médiane
+        et, avec --repere, --pas-x ou --points, les données :
+          donnees       les points en unités du tracé, paires [X, Y] (en
+                        pixels sans repère ; sous-pixel sur un trait épais),
+                        null si elles n'ont pu être données
+          repere        le repère utilisé (source "fichier" ou "auto",
+                        échelles, points et leurs résidus en pixels,
+                        residu_max, coefficients), ou null
+          surface_plan  la surface en unités du tracé (axes linéaires),
+                        sinon null
+          erreur        pourquoi il n'y a pas de données (code 5)
+        Les pixels ont leur origine au centre du pixel en haut à gauche, x
+        vers la droite, y vers le bas ; surface en pixels², perimetre en
+        pixels.
   --test              mode test : relève les messages de diagnostic
   --listing FICHIER   écrit le listing comme "Trajectoire.txt"
                       (Windows-1252, CR LF après chaque ligne)
@@ -71,6 +87,26 @@ trace   Numérise la trajectoire qui passe par le pixel (X, Y) de l'image IMAGE
                       la couleur suivie
   --tolerance N       tolérance de couleur du trait, entier de 0 à 255
                       (0 par défaut) ; implique --etendu
+  --repere FICHIER    calibre les axes par FICHIER (NOM.repere.json :
+                      {"x": {"echelle": "lineaire"}, "y": {"echelle":
+                      "log10"}, "points": [{"px": 80, "py": 420, "x": 0},
+                      ...]}, deux graduations par axe ou trois points
+                      connus) ; un fichier illisible, mal formé ou faux
+                      (valeur <= 0 sur un axe log10, points alignés) :
+                      code 2 et rien n'est écrit ; un point à plus de 2
+                      pixels de l'ajustement : un avertissement le nomme
+  --repere auto       trouve le cadre des axes, leurs graduations, et lit
+                      leurs étiquettes (Tesseract) ; sinon dit pourquoi
+                      (« aucun axe trouvé », « graduations illisibles »)
+                      et le code de sortie est 5
+  --pas-x DX          un point tous les DX le long de x (en décades sur un
+                      axe log10, en pixels sans repère), interpolé sur la
+                      courbe ; refusé (code 5) si la courbe n'est pas une
+                      fonction de x
+  --points N          N points également espacés le long de la courbe
+  --separateur ';'    le CSV séparé par des points-virgules, décimales à
+                      la virgule ; avec les données, le CSV a les colonnes
+                      n,x,y,X,Y
   --sans-listing      sans le champ listing (les mêmes points en texte) ;
                       tous les autres octets sont les mêmes
 
@@ -117,8 +153,9 @@ batch   Exécute les lignes de LISTE, un fichier de lignes JSON (- : l'entrée
         standard), sur plusieurs fils :
           {"image": "a.bmp", "x": 10, "y": 20}  comme trace, avec au choix
                         "test": true, "listing": "FICHIER", "csv": "FICHIER",
-                        "etendu": true, "tolerance": N et
-                        "sans-listing": true
+                        "etendu": true, "tolerance": N, "repere": "FICHIER"
+                        ou "auto", "pas-x": DX, "points": N,
+                        "separateur": ";" et "sans-listing": true
           {"image": "a.bmp", "all": true}       comme trace-all, avec au
                         choix "colour": "0xBBGGRR" ou son entier,
                         "etendu": true, "tolerance": N et
@@ -138,6 +175,10 @@ batch   Exécute les lignes de LISTE, un fichier de lignes JSON (- : l'entrée
                       dans une ligne l'en retire)
   --tolerance N       tolérance pour toutes les lignes, qui implique --etendu
                       (celle d'une ligne l'emporte)
+  --repere FICHIER    un repère pour toutes les lignes (celui d'une ligne
+                      l'emporte) ; auto lit les axes de chaque image une
+                      fois pour toutes ses lignes
+  --pas-x DX, --points N  pour toutes les lignes
   --sans-listing      aucune ligne n'écrit son listing ("sans-listing":
                       false dans une ligne le remet)
 
@@ -159,6 +200,9 @@ Codes de sortie :
   3  aucune couleur autour du point : {"colour": null} ; avec --etendu,
      aucun trait près du point, et "arret" dit pourquoi
   4  batch : une ligne au moins a échoué
+  5  trace : les données en unités du tracé n'ont pu être données (aucun
+     axe trouvé par --repere auto, courbe qui n'est pas une fonction de x
+     pour --pas-x) ; "erreur" dit pourquoi
 )";
 }
 

@@ -2,6 +2,7 @@
 #include "cli/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <variant>
 
 namespace traject::cli {
@@ -12,7 +13,9 @@ struct TOption {
   std::string_view Nom;
   uint8_t Portee;
   std::string_view Attendu;  // its value, in "--nom attend ..."
-  std::variant<bool TOptions::*, std::string TOptions::*, TCouleur TOptions::*, uint8_t TOptions::*> Champ;
+  std::variant<bool TOptions::*, std::string TOptions::*, TCouleur TOptions::*, uint8_t TOptions::*,
+               double TOptions::*, int64_t TOptions::*, char TOptions::*>
+      Champ;
   std::string_view Hors;  // why the commands it does not list do not take it, if that needs saying
 };
 
@@ -27,7 +30,23 @@ const TOption Table[] = {
     {"tolerance", pTrace | pToutes | pLot, "un entier de 0 à 255", &TOptions::Tolerance, ""},
     {"csv", pTrace, "un nom de fichier", &TOptions::Csv, ""},
     {"sans-listing", pTrace | pToutes | pLot, "", &TOptions::SansListing, ""},
+    {"repere", pTrace | pLot, "un fichier NOM.repere.json, ou auto", &TOptions::Repere, ""},
+    {"pas-x", pTrace | pLot, "un pas positif", &TOptions::PasX, ""},
+    {"points", pTrace | pLot, "un nombre de points de 1 à 10000000", &TOptions::NbPoints, ""},
+    {"separateur", pTrace | pLot, "« , » ou « ; »", &TOptions::Separateur, ""},
 };
+
+// A step: a finite number > 0. A number of points: an integer from 1 to
+// ten million.
+bool PasValide(double v) { return std::isfinite(v) && v > 0; }
+bool NombreValide(int64_t v) { return v >= 1 && v <= 10'000'000; }
+template <class T>
+bool LitNombre(std::string_view texte, T& v) {
+  const char* fin = texte.data() + texte.size();
+  const auto [p, ec] = std::from_chars(texte.data(), fin, v);
+  return ec == std::errc{} && p == fin && !texte.empty();
+}
+bool SeparateurValide(std::string_view t) { return t == "," || t == ";"; }
 
 // A tolerance: a decimal integer from 0 to 255, digits only.
 bool LitTolerance(std::string_view texte, uint8_t& t) {
@@ -103,6 +122,22 @@ bool LitOption(const std::vector<std::string>& args, std::size_t& i, TPortee por
                                       if (!valeur || !LitTolerance(args[i + 1], o.*m)) return false;
                                       o.Etendu = o.ToleranceDonnee = true;
                                       return ++i, true;
+                                    },
+                                    [&](double TOptions::*m) {
+                                      double v = 0;
+                                      if (!valeur || !LitNombre(args[i + 1], v) || !PasValide(v))
+                                        return false;
+                                      return o.*m = v, ++i, true;
+                                    },
+                                    [&](int64_t TOptions::*m) {
+                                      int64_t v = 0;
+                                      if (!valeur || !LitNombre(args[i + 1], v) || !NombreValide(v))
+                                        return false;
+                                      return o.*m = v, ++i, true;
+                                    },
+                                    [&](char TOptions::*m) {
+                                      if (!valeur || !SeparateurValide(args[i + 1])) return false;
+                                      return o.*m = args[++i][0], true;
                                     }},
                              option->Champ);
   if (!lu) pourquoi = a + " attend " + std::string(option->Attendu);
@@ -142,6 +177,21 @@ bool LitCle(std::string_view cle, const TValeurJson& v, TPortee portee, TOptions
                           o.*m = static_cast<uint8_t>(v.Entier);
                           o.Etendu = o.ToleranceDonnee = true;
                           return true;
+                        },
+                        [&](double TOptions::*m) {
+                          const bool nombre =
+                              v.Genre == TValeurJson::TGenre::Entier || v.Genre == TValeurJson::TGenre::Reel;
+                          if (!nombre || !PasValide(v.Reel)) return false;
+                          return o.*m = v.Reel, true;
+                        },
+                        [&](int64_t TOptions::*m) {
+                          if (v.Genre != TValeurJson::TGenre::Entier || !NombreValide(v.Entier)) return false;
+                          return o.*m = v.Entier, true;
+                        },
+                        [&](char TOptions::*m) {
+                          if (v.Genre != TValeurJson::TGenre::Texte || !SeparateurValide(v.Texte))
+                            return false;
+                          return o.*m = v.Texte[0], true;
                         }},
                  option->Champ);
   if (!lu)
