@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "demos/canevas.h"
+#include "imageio/ecriture_fichier.h"
 
 namespace traject::app {
 
@@ -43,6 +44,7 @@ void PrepareApplication(QApplication& app) {
   QCoreApplication::setApplicationName(QStringLiteral("traject"));
   ChargeTraductionQt(app);
   demos::InstallePolices();
+  IgnoreLimiteTaille();
 }
 
 }  // namespace traject::app

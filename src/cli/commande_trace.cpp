@@ -19,14 +19,21 @@ namespace traject::cli {
 
 namespace {
 
-bool LitEntier(const std::string& s, int32_t& v) {
+// X or Y: any decimal integer, however long; false for other text. One
+// beyond int32 sets hors.
+bool LitCoordonnee(const std::string& s, int32_t& v, bool& hors) {
   const char* fin = s.data() + s.size();
   auto [p, ec] = std::from_chars(s.data(), fin, v);
+  if (ec == std::errc::result_out_of_range) {
+    hors = true;
+    const auto chiffres = s.find_first_not_of('-') == 1 ? s.substr(1) : s;
+    return !chiffres.empty() && chiffres.find_first_not_of("0123456789") == std::string::npos;
+  }
   return ec == std::errc{} && p == fin;
 }
 
 // Writes the file whole, or says why it could not on standard error (and
-// leaves no part of it).
+// leaves the old one as it was).
 bool Ecrit(const std::string& chemin, const std::string& octets) {
   std::string pourquoi;
   if (EcritFichier(chemin, octets, pourquoi)) return true;
@@ -41,9 +48,11 @@ int CommandeTrace(const std::vector<std::string>& args) {
   TOptions options;
   if (std::string pourquoi; !LitArguments(args, pTrace, options, positions, pourquoi)) return Usage(pourquoi);
   if (positions.size() != 3) return Usage("trace attend IMAGE X Y");
-  int32_t x, y;
-  if (!LitEntier(positions[1], x) || !LitEntier(positions[2], y))
+  TPointDemande point;
+  bool hors = false;
+  if (!LitCoordonnee(positions[1], point.x, hors) || !LitCoordonnee(positions[2], point.y, hors))
     return Usage("X et Y doivent être des entiers");
+  if (hors) point.Hors = "(" + positions[1] + ", " + positions[2] + ")";
   if (options.PasX > 0 && options.NbPoints > 0) return Usage("--pas-x et --points ne vont pas ensemble");
   // A calibration file is read before anything: a bad one writes nothing.
   TCalibration calibration;
@@ -66,9 +75,11 @@ int CommandeTrace(const std::vector<std::string>& args) {
     return SortieFichier;
   }
   const TVueImage bmp = image.Vue();
+  // As batch refuses it: the engine is never asked for a point it cannot reach.
+  if (const std::string pourquoi = HorsImage(bmp, point); !pourquoi.empty()) return Usage(pourquoi);
 
   TExecutionTrace e;
-  Execute(e, bmp, x, y, options);
+  Execute(e, bmp, point.x, point.y, options);
   if (!e.Trouvee) {
     TSortieJson sortie(stdout);
     EcritSansCouleurSuivi(sortie, e.Resultat, e.Suivi);

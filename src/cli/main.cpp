@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // traject-cli: the digitizing engine without a window, for scripts and batch
 // work.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "cli/commandes.h"
+#include "imageio/ecriture_fichier.h"
 
 namespace traject::cli {
 
@@ -18,7 +25,8 @@ const char* TexteAide() {
                     [--sans-listing]
   traject-cli trace-all IMAGE [--colour 0xBBGGRR] [--etendu] [--tolerance N]
                     [--sans-listing]
-  traject-cli batch LISTE [--jobs N] [--shard K/N] [--etendu] [--tolerance N]
+  traject-cli batch LISTE [--jobs N] [--shard K/N] [--memoire TAILLE]
+                    [--etendu] [--tolerance N]
                     [--repere FICHIER|auto] [--pas-x DX | --points N]
                     [--sans-listing]
   traject-cli demo PAGE FICHIER [--size LxH] [--visible LxH]
@@ -171,6 +179,17 @@ batch   Exécute les lignes de LISTE, un fichier de lignes JSON (- : l'entrée
   --jobs N            N fils de calcul (par défaut, un par cœur disponible)
   --shard K/N         ne garde que les lignes dont le numéro modulo N vaut K,
                       pour partager une liste entre N machines
+  --memoire TAILLE    la mémoire que les images en cours, le travail sur
+                      elles et leurs sorties peuvent prendre ensemble : des
+                      octets, ou un nombre suivi de K, M, G ou T (puissances
+                      de 1024), comme 8G ou 500M ; par défaut les trois
+                      quarts de la mémoire que le processus peut prendre.
+                      Une ligne attend qu'il y ait la place ; une ligne qui
+                      ne tiendrait pas seule échoue, avec la raison
+        Si le système refuse des fils de calcul, batch continue avec ceux
+        qu'il a, ou seul, et le dit sur la sortie d'erreur. Une ligne n'arrête
+        jamais les autres ; si autre chose empêche de continuer, les sorties
+        faites sont écrites et le code de sortie est 1.
   --etendu            suivi étendu pour toutes les lignes ("etendu": false
                       dans une ligne l'en retire)
   --tolerance N       tolérance pour toutes les lignes, qui implique --etendu
@@ -196,9 +215,12 @@ Codes de sortie :
   1  fichier illisible comme image, ou LISTE illisible ; listing, CSV,
      page ou sortie standard impossible à écrire ; mémoire insuffisante
      (message en français sur la sortie d'erreur)
-  2  arguments incorrects (une ligne sur la sortie d'erreur dit pourquoi)
+  2  arguments incorrects (une ligne sur la sortie d'erreur dit pourquoi),
+     dont un nom de fichier vide ou un point (X, Y) hors de l'image : le
+     carré 3 x 3 autour de lui doit la toucher
   3  aucune couleur autour du point : {"colour": null} ; avec --etendu,
-     aucun trait près du point, et "arret" dit pourquoi
+     aucun trait près du point, ou un trait qui ne donne aucun point, et
+     "arret" dit pourquoi
   4  batch : une ligne au moins a échoué
   5  trace : les données en unités du tracé n'ont pu être données (aucun
      axe trouvé par --repere auto, courbe qui n'est pas une fonction de x
@@ -215,11 +237,22 @@ int Usage(const std::string& pourquoi) {
 
 int main(int argc, char** argv) {
   using namespace traject::cli;
+  traject::IgnoreLimiteTaille();
+  // The last resort, for what escapes a thread: a French reason and exit 1,
+  // never abort's 134.
+  std::set_terminate([] {
+    static const char texte[] = "traject-cli : erreur interne, la commande s'arrête.\n";
+    (void)!::write(STDERR_FILENO, texte, sizeof texte - 1);
+    std::_Exit(SortieFichier);
+  });
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return Usage("commande manquante");
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "aide") {
-    std::cout << TexteAide();
-    return SortieOk;
+    // A help that did not reach its file is no success either.
+    errno = 0;
+    if (std::fputs(TexteAide(), stdout) >= 0 && std::fflush(stdout) == 0) return SortieOk;
+    std::cerr << MessageEchecSortie(errno != 0 ? errno : EIO) << "\n";
+    return SortieFichier;
   }
   if (args[0] == "--version") {
     std::cout << "traject-cli " TRAJECT_VERSION "\n";
@@ -235,6 +268,9 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     // A picture of a million specks, say: said plainly rather than aborted.
     std::cerr << "traject-cli : mémoire insuffisante pour finir la commande.\n";
+    return SortieFichier;
+  } catch (...) {
+    std::cerr << "traject-cli : erreur interne, la commande s'arrête.\n";
     return SortieFichier;
   }
   return Usage("commande inconnue « " + commande + " »");

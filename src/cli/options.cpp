@@ -78,6 +78,9 @@ template <class... F>
 struct TSelon : F... {
   using F::operator()...;
 };
+// clang 14 does not deduce an aggregate's arguments by itself.
+template <class... F>
+TSelon(F...) -> TSelon<F...>;
 
 }  // namespace
 
@@ -111,8 +114,10 @@ bool LitOption(const std::vector<std::string>& args, std::size_t& i, TPortee por
   const bool valeur = i + 1 < args.size();
   const bool lu = std::visit(TSelon{[&](bool TOptions::*m) { return o.*m = true; },
                                     [&](std::string TOptions::*m) {
-                                      if (valeur) o.*m = args[++i];
-                                      return valeur;
+                                      // An empty name would write nothing and pass for done.
+                                      if (!valeur || args[i + 1].empty()) return false;
+                                      o.*m = args[++i];
+                                      return true;
                                     },
                                     [&](TCouleur TOptions::*m) {
                                       if (valeur && LitCouleur(args[i + 1], o.*m)) return ++i, true;

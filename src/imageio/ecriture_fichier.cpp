@@ -6,8 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace traject {
@@ -30,6 +35,8 @@ std::string RaisonSysteme(int erreur) {
     case ENFILE: return "trop de fichiers ouverts";
     case EFBIG: return "fichier trop grand";
     case ELOOP: return "trop de liens symboliques";
+    case EAGAIN: return "ressource temporairement indisponible";
+    case ENOMEM: return "mémoire insuffisante";
     default: {
       // The C library's words in the C locale, the same on every machine
       // whatever its language (strerror_l, unlike strerror, is thread-safe).
@@ -58,36 +65,129 @@ class TDescripteur {
   int Fd_;
 };
 
-}  // namespace
-
-bool EcritFichier(const std::string& chemin, std::string_view octets, std::string& raison) {
-  TDescripteur fd(::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (fd.Fd() < 0) {
-    raison = RaisonSysteme(errno);
-    return false;
-  }
-  // A regular file that could not be written whole is removed: a script
-  // must never find half a file where it asked for one (its old content is
-  // gone with O_TRUNC already). Devices and pipes are left alone.
-  struct stat st {};
-  const bool regulier = ::fstat(fd.Fd(), &st) == 0 && S_ISREG(st.st_mode);
-  auto echec = [&](int erreur) {
-    raison = RaisonSysteme(erreur);
-    if (regulier) ::unlink(chemin.c_str());
-    return false;
-  };
+bool EcritTout(int fd, std::string_view octets) {
   const char* p = octets.data();
   std::size_t reste = octets.size();
   while (reste > 0) {
-    const ssize_t n = ::write(fd.Fd(), p, reste);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return echec(errno);
-    }
+    const ssize_t n = ::write(fd, p, reste);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
     p += n;
     reste -= static_cast<std::size_t>(n);
   }
-  if (fd.Ferme() != 0) return echec(errno);  // a full disk may show only here (network file systems)
+  return true;
+}
+
+std::string Dossier(const std::string& chemin) {
+  const auto barre = chemin.rfind('/');
+  if (barre == std::string::npos) return ".";
+  return barre == 0 ? "/" : chemin.substr(0, barre);
+}
+
+// The file a name stands for, through its symbolic links: replacing it
+// must keep the link and change what it points to. errno set on failure.
+bool Cible(std::string chemin, std::string& cible) {
+  for (int liens = 0; liens < 40; ++liens) {
+    struct stat st {};
+    if (::lstat(chemin.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      cible = std::move(chemin);
+      return true;
+    }
+    std::string lien(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(chemin.c_str(), lien.data(), lien.size());
+    if (n < 0) return false;
+    lien.resize(static_cast<std::size_t>(n));
+    chemin = !lien.empty() && lien[0] == '/' ? lien : Dossier(chemin) + "/" + lien;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// A device or a pipe (/dev/null, /dev/stdout) is written as it is: it
+// cannot be replaced.
+bool EcritEnPlace(const std::string& cible, std::string_view octets, int& erreur) {
+  TDescripteur fd(::open(cible.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  if (fd.Fd() < 0 || !EcritTout(fd.Fd(), octets) || fd.Ferme() != 0) {
+    erreur = errno;
+    return false;
+  }
+  return true;
+}
+
+// A temporary file beside the target, which a later look at the folder
+// tells for ours: ".NAME.traject-XXXXXX". The name is cut to fit the
+// system's limit on a name.
+int CreeTemporaire(const std::string& cible, std::string& temporaire) {
+  const std::string dossier = Dossier(cible);
+  std::string nom = cible.substr(cible.rfind('/') == std::string::npos ? 0 : cible.rfind('/') + 1);
+  if (nom.size() > 200) nom.resize(200);
+  static std::atomic<uint32_t> compteur{0};
+  for (int essai = 0; essai < 100; ++essai) {
+    const uint64_t graine =
+        (static_cast<uint64_t>(::getpid()) << 32) ^ (compteur++ * 0x9E3779B97F4A7C15u) ^
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    char suffixe[16];
+    std::snprintf(suffixe, sizeof suffixe, "%06x",
+                  static_cast<unsigned>((graine ^ (graine >> 29)) & 0xFFFFFF));
+    temporaire = dossier + "/." + nom + MarqueTemporaire + suffixe;
+    // 0666 as any new file, less the umask, which the system applies.
+    const int fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
+
+void IgnoreLimiteTaille() { std::signal(SIGXFSZ, SIG_IGN); }
+
+bool EcritFichier(const std::string& chemin, std::string_view octets, std::string& raison) {
+  auto echec = [&](int erreur) {
+    raison = RaisonSysteme(erreur);
+    return false;
+  };
+  std::string cible;
+  if (!Cible(chemin, cible)) return echec(errno);
+  struct stat ancien {};
+  const bool existe = ::stat(cible.c_str(), &ancien) == 0;
+  if (!existe && errno != ENOENT) return echec(errno);
+  if (existe && S_ISDIR(ancien.st_mode)) return echec(EISDIR);
+  if (existe && !S_ISREG(ancien.st_mode)) {
+    int erreur = 0;
+    return EcritEnPlace(cible, octets, erreur) || echec(erreur);
+  }
+  // A file its owner made read-only stays as it is, as when it was
+  // written in place.
+  if (existe && ::access(cible.c_str(), W_OK) != 0) return echec(errno);
+
+  // The new content goes to a file of its own beside the old one, then
+  // takes its name in one step: a full disk or a kill leaves the old file
+  // whole, never part of the new one.
+  std::string temporaire;
+  TDescripteur fd(CreeTemporaire(cible, temporaire));
+  if (fd.Fd() < 0) return echec(errno);
+  auto abandonne = [&](int erreur) {
+    ::unlink(temporaire.c_str());
+    return echec(erreur);
+  };
+  if (existe) {
+    // The old file's mode, and its owner where the system lets us.
+    if (::fchmod(fd.Fd(), ancien.st_mode & 07777) != 0) return abandonne(errno);
+    if (ancien.st_uid != ::geteuid() || ancien.st_gid != ::getegid())
+      (void)!::fchown(fd.Fd(), ancien.st_uid, ancien.st_gid);
+  }
+  if (!EcritTout(fd.Fd(), octets)) return abandonne(errno);
+  // On the disk before it takes the name, or a crash could leave an empty
+  // file under it.
+  if (::fsync(fd.Fd()) != 0 && errno != EINVAL) return abandonne(errno);
+  if (fd.Ferme() != 0) return abandonne(errno);  // a full disk may show only here (network file systems)
+  if (::rename(temporaire.c_str(), cible.c_str()) != 0) return abandonne(errno);
+  // The new name itself, on the disk.
+  if (const int d = ::open(Dossier(cible).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
+    ::fsync(d);
+    ::close(d);
+  }
   return true;
 }
 

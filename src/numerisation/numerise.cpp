@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "numerisation/numerise.h"
 
+#include <climits>
+
 #include "measures/mesures.h"
+#include "preparation/fond.h"
 #include "raster/pixels.h"
 
 namespace traject {
@@ -25,13 +28,18 @@ TResultat TNumeriseur::Numerise(const TVueImage& bmp, TCouleur couleur, int32_t 
 }
 
 TResultat TNumeriseur::Suit(const TVueImage& bmp, TCouleur couleur, int32_t x, int32_t y, TPoint origine) {
-  TResultat r;
-  Trajectoire.NumeroPoint = 0;
-  Trajectoire.PrepareListing();
   Suiveur.CouleurTraj = couleur;
   Suiveur.Origine = origine;
   const auto debut = std::chrono::steady_clock::now();
-  Suiveur.Numeriser(bmp, x, y);
+  Suiveur.Analyse(bmp, x, y);
+  return Acheve(couleur, debut);
+}
+
+TResultat TNumeriseur::Acheve(TCouleur couleur, std::chrono::steady_clock::time_point debut) {
+  TResultat r;
+  Trajectoire.NumeroPoint = 0;
+  Trajectoire.PrepareListing();
+  Suiveur.Acheve();
   r.Duree = std::chrono::steady_clock::now() - debut;
   r.E1 = {Suiveur.xE1, Suiveur.yE1};
   r.E2 = {Suiveur.xE2, Suiveur.yE2};
@@ -43,6 +51,26 @@ TResultat TNumeriseur::Suit(const TVueImage& bmp, TCouleur couleur, int32_t x, i
 }
 
 TResultat TNumeriseur::NumeriseEtendu(const TVueImage& bmp, int32_t x, int32_t y, int tolerance) {
+  if (tolerance <= 0) {
+    // The stroke is the colour's own pixels: one pixel wide, it is walked
+    // as it is, with no preparation.
+    const TCouleur fond = CouleurDeFond(bmp);
+    TPoint graine;
+    const TCouleur couleur = CouleurSuivie(bmp, x, y, fond, &graine);
+    if (couleur != PasDeCouleur) {
+      const auto debut = std::chrono::steady_clock::now();
+      Suiveur.CouleurTraj = couleur;
+      Suiveur.Origine = {0, 0};
+      const TPoint depart = PlusProche(bmp, couleur, {x, y}, graine);
+      Suiveur.Analyse(bmp, depart.x, depart.y);
+      if (Suiveur.Epaisseur() < EpaisseurUnPixel) {
+        TResultat r = Acheve(couleur, debut);
+        r.Fond = fond;
+        r.Epaisseur = Suiveur.Epaisseur();
+        return r;
+      }
+    }
+  }
   const TTraitPrepare& t = Preparateur.Prepare(bmp, x, y, tolerance);
   if (!t.Trouve) {
     // Nothing but background around the click: the run stops there, as
@@ -54,33 +82,35 @@ TResultat TNumeriseur::NumeriseEtendu(const TVueImage& bmp, int32_t x, int32_t y
     if (r.Arret) r.Arret->Raison = t.Raison;  // the preparation's, which says how far it looked
     return r;
   }
-  // Thinning a stroke one pixel wide but for a few corner blocks would
-  // drop pixels of the curve; the following takes such blocks as they are.
-  const bool centre = t.Aminci && t.Epaisseur >= 1.5;
-  const TVueImage* vue = nullptr;
-  TVueImage vueCentre = t.Vue();
-  if (centre || !t.Aminci) {
-    vue = &vueCentre;
-  } else {
-    Trait_ = TImage24(t.Centre.Largeur(), t.Centre.Hauteur(), clNoir);
-    for (const TPoint p : Preparateur.PixelsTrait())
-      Trait_.Pixel(p.x - t.Origine.x, p.y - t.Origine.y, CouleurCentre);
-    vueCentre = Trait_.Vue();
-    vue = &vueCentre;
-  }
+  // A stroke one pixel wide is walked as it is, corners, blocks and
+  // crossings included; a wider one along its centreline.
+  const TVueImage vue = t.Vue();
   // The click itself when it is on the stroke, else the stroke's pixel
   // nearest to it.
   TPoint depart = t.Depart;
   const TPoint clic{x - t.Origine.x, y - t.Origine.y};
-  if (EstCouleurTraj(*vue, clic.x, clic.y, CouleurCentre)) depart = clic;
-  Suiveur.LigneCentrale = centre;
-  TResultat r = Suit(*vue, CouleurCentre, depart.x, depart.y, t.Origine);
-  Suiveur.LigneCentrale = false;
+  if (EstCouleurTraj(vue, clic.x, clic.y, CouleurCentre)) depart = clic;
+  TResultat r = Suit(vue, CouleurCentre, depart.x, depart.y, t.Origine);
   r.Couleur = t.Couleur;
   r.Fond = t.Fond;
   r.Epaisseur = t.Epaisseur;
-  r.Aminci = centre;
+  r.Aminci = t.Aminci;
   return r;
+}
+
+// The pixel of the colour nearest to p, the seed when none is within a few
+// pixels: where a click on a one-pixel stroke starts.
+TPoint TNumeriseur::PlusProche(const TVueImage& bmp, TCouleur couleur, TPoint p, TPoint graine) {
+  constexpr int32_t Rayon = RayonRecherche + 2;
+  TPoint meilleur = graine;
+  int32_t d2 = INT32_MAX;
+  for (int32_t dy = -Rayon; dy <= Rayon; ++dy)
+    for (int32_t dx = -Rayon; dx <= Rayon; ++dx)
+      if (dx * dx + dy * dy < d2 && EstCouleurTraj(bmp, p.x + dx, p.y + dy, couleur)) {
+        d2 = dx * dx + dy * dy;
+        meilleur = {p.x + dx, p.y + dy};
+      }
+  return meilleur;
 }
 
 void TNumeriseur::Mesure(TResultat& r) {

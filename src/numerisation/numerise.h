@@ -65,8 +65,10 @@ class TNumeriseur {
   // the picture's commonest colour, the colour followed the released
   // pixel's own (or the nearest stroke's within a few pixels), the stroke
   // every touching pixel within tolerance (0 to 255) of it. A stroke wider
-  // than a pixel is walked along its centreline. Points, ends and messages
-  // are in the picture's coordinates; the picture is not changed.
+  // than a pixel is walked along its centreline; at tolerance 0, a stroke
+  // one pixel wide is walked straight away, with no preparation. Points,
+  // ends and messages are in the picture's coordinates; the picture is not
+  // changed.
   TResultat NumeriseEtendu(const TVueImage& bmp, int32_t x, int32_t y, int tolerance);
 
   TTrajectoire Trajectoire;
@@ -76,9 +78,10 @@ class TNumeriseur {
 
  private:
   TResultat Suit(const TVueImage& bmp, TCouleur couleur, int32_t x, int32_t y, TPoint origine);
+  // The run of the stroke Suiveur has analysed, timed from debut.
+  TResultat Acheve(TCouleur couleur, std::chrono::steady_clock::time_point debut);
+  static TPoint PlusProche(const TVueImage& bmp, TCouleur couleur, TPoint p, TPoint graine);
   void Mesure(TResultat& r);
-
-  TImage24 Trait_;  // a stroke one pixel wide but for a few blocks, as it is
 };
 
 // The colour a click takes: the first non-black cell of the 3 x 3 square

@@ -176,13 +176,9 @@ TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, in
         continue;
       }
       // As NumeriseEtendu walks it: the centreline of a stroke wider than a
-      // pixel, else the stroke as it is (thinning would drop its corners).
-      const bool centre = t.Aminci && t.Epaisseur >= 1.5;
-      e.Dessines.clear();
-      if (centre || !t.Aminci)
-        e.Dessines = PointsDuCentre(t);
-      else
-        e.Dessines = e.Preparateur.PixelsTrait();
+      // pixel, else the stroke as it is.
+      const bool centre = t.Aminci;
+      e.Dessines = PointsDuCentre(t);
       // Wiped whatever happens, so the canvas stays black for the next
       // picture even when the receiver throws (a batch line out of memory).
       struct TEfface {

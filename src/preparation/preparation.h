@@ -37,6 +37,9 @@ struct TTraitPrepare {
   double Epaisseur = 0;  // the stroke's width, in pixels
   int64_t NbPixels = 0;  // of the stroke
   bool Aminci = false;   // wider than one pixel, so thinned
+  // Cells the thinning put off the stroke with no stroke pixel around to
+  // take their place: the centreline parts there.
+  int32_t Coupures = 0;
   // The stroke's bounding box with a margin of one pixel: the centreline in
   // CouleurCentre on black. Centre's (0, 0) is Origine in the picture.
   TImage24 Centre;
@@ -82,6 +85,7 @@ class TPreparateur {
   // The stroke: pixels admitted that touch the seed, and the pixels
   // admitted only by faible that bridge two parts of it.
   void Inonde(const TVueImage& image, TPoint graine, const TAdmission& admission, const TAdmission& faible);
+  void GardeLeTrait(int32_t largeur);
 
   TTraitPrepare resultat_;
   const std::vector<uint64_t>* pris_ = nullptr;  // during a call that has them
@@ -90,6 +94,7 @@ class TPreparateur {
   int32_t largeurVisites_ = 0, hauteurVisites_ = 0;
   std::vector<TPoint> trait_, refuses_, candidats_;
   std::vector<uint8_t> cellules_;
+  std::vector<uint8_t> avant_;  // of the rectangle: a stroke pixel before thinning
 };
 
 }  // namespace traject

@@ -114,8 +114,62 @@ TEST_F(Cli, NoColourAtThePoint) {
   const Sortie s = Lance({"trace", image, "0", "0"});
   EXPECT_EQ(s.code, 3);
   EXPECT_EQ(nlohmann::json::parse(s.out), nlohmann::json::parse(R"({"colour": null})"));
-  // Clicks outside the picture are no error either.
-  EXPECT_EQ(Lance({"trace", image, "-50", "9999"}).code, 3);
+  // Beside the picture, its square still meets it: no colour, no error.
+  EXPECT_EQ(Lance({"trace", image, "-1", "3"}).code, 3);
+}
+
+// A point the click's square cannot reach is refused before any run, by
+// trace as by batch and in the same words, up to the integer limits and
+// past them: nothing on the way may overflow.
+TEST_F(Cli, PointsOutsideThePictureAreRefusedInTraceAsInBatch) {
+  const std::string image = Ecrit("p.bmp", {"#...", ".#..", "..#."});  // 4 x 3
+  struct TCas {
+    std::string x, y;
+    bool dedans;
+  };
+  const std::vector<TCas> cas = {
+      {"-1", "-1", true},
+      {"4", "3", true},
+      {"-2", "0", false},
+      {"0", "4", false},
+      {"5", "1", false},
+      {"-2147483648", "0", false},
+      {"0", "-2147483648", false},
+      {"2147483647", "2147483647", false},
+      {"2147483648", "1", false},
+      {"-2147483649", "1", false},
+      {"1", "99999999999999999999999999999999", false},
+      {"-99999999999999999999999999999999", "1", false},
+  };
+  for (const TCas& c : cas) {
+    const std::string message = "le point (" + c.x + ", " + c.y + ") est hors de l'image (4 x 3)";
+    for (const std::vector<std::string>& suivi :
+         {std::vector<std::string>{}, {"--etendu"}, {"--tolerance", "5"}}) {
+      SCOPED_TRACE(c.x + " " + c.y + (suivi.empty() ? "" : " " + suivi[0]));
+      std::vector<std::string> args = {"trace", image, c.x, c.y};
+      args.insert(args.end(), suivi.begin(), suivi.end());
+      const Sortie s = Lance(args);
+      if (c.dedans) {
+        EXPECT_TRUE(s.code == 0 || s.code == 3) << s.code << s.err;
+        continue;
+      }
+      EXPECT_EQ(s.code, 2) << s.err;
+      EXPECT_EQ(s.err, "traject-cli : " + message + ". Voir « traject-cli --help ».\n");
+      EXPECT_TRUE(s.out.empty()) << s.out;
+    }
+    if (c.dedans || c.x.size() > 20 || c.y.size() > 20) continue;  // JSON holds no such integer
+    const auto lot = test::LanceCli({"batch", "-"}, R"({"image": ")" + image + R"(", "x": )" + c.x +
+                                                        R"(, "y": )" + c.y + R"(, "tolerance": 5})" + "\n");
+    EXPECT_EQ(lot.code, 4) << lot.err;
+    EXPECT_EQ(nlohmann::json::parse(lot.out)["erreur"], message) << lot.out;
+  }
+  // Integers JSON takes beyond 64 bits signed are outside too.
+  const auto lot =
+      test::LanceCli({"batch", "-"}, R"({"image": ")" + image +
+                                         R"(", "x": 18446744073709551615, "y": -9223372036854775808})");
+  EXPECT_EQ(nlohmann::json::parse(lot.out)["erreur"],
+            "le point (18446744073709551615, -9223372036854775808) est hors de l'image (4 x 3)")
+      << lot.out;
 }
 
 // One line that says why and points to --help; the help itself on
@@ -129,6 +183,9 @@ TEST_F(Cli, UsageErrorsAreOneLineTheHelpIsWhole) {
       {{"trace", image, "1", "deux"}, "X et Y doivent être des entiers"},
       {{"trace", image, "1", "2", "--inconnue"}, "option inconnue « --inconnue »"},
       {{"trace", image, "1", "2", "--listing"}, "--listing attend un nom de fichier"},
+      // An empty name would write nothing and pass for done.
+      {{"trace", image, "1", "2", "--listing", ""}, "--listing attend un nom de fichier"},
+      {{"trace", image, "1", "2", "--csv", ""}, "--csv attend un nom de fichier"},
       {{"dessine"}, "commande inconnue « dessine »"},
       {{"--Version"}, "commande inconnue « --Version »"},
   };
@@ -250,6 +307,13 @@ TEST_F(Cli, FullStandardOutputIsAFileError) {
               std::string::npos)
         << err;
   }
+  QProcess aide;
+  aide.setStandardOutputFile(QStringLiteral("/dev/full"));
+  aide.start(QStringLiteral(TRAJECT_CLI), {QStringLiteral("--help")});
+  ASSERT_TRUE(aide.waitForFinished(30000));
+  EXPECT_EQ(aide.exitCode(), 1);
+  EXPECT_EQ(aide.readAllStandardError().toStdString(),
+            "traject-cli : impossible d'écrire la sortie standard : plus de place sur le disque.\n");
 }
 
 TEST_F(Cli, UnwritableListingIsAFileError) {

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QProcess>
 #include <csignal>
 #include <fstream>
@@ -108,7 +109,7 @@ TEST_F(Etendu, EachCaseGivesItsKeysAndValues) {
       {"crossing", Croix, 0, 0, {"--etendu"}, 0, "etendu", 0x00FFFF, 0, 0, false, 9, 2},
       // Nothing near: no colour, and why.
       {"no stroke", Blanc, 3, 2, {"--etendu"}, 3, "etendu", -1, 0, 0xFFFFFF, false, -1, 0, true},
-      {"far away", Coude, -50, 9999, {"--tolerance", "3"}, 3, "etendu", -1, 3, 0, false, -1, 0, true},
+      {"beside, far from it", Coude, 8, 5, {"--tolerance", "3"}, 3, "etendu", -1, 3, 0, false, -1, 0, true},
   };
   for (const TCas& c : cas) {
     SCOPED_TRACE(c.Nom);
@@ -225,8 +226,10 @@ TEST_F(Etendu, AnUnwritableCsvStillGivesTheWholeJsonAndExitsOne) {
 }
 
 // A file the system stops halfway (here a limit on file sizes, as a full
-// disk would) is removed, not left half written: CSV and listing alike.
-TEST_F(Etendu, AFileCutShortIsRemoved) {
+// disk would) leaves the old file whole and nothing beside it: CSV and
+// listing alike. The limit's signal is left as the system sets it: the
+// command itself must not die of it.
+TEST_F(Etendu, AFileCutShortLeavesTheOldOneWhole) {
   std::vector<std::string> lignes(3, std::string(200, '.'));
   lignes[1] = "." + std::string(198, '#') + ".";
   const TImage24 img = test::ImageAscii(lignes);
@@ -237,7 +240,7 @@ TEST_F(Etendu, AFileCutShortIsRemoved) {
     { std::ofstream(fichier) << "ancien contenu\n"; }
     QProcess p;
     p.setChildProcessModifier([] {
-      std::signal(SIGXFSZ, SIG_IGN);  // write says EFBIG rather than the signal ending the process
+      std::signal(SIGXFSZ, SIG_DFL);
       const rlimit limite{512, 512};
       ::setrlimit(RLIMIT_FSIZE, &limite);
     });
@@ -245,10 +248,14 @@ TEST_F(Etendu, AFileCutShortIsRemoved) {
                                           QString::fromStdString(option), QString::fromStdString(fichier)});
     ASSERT_TRUE(p.waitForFinished(30000));
     const std::string err = p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "killed by SIGXFSZ";
     EXPECT_EQ(p.exitCode(), 1) << err;
     EXPECT_EQ(err, "Impossible d'écrire le fichier « " + fichier + " » : fichier trop grand.\n");
-    EXPECT_FALSE(std::ifstream(fichier).good())
-        << "half a file left: " << LitFichier(fichier).size() << " bytes";
+    EXPECT_EQ(LitFichier(fichier), "ancien contenu\n");
+    EXPECT_EQ(
+        QDir(QString::fromStdString(Dossier())).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(),
+        "coupe.txt longue.bmp")
+        << "a temporary file left";
   }
 }
 
