@@ -411,7 +411,8 @@ TEST(Toutes, RandomPicturesAreSharedOut) {
 // With the ink a loader noted, only the blocks that hold ink are read: the
 // same trajectories in the same order, whatever column a curve's pixels lie
 // on in their blocks of eight (widths up to 40, curves on the last,
-// incomplete block). Ink noted for a picture of another size is not used.
+// incomplete block), with either following (trace-all --etendu reads the
+// ink too). Ink noted for a picture of another size is not used.
 TEST(Toutes, TheLoadersInkGivesWhatTheWholePictureGives) {
   std::mt19937 alea(20270105);
   TToutesTrajectoires toutes, avecEncre;
@@ -427,19 +428,22 @@ TEST(Toutes, TheLoadersInkGivesWhatTheWholePictureGives) {
     const TImage24 img = ImageAleatoire(alea, essai, 40);
     SCOPED_TRACE("essai " + std::to_string(essai));
     const TEncre encre = TEncre::De(img.Vue());
-    for (const TCouleur couleur : {TCouleur{0}, clJaune}) {
-      const auto attendues = Toutes(toutes, img, couleur);
-      auto lues = [&](const TEncre& e) {
-        std::vector<TCopie> v;
-        avecEncre.Numerise(img.Vue(), e, couleur,
-                           [&](const TTrajectoireTrouvee& t) { v.push_back(Copie(t)); });
-        return v;
-      };
-      EXPECT_TRUE(egales(lues(encre), attendues));
-      // Empty: used, it would find nothing.
-      EXPECT_TRUE(egales(lues(TEncre(img.Largeur() + 1, img.Hauteur())), attendues));
-      if (HasFailure()) return;
-    }
+    for (const TSuivi suivi : {TSuivi::Exact, TSuivi::Etendu})
+      for (const TCouleur couleur : {TCouleur{0}, clJaune}) {
+        std::vector<TCopie> attendues;
+        toutes.Numerise(
+            img.Vue(), couleur, [&](const TTrajectoireTrouvee& t) { attendues.push_back(Copie(t)); }, suivi);
+        auto lues = [&](const TEncre& e) {
+          std::vector<TCopie> v;
+          avecEncre.Numerise(
+              img.Vue(), e, couleur, [&](const TTrajectoireTrouvee& t) { v.push_back(Copie(t)); }, suivi);
+          return v;
+        };
+        EXPECT_TRUE(egales(lues(encre), attendues));
+        // Empty: used, it would find nothing.
+        EXPECT_TRUE(egales(lues(TEncre(img.Largeur() + 1, img.Hauteur())), attendues));
+        if (HasFailure()) return;
+      }
   }
 }
 
