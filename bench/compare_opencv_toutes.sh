@@ -93,8 +93,11 @@ toutes() {
   sed 's/.* en \([0-9]*\),\([0-9]\) ms\./\1\2/' <<< "$bilan" | awk '{print $1 * 100}' >> "$dossier/$2_num"
 }
 for ((r = 0; r < REPETITIONS; ++r)); do
+  # The first run after the others' pays for what they left (memory to
+  # gather again): the two builds take turns at it.
+  if [ -n "$AVANT" ] && ((r % 2)); then toutes "$AVANT" a; fi
   toutes "$CLI" t
-  if [ -n "$AVANT" ]; then toutes "$AVANT" a; fi
+  if [ -n "$AVANT" ] && ! ((r % 2)); then toutes "$AVANT" a; fi
   echo "$(mur "$PYTHON" "$dossier/cv2_bout_en_bout.py" "$image")" >> "$dossier/c_mur"
   read -r froid chaud < <(taskset -c "$COEUR" "$PYTHON" "$dossier/cv2_suivi.py" "$image" 5)
   echo "$froid" >> "$dossier/c_froid"; echo "$chaud" >> "$dossier/c_chaud"
