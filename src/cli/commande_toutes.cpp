@@ -54,22 +54,17 @@ int CommandeToutes(const std::vector<std::string>& args) {
   const std::string& chemin = positions[0];
   TImageLue image;
   std::string raison;
-  // The strokes of a real picture are found another way, which reads every
-  // pixel.
-  const TSuiviSortie suivi = SuiviToutes(options);
-  TEncre encre;
-  const bool avecEncre = !suivi.Prepare;
-  if (!(avecEncre ? ChargeImage(chemin, image, encre, raison) : ChargeImage(chemin, image, raison))) {
+  if (!ChargeImage(chemin, image, raison)) {
     std::cerr << MessageEchecLecture(chemin, raison) << "\n";
     return SortieFichier;
   }
   TSortieJson sortie(stdout);
   TExecutionToutes toutes;
-  const auto ecrit = [&](const TTrajectoireTrouvee& t) {
+  const TSuiviSortie suivi = SuiviToutes(options);
+  const TBilanToutes bilan = ExecuteToutes(toutes, image.Vue(), options, [&](const TTrajectoireTrouvee& t) {
     EcritTrouvee(sortie, t, suivi);
     sortie.Caractere('\n');
-  };
-  const TBilanToutes bilan = ExecuteToutes(toutes, image.Vue(), options, ecrit, avecEncre ? &encre : nullptr);
+  });
   if (!TermineSortie(sortie)) return SortieFichier;
   std::cerr << "traject-cli trace-all : " << TexteBilanToutes(bilan, options) << ".\n";
   return SortieOk;

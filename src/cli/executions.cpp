@@ -49,10 +49,9 @@ TSuiviSortie SuiviToutes(const TOptions& o) {
 }
 
 TBilanToutes ExecuteToutes(TExecutionToutes& toutes, const TVueImage& bmp, const TOptions& o,
-                           const TToutesTrajectoires::TReceveur& recoit, const TEncre* encre) {
+                           const TToutesTrajectoires::TReceveur& recoit) {
   const TSuiviSortie suivi = SuiviToutes(o);
   if (suivi.Prepare) return toutes.Traits.Numerise(bmp, o.Couleur, o.Tolerance, recoit);
-  if (encre) return toutes.Courbes.Numerise(bmp, *encre, o.Couleur, recoit, suivi.Suivi);
   return toutes.Courbes.Numerise(bmp, o.Couleur, recoit, suivi.Suivi);
 }
 

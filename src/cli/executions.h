@@ -11,7 +11,6 @@
 #include "numerisation/numerise.h"
 #include "numerisation/toutes.h"
 #include "numerisation/traits.h"
-#include "raster/encre.h"
 #include "raster/image.h"
 #include "raster/rapports_enregistres.h"
 
@@ -61,10 +60,8 @@ struct TExecutionToutes {
 // How trace-all follows with these options.
 TSuiviSortie SuiviToutes(const TOptions& o);
 
-// Every trajectory of the picture, each to recoit as it comes. encre: the
-// picture's ink as its loader noted it, if it did (the same results, read
-// faster).
+// Every trajectory of the picture, each to recoit as it comes.
 TBilanToutes ExecuteToutes(TExecutionToutes& toutes, const TVueImage& bmp, const TOptions& o,
-                           const TToutesTrajectoires::TReceveur& recoit, const TEncre* encre = nullptr);
+                           const TToutesTrajectoires::TReceveur& recoit);
 
 }  // namespace traject::cli
