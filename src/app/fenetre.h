@@ -271,8 +271,6 @@ class TF_Contour : public QWidget {
   // saved: false, and nothing changed, when its every axis has points
   // enough but they do not fit (the reason said in a box).
   bool ChangeRepere(TDefinitionRepere d);
-  // The definition held fitted again on the picture.
-  void RecalculeRepere();
   void SauveRepere();
   void MontreCalqueRepere();
   // "\nX=..\nY=.." for the cursor's caption while a calibration holds.
