@@ -8,13 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace traject {
+#include "raster/geometrie.h"
 
-struct TPoint {
-  int32_t x = 0;
-  int32_t y = 0;
-  friend bool operator==(const TPoint&, const TPoint&) = default;
-};
+namespace traject {
 
 // Its size is its length: only the first NbPoints entries mean anything.
 using TTraj = std::vector<TPoint>;
