@@ -13,7 +13,8 @@
 
 namespace traject {
 
-// Flat cell index (dx + 1) * 3 + (dy + 1): the west column first.
+// Flat cell index (dx + 1) * 3 + (dy + 1): the west column first (the
+// numberings side by side: directions.h).
 enum TCellule : uint8_t { cNO = 0, cO = 1, cSO = 2, cN = 3, cMi = 4, cS = 5, cNE = 6, cE = 7, cSE = 8 };
 
 // Cell reached by a move in direction d (1..8).

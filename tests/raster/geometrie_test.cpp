@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The shared vocabulary: point arithmetic, the products, the
-// 8-neighbourhood and the line.
+// 8-neighbourhood, the line, and the neighbourhood's numberings as
+// directions.h draws them.
 #include "raster/geometrie.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "raster/directions.h"
 #include "raster/ligne.h"
+#include "raster/pixels.h"
 
 namespace traject {
 namespace {
@@ -71,6 +74,33 @@ TEST(Ligne, TheSamePixelsAtTheEdgeOfThePlane) {
     ASSERT_EQ(bord.size(), origine.size());
     for (std::size_t i = 0; i < bord.size(); ++i) EXPECT_EQ(bord[i] - loin, origine[i]) << i;
   }
+}
+
+// The five numberings of the 3 x 3 square, as directions.h draws them: each
+// grid here is that diagram, row by row from the top, -1 at the centre.
+TEST(Numerotations, TheDiagramIsWhatTheTablesSay) {
+  using TGrille = int[3][3];
+  const TGrille directions = {{2, 1, 8}, {3, -1, 7}, {4, 5, 6}};
+  const TGrille bitsMasque = {{1, 0, 7}, {2, -1, 6}, {3, 4, 5}};
+  const TGrille cellules = {{0, 3, 6}, {1, 4, 7}, {2, 5, 8}};
+  const TGrille bitsVoisinage = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}};
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      SCOPED_TRACE(testing::Message() << "dx " << dx << " dy " << dy);
+      const int ligne = dy + 1, colonne = dx + 1;
+      EXPECT_EQ(cellules[ligne][colonne], (dx + 1) * 3 + (dy + 1));
+      EXPECT_EQ(bitsVoisinage[ligne][colonne], (dy + 1) * 3 + (dx + 1));
+      EXPECT_EQ(detail::CelluleDuBit(bitsVoisinage[ligne][colonne]), cellules[ligne][colonne]);
+      if (dx == 0 && dy == 0) {
+        EXPECT_EQ(cellules[ligne][colonne], cMi);
+        continue;
+      }
+      const auto d = static_cast<TDirection>(directions[ligne][colonne]);
+      EXPECT_EQ(DxDirection[d], dx);
+      EXPECT_EQ(DyDirection[d], dy);
+      EXPECT_EQ(Bit(d), 1u << bitsMasque[ligne][colonne]);
+      EXPECT_EQ(CelluleDeDirection[d], cellules[ligne][colonne]);
+    }
 }
 
 }  // namespace
