@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "measures/mesures.h"
+#include "raster/ensemble_pixels.h"
 #include "raster/pixels.h"
 
 namespace traject {
@@ -35,29 +36,8 @@ TPoint DansLImage(TPoint p, int32_t ox, int32_t oy) {
 }
 
 // One bit per pixel of a curve's box: only the box is cleared for each
-// curve, so a picture costs its curves, not its area.
-class TPlan {
- public:
-  void Prepare(int32_t x0, int32_t y0, int32_t largeur, int32_t hauteur) {
-    x0_ = x0, y0_ = y0, Largeur_ = largeur, Hauteur_ = hauteur;
-    Mots_.assign((static_cast<std::size_t>(largeur) * static_cast<std::size_t>(hauteur) + 63) / 64, 0);
-  }
-  bool Contient(TPoint p) const {
-    return p.x >= x0_ && p.y >= y0_ && p.x - x0_ < Largeur_ && p.y - y0_ < Hauteur_;
-  }
-  // p in the box.
-  bool Teste(TPoint p) const { return (Mots_[Indice(p) >> 6] >> (Indice(p) & 63)) & 1u; }
-  void Pose(TPoint p) { Mots_[Indice(p) >> 6] |= uint64_t{1} << (Indice(p) & 63); }
-  void Ote(TPoint p) { Mots_[Indice(p) >> 6] &= ~(uint64_t{1} << (Indice(p) & 63)); }
-
- private:
-  std::size_t Indice(TPoint p) const {
-    return static_cast<std::size_t>(p.y - y0_) * static_cast<std::size_t>(Largeur_) +
-           static_cast<std::size_t>(p.x - x0_);
-  }
-  int32_t x0_ = 0, y0_ = 0, Largeur_ = 0, Hauteur_ = 0;
-  std::vector<uint64_t> Mots_;
-};
+// curve.
+using TPlan = TEnsemblePixels;
 
 }  // namespace
 
