@@ -375,9 +375,9 @@ void TF_Contour::CreeControles() {
   // "1000", the longest delay, is four characters: more could not be seen whole.
   c.EditRalenti->setMaxLength(4);
 
-  c.Image1->SourisEnfoncee = Garde(this, &TF_Contour::Image1MouseDown);
-  c.Image1->SourisDeplacee = Garde(this, &TF_Contour::Image1MouseMove);
-  c.Image1->SourisRelachee = Garde(this, &TF_Contour::Image1MouseUp);
+  c.Image1->SourisEnfoncee = GestionnaireProtege(this, &TF_Contour::Image1MouseDown);
+  c.Image1->SourisDeplacee = GestionnaireProtege(this, &TF_Contour::Image1MouseMove);
+  c.Image1->SourisRelachee = GestionnaireProtege(this, &TF_Contour::Image1MouseUp);
   Relie(c.PointesDAngles, &QAction::triggered, this, &TF_Contour::PointesDAnglesClick);
   Relie(c.Croisements, &QAction::triggered, this, &TF_Contour::CroisementsClick);
   Relie(c.btnChargerBMP, &QToolButton::clicked, this, &TF_Contour::btnChargerBMPClick);

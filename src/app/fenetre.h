@@ -339,7 +339,7 @@ class TF_Contour : public QWidget {
   // The display as it was before the extended runs drew over it, null when
   // none has: unchecking "Suivi étendu" or drawing brings it back, so that
   // their traces never enter the working picture.
-  QImage AvantEtendu_;
+  QImage AvantSuiviEtendu_;
   // The part of the window's own picture that is a page, the rest of it
   // being white: the view scrolls over that part only.
   QSize EtenduePage_;

@@ -155,7 +155,8 @@ void TF_Contour::TraceControle(TControleImage* image, const TTraj& points, TCoul
   int xMin = w, yMin = h, xMax = -1, yMax = -1;
 
   std::optional<TFiltreTrace> filtre;
-  if (ralenti) filtre.emplace(Controles_.BtnQuitter, image, Garde(this, &TF_Contour::ArreteTrace));
+  if (ralenti)
+    filtre.emplace(Controles_.BtnQuitter, image, GestionnaireProtege(this, &TF_Contour::ArreteTrace));
   TraceLent_ = ralenti;
   ArretTrace_ = false;
   const auto fin = qScopeGuard([this] { TraceLent_ = false; });
