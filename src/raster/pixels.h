@@ -127,7 +127,7 @@ class TLecteurMire {
  public:
   TLecteurMire(const TVueImage& Bmp, TCouleur CouleurTraj)
       : Octets_(Bmp.Octets),
-        Pas_(Bmp.OctetsParLigne),
+        OctetsParLigne_(Bmp.OctetsParLigne),
         Largeur_(Bmp.Largeur),
         Hauteur_(Bmp.Hauteur),
         Couleur_(CouleurTraj) {
@@ -148,12 +148,12 @@ class TLecteurMire {
     if (static_cast<uint32_t>(x - 1) < LargeurInterieure_ &&
         static_cast<uint32_t>(y - 1) < HauteurInterieure_) {
       // Inside: the nine pixels lie in three runs of nine bytes.
-      const uint8_t* haut = Octets_ + Pas_ * (y - 1) + 3 * static_cast<std::ptrdiff_t>(x - 1);
+      const uint8_t* haut = Octets_ + OctetsParLigne_ * (y - 1) + 3 * static_cast<std::ptrdiff_t>(x - 1);
       return detail::TroisPixels(haut, Motif_, Rouge_) |
-             (detail::TroisPixels(haut + Pas_, Motif_, Rouge_) << 3) |
-             (detail::TroisPixels(haut + 2 * Pas_, Motif_, Rouge_) << 6);
+             (detail::TroisPixels(haut + OctetsParLigne_, Motif_, Rouge_) << 3) |
+             (detail::TroisPixels(haut + 2 * OctetsParLigne_, Motif_, Rouge_) << 6);
     }
-    return LitVoisinageBord({Octets_, Largeur_, Hauteur_, Pas_}, x, y, Couleur_);
+    return LitVoisinageBord({Octets_, Largeur_, Hauteur_, OctetsParLigne_}, x, y, Couleur_);
   }
 
   // The square at (x, y) after one move in direction d from the square v:
@@ -164,8 +164,8 @@ class TLecteurMire {
         static_cast<uint32_t>(y - 1) < HauteurInterieure_) {
       // Cell (a, b) of the new square was cell (a + dx, b + dy) of the old:
       // bit 3 * dy + dx higher. Masks keep the cells both squares hold.
-      const uint8_t* c = Octets_ + Pas_ * y + 3 * static_cast<std::ptrdiff_t>(x);
-      const uint8_t *haut = c - Pas_, *bas = c + Pas_;
+      const uint8_t* c = Octets_ + OctetsParLigne_ * y + 3 * static_cast<std::ptrdiff_t>(x);
+      const uint8_t *haut = c - OctetsParLigne_, *bas = c + OctetsParLigne_;
       switch (d) {
         case Nord: return ((v << 3) & 0x1F8u) | Rangee(haut);
         case Sud: return (v >> 3) | (Rangee(bas) << 6);
@@ -178,7 +178,7 @@ class TLecteurMire {
         default: return Lit(x, y);
       }
     }
-    return LitVoisinageBord({Octets_, Largeur_, Hauteur_, Pas_}, x, y, Couleur_);
+    return LitVoisinageBord({Octets_, Largeur_, Hauteur_, OctetsParLigne_}, x, y, Couleur_);
   }
 
  private:
@@ -192,7 +192,7 @@ class TLecteurMire {
   // The view's fields, copied: a lecteur may outlive the view it was made
   // from, and its address never escapes, so they stay in registers.
   const uint8_t* Octets_;
-  std::ptrdiff_t Pas_;
+  std::ptrdiff_t OctetsParLigne_;
   int32_t Largeur_, Hauteur_;
   uint32_t LargeurInterieure_ = 0, HauteurInterieure_ = 0;
   uint64_t Motif_;
