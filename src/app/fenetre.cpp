@@ -487,7 +487,7 @@ void TF_Contour::FormShow() {
   ProcessusNotePad = 0;
   Controles_.labCoor->setText(QString());
   static_cast<TLegendeCurseur*>(Controles_.labCoor)->FixeTeinte(QColor(0, 255, 255));
-  RemetLegende(Controles_.labInfos, QStringLiteral("*"));
+  RemetLegende(Controles_.labInfos, TexteInfoVide());
   // Without a window manager (a kiosk, Xvfb) nobody applies the state:
   // cover the screen's free area ourselves first.
   if (screen()) setGeometry(screen()->availableGeometry());
@@ -564,7 +564,7 @@ void TF_Contour::ChkEtenduClick() {
       Numeriseur.Trajectoire.NbPoints = 0;
       RazLabel();
       RemetLegende(Controles_.labChrono, QStringLiteral("Chrono"));
-      Info(QStringLiteral("*"));
+      Info(TexteInfoVide());
     }
   }
 }

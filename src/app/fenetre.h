@@ -218,6 +218,10 @@ class TF_Contour : public QWidget {
   void PositionneMire(int32_t x, int32_t y);
   void MessageTest(const QString& texte);
   void Info(const QString& texte);
+  // InfoVide, the line of a run with nothing to tell, as the window shows it.
+  static QString TexteInfoVide() {
+    return QString::fromUtf8(InfoVide.data(), static_cast<qsizetype>(InfoVide.size()));
+  }
 
   void TraceControle(TControleImage* image, const TTraj& points, TCouleur couleur);
   void ArreteTrace();

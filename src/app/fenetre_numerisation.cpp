@@ -56,7 +56,7 @@ void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) 
   // Whatever ends the run, the inspection and the next run are free again.
   const auto fin = qScopeGuard([this] { NumerisationEnCours = false; });
   // What the information line shows from here on belongs to this run.
-  Info(QStringLiteral("*"));
+  Info(TexteInfoVide());
   DernierEtendu_ = etendu;
   RunGardee_ = false;
 
@@ -193,7 +193,7 @@ void TF_Contour::TraceControle(TControleImage* image, const TTraj& points, TCoul
   // Without the slow-down, one repaint once the handler has returned.
   if (xMax >= 0) image->MetAJour(QRect(QPoint(xMin, yMin), QPoint(xMax, yMax)));
   if (ArretTrace_) {
-    const QString avant = TexteInfo_ == QStringLiteral("*") ? QString() : TexteInfo_ + QLatin1Char('\n');
+    const QString avant = TexteInfo_ == TexteInfoVide() ? QString() : TexteInfo_ + QLatin1Char('\n');
     Info(avant + QStringLiteral("Tracé de contrôle arrêté au point %1 sur %2").arg(i).arg(n));
   }
 }

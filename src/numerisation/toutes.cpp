@@ -392,7 +392,7 @@ void TToutesTrajectoires::TEtat::Digitalise() {
       // is its own trajectory, so that the loop ends and nothing is lost.
       Morceau.assign(1, s);
       Releve1(s);
-      EmetMorceau(s, s, s, "*", {});
+      EmetMorceau(s, s, s, InfoVide, {});
     }
     precedent = s;
   }
@@ -469,7 +469,8 @@ void TToutesTrajectoires::TEtat::Garde(const TResultat& r, const TRapportsEnregi
       } else {
         const TPoint e1 = premier == 0 ? DansLImage(r.E1, ox, oy) : Morceau.front();
         const TPoint e2 = dernier + 1 == n ? DansLImage(r.E2, ox, oy) : Morceau.back();
-        EmetMorceau(depart, e1, e2, entier ? std::string_view(rapports.TexteInfo) : "*", r.Duree, &r, ox, oy);
+        EmetMorceau(depart, e1, e2, entier ? std::string_view(rapports.TexteInfo) : InfoVide, r.Duree, &r, ox,
+                    oy);
       }
     }
     Morceau.clear();

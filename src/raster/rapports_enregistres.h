@@ -16,7 +16,7 @@ class TRapportsEnregistres : public TRapports {
  public:
   bool Test = false;
   std::vector<std::string> Messages;
-  std::string TexteInfo = "*";
+  std::string TexteInfo{InfoVide};
   std::vector<std::string> Infos;  // every Info text in order
   bool MirePositionnee = false;
   int32_t xMire = 0, yMire = 0;
