@@ -4,6 +4,7 @@
 // (presence and colours) and the emptiness tests beyond a neighbour.
 // Everything outside the picture reads as empty; callers never check bounds.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -32,6 +33,7 @@ struct TMireCouleurs {
 // Set of marked neighbours: bit d-1 for direction code d.
 using TMasque = uint8_t;
 constexpr TMasque Bit(TDirection d) { return static_cast<TMasque>(1u << (d - 1)); }
+constexpr int NombreDeVoisins(TMasque m) { return std::popcount(m); }
 
 inline TMasque Masque(const TMire& m) {
   TMasque r = 0;

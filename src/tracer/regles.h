@@ -24,12 +24,6 @@ constexpr TMasque Cel(T... cellules) {
   return static_cast<TMasque>((Bit(cellules) | ...));
 }
 
-constexpr int NbCellules(TMasque m) {
-  int n = 0;
-  for (; m != 0; m = static_cast<TMasque>(m & (m - 1))) ++n;
-  return n;
-}
-
 // An entry: a direction 1..8 sets DirSuiv; the others keep it.
 using TEntree = uint8_t;
 inline constexpr TEntree Garde = 9;       // keep, silently
@@ -164,7 +158,7 @@ struct TIndex {
 // direction nor Garde, Msg or Arret, or a Msg on a row without a message
 // does not compile.
 consteval TRegle& Place(TIndex& index, TMasque m, int nbCellules, TFormeRegle forme) {
-  if (NbCellules(m) != nbCellules) throw "set of the wrong size";
+  if (NombreDeVoisins(m) != nbCellules) throw "set of the wrong size";
   if (index.Formes[m] != TFormeRegle::Aucun) throw "set named twice";
   index.Formes[m] = forme;
   return index.Regles[m];
