@@ -35,11 +35,13 @@ constexpr TFormatNonLu NonLus[] = {
      [](std::string_view o) {
        return o.starts_with(std::string_view("II*\0", 4)) || o.starts_with(std::string_view("MM\0*", 4));
      }},
-    {"webp", [](std::string_view o) { return o.size() >= 12 && o.starts_with("RIFF") && o.substr(8, 4) == "WEBP"; }},
+    {"webp",
+     [](std::string_view o) { return o.size() >= 12 && o.starts_with("RIFF") && o.substr(8, 4) == "WEBP"; }},
     {"ico",
      [](std::string_view o) {
        return o.size() >= 6 &&
-              (o.starts_with(std::string_view("\0\0\1\0", 4)) || o.starts_with(std::string_view("\0\0\2\0", 4))) &&
+              (o.starts_with(std::string_view("\0\0\1\0", 4)) ||
+               o.starts_with(std::string_view("\0\0\2\0", 4))) &&
               (o[4] != 0 || o[5] != 0);
      }},
     {"xpm", [](std::string_view o) { return o.starts_with("/* XPM */"); }},
@@ -75,7 +77,8 @@ std::string ExtensionsFormatsLus() { return Joint(&TFormatLu::Extensions, " "); 
 std::string RaisonFormatInconnu(std::string_view octets) {
   for (const TFormatNonLu& f : NonLus)
     if (f.Reconnait(octets))
-      return std::string("format « ") + f.Nom + " » non pris en charge (formats lus : " + NomsFormatsLus() + ")";
+      return std::string("format « ") + f.Nom + " » non pris en charge (formats lus : " + NomsFormatsLus() +
+             ")";
   return "ce n'est pas une image (contenu non reconnu) ; formats lus : " + NomsFormatsLus();
 }
 
