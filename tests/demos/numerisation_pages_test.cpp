@@ -72,9 +72,7 @@ TResultatFigure Numerise(const QImage& page, const TEnsemble& figure, QPoint cli
     // Each point is the same as or a neighbour of the one before, except
     // after a one-pixel spur, which is recorded between the junction and
     // the next pixel: that one is then a neighbour of the junction.
-    const auto voisin = [&](std::size_t j) {
-      return p == res.Points[j] || SontVoisins8(p, res.Points[j]);
-    };
+    const auto voisin = [&](std::size_t j) { return p == res.Points[j] || SontVoisins8(p, res.Points[j]); };
     if (i > 0 && !voisin(i - 1) && !(i > 1 && voisin(i - 2))) {
       if (res.Ruptures++ == 0)
         res.Detail += " first break after (" + std::to_string(res.Points[i - 1].x) + ", " +
