@@ -40,7 +40,7 @@ class TRapportsEnregistres : public TRapports {
   // OteEtiquettesVides drops those the run did not write.
   void Recommence() {
     Messages.clear();
-    TexteInfo = "*";
+    TexteInfo = InfoVide;
     Infos.clear();
     MirePositionnee = false;
     xMire = yMire = 0;
