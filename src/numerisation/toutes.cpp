@@ -45,7 +45,7 @@ bool AvantEnBalayage(TPoint a, TPoint b) { return a.y != b.y ? a.y < b.y : a.x <
 
 // A position the tracer gives in a view whose origin is (ox, oy); -1, an end
 // not found, stays -1.
-TPoint DansLImage(TPoint p, int32_t ox, int32_t oy) {
+TPoint VersImage(TPoint p, int32_t ox, int32_t oy) {
   if (p.x == -1 && p.y == -1) return p;
   return {p.x + ox, p.y + oy};
 }
@@ -545,8 +545,8 @@ void TToutesTrajectoires::TEtat::Garde(const TResultat& r, const TRapportsEnregi
       if (entier && !deplace) {
         Emet({Couleur, depart, r, rapports, t});
       } else {
-        const TPoint e1 = premier == 0 ? DansLImage(r.E1, ox, oy) : Morceau.front();
-        const TPoint e2 = dernier + 1 == n ? DansLImage(r.E2, ox, oy) : Morceau.back();
+        const TPoint e1 = premier == 0 ? VersImage(r.E1, ox, oy) : Morceau.front();
+        const TPoint e2 = dernier + 1 == n ? VersImage(r.E2, ox, oy) : Morceau.back();
         EmetMorceau(depart, e1, e2, entier ? std::string_view(rapports.TexteInfo) : InfoVide, r.Duree, &r, ox,
                     oy);
       }
