@@ -13,6 +13,7 @@
 
 #include "imageio/dimensions_image.h"
 #include "imageio/image_lue.h"
+#include "raster/encre.h"
 #include "raster/image.h"
 
 namespace traject {
@@ -23,6 +24,10 @@ inline constexpr int64_t LimitePixels = int64_t{1} << 28;  // 268 435 456 pixels
 // Loads the file as a 24-bit picture. On failure returns false, leaves
 // image untouched and sets raison (memory short included).
 bool ChargeImage(const std::string& chemin, TImageLue& image, std::string& raison,
+                 int64_t limitePixels = LimitePixels);
+// The same, noting the picture's ink (raster/encre.h) as its rows are
+// written, for a pass over every curve; encre is untouched on failure.
+bool ChargeImage(const std::string& chemin, TImageLue& image, TEncre& encre, std::string& raison,
                  int64_t limitePixels = LimitePixels);
 // A picture file opened once, for one who reads the size its header
 // announces before deciding to load it (a batch under a memory budget):
@@ -37,8 +42,10 @@ class TFichierImage {
 
   // As DimensionsImage gives them.
   TDimensionsImage Dimensions() const;
-  // ChargeImage's load, once: the file is closed after it.
-  bool Charge(TImageLue& image, std::string& raison, int64_t limitePixels = LimitePixels);
+  // ChargeImage's load, once: the file is closed after it. With encre, the
+  // picture's ink is noted too.
+  bool Charge(TImageLue& image, std::string& raison, int64_t limitePixels = LimitePixels,
+              TEncre* encre = nullptr);
 
  private:
   std::string Chemin_;

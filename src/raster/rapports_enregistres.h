@@ -16,7 +16,7 @@ class TRapportsEnregistres : public TRapports {
  public:
   bool Test = false;
   std::vector<std::string> Messages;
-  std::string TexteInfo = "*";
+  std::string TexteInfo{InfoVide};
   std::vector<std::string> Infos;  // every Info text in order
   bool MirePositionnee = false;
   int32_t xMire = 0, yMire = 0;
@@ -34,6 +34,21 @@ class TRapportsEnregistres : public TRapports {
     yMire = y;
   }
   void Etiquette(TEtiquette e, std::string_view texte) override { Etiquettes[e] = texte; }
+
+  // As new but for Test, keeping the labels' memory for a run that writes
+  // them again (trace-all makes thousands of runs): they stay, empty, until
+  // OteEtiquettesVides drops those the run did not write.
+  void Recommence() {
+    Messages.clear();
+    TexteInfo = InfoVide;
+    Infos.clear();
+    MirePositionnee = false;
+    xMire = yMire = 0;
+    for (auto& [e, texte] : Etiquettes) texte.clear();
+  }
+  void OteEtiquettesVides() {
+    std::erase_if(Etiquettes, [](const auto& e) { return e.second.empty(); });
+  }
 };
 
 }  // namespace traject

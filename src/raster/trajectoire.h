@@ -8,13 +8,10 @@
 #include <string_view>
 #include <vector>
 
-namespace traject {
+#include "raster/geometrie.h"
+#include "raster/memoire.h"
 
-struct TPoint {
-  int32_t x = 0;
-  int32_t y = 0;
-  friend bool operator==(const TPoint&, const TPoint&) = default;
-};
+namespace traject {
 
 // Its size is its length: only the first NbPoints entries mean anything.
 using TTraj = std::vector<TPoint>;
@@ -41,7 +38,7 @@ class TListing {
   void AjouteSuite(int32_t premier, int32_t numero, int32_t nombre) {
     if (!Blocs_.empty()) {
       TBloc& b = Blocs_.back();
-      if (b.Genre == TGenre::Suite && int64_t{b.Debut} + b.Nombre == premier &&
+      if (b.Contenu == TContenuBloc::Suite && int64_t{b.Debut} + b.Nombre == premier &&
           int64_t{b.Numero} + b.Nombre == numero) {
         b.Nombre += nombre;
         NbLignes_ += static_cast<std::size_t>(nombre);
@@ -72,7 +69,7 @@ class TListing {
   // going in order spends nearly all its time.
   char* EcritSiPoint(std::size_t i, char* p) const {
     const TBloc& b = Blocs_.back();
-    if (i >= b.Ligne && b.Genre == TGenre::Suite) {
+    if (i >= b.Ligne && b.Contenu == TContenuBloc::Suite) {
       const auto k = static_cast<int32_t>(i - b.Ligne);
       const TPoint& q = (*Source_)[static_cast<std::size_t>(b.Debut) + static_cast<std::size_t>(k)];
       return EcritLignePoint(p, b.Numero + k, q.x, q.y);
@@ -80,11 +77,32 @@ class TListing {
     return EcritSiPointAilleurs(i, p);
   }
 
+  // Every line in order, so that a writer makes the text itself:
+  // texte(std::string_view) for a line of text, points(numero, q, n) for n
+  // points' lines, those of q[0] to q[n - 1] numbered from numero.
+  template <class FTexte, class FPoints>
+  void Parcourt(FTexte&& texte, FPoints&& points) const {
+    for (const TBloc& b : Blocs_) {
+      const auto debut = static_cast<std::size_t>(b.Debut);
+      switch (b.Contenu) {
+        case TContenuBloc::Texte: texte(std::string_view(Textes_[debut])); break;
+        case TContenuBloc::Propres:
+          for (int32_t k = 0; k < b.Nombre; ++k) {
+            const TPointListe& l = Propres_[debut + static_cast<std::size_t>(k)];
+            const TPoint q{l.x, l.y};
+            points(l.Numero, &q, 1);
+          }
+          break;
+        case TContenuBloc::Suite: points(b.Numero, Source_->data() + debut, b.Nombre); break;
+      }
+    }
+  }
+
   // Rebinds to the same points elsewhere (a copied or moved trajectory).
   void Relie(const TTraj& source) { Source_ = &source; }
 
  private:
-  enum class TGenre : uint8_t { Texte, Propres, Suite };
+  enum class TContenuBloc : uint8_t { Texte, Propres, Suite };
   // Consecutive lines of one kind: a text of Textes_, points of Propres_,
   // or points of the bound list.
   struct TBloc {
@@ -92,7 +110,7 @@ class TListing {
     int32_t Debut;      // in Textes_, Propres_ or the bound list
     int32_t Numero;     // of its first point (Suite)
     int32_t Nombre;
-    TGenre Genre;
+    TContenuBloc Contenu;
   };
   struct TPointListe {
     int32_t Numero, x, y;
@@ -156,7 +174,14 @@ struct TTrajectoire {
     const std::size_t besoin = static_cast<std::size_t>(index + 1) + n, longueur = Traj.size();
     if (besoin <= longueur) return;
     const std::size_t place = longueur + (besoin - longueur + 999) / 1000 * 1000;
-    if (place > Traj.capacity()) Traj.reserve(place);
+    if (place <= Traj.capacity()) return;
+    // Moved by hand rather than by reserve, so that a long list asks for
+    // huge pages before anything is copied into it.
+    TTraj neuf;
+    neuf.reserve(place);
+    ConseilleGrandesPages(neuf.data(), place * sizeof(TPoint));
+    neuf.insert(neuf.end(), Traj.begin(), Traj.end());
+    Traj.swap(neuf);
   }
 
   // Clears the listing and writes its two header lines.
