@@ -6,6 +6,7 @@
 // stroke is recorded and the list stays a chain. All the passes of a
 // cluster are traced at once, the first time one is asked for.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <queue>
@@ -56,29 +57,68 @@ void TGraphe::Trace(int32_t id) {
     const TArete& e = Aretes_[static_cast<std::size_t>(b.Arete)];
     return b.Cote == 0 ? e.Debut : e.Fin;
   };
-  std::vector<double> cout(n);
-  std::vector<int32_t> prec(n);
-  std::vector<uint8_t> fini(n);
+  std::vector<double> cout(n, std::numeric_limits<double>::infinity());
+  std::vector<int32_t> prec(n, Aucun);
+  std::vector<uint8_t> fini(n, 0);
+  std::vector<int32_t> touches;  // the pixels a path's search set, set back before the next
+  const auto ligne = [&](int32_t bras, TPoint p) {
+    const TGeometrie& g = amas.Geometries[static_cast<std::size_t>(bras)];
+    const double d = g.Tx * (p.y - g.Py) - g.Ty * (p.x - g.Px);
+    return d * d;
+  };
+  // Per pixel, once: the four arms whose lines pass nearest it, nearest
+  // first. A pass leaves out at most three arms (its own), so the nearest
+  // of the others is among them, whatever the number of arms.
+  struct TProches {
+    std::array<double, 4> Distance2;
+    std::array<int32_t, 4> Bras;
+    int32_t Nombre = -1;  // -1: not looked for yet
+  };
+  std::vector<TProches> proches(n);
+  const auto prochesDe = [&](std::size_t k) -> const TProches& {
+    TProches& r = proches[k];
+    if (r.Nombre >= 0) return r;
+    r.Nombre = 0;
+    for (int32_t b = 0; b < static_cast<int32_t>(amas.Bras.size()); ++b) {
+      const double d = ligne(b, px[k]);
+      int32_t i = std::min(r.Nombre, int32_t{3});
+      if (r.Nombre == 4 && d >= r.Distance2[3]) continue;
+      for (; i > 0 && d < r.Distance2[static_cast<std::size_t>(i - 1)]; --i) {
+        r.Distance2[static_cast<std::size_t>(i)] = r.Distance2[static_cast<std::size_t>(i - 1)];
+        r.Bras[static_cast<std::size_t>(i)] = r.Bras[static_cast<std::size_t>(i - 1)];
+      }
+      r.Distance2[static_cast<std::size_t>(i)] = d;
+      r.Bras[static_cast<std::size_t>(i)] = b;
+      r.Nombre = std::min(r.Nombre + 1, int32_t{4});
+    }
+    return r;
+  };
   // The cheapest path of cluster pixels from beside de to beside vers,
   // close to the lines of the arms given (the nearer of the two); empty
   // when de and vers touch already.
-  std::vector<int32_t> autresBras;  // the arms of the other passes, and those left
+  std::array<int32_t, 3> siens{};  // the pass's own arms: the others' lines push it off
   const auto chemin = [&](TPoint de, TPoint vers, int32_t bras1, int32_t bras2, std::vector<TPoint>& out) {
     if (Voisins(de, vers)) return;
-    std::fill(cout.begin(), cout.end(), std::numeric_limits<double>::infinity());
-    std::fill(prec.begin(), prec.end(), Aucun);
-    std::fill(fini.begin(), fini.end(), 0);
-    const auto ligne = [&](int32_t bras, TPoint p) {
-      const TGeometrie& g = amas.Geometries[static_cast<std::size_t>(bras)];
-      const double d = g.Tx * (p.y - g.Py) - g.Ty * (p.x - g.Px);
-      return d * d;
-    };
-    const auto poids = [&](TPoint p) {
+    for (const int32_t k : touches) {
+      cout[static_cast<std::size_t>(k)] = std::numeric_limits<double>::infinity();
+      prec[static_cast<std::size_t>(k)] = Aucun;
+      fini[static_cast<std::size_t>(k)] = 0;
+    }
+    touches.clear();
+    const auto poids = [&](std::size_t k) {
+      const TPoint p = px[k];
       double d = ligne(bras1, p);
       if (bras2 != Aucun) d = std::min(d, ligne(bras2, p));
       // And off the other strokes' lines, where a pixel of their own lies.
       double autre = std::numeric_limits<double>::infinity();
-      for (const int32_t b : autresBras) autre = std::min(autre, ligne(b, p));
+      const TProches& r = prochesDe(k);
+      for (int32_t i = 0; i < r.Nombre; ++i) {
+        const int32_t b = r.Bras[static_cast<std::size_t>(i)];
+        if (b != siens[0] && b != siens[1] && b != siens[2]) {
+          autre = r.Distance2[static_cast<std::size_t>(i)];
+          break;
+        }
+      }
       return Attraction * d + Repulsion * std::max(0.0, 0.5 - std::sqrt(autre));
     };
     // The cheapest pixel next, of those as cheap the first in the
@@ -86,11 +126,14 @@ void TGraphe::Trace(int32_t id) {
     // over. A cluster may be a whole noise picture.
     using TEntree = std::pair<double, int32_t>;
     std::priority_queue<TEntree, std::vector<TEntree>, std::greater<>> file;
-    for (std::size_t k = 0; k < n; ++k)
-      if (Voisins(px[k], de)) {
-        cout[k] = std::sqrt(Distance2(px[k], de)) + poids(px[k]);
-        file.emplace(cout[k], static_cast<int32_t>(k));
-      }
+    for (uint8_t d = 1; d <= 8; ++d) {
+      const int32_t v = indice({de.x + DxDirection[d], de.y + DyDirection[d]});
+      if (v == Aucun) continue;
+      const auto k = static_cast<std::size_t>(v);
+      cout[k] = std::sqrt(Distance2(px[k], de)) + poids(k);
+      touches.push_back(v);
+      file.emplace(cout[k], v);
+    }
     int32_t fin = Aucun;
     double coutFin = std::numeric_limits<double>::infinity();
     // The path ends with the step onto vers, counted like any other.
@@ -110,8 +153,9 @@ void TGraphe::Trace(int32_t id) {
         const int32_t v = indice({p.x + DxDirection[d], p.y + DyDirection[d]});
         if (v == Aucun || fini[static_cast<std::size_t>(v)]) continue;
         const double c = cout[static_cast<std::size_t>(u)] + (d % 2 ? 1.0 : std::sqrt(2.0)) +
-                         poids(px[static_cast<std::size_t>(v)]);
+                         poids(static_cast<std::size_t>(v));
         if (c < cout[static_cast<std::size_t>(v)]) {
+          if (std::isinf(cout[static_cast<std::size_t>(v)])) touches.push_back(v);
           cout[static_cast<std::size_t>(v)] = c;
           prec[static_cast<std::size_t>(v)] = u;
           file.emplace(c, v);
@@ -143,9 +187,7 @@ void TGraphe::Trace(int32_t id) {
       continue;
     }
     if (p.A == Aucun) continue;
-    autresBras.clear();
-    for (int32_t b = 0; b < static_cast<int32_t>(amas.Bras.size()); ++b)
-      if (b != p.A && b != p.B && b != p.Detour) autresBras.push_back(b);
+    siens = {p.A, p.B, p.Detour};
     const TPoint entree = premier(p.A);
     s.Points.push_back(entree);
     if (p.A == p.B) {
