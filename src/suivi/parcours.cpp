@@ -227,6 +227,22 @@ void TGraphe::Trace(int32_t id) {
     std::vector<int32_t> Pixels;
   };
   std::vector<TGroupe> groupes;
+  // Per cluster pixel, each pass it lies beside, with the first of the
+  // pass's points it is beside: found from the passes' points, since a
+  // cluster over noise has thousands of groups and long passes.
+  std::vector<std::vector<std::pair<std::size_t, std::size_t>>> pres(n);
+  for (std::size_t k = 0; k < suites.size(); ++k)
+    for (std::size_t i = 0; i < suites[k].Points.size(); ++i) {
+      const TPoint q = suites[k].Points[i];
+      for (uint8_t d = 1; d <= 8; ++d) {
+        const int32_t v = indice({q.x + DxDirection[d], q.y + DyDirection[d]});
+        if (v == Aucun) continue;
+        auto& l = pres[static_cast<std::size_t>(v)];
+        if (l.empty() || l.back().first != k) l.emplace_back(k, i);
+      }
+    }
+  std::vector<std::size_t> premiers(suites.size()),
+      marques(suites.size(), n);  // marques: the group each was last met by
   for (std::size_t k0 = 0; k0 < n; ++k0) {
     if (atteint[k0]) continue;
     std::vector<int32_t> groupe(1, static_cast<int32_t>(k0));
@@ -246,15 +262,19 @@ void TGraphe::Trace(int32_t id) {
     // that stroke's.
     std::size_t passe = 0, position = 0;
     double meilleure = std::numeric_limits<double>::infinity();
-    for (std::size_t k = 0; k < suites.size(); ++k) {
-      std::size_t ici = suites[k].Points.size();
-      for (std::size_t i = 0; i < suites[k].Points.size() && ici == suites[k].Points.size(); ++i)
-        for (const int32_t v : groupe)
-          if (Voisins(px[static_cast<std::size_t>(v)], suites[k].Points[i])) {
-            ici = i;
-            break;
-          }
-      if (ici == suites[k].Points.size()) continue;
+    std::vector<std::size_t> candidates;
+    for (const int32_t v : groupe)
+      for (const auto& [k, i] : pres[static_cast<std::size_t>(v)]) {
+        if (marques[k] != k0) {
+          marques[k] = k0;
+          candidates.push_back(k);
+          premiers[k] = i;
+        }
+        premiers[k] = std::min(premiers[k], i);
+      }
+    std::sort(candidates.begin(), candidates.end());
+    for (const std::size_t k : candidates) {
+      const std::size_t ici = premiers[k];
       const TPassage& ps = amas.Passages[k];
       double d = std::numeric_limits<double>::infinity();
       for (const int32_t v : groupe) {
