@@ -29,6 +29,11 @@ bool ChargeImage(const std::string& chemin, TImageLue& image, std::string& raiso
 // written, for a pass over every curve; encre is untouched on failure.
 bool ChargeImage(const std::string& chemin, TImageLue& image, TEncre& encre, std::string& raison,
                  int64_t limitePixels = LimitePixels);
+
+// The same from bytes already in memory.
+bool ChargeImageMemoire(std::string_view octets, TImageLue& image, std::string& raison,
+                        int64_t limitePixels = LimitePixels);
+
 // A picture file opened once, for one who reads the size its header
 // announces before deciding to load it (a batch under a memory budget):
 // one open and one read of its head serve both. A file that cannot be
@@ -58,10 +63,6 @@ class TFichierImage {
   int64_t NTete_ = 0;
   bool TeteLue_ = false;
 };
-
-// The same from bytes already in memory.
-bool ChargeImageMemoire(std::string_view octets, TImageLue& image, std::string& raison,
-                        int64_t limitePixels = LimitePixels);
 
 // Writes a 24-bit Windows bitmap, replacing any file of that name.
 bool SauveBmp24(const TVueImage& image, const std::string& chemin, std::string& raison);
