@@ -187,6 +187,40 @@ TGeometrie TGraphe::MesureBras(int32_t amas, TBras bras) {
   return g;
 }
 
+TCourbe CourbeDe(const std::vector<TPointReel>& points, std::size_t coupure) {
+  // points[0, coupure): the first arm, far pixel first; the rest, the
+  // second arm, near pixel first. The span shrinks on both sides at once.
+  TCourbe c;
+  const std::size_t na = coupure, nb = points.size() - coupure;
+  std::vector<double> u(points.size()), v(points.size());
+  for (std::size_t k = std::min(na, nb); k >= 3; k = k * 3 / 4) {
+    const TPointReel& a = points[na - k];
+    const TPointReel& b = points[na + k - 1];
+    const double cx = b.x - a.x, cy = b.y - a.y, l = std::hypot(cx, cy);
+    if (l < 1) break;
+    const double ux = cx / l, uy = cy / l;
+    int m = 0;
+    bool monotone = true;
+    double avant = -1e9;
+    for (std::size_t i = na - k; i < na + k; ++i, ++m) {
+      const double dx = points[i].x - a.x, dy = points[i].y - a.y;
+      u[static_cast<std::size_t>(m)] = dx * ux + dy * uy;
+      v[static_cast<std::size_t>(m)] = dy * ux - dx * uy;
+      monotone = monotone && u[static_cast<std::size_t>(m)] > avant - 1.01;
+      avant = std::max(avant, u[static_cast<std::size_t>(m)]);
+    }
+    if (!monotone) continue;
+    TAjustement q = Ajuste(u.data(), v.data(), m, 2);
+    if (q.Residu > seuils::ResiduMax) continue;
+    if (std::abs(q.c2) * l * l / 4 <= seuils::FlecheDroite) q = Ajuste(u.data(), v.data(), m, 1);
+    c.Ox = a.x, c.Oy = a.y, c.Ux = ux, c.Uy = uy;
+    c.C0 = q.c0, c.C1 = q.c1, c.C2 = q.c2;
+    c.Valide = true;
+    return c;
+  }
+  return c;
+}
+
 // The best line of a set of points (least squares, perpendicular), the
 // mean distance off it squared in *ecart when asked.
 TDroite Droite(const std::vector<TPointReel>& points) {

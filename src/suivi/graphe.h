@@ -20,6 +20,7 @@
 //   parcours.cpp    the pixels recorded through each cluster.
 // TSuiveur (suiveur.cpp) walks the result from the click and records it.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,6 +68,22 @@ TDroite Droite(const std::vector<TPointReel>& points);
 double Distance(const TDroite& d, double x, double y);
 std::array<TDroite, 2> DeuxDroites(const std::vector<TPointReel>& points, std::array<TDroite, 2> droites,
                                    double* residu);
+
+// A smooth curve through a pass: a quadratic in the frame of the chord
+// from one arm's far pixel to the other's, fitted to both arms at once, so
+// that the pixels between them are judged by the stroke on both sides.
+struct TCourbe {
+  double Ox = 0, Oy = 0, Ux = 1, Uy = 0;  // the chord's start and direction
+  double C0 = 0, C1 = 0, C2 = 0;          // v = C0 + C1 u + C2 u^2
+  bool Valide = false;
+  double Ecart(double x, double y) const {
+    const double dx = x - Ox, dy = y - Oy, u = dx * Ux + dy * Uy, v = dy * Ux - dx * Uy;
+    return std::abs(v - (C0 + C1 * u + C2 * u * u));
+  }
+};
+// Fitted to the points in their order along the stroke, over the widest
+// span whose residuals stay within ResiduMax; not Valide when none does.
+TCourbe CourbeDe(const std::vector<TPointReel>& points, std::size_t coupure);
 
 // One end of an edge at a cluster.
 struct TBras {

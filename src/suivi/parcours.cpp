@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "suivi/graphe.h"
+#include "suivi/seuils.h"
 
 namespace traject::suivi {
 
@@ -23,13 +24,6 @@ double Distance2(TPoint a, TPoint b) {
   const double dx = a.x - b.x, dy = a.y - b.y;
   return dx * dx + dy * dy;
 }
-
-// A pass's arms pull its path onto their lines: a pixel a pixel off them
-// costs this much more than a step. The other strokes' lines push it off
-// theirs, by up to Repulsion for a pixel on one: where two paths through a
-// crossing are as short, each takes its own stroke's pixel.
-constexpr double Attraction = 2;
-constexpr double Repulsion = 1;
 
 }  // namespace
 
@@ -61,6 +55,7 @@ void TGraphe::Trace(int32_t id) {
   // close to the lines of the arms given (the nearer of the two); empty
   // when de and vers touch already.
   std::vector<int32_t> autresBras;  // the arms of the other passes, and those left
+  TCourbe courbe;                   // the pass's curve across the cluster, when both arms give one
   const auto chemin = [&](TPoint de, TPoint vers, int32_t bras1, int32_t bras2, std::vector<TPoint>& out) {
     if (Voisins(de, vers)) return;
     std::fill(cout.begin(), cout.end(), std::numeric_limits<double>::infinity());
@@ -72,12 +67,18 @@ void TGraphe::Trace(int32_t id) {
       return d * d;
     };
     const auto poids = [&](TPoint p) {
-      double d = ligne(bras1, p);
-      if (bras2 != Aucun) d = std::min(d, ligne(bras2, p));
+      double d = 0;
+      if (courbe.Valide && bras2 != Aucun) {
+        d = courbe.Ecart(p.x, p.y);
+        d *= d;
+      } else {
+        d = ligne(bras1, p);
+        if (bras2 != Aucun) d = std::min(d, ligne(bras2, p));
+      }
       // And off the other strokes' lines, where a pixel of their own lies.
       double autre = std::numeric_limits<double>::infinity();
       for (const int32_t b : autresBras) autre = std::min(autre, ligne(b, p));
-      return Attraction * d + Repulsion * std::max(0.0, 0.5 - std::sqrt(autre));
+      return seuils::Attraction * d + seuils::Repulsion * std::max(0.0, 0.5 - std::sqrt(autre));
     };
     for (std::size_t k = 0; k < n; ++k)
       if (Voisins(px[k], de)) cout[k] = std::sqrt(Distance2(px[k], de)) + poids(px[k]);
@@ -160,7 +161,15 @@ void TGraphe::Trace(int32_t id) {
       chemin(detour, sortie, p.B, Aucun, suite);
       s.Points.insert(s.Points.end(), suite.begin(), suite.end());
     } else {
+      std::vector<TPointReel> points, b;
+      PixelsBras(amas.Bras[static_cast<std::size_t>(p.A)], seuils::PorteeCourbe, points);
+      std::reverse(points.begin(), points.end());
+      PixelsBras(amas.Bras[static_cast<std::size_t>(p.B)], seuils::PorteeCourbe, b);
+      const std::size_t coupure = points.size();
+      points.insert(points.end(), b.begin(), b.end());
+      courbe = CourbeDe(points, coupure);
       chemin(entree, sortie, p.A, p.B, s.Points);
+      courbe.Valide = false;
       s.Coupure = s.Points.size();
     }
     s.Points.push_back(sortie);
@@ -432,10 +441,25 @@ bool TGraphe::SurLigne(const TAmas& amas, const TPassage& p, const std::vector<T
     const TArete& e = Aretes_[static_cast<std::size_t>(b.Arete)];
     return b.Cote == 0 ? e.Debut : e.Fin;
   };
+  // Those within half a pixel of it, or nearer it than the other line. A
+  // one-pixel line holds one pixel per step along its major axis: of two
+  // in a step, the farther is the other stroke's when the other line holds
+  // it within half a pixel (perpendicular to a 45 degree line, the other's
+  // pixel may lie as near as 0.35 to this one).
+  const bool selonX = std::abs(d.Ux) >= std::abs(d.Uy);
+  const double mineur = std::max(std::abs(d.Ux), std::abs(d.Uy)),
+               mineurAutre = std::max(std::abs(o.Ux), std::abs(o.Uy));
   std::vector<std::pair<double, TPoint>> membres;
   for (const TPoint q : px) {
-    const double dq = Distance(d, q.x, q.y);
-    if (dq <= 0.55 || dq <= Distance(o, q.x, q.y)) membres.push_back({t(q), q});
+    const double dq = Distance(d, q.x, q.y), dAutre = Distance(o, q.x, q.y);
+    if (dq > 0.55 && dq > dAutre) continue;
+    if (dq <= 0.55 && dAutre / mineurAutre <= 0.5) {
+      const auto devant = std::find_if(px.begin(), px.end(), [&](TPoint r) {
+        return r != q && (selonX ? r.x == q.x : r.y == q.y) && Distance(d, r.x, r.y) < dq;
+      });
+      if (devant != px.end() && Distance(d, devant->x, devant->y) / mineur <= 0.5) continue;
+    }
+    membres.push_back({t(q), q});
   }
   std::sort(membres.begin(), membres.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   points.clear();

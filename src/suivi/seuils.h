@@ -109,4 +109,19 @@ inline constexpr int PorteeRasant = 12;
 // another is taken: the whole curve is what was clicked.
 inline constexpr double CoutReparation = 40;
 
+// --- Pixels through a cluster (parcours.cpp) --------------------------------
+
+// A pass's path keeps to the curve fitted across both its arms (their
+// first PorteeCourbe pixels each, pixels): a pixel a pixel off it costs
+// Attraction more than a step. At a 90 degree crossing the two pixels
+// either side of the meeting point lie 0.46 and 0.53 off each stroke's
+// line, and only the line through both arms tells them apart.
+inline constexpr int PorteeCourbe = 40;
+inline constexpr double Attraction = 2;
+// The other strokes' lines push a path off theirs, by up to this for a
+// pixel on one: a tie-breaker only, where two paths are as short and as
+// near. At 1 it outweighed the curve at a 90 degree crossing whose other
+// stroke needs both pixels anyway.
+inline constexpr double Repulsion = 0.25;
+
 }  // namespace traject::suivi::seuils

@@ -127,6 +127,43 @@ TEST(SuiviCas, AnEighteenDegreeCrossingKeepsToTheClickedStroke) {
   }
 }
 
+// Side by side over a long run, the strokes are two straight lines; across
+// a steep or diagonal line the other stroke's pixels lie well within half a
+// pixel of it, and only its own pixel in each row or column is taken.
+TEST(SuiviCas, AShallowCrossingKeepsEachStrokesOwnPixels) {
+  const struct {
+    const char* Nom;
+    TPoint A0, A1, B0, B1;
+  } cas[] = {
+      {"8 degrees, along the diagonal", {73, 4}, {23, 44}, {64, 17}, {4, 53}},
+      {"6 degrees, steep", {9, 38}, {35, 117}, {4, 4}, {22, 84}},
+      {"5 degrees, steep, one stroke short", {28, 4}, {4, 80}, {21, 29}, {9, 58}},
+      {"7 degrees, steep", {33, 8}, {4, 75}, {39, 4}, {4, 63}},
+      {"3 degrees, flat", {88, 4}, {7, 16}, {88, 6}, {4, 14}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    std::vector<TPoint> a, b;
+    AjouteLigne(a, c.A0, c.A1);
+    a.push_back(c.A1);
+    AjouteLigne(b, c.B0, c.B1);
+    b.push_back(c.B1);
+    const TImage24 img = ImageDe(95, 125, {&a, &b});
+    for (const auto& [trait, autre] : {std::pair{&a, &b}, {&b, &a}}) {
+      TBancSuivi banc;
+      const auto points = banc.Numerise(img, trait->front());
+      EXPECT_TRUE(EstUneChaine(img.Vue(), points));
+      std::size_t autres = 0, miens = 0;
+      const auto propres = Ensemble(*trait);
+      for (const TPoint p : Ensemble(points)) (propres.count(p) ? miens : autres) += 1;
+      // Where they share a run, which owns a pixel is rounding: the stroke
+      // at 99 %, at most 2 % of the other's pixels.
+      EXPECT_GE(static_cast<double>(miens), 0.99 * static_cast<double>(propres.size()));
+      EXPECT_LE(static_cast<double>(autres), 0.02 * static_cast<double>(autre->size()));
+    }
+  }
+}
+
 TEST(SuiviCas, BranchesAreLeftAndReported) {
   const std::vector<std::string> y = {"#.......#", ".#.....#.", "..#...#..", "...#.#...",
                                       "....#....", "....#....", "....#....", "....#....",
