@@ -309,7 +309,15 @@ bool TGraphe::ApparieRasant(int32_t id) {
   std::vector<std::pair<std::vector<int32_t>, std::vector<int32_t>>> partages;
   if (n == 0) partages.push_back({{}, {}});
   if (n == 1) partages.push_back({{0}, {}});
-  if (n == 2 && oppose(0, 1)) partages.push_back({{0, 1}, {}});
+  // Two arms going opposite ways: one stroke through and the other wholly
+  // in the cluster, or each stroke ending in it past where the other leaves
+  // (not a tip, whose sides leave the same way); the latter only where an
+  // arm leads to an end of the stroke, since a closed curve running beside
+  // itself (a six-petal rose near its centre) goes on through.
+  if (n == 2 && oppose(0, 1)) {
+    partages.push_back({{0, 1}, {}});
+    if (Impasse(amas.Bras[0]) || Impasse(amas.Bras[1])) partages.push_back({{0}, {1}});
+  }
   if (n == 3)
     for (int32_t seul = 0; seul < 3; ++seul) {
       std::vector<int32_t> deux;
@@ -365,6 +373,9 @@ bool TGraphe::ApparieRasant(int32_t id) {
       bas = std::min(bas, t), haut = std::max(haut, t);
     }
     if (propres[0] < 2 || propres[1] < 2 || haut - bas < seuils::RasantLongueur) continue;
+    if (l0.size() == 1 && l1.size() == 1 &&
+        !SeCroisent(amas, d, ordre == 0 ? l0[0] : l1[0], ordre == 0 ? l1[0] : l0[0]))
+      continue;
     if (e < meilleure) {
       meilleure = e;
       choix = d;
@@ -415,6 +426,32 @@ bool TGraphe::ApparieRasant(int32_t id) {
       return false;
     }
   Indexe(amas);
+  return true;
+}
+
+// Whether two strokes, each on its line from its arm k0, k1, cross in the
+// cluster and each goes on past the crossing: not two strokes side by side
+// (a band of 2 x 2 blocks), nor a tip's two sides meeting.
+bool TGraphe::SeCroisent(const TAmas& amas, const std::array<TDroite, 2>& d, int32_t k0, int32_t k1) const {
+  const double det = d[0].Ux * d[1].Uy - d[0].Uy * d[1].Ux;
+  if (std::abs(det) < 1e-9) return false;
+  // d[0].P + a d[0].U = d[1].P + b d[1].U
+  const double ex = d[1].Px - d[0].Px, ey = d[1].Py - d[0].Py;
+  const double a = (ex * d[1].Uy - ey * d[1].Ux) / det;
+  const TPointReel croix{d[0].Px + a * d[0].Ux, d[0].Py + a * d[0].Uy};
+  for (int l = 0; l < 2; ++l) {
+    const TDroite& dl = d[static_cast<std::size_t>(l)];
+    const TBras& b = amas.Bras[static_cast<std::size_t>(l == 0 ? k0 : k1)];
+    const TArete& e = Aretes_[static_cast<std::size_t>(b.Arete)];
+    const TPoint o = b.Cote == 0 ? e.Debut : e.Fin;
+    const auto t = [&](double x, double y) { return (x - dl.Px) * dl.Ux + (y - dl.Py) * dl.Uy; };
+    const double ta = t(o.x, o.y), ti = t(croix.x, croix.y);
+    const double sens = ti >= ta ? 1 : -1;
+    double loin = -std::numeric_limits<double>::infinity();
+    for (const TPoint q : amas.Pixels)
+      if (Distance(dl, q.x, q.y) <= seuils::ResiduRasant) loin = std::max(loin, sens * (t(q.x, q.y) - ti));
+    if (loin < seuils::Depassement) return false;
+  }
   return true;
 }
 

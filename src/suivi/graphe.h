@@ -210,6 +210,7 @@ class TGraphe {
   // appariement.cpp
   void ApparieAmas(int32_t amas);
   bool ApparieRasant(int32_t amas);
+  bool SeCroisent(const TAmas& amas, const std::array<TDroite, 2>& d, int32_t k0, int32_t k1) const;
   void PixelsBras(const TBras& b, int n, std::vector<TPointReel>& out) const;
   double CoutPassage(const TAmas& a, int32_t i, int32_t j) const;
   bool Impasse(const TBras& b) const;

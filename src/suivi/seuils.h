@@ -105,6 +105,11 @@ inline constexpr double AngleRasant = 15;
 inline constexpr double ResiduRasant = 0.75;
 inline constexpr double RasantLongueur = 8;
 inline constexpr int PorteeRasant = 12;
+// Where each of two strokes ends in such a cluster, each goes on at least
+// this far (pixels) past the crossing of the two lines: a 6.6 degree
+// crossing's strokes go on 8 and 17 px, a band of 2 x 2 blocks has no
+// crossing and a tip's sides end where they meet.
+inline constexpr double Depassement = 2;
 // A pairing this much dearer (degrees) that joins the clicked trail to
 // another is taken: the whole curve is what was clicked.
 inline constexpr double CoutReparation = 40;

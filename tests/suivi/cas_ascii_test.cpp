@@ -140,6 +140,10 @@ TEST(SuiviCas, AShallowCrossingKeepsEachStrokesOwnPixels) {
       {"5 degrees, steep, one stroke short", {28, 4}, {4, 80}, {21, 29}, {9, 58}},
       {"7 degrees, steep", {33, 8}, {4, 75}, {39, 4}, {4, 63}},
       {"3 degrees, flat", {88, 4}, {7, 16}, {88, 6}, {4, 14}},
+      // Each stroke ends past the crossing, inside the shared run: the
+      // cluster has one arm of each.
+      {"7 degrees, each stroke ending past the other's", {4, 4}, {52, 62}, {25, 26}, {58, 75}},
+      {"7 degrees, each ending past the other's, the other way", {8, 14}, {40, 58}, {4, 4}, {24, 39}},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Nom);
