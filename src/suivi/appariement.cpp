@@ -289,8 +289,14 @@ bool TGraphe::ApparieRasant(int32_t id) {
   TAmas& amas = Amas_[static_cast<std::size_t>(id)];
   const auto n = static_cast<int32_t>(amas.Bras.size());
   if (n > 4 || amas.Epais || static_cast<int32_t>(amas.Pixels.size()) < seuils::RasantPixels) return false;
+  // A tip's shared stem walked out and back is no crossing, unless the stem
+  // goes straight on from one side only (see below).
+  int32_t tige = Aucun;
   for (const TPassage& p : amas.Passages)
-    if (p.Detour != Aucun) return false;
+    if (p.Detour != Aucun) {
+      if (n != 3) return false;
+      tige = p.Detour;
+    }
   std::vector<TPointReel> points;
   for (const TPoint p : amas.Pixels) points.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
   std::vector<std::vector<TPointReel>> bras(static_cast<std::size_t>(n));
@@ -323,7 +329,9 @@ bool TGraphe::ApparieRasant(int32_t id) {
       std::vector<int32_t> deux;
       for (int32_t k = 0; k < 3; ++k)
         if (k != seul) deux.push_back(k);
-      if (oppose(deux[0], deux[1])) partages.push_back({deux, {seul}});
+      if (!oppose(deux[0], deux[1])) continue;
+      if (seul == tige) continue;
+      partages.push_back({deux, {seul}});
     }
   if (n == 4)
     for (const auto& [a, b, c, d] : {std::array<int32_t, 4>{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}})
@@ -373,9 +381,12 @@ bool TGraphe::ApparieRasant(int32_t id) {
       bas = std::min(bas, t), haut = std::max(haut, t);
     }
     if (propres[0] < 2 || propres[1] < 2 || haut - bas < seuils::RasantLongueur) continue;
-    if (l0.size() == 1 && l1.size() == 1 &&
-        !SeCroisent(amas, d, ordre == 0 ? l0[0] : l1[0], ordre == 0 ? l1[0] : l0[0]))
-      continue;
+    // A stroke ending in the cluster beside another that ends in it too, or
+    // in place of a tip's stem, must cross the other line there.
+    if ((l0.size() == 1 && l1.size() == 1) || tige != Aucun) {
+      const auto seule = [&](const std::vector<int32_t>& ks) { return ks.size() == 1 ? ks[0] : Aucun; };
+      if (!SeCroisent(amas, d, seule(ordre == 0 ? l0 : l1), seule(ordre == 0 ? l1 : l0))) continue;
+    }
     if (e < meilleure) {
       meilleure = e;
       choix = d;
@@ -431,7 +442,8 @@ bool TGraphe::ApparieRasant(int32_t id) {
 
 // Whether two strokes, each on its line from its arm k0, k1, cross in the
 // cluster and each goes on past the crossing: not two strokes side by side
-// (a band of 2 x 2 blocks), nor a tip's two sides meeting.
+// (a band of 2 x 2 blocks), nor a tip's two sides meeting. An arm Aucun:
+// that line is not looked at (a stroke going through).
 bool TGraphe::SeCroisent(const TAmas& amas, const std::array<TDroite, 2>& d, int32_t k0, int32_t k1) const {
   const double det = d[0].Ux * d[1].Uy - d[0].Uy * d[1].Ux;
   if (std::abs(det) < 1e-9) return false;
@@ -440,6 +452,7 @@ bool TGraphe::SeCroisent(const TAmas& amas, const std::array<TDroite, 2>& d, int
   const double a = (ex * d[1].Uy - ey * d[1].Ux) / det;
   const TPointReel croix{d[0].Px + a * d[0].Ux, d[0].Py + a * d[0].Uy};
   for (int l = 0; l < 2; ++l) {
+    if ((l == 0 ? k0 : k1) == Aucun) continue;
     const TDroite& dl = d[static_cast<std::size_t>(l)];
     const TBras& b = amas.Bras[static_cast<std::size_t>(l == 0 ? k0 : k1)];
     const TArete& e = Aretes_[static_cast<std::size_t>(b.Arete)];

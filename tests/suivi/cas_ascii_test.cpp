@@ -144,6 +144,10 @@ TEST(SuiviCas, AShallowCrossingKeepsEachStrokesOwnPixels) {
       // cluster has one arm of each.
       {"7 degrees, each stroke ending past the other's", {4, 4}, {52, 62}, {25, 26}, {58, 75}},
       {"7 degrees, each ending past the other's, the other way", {8, 14}, {40, 58}, {4, 4}, {24, 39}},
+      // One stroke ends inside the shared run, just past the crossing: the
+      // other's short end beyond it is no tip's stem to walk out and back.
+      {"4 degrees, one ending past the crossing", {33, 4}, {9, 80}, {28, 23}, {4, 85}},
+      {"6 degrees, one ending past the crossing", {8, 21}, {32, 67}, {4, 4}, {37, 88}},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Nom);
