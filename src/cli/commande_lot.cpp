@@ -19,10 +19,12 @@
 #include <malloc.h>
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -388,6 +390,29 @@ class TReserveAdresses {
   std::size_t Taille_ = 0;
 };
 
+// The threads started that have made their first allocation: malloc gives
+// each its arena then, before there is work, and while the address space
+// held back makes room for none that could not last.
+class TDeparts {
+ public:
+  void Pret() {
+    void* volatile p = std::malloc(64);
+    std::free(p);
+    const std::lock_guard<std::mutex> v(Verrou_);
+    ++Prets_;
+    Condition_.notify_one();
+  }
+  void Attend(std::size_t n) {
+    std::unique_lock<std::mutex> v(Verrou_);
+    Condition_.wait(v, [&] { return Prets_ >= n; });
+  }
+
+ private:
+  std::mutex Verrou_;
+  std::condition_variable Condition_;
+  std::size_t Prets_ = 0;
+};
+
 // The first reason the batch was given up for, from any thread.
 class TAbandon {
  public:
@@ -633,6 +658,12 @@ int CommandeLot(const std::vector<std::string>& args) {
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   mallopt(M_TOP_PAD, 16 << 20);
+  // Under an address-space limit, a thread whose malloc arena cannot be
+  // made tries again at each allocation, and each try's 64 MiB mapping may
+  // fill, for a moment, the room the other threads allocate from: only as
+  // many arenas as a quarter of the limit holds, which the threads share.
+  if (rlimit l{}; ::getrlimit(RLIMIT_AS, &l) == 0 && l.rlim_cur != RLIM_INFINITY)
+    mallopt(M_ARENA_MAX, static_cast<int>(std::clamp<rlim_t>(l.rlim_cur / (rlim_t{256} << 20), 1, 1024)));
 
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   TProgression progression(terminal, terminal ? CompteLignes(liste, part) : -1);
@@ -686,6 +717,7 @@ int CommandeLot(const std::vector<std::string>& args) {
   // Address space held back while the threads start: when the system
   // refuses one for want of room (ulimit -v), the work still has some.
   TReserveAdresses reserve;
+  TDeparts departs;
   std::string refus;  // why the system refused a thread
   std::mutex verrouDepart;
   std::condition_variable depart;
@@ -698,6 +730,7 @@ int CommandeLot(const std::vector<std::string>& args) {
   std::thread lecture;
   try {
     lecture = std::thread([&] {
+      departs.Pret();
       {
         std::unique_lock<std::mutex> v(verrouDepart);
         depart.wait(v, [&] { return lire.has_value(); });
@@ -723,6 +756,7 @@ int CommandeLot(const std::vector<std::string>& args) {
     if (!lecture.joinable()) break;
     try {
       fils.emplace_back([&, t = etat.get()] {
+        departs.Pret();
         try {
           t->Travaille(file, fenetre);
         } catch (...) {
@@ -735,6 +769,7 @@ int CommandeLot(const std::vector<std::string>& args) {
       break;
     }
   }
+  departs.Attend(fils.size() + (lecture.joinable() ? 1 : 0));
   reserve.Rend();
   if (lecture.joinable()) {
     decide(!fils.empty());
