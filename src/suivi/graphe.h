@@ -152,6 +152,11 @@ class TGraphe {
   // shortest path to its first pixel with eight neighbours, put in the
   // pool; that pixel.
   TPoint VersEpais(int32_t amas, TPoint de);
+  // For a route come in by an arm the pairing left: the arm it turns least
+  // into (Aucun when there is none), and a shortest path through the
+  // cluster from the one to the other, put in the pool.
+  int32_t Suite(int32_t amas, int32_t bras) const;
+  void CheminLibre(int32_t amas, int32_t de, int32_t vers);
   // Every pixel of a cluster from s (left out), as a tour put in the pool.
   void Tour(int32_t amas, TPoint s);
   // For test mode: the rule that decides a route coming into a cluster by

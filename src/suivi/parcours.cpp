@@ -351,6 +351,48 @@ TPoint TGraphe::VersEpais(int32_t id, TPoint de) {
   }
 }
 
+int32_t TGraphe::Suite(int32_t id, int32_t bras) const {
+  const TAmas& a = Amas_[static_cast<std::size_t>(id)];
+  const auto n = static_cast<int32_t>(a.Bras.size());
+  if (a.Epais || n < 2 || a.Couts.size() != static_cast<std::size_t>(n * n)) return Aucun;
+  int32_t vers = Aucun;
+  for (int32_t j = 0; j < n; ++j)
+    if (j != bras && (vers == Aucun || a.Couts[static_cast<std::size_t>(bras * n + j)] <
+                                           a.Couts[static_cast<std::size_t>(bras * n + vers)]))
+      vers = j;
+  return vers;
+}
+
+void TGraphe::CheminLibre(int32_t id, int32_t de, int32_t vers) {
+  const TAmas& a = Amas_[static_cast<std::size_t>(id)];
+  const auto premier = [&](int32_t bras) {
+    const TBras& b = a.Bras[static_cast<std::size_t>(bras)];
+    const TArete& e = Aretes_[static_cast<std::size_t>(b.Arete)];
+    return b.Cote == 0 ? e.Debut : e.Fin;
+  };
+  const TPoint depart = premier(de), arrivee = premier(vers);
+  if (Voisins(depart, arrivee)) return;
+  // Breadth first over the cluster's pixels: clusters are small.
+  const std::vector<TPoint>& px = a.Pixels;
+  std::vector<int32_t> prec(px.size(), Aucun);
+  std::vector<uint8_t> vu(px.size(), 0);
+  std::vector<std::size_t> file;
+  for (std::size_t k = 0; k < px.size(); ++k)
+    if (Voisins(px[k], depart)) vu[k] = 1, file.push_back(k);
+  for (std::size_t i = 0; i < file.size(); ++i) {
+    const std::size_t u = file[i];
+    if (Voisins(px[u], arrivee)) {
+      const std::size_t debut = Pool_.size();
+      for (auto k = static_cast<int32_t>(u); k != Aucun; k = prec[static_cast<std::size_t>(k)])
+        Pool_.push_back(px[static_cast<std::size_t>(k)]);
+      std::reverse(Pool_.begin() + static_cast<std::ptrdiff_t>(debut), Pool_.end());
+      return;
+    }
+    for (std::size_t k = 0; k < px.size(); ++k)
+      if (!vu[k] && Voisins(px[k], px[u])) vu[k] = 1, prec[k] = static_cast<int32_t>(u), file.push_back(k);
+  }
+}
+
 void TGraphe::Tour(int32_t id, TPoint s) {
   const std::vector<TPoint>& px = Amas_[static_cast<std::size_t>(id)].Pixels;
   std::vector<uint8_t> vu(px.size(), 0);

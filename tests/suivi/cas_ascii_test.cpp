@@ -184,6 +184,13 @@ TEST(SuiviCas, BranchesAreLeftAndReported) {
        {{4, 1}}},
       {"Y from its stem", y, {4, 11}, Chaine({Segment({0, 0}, {4, 4}), Segment({4, 5}, {4, 11})}), {{5, 3}}},
       {"Y from a branch", y, {0, 0}, Chaine({Segment({4, 11}, {4, 5}), Segment({4, 4}, {0, 0})}), {{5, 3}}},
+      // A run come in by the arm the pairing left is the branch: it goes on
+      // by the arm it turns least into, to an end of the stroke.
+      {"T from its stem: on along the bar",
+       {"#########", "....#....", "....#....", "....#....", "....#....", "....#...."},
+       {4, 5},
+       Chaine({Segment({8, 0}, {5, 0}), Segment({4, 1}, {4, 5})}),
+       {{3, 0}}},
       // A dead end of three pixels or fewer is a spur of the junction: a
       // mouse's flick, a cusp's short stem. It is walked out and back.
       {"two-pixel spur walked out and back",
