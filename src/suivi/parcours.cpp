@@ -431,7 +431,7 @@ std::string TGraphe::Regle(int32_t id, int32_t bras) {
   const int32_t p = a.PassageDe[static_cast<std::size_t>(bras)];
   int32_t apparies = 0, seuls = 0;
   for (const int32_t q : a.PassageDe) (q == Aucun ? seuls : apparies) += 1;
-  if (p == Aucun) return "Embranchement : fin du trait";
+  if (p == Aucun) return "Embranchement : bras laissé";
   const TPassage& ps = a.Passages[static_cast<std::size_t>(p)];
   if (a.Rasant) return "Croisement rasant : deux traits droits";
   if (ps.A == ps.B) return "Bout dans un amas";

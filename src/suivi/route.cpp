@@ -100,6 +100,8 @@ bool TSuiveur::Continue(int passe, int32_t amas, int32_t bras, TEtape& suite) {
   const suivi::TBras& s = am.Bras[static_cast<std::size_t>(vers)];
   if (AreteVue_[static_cast<std::size_t>(s.Arete)]) return false;
   Bouts_[passe] = {Aucun, Aucun};
+  if (Rapports_.ModeTest())
+    Signale("Embranchement : suite par le bras le moins tourné", Graphe_.Lieu(amas, bras));
   const std::size_t debut = Graphe_.Pool().size();
   Graphe_.CheminLibre(amas, bras, vers);
   if (Graphe_.Pool().size() > debut)
