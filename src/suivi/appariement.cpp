@@ -143,10 +143,10 @@ bool TGraphe::Impasse(const TBras& b) const {
 double TGraphe::CoutPassage(const TAmas& amas, int32_t i, int32_t j) const {
   const TGeometrie& gi = amas.Geometries[static_cast<std::size_t>(i)];
   const TGeometrie& gj = amas.Geometries[static_cast<std::size_t>(j)];
-  const double ecart = std::hypot(gj.Origine.x - gi.Origine.x, gj.Origine.y - gi.Origine.y);
+  const double ecart = Longueur(gj.Origine.x - gi.Origine.x, gj.Origine.y - gi.Origine.y);
   // In along i, its bending carried on over the gap, against out along j;
   // and the same from j back to i.
-  const double versI = std::atan2(gi.Ty, gi.Tx), versJ = std::atan2(gj.Ty, gj.Tx);
+  const double versI = gi.Cap, versJ = gj.Cap;
   const double aller = std::abs(Ramene(versJ - (versI + Pi - gi.Courbure * ecart)));
   const double retour = std::abs(Ramene(versI - (versJ + Pi - gj.Courbure * ecart)));
   double cout = EnDegres(aller + retour) / 2;
@@ -187,7 +187,10 @@ void TGraphe::ApparieAmas(int32_t id) {
   amas.Passages.clear();
   amas.PassageDe.assign(static_cast<std::size_t>(n), Aucun);
   amas.Geometries.clear();
-  for (const TBras& b : amas.Bras) amas.Geometries.push_back(Mesure(id, b));
+  for (const TBras& b : amas.Bras) {
+    amas.Geometries.push_back(Mesure(id, b));
+    amas.Geometries.back().Cap = std::atan2(amas.Geometries.back().Ty, amas.Geometries.back().Tx);
+  }
   // Arms in the order of their directions, so that the pairing of a
   // cluster does not depend on where the click was.
   std::vector<int32_t> ordre(static_cast<std::size_t>(n));
@@ -195,7 +198,7 @@ void TGraphe::ApparieAmas(int32_t id) {
   std::sort(ordre.begin(), ordre.end(), [&](int32_t a, int32_t b) {
     const TGeometrie &ga = amas.Geometries[static_cast<std::size_t>(a)],
                      &gb = amas.Geometries[static_cast<std::size_t>(b)];
-    const double ta = std::atan2(ga.Ty, ga.Tx), tb = std::atan2(gb.Ty, gb.Tx);
+    const double ta = ga.Cap, tb = gb.Cap;
     if (ta != tb) return ta < tb;
     return ga.Origine.y != gb.Origine.y ? ga.Origine.y < gb.Origine.y : ga.Origine.x < gb.Origine.x;
   });

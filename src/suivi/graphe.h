@@ -55,7 +55,12 @@ struct TGeometrie {
   double Px = 0, Py = 0;  // a point of its line at Origine, for a straight arm
   bool Droit = false;     // a straight line: (Px, Py) and the tangent give it
   double Portee = 0;      // pixels the fit covers
+  double Cap = 0;         // atan2 of the tangent, once the cluster's arms are measured
 };
+
+// The length of (dx, dy): the plain root, cheaper than std::hypot, and as
+// exact for the pixel offsets it is given.
+inline double Longueur(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
 
 // A straight line: a point and a unit direction.
 struct TDroite {

@@ -161,13 +161,17 @@ void TGraphe::Trace(int32_t id) {
       chemin(detour, sortie, p.B, Aucun, suite);
       s.Points.insert(s.Points.end(), suite.begin(), suite.end());
     } else {
-      std::vector<TPointReel> points, b;
-      PixelsBras(amas.Bras[static_cast<std::size_t>(p.A)], seuils::PorteeCourbe, points);
-      std::reverse(points.begin(), points.end());
-      PixelsBras(amas.Bras[static_cast<std::size_t>(p.B)], seuils::PorteeCourbe, b);
-      const std::size_t coupure = points.size();
-      points.insert(points.end(), b.begin(), b.end());
-      courbe = CourbeDe(points, coupure);
+      // The curve only where the path has a choice to make.
+      if (!Voisins(entree, sortie)) {
+        std::vector<TPointReel> points, b;
+        points.reserve(2 * seuils::PorteeCourbe), b.reserve(seuils::PorteeCourbe);
+        PixelsBras(amas.Bras[static_cast<std::size_t>(p.A)], seuils::PorteeCourbe, points);
+        std::reverse(points.begin(), points.end());
+        PixelsBras(amas.Bras[static_cast<std::size_t>(p.B)], seuils::PorteeCourbe, b);
+        const std::size_t coupure = points.size();
+        points.insert(points.end(), b.begin(), b.end());
+        courbe = CourbeDe(points, coupure);
+      }
       chemin(entree, sortie, p.A, p.B, s.Points);
       courbe.Valide = false;
       s.Coupure = s.Points.size();
