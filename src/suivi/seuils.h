@@ -46,6 +46,13 @@ inline constexpr int32_t TroncMax = 60;
 inline constexpr double BandeLarge = 1.6;
 inline constexpr double BandeLongue = 5;
 
+// A cluster the stroke goes through (two arms or more) is thick only with
+// more than this many pixels of eight neighbours: a shaky mouse stroke
+// curling tightly on itself fills one pixel's neighbourhood, a band three
+// pixels wide fills one per pixel of its length. A dead-end blob of 3 x 3
+// is thick.
+inline constexpr int32_t PleinsTraverses = 1;
+
 // --- Arm geometry (geometrie.cpp) ------------------------------------------
 
 // How far an arm is followed outward to fit its direction (pixels), through

@@ -229,6 +229,21 @@ TEST(SuiviCas, AHandsLoopIsWalkedWithItsStroke) {
   }
 }
 
+// One pixel with all eight neighbours where the stroke goes through is a
+// tight curl of the hand, no thick stroke: walked through, every pixel.
+TEST(SuiviCas, ABlobOnTheLineIsWalkedThrough) {
+  const std::vector<std::string> image = {".....###.....", "#############", ".....###....."};
+  const TImage24 img = ImageAscii(image);
+  TBancSuivi b;
+  const auto points = b.Numerise(img, {0, 1});
+  EXPECT_TRUE(EstUneChaine(img.Vue(), points));
+  EXPECT_EQ(Ensemble(points).size(), 19u);
+  EXPECT_FALSE(b.res.Arret.has_value());
+  ASSERT_FALSE(points.empty());
+  // From one end of the line to the other.
+  EXPECT_EQ(Ensemble({points.front(), points.back()}), Ensemble({{0, 1}, {12, 1}}));
+}
+
 TEST(SuiviCas, CuspsAreWalkedToTheirTipAndBack) {
   const std::vector<TCas> cas = {
       // The sides share the tip's first two pixels, then run side by side.
