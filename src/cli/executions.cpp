@@ -22,12 +22,13 @@ void Execute(TExecutionTrace& e, const TVueImage& bmp, int32_t x, int32_t y, con
   e.Rapports.Test = o.Test;
   e.SansPoint = false;
   if (o.Etendu) {
-    e.Suivi = {TSuivi::Etendu, o.Tolerance, true};
+    e.Suivi = {TSuivi::Etendu, o.Tolerance, true, !o.SansListing};
     e.Resultat = e.Numeriseur.NumeriseEtendu(bmp, x, y, o.Tolerance);
     e.Trouvee = e.Resultat.Couleur != PasDeCouleur;
     e.Couleur = e.Trouvee ? e.Resultat.Couleur : 0;
   } else {
     e.Suivi = {};
+    e.Suivi.Listing = !o.SansListing;
     e.Couleur = CouleurDuClic(bmp, x, y);
     e.Trouvee = e.Couleur != 0;
     if (e.Trouvee) e.Resultat = e.Numeriseur.Numerise(bmp, e.Couleur, x, y);
@@ -43,8 +44,8 @@ void Execute(TExecutionTrace& e, const TVueImage& bmp, int32_t x, int32_t y, con
 
 TSuiviSortie SuiviToutes(const TOptions& o) {
   // A batch line's "etendu": false wins over batch's --tolerance.
-  if (o.Etendu && o.ToleranceDonnee) return {TSuivi::Etendu, o.Tolerance, true};
-  return {o.Etendu ? TSuivi::Etendu : TSuivi::Exact, 0, false};
+  if (o.Etendu && o.ToleranceDonnee) return {TSuivi::Etendu, o.Tolerance, true, !o.SansListing};
+  return {o.Etendu ? TSuivi::Etendu : TSuivi::Exact, 0, false, !o.SansListing};
 }
 
 TBilanToutes ExecuteToutes(TExecutionToutes& toutes, const TVueImage& bmp, const TOptions& o,

@@ -22,10 +22,13 @@ const char* TexteAide() {
   traject-cli trace IMAGE X Y [--test] [--listing FICHIER] [--csv FICHIER]
                     [--etendu] [--tolerance N] [--repere FICHIER|auto]
                     [--pas-x DX | --points N] [--separateur ';']
+                    [--sans-listing]
   traject-cli trace-all IMAGE [--colour 0xBBGGRR] [--etendu] [--tolerance N]
+                    [--sans-listing]
   traject-cli batch LISTE [--jobs N] [--shard K/N] [--memoire TAILLE]
                     [--etendu] [--tolerance N]
                     [--repere FICHIER|auto] [--pas-x DX | --points N]
+                    [--sans-listing]
   traject-cli demo PAGE FICHIER [--size LxH] [--visible LxH]
   traject-cli --help
   traject-cli --version
@@ -112,6 +115,8 @@ trace   Numérise la trajectoire qui passe par le pixel (X, Y) de l'image IMAGE
   --separateur ';'    le CSV séparé par des points-virgules, décimales à
                       la virgule ; avec les données, le CSV a les colonnes
                       n,x,y,X,Y
+  --sans-listing      sans le champ listing (les mêmes points en texte) ;
+                      tous les autres octets sont les mêmes
 
 trace-all
         Numérise toutes les trajectoires de IMAGE : chaque courbe 8-connexe
@@ -150,17 +155,19 @@ trace-all
   --tolerance N       numérise chaque trait d'une image réelle, à la
                       tolérance de couleur N (de 0 à 255) ; implique
                       --etendu
+  --sans-listing      chaque objet sans son champ listing
 
 batch   Exécute les lignes de LISTE, un fichier de lignes JSON (- : l'entrée
         standard), sur plusieurs fils :
           {"image": "a.bmp", "x": 10, "y": 20}  comme trace, avec au choix
                         "test": true, "listing": "FICHIER", "csv": "FICHIER",
                         "etendu": true, "tolerance": N, "repere": "FICHIER"
-                        ou "auto", "pas-x": DX, "points": N et
-                        "separateur": ";"
+                        ou "auto", "pas-x": DX, "points": N,
+                        "separateur": ";" et "sans-listing": true
           {"image": "a.bmp", "all": true}       comme trace-all, avec au
                         choix "colour": "0xBBGGRR" ou son entier,
-                        "etendu": true et "tolerance": N
+                        "etendu": true, "tolerance": N et
+                        "sans-listing": true
         Les lignes sont numérotées depuis 1 ; les lignes vides sont sautées.
         Écrit une ligne JSON par ligne, dans l'ordre de LISTE, qui commence
         par "line": son numéro, suivi des champs de trace, ou de
@@ -191,6 +198,8 @@ batch   Exécute les lignes de LISTE, un fichier de lignes JSON (- : l'entrée
                       l'emporte) ; auto lit les axes de chaque image une
                       fois pour toutes ses lignes
   --pas-x DX, --points N  pour toutes les lignes
+  --sans-listing      aucune ligne n'écrit son listing ("sans-listing":
+                      false dans une ligne le remet)
 
 demo    Dessine une page de démonstration de traject et l'écrit en bitmap
         Windows 24 bits dans FICHIER. PAGE : accueil, exemples, pointes ou

@@ -16,6 +16,7 @@
 #include "raster/rapports.h"
 #include "raster/trajectoire.h"
 #include "tracer/etats_vus.h"
+#include "tracer/mouvements.h"
 
 namespace traject {
 
@@ -53,6 +54,14 @@ class TTraceur {
   TDirection DirAnte = Station;
   int32_t xE1 = 0, yE1 = 0, xE2 = 0, yE2 = 0;
 
+  // Pass 2 along a curve whose every pixel pass 1 found plain (two marked
+  // neighbours; an end at the start) replays pass 1's moves rather than
+  // walking: the same points, ends, messages and state after the run, at
+  // the cost of a copy. False walks it, for tests that hold one against the
+  // other.
+  bool RejouePasse1 = true;
+  int64_t NbRejeux = 0;  // runs whose pass 2 was replayed
+
  private:
   // Each handler may set DirSuiv; only Traite2 may end a pass by returning
   // true, without the common step. Plain continuations (three marked
@@ -86,6 +95,7 @@ class TTraceur {
   TTrajectoire& Trajectoire_;
   TRapports& Rapports_;
   TEtatsVus EtatsVus_;
+  TMouvements Mouvements_;  // pass 1's
 };
 
 }  // namespace traject
