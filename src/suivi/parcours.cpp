@@ -68,7 +68,8 @@ void TGraphe::Trace(int32_t id) {
     };
     const auto poids = [&](TPoint p) {
       double d = 0;
-      if (courbe.Valide && bras2 != Aucun) {
+      if (courbe.Valide && bras2 != Aucun && amas.Geometries[static_cast<std::size_t>(bras1)].Droit &&
+          amas.Geometries[static_cast<std::size_t>(bras2)].Droit) {
         d = courbe.Ecart(p.x, p.y);
         d *= d;
       } else {

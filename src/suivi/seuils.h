@@ -124,8 +124,11 @@ inline constexpr double CoutReparation = 40;
 // --- Pixels through a cluster (parcours.cpp) --------------------------------
 
 // A pass's path keeps to the curve fitted across both its arms (their
-// first PorteeCourbe pixels each, pixels): a pixel a pixel off it costs
-// Attraction more than a step. At a 90 degree crossing the two pixels
+// first PorteeCourbe pixels each, pixels) when both are straight, else to
+// the nearer arm's line: a pixel a pixel off it costs Attraction more than
+// a step. Not across bent arms: a thick stroke's centreline bends near a
+// crossing, and a curve across it led a thin JPEG crossing of
+// precision_clics half a pixel further off its line. At a 90 degree crossing the two pixels
 // either side of the meeting point lie 0.46 and 0.53 off each stroke's
 // line, and only the line through both arms tells them apart.
 inline constexpr int PorteeCourbe = 40;
