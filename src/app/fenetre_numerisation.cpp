@@ -25,6 +25,7 @@
 #include "app/messages.h"
 #include "imageio/vue_image.h"
 #include "measures/mesures.h"
+#include "repere/reechantillonnage.h"
 
 namespace traject::app {
 
@@ -45,8 +46,13 @@ QString Mesure(const char* libelle, long double valeur) {
 
 }  // namespace
 
-void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) {
+void TF_Contour::Image1MouseUp(Qt::MouseButton bouton, Qt::MouseButtons, int X, int Y) {
   FinDessin();
+  // In "Repère" mode a click gives a reference point, not a run.
+  if (ModeRepere_) {
+    if (bouton == Qt::LeftButton && !NumerisationEnCours) RepereClic(X, Y);
+    return;
+  }
   // The extended following finds its colour itself, within a few pixels of
   // the release: a release on black runs too.
   const bool etendu = Controles_.ChkEtendu->isChecked();
@@ -56,7 +62,7 @@ void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) 
   // Whatever ends the run, the inspection and the next run are free again.
   const auto fin = qScopeGuard([this] { NumerisationEnCours = false; });
   // What the information line shows from here on belongs to this run.
-  Info(QStringLiteral("*"));
+  Info(TexteInfoVide());
   DernierEtendu_ = etendu;
   RunGardee_ = false;
 
@@ -66,6 +72,13 @@ void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) 
              : Numeriseur.Numerise(VueDe(*travail), CouleurSouris, X, Y);
   // The trace is watched from its first point, which may be out of sight.
   if (!r.Points.empty()) Controles_.Image1->MontrePoint(QPoint(r.Points.front().x, r.Points.front().y));
+  if (r.Points.empty())
+    ExtremitesRun_.reset();
+  else
+    ExtremitesRun_.emplace(r.E1, r.E2);
+  PointsRun_.assign(r.Points.begin(), r.Points.end());
+  DonneesRun_ = r.Aminci ? CentreSousPixel(VueDe(*travail), r.Points, r.Couleur, r.Fond, r.Epaisseur)
+                         : EnReels(r.Points);
   TraceControle(Controles_.Image1, Numeriseur.Trajectoire.Traj, CouleurControle);
   AfficheResultats(r.Mesures, CompteurMs() - t0);
 }
@@ -80,6 +93,7 @@ void TF_Contour::AfficheResultats(const TMesures& mesures, uint32_t duree) {
             QStringLiteral("à : %1").arg(static_cast<int64_t>(Numeriseur.Trajectoire.NbPoints) - 1));
   FixeTexte(Controles_.LblSurface, Mesure("Surface : ", ValSurface));
   FixeTexte(Controles_.LblPerimetre, Mesure("Périmètre : ", ValPerimetre));
+  MontreExtremitesPlan();
 }
 
 int32_t DelaiRalenti(const QString& texte) { return std::clamp(ValeurTexte(texte), 0, DelaiRalentiMax); }
@@ -155,7 +169,8 @@ void TF_Contour::TraceControle(TControleImage* image, const TTraj& points, TCoul
   int xMin = w, yMin = h, xMax = -1, yMax = -1;
 
   std::optional<TFiltreTrace> filtre;
-  if (ralenti) filtre.emplace(Controles_.BtnQuitter, image, Garde(this, &TF_Contour::ArreteTrace));
+  if (ralenti)
+    filtre.emplace(Controles_.BtnQuitter, image, GestionnaireProtege(this, &TF_Contour::ArreteTrace));
   TraceLent_ = ralenti;
   ArretTrace_ = false;
   const auto fin = qScopeGuard([this] { TraceLent_ = false; });
@@ -192,7 +207,7 @@ void TF_Contour::TraceControle(TControleImage* image, const TTraj& points, TCoul
   // Without the slow-down, one repaint once the handler has returned.
   if (xMax >= 0) image->MetAJour(QRect(QPoint(xMin, yMin), QPoint(xMax, yMax)));
   if (ArretTrace_) {
-    const QString avant = TexteInfo_ == QStringLiteral("*") ? QString() : TexteInfo_ + QLatin1Char('\n');
+    const QString avant = TexteInfo_ == TexteInfoVide() ? QString() : TexteInfo_ + QLatin1Char('\n');
     Info(avant + QStringLiteral("Tracé de contrôle arrêté au point %1 sur %2").arg(i).arg(n));
   }
 }
