@@ -162,8 +162,10 @@ void TGraphe::Trace(int32_t id) {
       chemin(detour, sortie, p.B, Aucun, suite);
       s.Points.insert(s.Points.end(), suite.begin(), suite.end());
     } else {
-      // The curve only where the path has a choice to make.
-      if (!Voisins(entree, sortie)) {
+      // The curve only between straight arms, where the path has a choice
+      // to make.
+      if (!Voisins(entree, sortie) && amas.Geometries[static_cast<std::size_t>(p.A)].Droit &&
+          amas.Geometries[static_cast<std::size_t>(p.B)].Droit) {
         std::vector<TPointReel> points, b;
         points.reserve(2 * seuils::PorteeCourbe), b.reserve(seuils::PorteeCourbe);
         PixelsBras(amas.Bras[static_cast<std::size_t>(p.A)], seuils::PorteeCourbe, points);
