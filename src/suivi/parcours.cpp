@@ -67,11 +67,12 @@ void TGraphe::Trace(int32_t id) {
       return d * d;
     };
     const auto poids = [&](TPoint p) {
-      double d = 0;
+      double d = 0, repulsion = seuils::Repulsion;
       if (courbe.Valide && bras2 != Aucun && amas.Geometries[static_cast<std::size_t>(bras1)].Droit &&
           amas.Geometries[static_cast<std::size_t>(bras2)].Droit) {
         d = courbe.Ecart(p.x, p.y);
         d *= d;
+        repulsion = seuils::RepulsionCourbe;
       } else {
         d = ligne(bras1, p);
         if (bras2 != Aucun) d = std::min(d, ligne(bras2, p));
@@ -79,7 +80,7 @@ void TGraphe::Trace(int32_t id) {
       // And off the other strokes' lines, where a pixel of their own lies.
       double autre = std::numeric_limits<double>::infinity();
       for (const int32_t b : autresBras) autre = std::min(autre, ligne(b, p));
-      return seuils::Attraction * d + seuils::Repulsion * std::max(0.0, 0.5 - std::sqrt(autre));
+      return seuils::Attraction * d + repulsion * std::max(0.0, 0.5 - std::sqrt(autre));
     };
     for (std::size_t k = 0; k < n; ++k)
       if (Voisins(px[k], de)) cout[k] = std::sqrt(Distance2(px[k], de)) + poids(px[k]);

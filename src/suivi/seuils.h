@@ -133,10 +133,12 @@ inline constexpr double CoutReparation = 40;
 // line, and only the line through both arms tells them apart.
 inline constexpr int PorteeCourbe = 40;
 inline constexpr double Attraction = 2;
-// The other strokes' lines push a path off theirs, by up to this for a
-// pixel on one: a tie-breaker only, where two paths are as short and as
-// near. At 1 it outweighed the curve at a 90 degree crossing whose other
-// stroke needs both pixels anyway.
-inline constexpr double Repulsion = 0.25;
+// The other strokes' lines push a path off theirs, by up to Repulsion for
+// a pixel on one: where two paths through a crossing are as short, each
+// takes its own stroke's pixel. Along a curve across straight arms, only
+// a tie-breaker: at 1 it outweighed the curve at a 90 degree crossing
+// whose other stroke needs both pixels anyway.
+inline constexpr double Repulsion = 1;
+inline constexpr double RepulsionCourbe = 0.25;
 
 }  // namespace traject::suivi::seuils
