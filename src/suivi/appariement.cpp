@@ -143,10 +143,10 @@ bool TGraphe::Impasse(const TBras& b) const {
 double TGraphe::CoutPassage(const TAmas& amas, int32_t i, int32_t j) const {
   const TGeometrie& gi = amas.Geometries[static_cast<std::size_t>(i)];
   const TGeometrie& gj = amas.Geometries[static_cast<std::size_t>(j)];
-  const double ecart = std::hypot(gj.Origine.x - gi.Origine.x, gj.Origine.y - gi.Origine.y);
+  const double ecart = Longueur(gj.Origine.x - gi.Origine.x, gj.Origine.y - gi.Origine.y);
   // In along i, its bending carried on over the gap, against out along j;
   // and the same from j back to i.
-  const double versI = std::atan2(gi.Ty, gi.Tx), versJ = std::atan2(gj.Ty, gj.Tx);
+  const double versI = gi.Cap, versJ = gj.Cap;
   const double aller = std::abs(Ramene(versJ - (versI + Pi - gi.Courbure * ecart)));
   const double retour = std::abs(Ramene(versI - (versJ + Pi - gj.Courbure * ecart)));
   double cout = EnDegres(aller + retour) / 2;
@@ -187,7 +187,10 @@ void TGraphe::ApparieAmas(int32_t id) {
   amas.Passages.clear();
   amas.PassageDe.assign(static_cast<std::size_t>(n), Aucun);
   amas.Geometries.clear();
-  for (const TBras& b : amas.Bras) amas.Geometries.push_back(Mesure(id, b));
+  for (const TBras& b : amas.Bras) {
+    amas.Geometries.push_back(Mesure(id, b));
+    amas.Geometries.back().Cap = std::atan2(amas.Geometries.back().Ty, amas.Geometries.back().Tx);
+  }
   // Arms in the order of their directions, so that the pairing of a
   // cluster does not depend on where the click was.
   std::vector<int32_t> ordre(static_cast<std::size_t>(n));
@@ -195,7 +198,7 @@ void TGraphe::ApparieAmas(int32_t id) {
   std::sort(ordre.begin(), ordre.end(), [&](int32_t a, int32_t b) {
     const TGeometrie &ga = amas.Geometries[static_cast<std::size_t>(a)],
                      &gb = amas.Geometries[static_cast<std::size_t>(b)];
-    const double ta = std::atan2(ga.Ty, ga.Tx), tb = std::atan2(gb.Ty, gb.Tx);
+    const double ta = ga.Cap, tb = gb.Cap;
     if (ta != tb) return ta < tb;
     return ga.Origine.y != gb.Origine.y ? ga.Origine.y < gb.Origine.y : ga.Origine.x < gb.Origine.x;
   });
@@ -291,8 +294,14 @@ bool TGraphe::ApparieRasant(int32_t id) {
   TAmas& amas = Amas_[static_cast<std::size_t>(id)];
   const auto n = static_cast<int32_t>(amas.Bras.size());
   if (n > 4 || amas.Epais || static_cast<int32_t>(amas.Pixels.size()) < seuils::RasantPixels) return false;
+  // A tip's shared stem walked out and back is no crossing, unless the stem
+  // goes straight on from one side only (see below).
+  int32_t tige = Aucun;
   for (const TPassage& p : amas.Passages)
-    if (p.Detour != Aucun) return false;
+    if (p.Detour != Aucun) {
+      if (n != 3) return false;
+      tige = p.Detour;
+    }
   std::vector<TPointReel> points;
   for (const TPoint p : amas.Pixels) points.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
   std::vector<std::vector<TPointReel>> bras(static_cast<std::size_t>(n));
@@ -311,13 +320,23 @@ bool TGraphe::ApparieRasant(int32_t id) {
   std::vector<std::pair<std::vector<int32_t>, std::vector<int32_t>>> partages;
   if (n == 0) partages.push_back({{}, {}});
   if (n == 1) partages.push_back({{0}, {}});
-  if (n == 2 && oppose(0, 1)) partages.push_back({{0, 1}, {}});
+  // Two arms going opposite ways: one stroke through and the other wholly
+  // in the cluster, or each stroke ending in it past where the other leaves
+  // (not a tip, whose sides leave the same way); the latter only where an
+  // arm leads to an end of the stroke, since a closed curve running beside
+  // itself (a six-petal rose near its centre) goes on through.
+  if (n == 2 && oppose(0, 1)) {
+    partages.push_back({{0, 1}, {}});
+    if (Impasse(amas.Bras[0]) || Impasse(amas.Bras[1])) partages.push_back({{0}, {1}});
+  }
   if (n == 3)
     for (int32_t seul = 0; seul < 3; ++seul) {
       std::vector<int32_t> deux;
       for (int32_t k = 0; k < 3; ++k)
         if (k != seul) deux.push_back(k);
-      if (oppose(deux[0], deux[1])) partages.push_back({deux, {seul}});
+      if (!oppose(deux[0], deux[1])) continue;
+      if (seul == tige) continue;
+      partages.push_back({deux, {seul}});
     }
   if (n == 4)
     for (const auto& [a, b, c, d] : {std::array<int32_t, 4>{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}})
@@ -367,6 +386,12 @@ bool TGraphe::ApparieRasant(int32_t id) {
       bas = std::min(bas, t), haut = std::max(haut, t);
     }
     if (propres[0] < 2 || propres[1] < 2 || haut - bas < seuils::RasantLongueur) continue;
+    // A stroke ending in the cluster beside another that ends in it too, or
+    // in place of a tip's stem, must cross the other line there.
+    if ((l0.size() == 1 && l1.size() == 1) || tige != Aucun) {
+      const auto seule = [&](const std::vector<int32_t>& ks) { return ks.size() == 1 ? ks[0] : Aucun; };
+      if (!SeCroisent(amas, d, seule(ordre == 0 ? l0 : l1), seule(ordre == 0 ? l1 : l0))) continue;
+    }
     if (e < meilleure) {
       meilleure = e;
       choix = d;
@@ -417,6 +442,34 @@ bool TGraphe::ApparieRasant(int32_t id) {
       return false;
     }
   Indexe(amas);
+  return true;
+}
+
+// Whether two strokes, each on its line from its arm k0, k1, cross in the
+// cluster and each goes on past the crossing: not two strokes side by side
+// (a band of 2 x 2 blocks), nor a tip's two sides meeting. An arm Aucun:
+// that line is not looked at (a stroke going through).
+bool TGraphe::SeCroisent(const TAmas& amas, const std::array<TDroite, 2>& d, int32_t k0, int32_t k1) const {
+  const double det = d[0].Ux * d[1].Uy - d[0].Uy * d[1].Ux;
+  if (std::abs(det) < 1e-9) return false;
+  // d[0].P + a d[0].U = d[1].P + b d[1].U
+  const double ex = d[1].Px - d[0].Px, ey = d[1].Py - d[0].Py;
+  const double a = (ex * d[1].Uy - ey * d[1].Ux) / det;
+  const TPointReel croix{d[0].Px + a * d[0].Ux, d[0].Py + a * d[0].Uy};
+  for (int l = 0; l < 2; ++l) {
+    if ((l == 0 ? k0 : k1) == Aucun) continue;
+    const TDroite& dl = d[static_cast<std::size_t>(l)];
+    const TBras& b = amas.Bras[static_cast<std::size_t>(l == 0 ? k0 : k1)];
+    const TArete& e = Aretes_[static_cast<std::size_t>(b.Arete)];
+    const TPoint o = b.Cote == 0 ? e.Debut : e.Fin;
+    const auto t = [&](double x, double y) { return (x - dl.Px) * dl.Ux + (y - dl.Py) * dl.Uy; };
+    const double ta = t(o.x, o.y), ti = t(croix.x, croix.y);
+    const double sens = ti >= ta ? 1 : -1;
+    double loin = -std::numeric_limits<double>::infinity();
+    for (const TPoint q : amas.Pixels)
+      if (Distance(dl, q.x, q.y) <= seuils::ResiduRasant) loin = std::max(loin, sens * (t(q.x, q.y) - ti));
+    if (loin < seuils::Depassement) return false;
+  }
   return true;
 }
 

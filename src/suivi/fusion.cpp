@@ -225,7 +225,8 @@ void TGraphe::Fusionne() {
     }
     std::erase_if(amas.Bras,
                   [&](const TBras& b) { return Aretes_[static_cast<std::size_t>(b.Arete)].Absorbee; });
-    amas.Epais = amas.Pleins > 0 && amas.Pleins >= static_cast<int32_t>(amas.Bras.size()) - 2;
+    const auto bras = static_cast<int32_t>(amas.Bras.size());
+    amas.Epais = amas.Pleins > (bras >= 2 ? seuils::PleinsTraverses : 0) && amas.Pleins >= bras - 2;
   }
 }
 

@@ -132,12 +132,12 @@ TGeometrie TGraphe::MesureBras(int32_t amas, TBras bras) {
       autre = s.Bras[0].Arete == bras.Arete && s.Bras[0].Cote == 1 - bras.Cote ? &s.Bras[1] : &s.Bras[0];
     } else if (n >= 4) {
       const TPoint fin = points[n - 1], avant = points[std::max(0, n - 8)];
-      const double dx = fin.x - avant.x, dy = fin.y - avant.y, dl = std::hypot(dx, dy);
+      const double dx = fin.x - avant.x, dy = fin.y - avant.y, dl = Longueur(dx, dy);
       double meilleur = std::cos(seuils::AngleDroit * 3.141592653589793 / 180);
       for (const TBras& b : s.Bras) {
         if (b.Arete == bras.Arete && b.Cote == 1 - bras.Cote) continue;
         const TPoint loin = PixelBras(b, 5);
-        const double ex = loin.x - fin.x, ey = loin.y - fin.y, el = std::hypot(ex, ey);
+        const double ex = loin.x - fin.x, ey = loin.y - fin.y, el = Longueur(ex, ey);
         if (dl == 0 || el == 0) continue;
         const double c = (dx * ex + dy * ey) / (dl * el);
         if (c > meilleur) meilleur = c, autre = &b;
@@ -154,7 +154,7 @@ TGeometrie TGraphe::MesureBras(int32_t amas, TBras bras) {
     // Too short to fit, or a fit that fails: from the cluster pixel it
     // touches to its last pixel.
     const TPoint c = Aretes_[static_cast<std::size_t>(depart.Arete)].Attache[depart.Cote];
-    const double dx = points[n - 1].x - c.x, dy = points[n - 1].y - c.y, l = std::hypot(dx, dy);
+    const double dx = points[n - 1].x - c.x, dy = points[n - 1].y - c.y, l = Longueur(dx, dy);
     if (l > 0) g.Tx = dx / l, g.Ty = dy / l;
     g.Portee = l;
   }
@@ -162,7 +162,7 @@ TGeometrie TGraphe::MesureBras(int32_t amas, TBras bras) {
   double u[seuils::PorteeBras], v[seuils::PorteeBras];
   for (int fenetre = n; fenetre >= 3; fenetre = fenetre * 3 / 4) {
     const double cx = points[fenetre - 1].x - points[0].x, cy = points[fenetre - 1].y - points[0].y;
-    const double l = std::hypot(cx, cy);
+    const double l = Longueur(cx, cy);
     if (l < 1) continue;
     const double ux = cx / l, uy = cy / l, wx = -uy, wy = ux;
     for (int k = 0; k < fenetre; ++k) {
@@ -174,7 +174,7 @@ TGeometrie TGraphe::MesureBras(int32_t amas, TBras bras) {
     if (q.Residu > seuils::ResiduMax && fenetre * 3 / 4 >= 3) continue;
     const bool droit = std::abs(q.c2) * l * l / 4 <= seuils::FlecheDroite;
     if (droit) q = Ajuste(u, v, fenetre, 1);
-    const double n2 = std::hypot(1.0, q.c1);
+    const double n2 = Longueur(1.0, q.c1);
     g.Tx = (ux + q.c1 * wx) / n2;
     g.Ty = (uy + q.c1 * wy) / n2;
     g.Courbure = droit ? 0 : 2 * q.c2 / (n2 * n2 * n2);
@@ -185,6 +185,41 @@ TGeometrie TGraphe::MesureBras(int32_t amas, TBras bras) {
     return g;
   }
   return g;
+}
+
+TCourbe CourbeDe(const std::vector<TPointReel>& points, std::size_t coupure) {
+  // points[0, coupure): the first arm, far pixel first; the rest, the
+  // second arm, near pixel first. The span shrinks on both sides at once.
+  TCourbe c;
+  const std::size_t na = coupure, nb = points.size() - coupure;
+  thread_local std::vector<double> u, v;
+  u.resize(points.size()), v.resize(points.size());
+  for (std::size_t k = std::min(na, nb); k >= 3; k = k * 3 / 4) {
+    const TPointReel& a = points[na - k];
+    const TPointReel& b = points[na + k - 1];
+    const double cx = b.x - a.x, cy = b.y - a.y, l = Longueur(cx, cy);
+    if (l < 1) break;
+    const double ux = cx / l, uy = cy / l;
+    int m = 0;
+    bool monotone = true;
+    double avant = -1e9;
+    for (std::size_t i = na - k; i < na + k; ++i, ++m) {
+      const double dx = points[i].x - a.x, dy = points[i].y - a.y;
+      u[static_cast<std::size_t>(m)] = dx * ux + dy * uy;
+      v[static_cast<std::size_t>(m)] = dy * ux - dx * uy;
+      monotone = monotone && u[static_cast<std::size_t>(m)] > avant - 1.01;
+      avant = std::max(avant, u[static_cast<std::size_t>(m)]);
+    }
+    if (!monotone) continue;
+    TAjustement q = Ajuste(u.data(), v.data(), m, 2);
+    if (q.Residu > seuils::ResiduMax) continue;
+    if (std::abs(q.c2) * l * l / 4 <= seuils::FlecheDroite) q = Ajuste(u.data(), v.data(), m, 1);
+    c.Ox = a.x, c.Oy = a.y, c.Ux = ux, c.Uy = uy;
+    c.C0 = q.c0, c.C1 = q.c1, c.C2 = q.c2;
+    c.Valide = true;
+    return c;
+  }
+  return c;
 }
 
 // The best line of a set of points (least squares, perpendicular), the

@@ -20,6 +20,7 @@
 //   parcours.cpp    the pixels recorded through each cluster.
 // TSuiveur (suiveur.cpp) walks the result from the click and records it.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -55,7 +56,12 @@ struct TGeometrie {
   double Px = 0, Py = 0;  // a point of its line at Origine, for a straight arm
   bool Droit = false;     // a straight line: (Px, Py) and the tangent give it
   double Portee = 0;      // pixels the fit covers
+  double Cap = 0;         // atan2 of the tangent, once the cluster's arms are measured
 };
+
+// The length of (dx, dy): the plain root, cheaper than std::hypot, and as
+// exact for the pixel offsets it is given.
+inline double Longueur(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
 
 // A straight line: a point and a unit direction.
 struct TDroite {
@@ -68,6 +74,22 @@ TDroite Droite(const std::vector<TPointReel>& points);
 double Distance(const TDroite& d, double x, double y);
 std::array<TDroite, 2> DeuxDroites(const std::vector<TPointReel>& points, std::array<TDroite, 2> droites,
                                    double* residu);
+
+// A smooth curve through a pass: a quadratic in the frame of the chord
+// from one arm's far pixel to the other's, fitted to both arms at once, so
+// that the pixels between them are judged by the stroke on both sides.
+struct TCourbe {
+  double Ox = 0, Oy = 0, Ux = 1, Uy = 0;  // the chord's start and direction
+  double C0 = 0, C1 = 0, C2 = 0;          // v = C0 + C1 u + C2 u^2
+  bool Valide = false;
+  double Ecart(double x, double y) const {
+    const double dx = x - Ox, dy = y - Oy, u = dx * Ux + dy * Uy, v = dy * Ux - dx * Uy;
+    return std::abs(v - (C0 + C1 * u + C2 * u * u));
+  }
+};
+// Fitted to the points in their order along the stroke, over the widest
+// span whose residuals stay within ResiduMax; not Valide when none does.
+TCourbe CourbeDe(const std::vector<TPointReel>& points, std::size_t coupure);
 
 // One end of an edge at a cluster.
 struct TBras {
@@ -136,6 +158,11 @@ class TGraphe {
   // shortest path to its first pixel with eight neighbours, put in the
   // pool; that pixel.
   TPoint VersEpais(int32_t amas, TPoint de);
+  // For a route come in by an arm the pairing left: the arm it turns least
+  // into (Aucun when there is none), and a shortest path through the
+  // cluster from the one to the other, put in the pool.
+  int32_t Suite(int32_t amas, int32_t bras) const;
+  void CheminLibre(int32_t amas, int32_t de, int32_t vers);
   // Every pixel of a cluster from s (left out), as a tour put in the pool.
   void Tour(int32_t amas, TPoint s);
   // For test mode: the rule that decides a route coming into a cluster by
@@ -195,6 +222,7 @@ class TGraphe {
   // appariement.cpp
   void ApparieAmas(int32_t amas);
   bool ApparieRasant(int32_t amas);
+  bool SeCroisent(const TAmas& amas, const std::array<TDroite, 2>& d, int32_t k0, int32_t k1) const;
   void PixelsBras(const TBras& b, int n, std::vector<TPointReel>& out) const;
   double CoutPassage(const TAmas& a, int32_t i, int32_t j) const;
   bool Impasse(const TBras& b) const;

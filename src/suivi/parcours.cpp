@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "suivi/graphe.h"
+#include "suivi/seuils.h"
 
 namespace traject::suivi {
 
@@ -26,13 +27,6 @@ double Distance2(TPoint a, TPoint b) {
   const double dx = a.x - b.x, dy = a.y - b.y;
   return dx * dx + dy * dy;
 }
-
-// A pass's arms pull its path onto their lines: a pixel a pixel off them
-// costs this much more than a step. The other strokes' lines push it off
-// theirs, by up to Repulsion for a pixel on one: where two paths through a
-// crossing are as short, each takes its own stroke's pixel.
-constexpr double Attraction = 2;
-constexpr double Repulsion = 1;
 
 }  // namespace
 
@@ -97,6 +91,7 @@ void TGraphe::Trace(int32_t id) {
   // close to the lines of the arms given (the nearer of the two); empty
   // when de and vers touch already.
   std::array<int32_t, 3> siens{};  // the pass's own arms: the others' lines push it off
+  TCourbe courbe;                  // the pass's curve across the cluster, when both arms give one
   const auto chemin = [&](TPoint de, TPoint vers, int32_t bras1, int32_t bras2, std::vector<TPoint>& out) {
     if (Voisins(de, vers)) return;
     for (const int32_t k : touches) {
@@ -107,8 +102,16 @@ void TGraphe::Trace(int32_t id) {
     touches.clear();
     const auto poids = [&](std::size_t k) {
       const TPoint p = px[k];
-      double d = ligne(bras1, p);
-      if (bras2 != Aucun) d = std::min(d, ligne(bras2, p));
+      double d = 0, repulsion = seuils::Repulsion;
+      if (courbe.Valide && bras2 != Aucun && amas.Geometries[static_cast<std::size_t>(bras1)].Droit &&
+          amas.Geometries[static_cast<std::size_t>(bras2)].Droit) {
+        d = courbe.Ecart(p.x, p.y);
+        d *= d;
+        repulsion = seuils::RepulsionCourbe;
+      } else {
+        d = ligne(bras1, p);
+        if (bras2 != Aucun) d = std::min(d, ligne(bras2, p));
+      }
       // And off the other strokes' lines, where a pixel of their own lies.
       double autre = std::numeric_limits<double>::infinity();
       const TProches& r = prochesDe(k);
@@ -119,7 +122,7 @@ void TGraphe::Trace(int32_t id) {
           break;
         }
       }
-      return Attraction * d + Repulsion * std::max(0.0, 0.5 - std::sqrt(autre));
+      return seuils::Attraction * d + repulsion * std::max(0.0, 0.5 - std::sqrt(autre));
     };
     // The cheapest pixel next, of those as cheap the first in the
     // cluster's order; an entry whose pixel got cheaper since is passed
@@ -211,7 +214,21 @@ void TGraphe::Trace(int32_t id) {
       chemin(detour, sortie, p.B, Aucun, suite);
       s.Points.insert(s.Points.end(), suite.begin(), suite.end());
     } else {
+      // The curve only between straight arms, where the path has a choice
+      // to make.
+      if (!Voisins(entree, sortie) && amas.Geometries[static_cast<std::size_t>(p.A)].Droit &&
+          amas.Geometries[static_cast<std::size_t>(p.B)].Droit) {
+        std::vector<TPointReel> points, b;
+        points.reserve(2 * seuils::PorteeCourbe), b.reserve(seuils::PorteeCourbe);
+        PixelsBras(amas.Bras[static_cast<std::size_t>(p.A)], seuils::PorteeCourbe, points);
+        std::reverse(points.begin(), points.end());
+        PixelsBras(amas.Bras[static_cast<std::size_t>(p.B)], seuils::PorteeCourbe, b);
+        const std::size_t coupure = points.size();
+        points.insert(points.end(), b.begin(), b.end());
+        courbe = CourbeDe(points, coupure);
+      }
       chemin(entree, sortie, p.A, p.B, s.Points);
+      courbe.Valide = false;
       s.Coupure = s.Points.size();
     }
     s.Points.push_back(sortie);
@@ -444,6 +461,61 @@ void TGraphe::IndexePixels(const std::vector<TPoint>& px) {
   for (std::size_t k = 0; k < px.size(); ++k) IndicesAmas_.Ecrit(Indice(px[k]), static_cast<int32_t>(k));
 }
 
+int32_t TGraphe::Suite(int32_t id, int32_t bras) const {
+  const TAmas& a = Amas_[static_cast<std::size_t>(id)];
+  const auto n = static_cast<int32_t>(a.Bras.size());
+  if (a.Epais || n < 2 || a.Couts.size() != static_cast<std::size_t>(n * n)) return Aucun;
+  int32_t vers = Aucun;
+  for (int32_t j = 0; j < n; ++j)
+    if (j != bras && (vers == Aucun || a.Couts[static_cast<std::size_t>(bras * n + j)] <
+                                           a.Couts[static_cast<std::size_t>(bras * n + vers)]))
+      vers = j;
+  return vers;
+}
+
+void TGraphe::CheminLibre(int32_t id, int32_t de, int32_t vers) {
+  const TAmas& a = Amas_[static_cast<std::size_t>(id)];
+  const auto premier = [&](int32_t bras) {
+    const TBras& b = a.Bras[static_cast<std::size_t>(bras)];
+    const TArete& e = Aretes_[static_cast<std::size_t>(b.Arete)];
+    return b.Cote == 0 ? e.Debut : e.Fin;
+  };
+  const TPoint depart = premier(de), arrivee = premier(vers);
+  if (Voisins(depart, arrivee)) return;
+  // Breadth first over the cluster's pixels, each one's neighbours in the
+  // cluster's order; looked up, not searched: a cluster may be the whole
+  // picture (noise).
+  const std::vector<TPoint>& px = a.Pixels;
+  IndexePixels(px);
+  std::vector<int32_t> prec(px.size(), Aucun);
+  std::vector<uint8_t> vu(px.size(), 0);
+  std::vector<std::size_t> file;
+  std::array<std::size_t, 8> autour{};
+  const auto voisins = [&](TPoint p) {
+    std::size_t m = 0;
+    AutourDe(p, [&](std::size_t k) {
+      std::size_t i = m++;
+      for (; i > 0 && autour[i - 1] > k; --i) autour[i] = autour[i - 1];
+      autour[i] = k;
+    });
+    return m;
+  };
+  for (std::size_t j = 0, m = voisins(depart); j < m; ++j) vu[autour[j]] = 1, file.push_back(autour[j]);
+  for (std::size_t i = 0; i < file.size(); ++i) {
+    const std::size_t u = file[i];
+    if (Voisins(px[u], arrivee)) {
+      const std::size_t debut = Pool_.size();
+      for (auto k = static_cast<int32_t>(u); k != Aucun; k = prec[static_cast<std::size_t>(k)])
+        Pool_.push_back(px[static_cast<std::size_t>(k)]);
+      std::reverse(Pool_.begin() + static_cast<std::ptrdiff_t>(debut), Pool_.end());
+      return;
+    }
+    for (std::size_t j = 0, m = voisins(px[u]); j < m; ++j)
+      if (const std::size_t k = autour[j]; !vu[k])
+        vu[k] = 1, prec[k] = static_cast<int32_t>(u), file.push_back(k);
+  }
+}
+
 void TGraphe::Tour(int32_t id, TPoint s) {
   const std::vector<TPoint>& px = Amas_[static_cast<std::size_t>(id)].Pixels;
   // Each step looks up the eight neighbours, not every pixel: a cluster
@@ -489,7 +561,7 @@ std::string TGraphe::Regle(int32_t id, int32_t bras) {
   const int32_t p = a.PassageDe[static_cast<std::size_t>(bras)];
   int32_t apparies = 0, seuls = 0;
   for (const int32_t q : a.PassageDe) (q == Aucun ? seuls : apparies) += 1;
-  if (p == Aucun) return "Embranchement : fin du trait";
+  if (p == Aucun) return "Embranchement : bras laissé";
   const TPassage& ps = a.Passages[static_cast<std::size_t>(p)];
   if (a.Rasant) return "Croisement rasant : deux traits droits";
   if (ps.A == ps.B) return "Bout dans un amas";
@@ -541,10 +613,25 @@ bool TGraphe::SurLigne(const TAmas& amas, const TPassage& p, const std::vector<T
     const TArete& e = Aretes_[static_cast<std::size_t>(b.Arete)];
     return b.Cote == 0 ? e.Debut : e.Fin;
   };
+  // Those within half a pixel of it, or nearer it than the other line. A
+  // one-pixel line holds one pixel per step along its major axis: of two
+  // in a step, the farther is the other stroke's when the other line holds
+  // it within half a pixel (perpendicular to a 45 degree line, the other's
+  // pixel may lie as near as 0.35 to this one).
+  const bool selonX = std::abs(d.Ux) >= std::abs(d.Uy);
+  const double mineur = std::max(std::abs(d.Ux), std::abs(d.Uy)),
+               mineurAutre = std::max(std::abs(o.Ux), std::abs(o.Uy));
   std::vector<std::pair<double, TPoint>> membres;
   for (const TPoint q : px) {
-    const double dq = Distance(d, q.x, q.y);
-    if (dq <= 0.55 || dq <= Distance(o, q.x, q.y)) membres.push_back({t(q), q});
+    const double dq = Distance(d, q.x, q.y), dAutre = Distance(o, q.x, q.y);
+    if (dq > 0.55 && dq > dAutre) continue;
+    if (dq <= 0.55 && dAutre / mineurAutre <= 0.5) {
+      const auto devant = std::find_if(px.begin(), px.end(), [&](TPoint r) {
+        return r != q && (selonX ? r.x == q.x : r.y == q.y) && Distance(d, r.x, r.y) < dq;
+      });
+      if (devant != px.end() && Distance(d, devant->x, devant->y) / mineur <= 0.5) continue;
+    }
+    membres.push_back({t(q), q});
   }
   std::sort(membres.begin(), membres.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   points.clear();

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Stage 6: the route from the click, both ways: edge, cluster, the arm its
 // pass leads to, the next edge; back along an out-and-back arm at its end;
-// stopping at an end of the stroke, at an arm left unpaired, or back at the
-// click. Nothing is written yet: the route is a list of pieces.
+// stopping at an end of the stroke or back at the click. Come in by an arm
+// left unpaired, the run is a branch and goes on by the arm it turns least
+// into, where the route has not been. Nothing is written yet: the route is
+// a list of pieces.
 #include <cmath>
 #include <string>
 
@@ -75,6 +77,41 @@ void TSuiveur::Parcourt() {
   }
 }
 
+// A pass that ended at an arm the pairing left, when the arm it turns least
+// into leads where the route has not been: the run was a branch, and goes
+// on there to an end of the stroke (a comb's tooth to an end of the back)
+// as long as it finds edges not walked. Not where both passes together
+// walked the curve already (a star polygon whose pairing was cut).
+void TSuiveur::Prolonge() {
+  if (Ferme_) return;
+  for (int passe = 0; passe < 2; ++passe) {
+    const auto [amas, bras] = Bouts_[passe];
+    TEtape suite;
+    if (amas != Aucun && Continue(passe, amas, bras, suite)) Passe(passe, suite, true);
+  }
+}
+
+// From an arm the pairing left, through the cluster to the arm it turns
+// least into, when the route has not walked that one: the way on (suite).
+bool TSuiveur::Continue(int passe, int32_t amas, int32_t bras, TEtape& suite) {
+  const int32_t vers = Graphe_.Suite(amas, bras);
+  if (vers == Aucun) return false;
+  const suivi::TAmas& am = Graphe_.Amas()[static_cast<std::size_t>(amas)];
+  const suivi::TBras& s = am.Bras[static_cast<std::size_t>(vers)];
+  if (AreteVue_[static_cast<std::size_t>(s.Arete)]) return false;
+  Bouts_[passe] = {Aucun, Aucun};
+  if (Rapports_.ModeTest())
+    Signale("Embranchement : suite par le bras le moins tourné", Graphe_.Lieu(amas, bras));
+  const std::size_t debut = Graphe_.Pool().size();
+  Graphe_.CheminLibre(amas, bras, vers);
+  if (Graphe_.Pool().size() > debut)
+    Passes_[passe].push_back({Aucun, 0, 0, debut, Graphe_.Pool().size() - debut, false});
+  const suivi::TArete& f = Graphe_.Aretes()[static_cast<std::size_t>(s.Arete)];
+  suite = {s.Arete, s.Cote == 0 ? 0 : f.Longueur - 1, s.Cote == 0 ? 1 : -1};
+  Continue_ = true;
+  return true;
+}
+
 // Whether the edge, at its end cote, is walked out and back by its
 // cluster's pass.
 bool TSuiveur::EstDetour(int32_t arete, int cote) const {
@@ -88,13 +125,15 @@ bool TSuiveur::EstDetour(int32_t arete, int cote) const {
 }
 
 // From an edge's pixel on, one way: as far as the route goes.
-void TSuiveur::Passe(int passe, TEtape etape) {
+void TSuiveur::Passe(int passe, TEtape etape, bool branche) {
   std::vector<TMorceau>& morceaux = Passes_[passe];
   const auto& aretes = Graphe_.Aretes();
   // Each edge end is met at most twice by a route (twice along a detour).
   std::size_t reste = 4 * aretes.size() + 8;
   for (bool premiere = true; reste-- > 0; premiere = false) {
     const suivi::TArete& a = aretes[static_cast<std::size_t>(etape.Arete)];
+    // A branch's run going on stops where the route has been.
+    if (branche && !premiere && AreteVue_[static_cast<std::size_t>(etape.Arete)]) return;
     AreteVue_[static_cast<std::size_t>(etape.Arete)] = 1;
     const int32_t fin = etape.Sens > 0 ? a.Longueur - 1 : 0;
     const bool surClic =
@@ -120,7 +159,9 @@ void TSuiveur::Passe(int passe, TEtape etape) {
       continue;
     }
     TEtape suite;
+    Continue_ = false;
     if (!Entre(passe, amas, Graphe_.BrasDe(etape.Arete, cote), suite)) return;
+    branche = branche || Continue_;
     etape = suite;
   }
   if (!Arret_) Arret_ = TArret{Dernier(passe), "la marche repasse trop souvent par les mêmes pixels"};
@@ -145,7 +186,17 @@ bool TSuiveur::Entre(int passe, int32_t amas, int32_t bras, TEtape& suite) {
     return false;
   }
   const int32_t p = am.PassageDe[static_cast<std::size_t>(bras)];
-  if (p == Aucun) return false;
+  if (p == Aucun) {
+    // An arm the pairing left: the run is a branch of the curve. Where it
+    // is the cluster's only arm left (a T, a skeleton's fork), it goes on
+    // by the arm it turns least into, to an end of the stroke; else the
+    // route ends here, unless Prolonge finds that arm not walked.
+    int32_t laisses = 0;
+    for (const int32_t q : am.PassageDe) laisses += q == Aucun;
+    if (laisses == 1 && Continue(passe, amas, bras, suite)) return true;
+    Bouts_[passe] = {amas, bras};
+    return false;
+  }
   const suivi::TPassage& ps = Graphe_.Chemin(amas, p);
   PassagesVus_.push_back({amas, p});
   if (passe == 0 && amas == Position_.Amas && p == ClicPassage_ && bras == ps.B) {

@@ -46,6 +46,13 @@ inline constexpr int32_t TroncMax = 60;
 inline constexpr double BandeLarge = 1.6;
 inline constexpr double BandeLongue = 5;
 
+// A cluster the stroke goes through (two arms or more) is thick only with
+// more than this many pixels of eight neighbours: a shaky mouse stroke
+// curling tightly on itself fills one pixel's neighbourhood, a band three
+// pixels wide fills one per pixel of its length. A dead-end blob of 3 x 3
+// is thick.
+inline constexpr int32_t PleinsTraverses = 1;
+
 // --- Arm geometry (geometrie.cpp) ------------------------------------------
 
 // How far an arm is followed outward to fit its direction (pixels), through
@@ -105,8 +112,33 @@ inline constexpr double AngleRasant = 15;
 inline constexpr double ResiduRasant = 0.75;
 inline constexpr double RasantLongueur = 8;
 inline constexpr int PorteeRasant = 12;
+// Where each of two strokes ends in such a cluster, each goes on at least
+// this far (pixels) past the crossing of the two lines: a 6.6 degree
+// crossing's strokes go on 8 and 17 px, a band of 2 x 2 blocks has no
+// crossing and a tip's sides end where they meet.
+inline constexpr double Depassement = 2;
 // A pairing this much dearer (degrees) that joins the clicked trail to
 // another is taken: the whole curve is what was clicked.
 inline constexpr double CoutReparation = 40;
+
+// --- Pixels through a cluster (parcours.cpp) --------------------------------
+
+// A pass's path keeps to the curve fitted across both its arms (their
+// first PorteeCourbe pixels each, pixels) when both are straight, else to
+// the nearer arm's line: a pixel a pixel off it costs Attraction more than
+// a step. Not across bent arms: a thick stroke's centreline bends near a
+// crossing, and a curve across it led a thin JPEG crossing of
+// precision_clics half a pixel further off its line. At a 90 degree crossing the two pixels
+// either side of the meeting point lie 0.46 and 0.53 off each stroke's
+// line, and only the line through both arms tells them apart.
+inline constexpr int PorteeCourbe = 40;
+inline constexpr double Attraction = 2;
+// The other strokes' lines push a path off theirs, by up to Repulsion for
+// a pixel on one: where two paths through a crossing are as short, each
+// takes its own stroke's pixel. Along a curve across straight arms, only
+// a tie-breaker: at 1 it outweighed the curve at a 90 degree crossing
+// whose other stroke needs both pixels anyway.
+inline constexpr double Repulsion = 1;
+inline constexpr double RepulsionCourbe = 0.25;
 
 }  // namespace traject::suivi::seuils

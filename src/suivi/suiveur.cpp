@@ -25,6 +25,7 @@ bool TSuiveur::Analyse(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
   Branches_.clear();
   Arret_.reset();
   Ferme_ = false;
+  Bouts_[0] = Bouts_[1] = {suivi::Aucun, suivi::Aucun};
   ClicPassage_ = suivi::Aucun;
   Recentre_ = false;
   Analyse_ = false;
@@ -66,6 +67,7 @@ void TSuiveur::Acheve() {
   Graphe_.Fusionne();
   Graphe_.Apparie();
   Parcourt();
+  Prolonge();
   ReleveBranches();
   Termine();
 }

@@ -91,7 +91,9 @@ class TSuiveur {
   };
 
   void Parcourt();
-  void Passe(int passe, TEtape etape);
+  void Prolonge();
+  void Passe(int passe, TEtape etape, bool branche = false);
+  bool Continue(int passe, int32_t amas, int32_t bras, TEtape& suite);
   bool Entre(int passe, int32_t amas, int32_t bras, TEtape& suite);
   void DepuisAmas(int32_t amas);
   bool EstDetour(int32_t arete, int cote) const;
@@ -122,6 +124,8 @@ class TSuiveur {
   std::vector<int32_t> AmasVus_;                          // clusters entered, in order
   std::vector<TPoint> EntreesAmas_;                       // the pixel recorded before each
   std::vector<std::pair<int32_t, int32_t>> PassagesVus_;  // cluster, pass: walked by the run
+  std::pair<int32_t, int32_t> Bouts_[2] = {{suivi::Aucun, suivi::Aucun}, {suivi::Aucun, suivi::Aucun}};
+  bool Continue_ = false;  // Entre went on from an arm the pairing left
   std::vector<TPoint> Branches_;
   std::optional<TArret> Arret_;
 };

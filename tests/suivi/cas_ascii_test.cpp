@@ -148,6 +148,51 @@ TEST(SuiviCas, AnEighteenDegreeCrossingKeepsToTheClickedStroke) {
   }
 }
 
+// Side by side over a long run, the strokes are two straight lines; across
+// a steep or diagonal line the other stroke's pixels lie well within half a
+// pixel of it, and only its own pixel in each row or column is taken.
+TEST(SuiviCas, AShallowCrossingKeepsEachStrokesOwnPixels) {
+  const struct {
+    const char* Nom;
+    TPoint A0, A1, B0, B1;
+  } cas[] = {
+      {"8 degrees, along the diagonal", {73, 4}, {23, 44}, {64, 17}, {4, 53}},
+      {"6 degrees, steep", {9, 38}, {35, 117}, {4, 4}, {22, 84}},
+      {"5 degrees, steep, one stroke short", {28, 4}, {4, 80}, {21, 29}, {9, 58}},
+      {"7 degrees, steep", {33, 8}, {4, 75}, {39, 4}, {4, 63}},
+      {"3 degrees, flat", {88, 4}, {7, 16}, {88, 6}, {4, 14}},
+      // Each stroke ends past the crossing, inside the shared run: the
+      // cluster has one arm of each.
+      {"7 degrees, each stroke ending past the other's", {4, 4}, {52, 62}, {25, 26}, {58, 75}},
+      {"7 degrees, each ending past the other's, the other way", {8, 14}, {40, 58}, {4, 4}, {24, 39}},
+      // One stroke ends inside the shared run, just past the crossing: the
+      // other's short end beyond it is no tip's stem to walk out and back.
+      {"4 degrees, one ending past the crossing", {33, 4}, {9, 80}, {28, 23}, {4, 85}},
+      {"6 degrees, one ending past the crossing", {8, 21}, {32, 67}, {4, 4}, {37, 88}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    std::vector<TPoint> a, b;
+    AjouteLigne(a, c.A0, c.A1);
+    a.push_back(c.A1);
+    AjouteLigne(b, c.B0, c.B1);
+    b.push_back(c.B1);
+    const TImage24 img = ImageDe(95, 125, {&a, &b});
+    for (const auto& [trait, autre] : {std::pair{&a, &b}, {&b, &a}}) {
+      TBancSuivi banc;
+      const auto points = banc.Numerise(img, trait->front());
+      EXPECT_TRUE(EstUneChaine(img.Vue(), points));
+      std::size_t autres = 0, miens = 0;
+      const auto propres = Ensemble(*trait);
+      for (const TPoint p : Ensemble(points)) (propres.count(p) ? miens : autres) += 1;
+      // Where they share a run, which owns a pixel is rounding: the stroke
+      // at 99 %, at most 2 % of the other's pixels.
+      EXPECT_GE(static_cast<double>(miens), 0.99 * static_cast<double>(propres.size()));
+      EXPECT_LE(static_cast<double>(autres), 0.02 * static_cast<double>(autre->size()));
+    }
+  }
+}
+
 TEST(SuiviCas, BranchesAreLeftAndReported) {
   const std::vector<std::string> y = {"#.......#", ".#.....#.", "..#...#..", "...#.#...",
                                       "....#....", "....#....", "....#....", "....#....",
@@ -160,6 +205,13 @@ TEST(SuiviCas, BranchesAreLeftAndReported) {
        {{4, 1}}},
       {"Y from its stem", y, {4, 11}, Chaine({Segment({0, 0}, {4, 4}), Segment({4, 5}, {4, 11})}), {{5, 3}}},
       {"Y from a branch", y, {0, 0}, Chaine({Segment({4, 11}, {4, 5}), Segment({4, 4}, {0, 0})}), {{5, 3}}},
+      // A run come in by the arm the pairing left is the branch: it goes on
+      // by the arm it turns least into, to an end of the stroke.
+      {"T from its stem: on along the bar",
+       {"#########", "....#....", "....#....", "....#....", "....#....", "....#...."},
+       {4, 5},
+       Chaine({Segment({8, 0}, {5, 0}), Segment({4, 1}, {4, 5})}),
+       {{3, 0}}},
       // A dead end of three pixels or fewer is a spur of the junction: a
       // mouse's flick, a cusp's short stem. It is walked out and back.
       {"two-pixel spur walked out and back",
@@ -196,6 +248,21 @@ TEST(SuiviCas, AHandsLoopIsWalkedWithItsStroke) {
     const TPixels bouts{b.res.E1, b.res.E2};
     EXPECT_EQ(bouts, (TPixels{{8, 0}, {9, 21}}));
   }
+}
+
+// One pixel with all eight neighbours where the stroke goes through is a
+// tight curl of the hand, no thick stroke: walked through, every pixel.
+TEST(SuiviCas, ABlobOnTheLineIsWalkedThrough) {
+  const std::vector<std::string> image = {".....###.....", "#############", ".....###....."};
+  const TImage24 img = ImageAscii(image);
+  TBancSuivi b;
+  const auto points = b.Numerise(img, {0, 1});
+  EXPECT_TRUE(EstUneChaine(img.Vue(), points));
+  EXPECT_EQ(Ensemble(points).size(), 19u);
+  EXPECT_FALSE(b.res.Arret.has_value());
+  ASSERT_FALSE(points.empty());
+  // From one end of the line to the other.
+  EXPECT_EQ(Ensemble({points.front(), points.back()}), Ensemble({{0, 1}, {12, 1}}));
 }
 
 TEST(SuiviCas, CuspsAreWalkedToTheirTipAndBack) {

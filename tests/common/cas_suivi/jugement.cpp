@@ -60,13 +60,30 @@ TJugement Contre(const TCasSuivi& cas, std::size_t s, std::span<const TPoint> po
   };
 
   if (t.Dent) {
-    // The tooth but its root, and of the back only what touches the tooth.
-    bool permis = true;
+    // A tooth is a branch: its run goes on along the back to one of its
+    // ends, either. Its pixels but those next to the back (where it leaves
+    // the back, which owns a pixel is rounding), then every pixel of the
+    // back from its root to that end but those next to another tooth, and
+    // nothing else; the back's pixels next to the root may go either way.
+    const std::vector<TPoint>& dos = cas.Traits[0].Chaine;
+    std::size_t racine = 0;
+    const TPoint pied = t.Chaine.front();
+    const auto d2 = [](TPoint a, TPoint b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); };
+    for (std::size_t i = 1; i < dos.size(); ++i)
+      if (d2(dos[i], pied) < d2(dos[racine], pied)) racine = i;
+    const auto cote = [&](std::size_t i) { return i + 2 < racine ? 0 : i > racine + 2 ? 1 : 2; };
+    bool permis = true, cotes[3] = {false, false, false};
+    uint64_t autresDents = 0;
+    for (std::size_t k = 0; k < cas.Traits.size(); ++k)
+      if (cas.Traits[k].Dent && k != s) autresDents |= uint64_t{1} << k;
     for (const TPoint p : vus) {
       const uint64_t m = cas.Membre(p);
-      if (!(m & bit) && !((m & 1) && PresDe(cas, p, bit))) {
+      if (m & 1)
+        for (std::size_t i = 0; i < dos.size(); ++i)
+          if (dos[i] == p) cotes[cote(i)] = true;
+      if (!(m & bit) && !(m & 1) && !((m & autresDents) && PresDe(cas, p, 1))) {
         permis = false;
-        j.Pourquoi = "pixel hors de la dent en " + Position(p);
+        j.Pourquoi = "pixel hors de la dent et du dos en " + Position(p);
         break;
       }
     }
@@ -77,7 +94,19 @@ TJugement Contre(const TCasSuivi& cas, std::size_t s, std::span<const TPoint> po
         if (j.Pourquoi.empty()) j.Pourquoi = "pixel de la dent manquant en " + Position(p);
         break;
       }
-    j.Entier = j.UneFois = j.Route = chaine && !j.Fond && permis && complet;
+    const bool unCote = cotes[0] != cotes[1];
+    if (permis && complet && !unCote)
+      j.Pourquoi = cotes[0] ? "le dos des deux côtés de la dent" : "ne va pas le long du dos";
+    if (permis && complet && unCote) {
+      const int voulu = cotes[0] ? 0 : 1;
+      for (std::size_t i = 0; i < dos.size() && complet; ++i)
+        if (cote(i) == voulu && !PresDe(cas, dos[i], autresDents) &&
+            !std::binary_search(vus.begin(), vus.end(), dos[i], Avant)) {
+          complet = false;
+          j.Pourquoi = "pixel du dos manquant en " + Position(dos[i]);
+        }
+    }
+    j.Entier = j.UneFois = j.Route = chaine && !j.Fond && permis && complet && unCote;
     if (!chaine) j.Pourquoi = pasChaine;
     return j;
   }

@@ -9,10 +9,10 @@
 // - crossings under 10 or over 170 degrees, whose strokes share long runs:
 //   the stroke at 99 % at least, at most 2 % of the other's pixels;
 // - a comb: where a tooth leaves the back, the pixels next to the other
-//   stroke may go either way; a tooth's run needs its pixels but those,
-//   and may hold of the back only pixels next to the tooth. From a tooth
-//   the walk may stop at the back or turn onto it, so teeth are counted
-//   apart.
+//   stroke may go either way. A tooth is a branch: its run goes on along
+//   the back to one of its ends, either, and needs the tooth's pixels but
+//   those, then the back's from the root to that end but those next to
+//   another tooth. Teeth are counted apart.
 // Route, looser, for strokes that touch: the pixels next to another stroke
 // may go either way.
 // Once more: as long as the drawing, give or take max(8, 2 %) pixels (a
