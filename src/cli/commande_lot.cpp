@@ -310,7 +310,7 @@ void TTravailleur::Toutes(TResultatLigne& r, const TRequete& q, const TVueImage&
   Debut(r);
   Sortie_.Brut(",\"trajectoires\":[");
   bool premiere = true;
-  const TSuiviSortie suivi = SuiviToutes(q.Options);
+  const TSuiviSortie suivi = SuiviToutes(q.Options, bmp);
   ExecuteToutes(Toutes_, bmp, q.Options, [&](const TTrajectoireTrouvee& t) {
     if (!premiere) Sortie_.Caractere(',');
     premiere = false;

@@ -26,14 +26,14 @@ std::string TexteCouleur(TCouleur c) {
   return t;
 }
 
-std::string TexteBilanToutes(const TBilanToutes& b, const TOptions& o) {
+std::string TexteBilanToutes(const TBilanToutes& b, const TOptions& o, const TSuiviSortie& suivi) {
   // Strokes set aside are said, so that a short or empty output is explained.
   const std::string ecartes =
       Compte(b.Ecartes, "trait") + (b.Ecartes > 1 ? " écartés" : " écarté") + " (moins de " +
       std::to_string(TaillePoussiere) + " pixels, mélange de deux encres, ou " +
       (b.Ecartes > 1 ? "trop proches" : "trop proche") + " du fond pour la tolérance)";
   if (b.Trajectoires == 0 && b.Ecartes > 0) return "aucune trajectoire : " + ecartes;
-  if (b.Trajectoires == 0 && SuiviToutes(o).Prepare)
+  if (b.Trajectoires == 0 && suivi.Prepare)
     return o.Couleur != 0
                ? "aucune trajectoire : pas de trait proche de la couleur " + TexteCouleur(o.Couleur)
                : "aucune trajectoire : pas de trait hors du fond";
@@ -63,13 +63,13 @@ int CommandeToutes(const std::vector<std::string>& args) {
   }
   TSortieJson sortie(stdout);
   TExecutionToutes toutes;
-  const TSuiviSortie suivi = SuiviToutes(options);
+  const TSuiviSortie suivi = SuiviToutes(options, VueDe(image));
   const TBilanToutes bilan = ExecuteToutes(toutes, VueDe(image), options, [&](const TTrajectoireTrouvee& t) {
     EcritTrouvee(sortie, t, suivi);
     sortie.Caractere('\n');
   });
   if (!TermineSortie(sortie)) return SortieFichier;
-  std::cerr << "traject-cli trace-all : " << TexteBilanToutes(bilan, options) << ".\n";
+  std::cerr << "traject-cli trace-all : " << TexteBilanToutes(bilan, options, suivi) << ".\n";
   return SortieOk;
 }
 

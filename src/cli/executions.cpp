@@ -1,7 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/executions.h"
 
+#include "preparation/fond.h"
+#include "preparation/palette.h"
+
 namespace traject::cli {
+
+namespace {
+
+// --etendu without a tolerance: the automatic one on a real picture, 0 on
+// the program's own drawings on black, which it reads as they are.
+int ToleranceDe(const TOptions& o, bool surNoir) {
+  if (o.ToleranceDonnee) return o.Tolerance;
+  return surNoir ? 0 : ToleranceAuto;
+}
+
+}  // namespace
 
 void Execute(TExecutionTrace& e, const TVueImage& bmp, int32_t x, int32_t y, const TOptions& o) {
   // As a fresh tracer starts, whatever the click before left.
@@ -10,8 +24,8 @@ void Execute(TExecutionTrace& e, const TVueImage& bmp, int32_t x, int32_t y, con
   e.Resultat = TResultat{};
   e.Rapports.Test = o.Test;
   if (o.Etendu) {
-    e.Suivi = {TSuivi::Etendu, o.Tolerance, true};
-    e.Resultat = e.Numeriseur.NumeriseEtendu(bmp, x, y, o.Tolerance);
+    e.Resultat = e.Numeriseur.NumeriseEtendu(bmp, x, y, ToleranceDe(o, SurFondNoir(bmp)));
+    e.Suivi = {TSuivi::Etendu, e.Resultat.Tolerance, true};
     e.Trouvee = e.Resultat.Couleur != PasDeCouleur;
     e.Couleur = e.Trouvee ? e.Resultat.Couleur : 0;
     return;
@@ -22,16 +36,20 @@ void Execute(TExecutionTrace& e, const TVueImage& bmp, int32_t x, int32_t y, con
   if (e.Trouvee) e.Resultat = e.Numeriseur.Numerise(bmp, e.Couleur, x, y);
 }
 
-TSuiviSortie SuiviToutes(const TOptions& o) {
+TSuiviSortie SuiviToutes(const TOptions& o, bool surNoir) {
   // A batch line's "etendu": false wins over batch's --tolerance.
-  if (o.Etendu && o.ToleranceDonnee) return {TSuivi::Etendu, o.Tolerance, true};
+  if (o.Etendu && (o.ToleranceDonnee || !surNoir)) return {TSuivi::Etendu, ToleranceDe(o, surNoir), true};
   return {o.Etendu ? TSuivi::Etendu : TSuivi::Exact, 0, false};
+}
+
+TSuiviSortie SuiviToutes(const TOptions& o, const TVueImage& bmp) {
+  return o.Etendu && !o.ToleranceDonnee ? SuiviToutes(o, SurFondNoir(bmp)) : SuiviToutes(o);
 }
 
 TBilanToutes ExecuteToutes(TExecutionToutes& toutes, const TVueImage& bmp, const TOptions& o,
                            const TToutesTrajectoires::TReceveur& recoit) {
-  const TSuiviSortie suivi = SuiviToutes(o);
-  if (suivi.Prepare) return toutes.Traits.Numerise(bmp, o.Couleur, o.Tolerance, recoit);
+  const TSuiviSortie suivi = SuiviToutes(o, bmp);
+  if (suivi.Prepare) return toutes.Traits.Numerise(bmp, o.Couleur, suivi.Tolerance, recoit);
   return toutes.Courbes.Numerise(bmp, o.Couleur, recoit, suivi.Suivi);
 }
 

@@ -22,7 +22,9 @@ struct TOptions {
   std::string Listing;    // trace: the file the listing is written to
   TCouleur Couleur = 0;   // trace-all: the one colour followed, 0 for every one
   bool Etendu = false;    // trace, trace-all: the extended following
-  uint8_t Tolerance = 0;  // trace, trace-all: the colour tolerance; setting it sets Etendu
+  // trace, trace-all: the colour tolerance, 0 to 255 or ToleranceAuto ("auto");
+  // setting it sets Etendu.
+  int16_t Tolerance = 0;
   // A tolerance was given: trace-all then prepares every stroke of a real
   // picture, where --etendu alone follows one-pixel curves on black.
   bool ToleranceDonnee = false;

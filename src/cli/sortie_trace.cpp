@@ -68,7 +68,7 @@ void EcritChampsSuivi(TSortieJson& s, const TResultat& r, const TSuiviSortie& su
   }
   if (!etendu) return;
   Cle(s, "tolerance");
-  s.Entier(suivi.Tolerance);
+  s.Entier(suivi.Prepare ? r.Tolerance : suivi.Tolerance);
   Cle(s, "fond");
   s.Entier(r.Fond);
   Cle(s, "epaisseur");

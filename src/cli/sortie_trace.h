@@ -34,7 +34,7 @@ void EcritChampsTrace(TSortieJson& sortie, TCouleur couleur, const TResultat& r,
 //   "suivi":"exact" or "etendu", "branches":[[x,y],...], "arret":null or
 //   {"x":..,"y":..,"raison":".."}
 // and, after the extended following only,
-//   "tolerance":N, "fond":0x00BBGGRR, "epaisseur":E (null when not
+//   "tolerance":N (the one used: the result's once prepared), "fond":0x00BBGGRR, "epaisseur":E (null when not
 //   measured: no stroke found, or trace-all), "aminci":true or false.
 void EcritChampsSuivi(TSortieJson& sortie, const TResultat& r, const TSuiviSortie& suivi);
 

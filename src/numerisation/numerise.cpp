@@ -2,11 +2,13 @@
 #include "numerisation/numerise.h"
 
 #include "measures/mesures.h"
+#include "preparation/fond.h"
 #include "raster/pixels.h"
 
 namespace traject {
 
 TResultat TNumeriseur::Numerise(const TVueImage& bmp, TCouleur couleur, int32_t x, int32_t y, TSuivi suivi) {
+  Relais_.Dernier.clear();
   if (suivi == TSuivi::Etendu) return Suit(bmp, couleur, x, y, {0, 0});
   TResultat r;
   Trajectoire.NumeroPoint = 0;
@@ -21,6 +23,11 @@ TResultat TNumeriseur::Numerise(const TVueImage& bmp, TCouleur couleur, int32_t 
   r.E2 = {Traceur.xE2, Traceur.yE2};
   r.Couleur = couleur;
   Mesure(r);
+  // Pictures on black are the tables' own: their runs stay as they were.
+  const bool seul = Trajectoire.NbPoints <= 2 && r.E1 == r.E2;
+  if ((Traceur.NonResolu || seul) && !SurFondNoir(bmp))
+    Relais_.Info(std::string(seul ? "Pixel isolé" : "Cas non résolu") + " pour le suivi exact, fait pour des courbes "
+                 "d'un pixel sur fond noir : essayer « Suivi étendu »");
   return r;
 }
 
@@ -43,6 +50,7 @@ TResultat TNumeriseur::Suit(const TVueImage& bmp, TCouleur couleur, int32_t x, i
 }
 
 TResultat TNumeriseur::NumeriseEtendu(const TVueImage& bmp, int32_t x, int32_t y, int tolerance) {
+  Relais_.Dernier.clear();
   const TTraitPrepare& t = Preparateur.Prepare(bmp, x, y, tolerance);
   if (!t.Trouve) {
     // Nothing but background around the click: the run stops there, as
@@ -51,6 +59,7 @@ TResultat TNumeriseur::NumeriseEtendu(const TVueImage& bmp, int32_t x, int32_t y
     TResultat r = Suit(Vide.Vue(), CouleurCentre, 1, 1, {x - 1, y - 1});
     r.Couleur = PasDeCouleur;
     r.Fond = t.Fond;
+    r.Tolerance = tolerance == ToleranceAuto ? 0 : tolerance;
     if (r.Arret) r.Arret->Raison = t.Raison;  // the preparation's, which says how far it looked
     return r;
   }
@@ -78,8 +87,10 @@ TResultat TNumeriseur::NumeriseEtendu(const TVueImage& bmp, int32_t x, int32_t y
   Suiveur.LigneCentrale = false;
   r.Couleur = t.Couleur;
   r.Fond = t.Fond;
+  r.Tolerance = t.Tolerance;
   r.Epaisseur = t.Epaisseur;
   r.Aminci = centre;
+  if (tolerance == ToleranceAuto) Relais_.AjouteLigne("Tolérance automatique : " + std::to_string(t.Tolerance));
   return r;
 }
 

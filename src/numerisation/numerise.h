@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "preparation/preparation.h"
 #include "raster/couleur.h"
@@ -42,6 +44,7 @@ struct TResultat {
   // picture: its background and the stroke's width.
   TCouleur Couleur = PasDeCouleur;
   TCouleur Fond = clNoir;
+  int Tolerance = 0;  // after NumeriseEtendu: the one used, chosen when asked for ToleranceAuto
   double Epaisseur = 0;
   bool Aminci = false;  // the stroke was wider than a pixel: its centreline was walked
 };
@@ -50,23 +53,49 @@ struct TResultat {
 // (the window, a command): the tracer's directions carry over from one run
 // to the next.
 class TNumeriseur {
+  // Passes everything on, keeping the last information text, so that a run
+  // can add a line to it.
+  class TRelais : public TRapports {
+   public:
+    explicit TRelais(TRapports& cible) : Cible(cible) {}
+    bool ModeTest() const override { return Cible.ModeTest(); }
+    void MontreMessage(std::string_view texte) override { Cible.MontreMessage(texte); }
+    void Info(std::string_view texte) override {
+      Dernier = texte;
+      Cible.Info(texte);
+    }
+    void PositionneMire(int32_t x, int32_t y) override { Cible.PositionneMire(x, y); }
+    void Etiquette(TEtiquette e, std::string_view texte) override { Cible.Etiquette(e, texte); }
+    void AjouteLigne(std::string_view ligne) {
+      Info(Dernier.empty() ? std::string(ligne) : Dernier + "\n" + std::string(ligne));
+    }
+    TRapports& Cible;
+    std::string Dernier;  // of the run under way
+  };
+  TRelais Relais_;
+
  public:
   explicit TNumeriseur(TRapports& rapports)
-      : Traceur(Trajectoire, rapports), Suiveur(Trajectoire, rapports) {}
+      : Relais_(rapports), Traceur(Trajectoire, Relais_), Suiveur(Trajectoire, Relais_) {}
   TNumeriseur(const TNumeriseur&) = delete;
   TNumeriseur& operator=(const TNumeriseur&) = delete;
 
   // Sets up the listing, follows the curve of colour couleur from (x, y)
-  // the chosen way and measures what was recorded.
+  // the chosen way and measures what was recorded. On a picture whose
+  // background is not black, an exact run the tables cannot resolve (a
+  // square they leave, or a single pixel walked onto itself) says so on the
+  // information line, and that the extended following reads such pictures.
   TResultat Numerise(const TVueImage& bmp, TCouleur couleur, int32_t x, int32_t y,
                      TSuivi suivi = TSuivi::Exact);
 
   // A click followed the extended way on any picture: the background is
   // the picture's commonest colour, the colour followed the released
   // pixel's own (or the nearest stroke's within a few pixels), the stroke
-  // every touching pixel within tolerance (0 to 255) of it. A stroke wider
-  // than a pixel is walked along its centreline. Points, ends and messages
-  // are in the picture's coordinates; the picture is not changed.
+  // every touching pixel within tolerance (0 to 255, or ToleranceAuto: the
+  // one its colours give, which the information line then says) of it. A
+  // stroke wider than a pixel is walked along its centreline. Points, ends
+  // and messages are in the picture's coordinates; the picture is not
+  // changed.
   TResultat NumeriseEtendu(const TVueImage& bmp, int32_t x, int32_t y, int tolerance);
 
   TTrajectoire Trajectoire;

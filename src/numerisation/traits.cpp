@@ -9,6 +9,7 @@
 
 #include "preparation/couleurs.h"
 #include "preparation/fond.h"
+#include "preparation/palette.h"
 #include "preparation/preparation.h"
 #include "raster/pixels.h"
 
@@ -26,6 +27,7 @@ constexpr float CosinusMemeTeinte = 0.9f;
 
 struct TTousLesTraits::TEtat {
   TPreparateur Preparateur;
+  TPalette Palette;  // read once a picture, for ToleranceAuto
   TToutesTrajectoires Toutes;
   // The centreline of the stroke in hand, on black, where it lies in the
   // picture: its trajectories come out in the picture's coordinates.
@@ -145,8 +147,10 @@ TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, in
   e.Fond = CouleurDeFond(bmp);
   e.LabFond = Lab(e.Fond);
   e.Cles.fill(PasDeCouleur);
+  const bool automatique = tolerance == ToleranceAuto;
+  if (automatique) e.Palette.Lit(bmp, e.Fond);
   std::optional<TAdmission> filtre;
-  if (couleur != 0) filtre.emplace(couleur, tolerance);
+  if (couleur != 0) filtre.emplace(couleur, automatique ? e.Palette.Tolerance(couleur) : tolerance);
 
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) {
@@ -158,7 +162,8 @@ TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, in
         e.Prend(p);
         continue;
       }
-      const TAdmission admission(suivie, tolerance);
+      const int toleranceTrait = automatique ? e.Palette.Tolerance(suivie) : tolerance;
+      const TAdmission admission(suivie, toleranceTrait);
       if (admission.Admet(e.Fond)) {
         e.Prend(p);
         e.PrendSansFond(bmp, graine, admission);
@@ -167,7 +172,7 @@ TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, in
       }
       // Never over a stroke done: where the floods of two strokes of near
       // colours meet, the pixels between go to the first.
-      const TTraitPrepare& t = e.Preparateur.Prepare(bmp, x, y, tolerance, e.Fond, e.Pris);
+      const TTraitPrepare& t = e.Preparateur.Prepare(bmp, x, y, toleranceTrait, e.Fond, e.Pris);
       e.Prend(p);
       for (const TPoint q : e.Preparateur.PixelsTrait()) e.Prend(q);
       if (!t.Trouve) continue;
@@ -205,6 +210,7 @@ TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, in
             TResultat r = trouvee.Resultat;
             r.Couleur = t.Couleur;
             r.Fond = t.Fond;
+            r.Tolerance = t.Tolerance;
             r.Epaisseur = t.Epaisseur;
             r.Aminci = centre;
             recoit({t.Couleur, trouvee.Depart, r, trouvee.Rapports, trouvee.Trajectoire});

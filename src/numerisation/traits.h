@@ -42,7 +42,8 @@ class TTousLesTraits {
   TTousLesTraits& operator=(const TTousLesTraits&) = delete;
 
   // couleur: only the strokes whose colour followed is within tolerance
-  // (0 to 255) of it, or 0 for every stroke. Each trajectory goes to recoit
+  // (0 to 255, or ToleranceAuto: each stroke's own, from the picture's
+  // palette) of it, or 0 for every stroke. Each trajectory goes to recoit
   // as it comes, its Couleur the stroke's colour followed and its result's
   // Fond, Epaisseur and Aminci those of a click on the stroke. Courbes
   // counts the strokes digitized, Pixels their pixels. One object serves

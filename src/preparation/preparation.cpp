@@ -134,6 +134,16 @@ const TTraitPrepare& TPreparateur::Prepare(const TVueImage& image, int32_t x, in
 }
 
 const TTraitPrepare& TPreparateur::Prepare(const TVueImage& image, int32_t x, int32_t y, int tolerance,
+                                           const TPalette& palette, const std::vector<uint64_t>& pris) {
+  pris_ = &pris;
+  palette_ = &palette;
+  Prepare(image, x, y, tolerance, palette.Fond());
+  pris_ = nullptr;
+  palette_ = nullptr;
+  return resultat_;
+}
+
+const TTraitPrepare& TPreparateur::Prepare(const TVueImage& image, int32_t x, int32_t y, int tolerance,
                                            TCouleur fond) {
   resultat_ = TTraitPrepare{};
   resultat_.Fond = fond;
@@ -144,6 +154,15 @@ const TTraitPrepare& TPreparateur::Prepare(const TVueImage& image, int32_t x, in
     resultat_.Raison = "aucun trait à moins de " + std::to_string(RayonRecherche) + " pixels du clic";
     return resultat_;
   }
+  if (tolerance == ToleranceAuto) {
+    if (palette_ == nullptr) {
+      palettePropre_.Lit(image, fond);
+      palette_ = &palettePropre_;
+    }
+    tolerance = palette_->Tolerance(resultat_.Couleur);
+    if (palette_ == &palettePropre_) palette_ = nullptr;
+  }
+  resultat_.Tolerance = tolerance;
   // The colour's own pixel is within any tolerance of it.
   Inonde(image, graine, TAdmission(resultat_.Couleur, tolerance),
          TAdmission(resultat_.Couleur,

@@ -11,6 +11,7 @@
 
 #include "preparation/amincissement.h"
 #include "preparation/couleurs.h"
+#include "preparation/palette.h"
 #include "raster/couleur.h"
 #include "raster/image.h"
 #include "raster/trajectoire.h"
@@ -34,6 +35,7 @@ struct TTraitPrepare {
   std::string Raison;
   TCouleur Couleur = PasDeCouleur;  // the colour followed
   TCouleur Fond = clNoir;
+  int Tolerance = 0;     // the one used: the one asked for, or the one chosen for ToleranceAuto
   double Epaisseur = 0;  // the stroke's width, in pixels
   int64_t NbPixels = 0;  // of the stroke
   bool Aminci = false;   // wider than one pixel, so thinned
@@ -63,8 +65,9 @@ TCouleur CouleurSuivie(const TVueImage& image, int32_t x, int32_t y, TCouleur fo
 class TPreparateur {
  public:
   // The stroke under (x, y) for a tolerance of 0 to 255 (see TAdmission),
-  // and its centreline. The result, and the buffers behind it, last until
-  // the next call.
+  // or ToleranceAuto for the one the picture's colours give (TPalette), and
+  // its centreline. The result, and the buffers behind it, last until the
+  // next call.
   const TTraitPrepare& Prepare(const TVueImage& image, int32_t x, int32_t y, int tolerance);
   // The same with the background already known (it depends on the
   // picture alone).
@@ -74,6 +77,9 @@ class TPreparateur {
   // every stroke of a picture is prepared, so that none is taken twice.
   const TTraitPrepare& Prepare(const TVueImage& image, int32_t x, int32_t y, int tolerance, TCouleur fond,
                                const std::vector<uint64_t>& pris);
+  // The same with the picture's palette read already, for ToleranceAuto.
+  const TTraitPrepare& Prepare(const TVueImage& image, int32_t x, int32_t y, int tolerance,
+                               const TPalette& palette, const std::vector<uint64_t>& pris);
 
   // Of the last call: the stroke's own pixels, in the picture.
   const std::vector<TPoint>& PixelsTrait() const { return trait_; }
@@ -85,6 +91,8 @@ class TPreparateur {
 
   TTraitPrepare resultat_;
   const std::vector<uint64_t>* pris_ = nullptr;  // during a call that has them
+  const TPalette* palette_ = nullptr;            // during a call that has it
+  TPalette palettePropre_;                       // read for a click with ToleranceAuto
   TAmincisseur amincisseur_;
   std::vector<uint64_t> visites_;  // a bit per pixel of the picture, cleared after each call
   int32_t largeurVisites_ = 0, hauteurVisites_ = 0;

@@ -52,6 +52,8 @@ class TTraceur {
   TDirection DirSuiv = Station;
   TDirection DirAnte = Station;
   int32_t xE1 = 0, yE1 = 0, xE2 = 0, yE2 = 0;
+  // The last run stopped on a square the tables do not resolve.
+  bool NonResolu = false;
 
  private:
   // Each handler may set DirSuiv; only Traite2 may end a pass by returning

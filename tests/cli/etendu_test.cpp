@@ -91,8 +91,12 @@ TEST_F(Etendu, EachCaseGivesItsKeysAndValues) {
       {"tolerance", Coude, 3, 1, {"--tolerance", "25"}, 0, "etendu", 0x00FFFF, 25, 0, false, 6},
       {"both", Coude, 3, 1, {"--tolerance", "40", "--etendu"}, 0, "etendu", 0x00FFFF, 40, 0, false, 6},
       {"beside", Coude, 3, 2, {"--etendu"}, 0, "etendu", 0x00FFFF, 0, 0, false, 6},
-      // Black followed on white, along the bar's middle row.
-      {"black on white", Barre, 10, 4, {"--etendu"}, 0, "etendu", 0x000000, 0, 0xFFFFFF, true, 14},
+      // Black followed on white, along the bar's middle row: on a picture
+      // that is no drawing on black, --etendu chooses the tolerance, 55 %
+      // of the distance from black to white.
+      {"black on white", Barre, 10, 4, {"--etendu"}, 0, "etendu", 0x000000, 140, 0xFFFFFF, true, 14},
+      {"auto", Barre, 10, 4, {"--tolerance", "auto"}, 0, "etendu", 0x000000, 140, 0xFFFFFF, true, 14},
+      {"auto on black", Coude, 3, 1, {"--tolerance", "auto"}, 0, "etendu", 0x00FFFF, 139, 0, false, 6},
       {"black, from the white",
        Barre,
        10,
@@ -294,7 +298,7 @@ TEST_F(Etendu, BatchLinesAreTracesWithTheSameOptions) {
   EXPECT_EQ(lignes[2]["colour"], 0xFFFFFF);
   ASSERT_EQ(lignes[3]["trajectoires"].size(), 1u);
   EXPECT_EQ(lignes[3]["trajectoires"][0]["suivi"], "etendu");
-  EXPECT_EQ(lignes[4]["erreur"], "« tolerance » attend un entier de 0 à 255");
+  EXPECT_EQ(lignes[4]["erreur"], "« tolerance » attend un entier de 0 à 255 ou auto");
 
   // --etendu on batch's command line, for every line; a line takes it back.
   {
