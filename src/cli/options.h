@@ -18,10 +18,10 @@
 namespace traject::cli {
 
 struct TOptions {
-  bool Test = false;      // trace: the test mode's messages
-  std::string Listing;    // trace: the file the listing is written to
-  TCouleur Couleur = 0;   // trace-all: the one colour followed, 0 for every one
-  bool Etendu = false;    // trace, trace-all: the extended following
+  bool Test = false;     // trace: the test mode's messages
+  std::string Listing;   // trace: the file the listing is written to
+  TCouleur Couleur = 0;  // trace-all: the one colour followed, 0 for every one
+  bool Etendu = false;   // trace, trace-all: the extended following
   // trace, trace-all: the colour tolerance, 0 to 255 or ToleranceAuto ("auto");
   // setting it sets Etendu.
   int16_t Tolerance = 0;

@@ -26,7 +26,8 @@ TResultat TNumeriseur::Numerise(const TVueImage& bmp, TCouleur couleur, int32_t 
   // Pictures on black are the tables' own: their runs stay as they were.
   const bool seul = Trajectoire.NbPoints <= 2 && r.E1 == r.E2;
   if ((Traceur.NonResolu || seul) && !SurFondNoir(bmp))
-    Relais_.Info(std::string(seul ? "Pixel isolé" : "Cas non résolu") + " pour le suivi exact, fait pour des courbes "
+    Relais_.Info(std::string(seul ? "Pixel isolé" : "Cas non résolu") +
+                 " pour le suivi exact, fait pour des courbes "
                  "d'un pixel sur fond noir : essayer « Suivi étendu »");
   return r;
 }
@@ -63,34 +64,25 @@ TResultat TNumeriseur::NumeriseEtendu(const TVueImage& bmp, int32_t x, int32_t y
     if (r.Arret) r.Arret->Raison = t.Raison;  // the preparation's, which says how far it looked
     return r;
   }
-  // Thinning a stroke one pixel wide but for a few corner blocks would
-  // drop pixels of the curve; the following takes such blocks as they are.
-  const bool centre = t.Aminci && t.Epaisseur >= 1.5;
-  const TVueImage* vue = nullptr;
-  TVueImage vueCentre = t.Vue();
-  if (centre || !t.Aminci) {
-    vue = &vueCentre;
-  } else {
-    Trait_ = TImage24(t.Centre.Largeur(), t.Centre.Hauteur(), clNoir);
-    for (const TPoint p : Preparateur.PixelsTrait())
-      Trait_.Pixel(p.x - t.Origine.x, p.y - t.Origine.y, CouleurCentre);
-    vueCentre = Trait_.Vue();
-    vue = &vueCentre;
-  }
+  // The centreline of every piece (the piece itself when it is one pixel
+  // wide but for a few blocks) and the lines across its gaps.
+  const TVueImage vueCentre = t.Vue();
+  const TVueImage* vue = &vueCentre;
   // The click itself when it is on the stroke, else the stroke's pixel
   // nearest to it.
   TPoint depart = t.Depart;
   const TPoint clic{x - t.Origine.x, y - t.Origine.y};
   if (EstCouleurTraj(*vue, clic.x, clic.y, CouleurCentre)) depart = clic;
-  Suiveur.LigneCentrale = centre;
+  Suiveur.LigneCentrale = t.Aminci;
   TResultat r = Suit(*vue, CouleurCentre, depart.x, depart.y, t.Origine);
   Suiveur.LigneCentrale = false;
   r.Couleur = t.Couleur;
   r.Fond = t.Fond;
   r.Tolerance = t.Tolerance;
   r.Epaisseur = t.Epaisseur;
-  r.Aminci = centre;
-  if (tolerance == ToleranceAuto) Relais_.AjouteLigne("Tolérance automatique : " + std::to_string(t.Tolerance));
+  r.Aminci = t.Aminci;
+  if (tolerance == ToleranceAuto)
+    Relais_.AjouteLigne("Tolérance automatique : " + std::to_string(t.Tolerance));
   return r;
 }
 

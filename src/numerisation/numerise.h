@@ -106,8 +106,6 @@ class TNumeriseur {
  private:
   TResultat Suit(const TVueImage& bmp, TCouleur couleur, int32_t x, int32_t y, TPoint origine);
   void Mesure(TResultat& r);
-
-  TImage24 Trait_;  // a stroke one pixel wide but for a few blocks, as it is
 };
 
 // The colour a click takes: the first non-black cell of the 3 x 3 square

@@ -150,7 +150,12 @@ TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, in
   const bool automatique = tolerance == ToleranceAuto;
   if (automatique) e.Palette.Lit(bmp, e.Fond);
   std::optional<TAdmission> filtre;
-  if (couleur != 0) filtre.emplace(couleur, automatique ? e.Palette.Tolerance(couleur) : tolerance);
+  if (couleur != 0) {
+    if (automatique)
+      filtre.emplace(e.Palette.Admission(couleur, TPalette::PartMin));
+    else
+      filtre.emplace(couleur, tolerance);
+  }
 
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) {
@@ -162,8 +167,8 @@ TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, in
         e.Prend(p);
         continue;
       }
-      const int toleranceTrait = automatique ? e.Palette.Tolerance(suivie) : tolerance;
-      const TAdmission admission(suivie, toleranceTrait);
+      const TAdmission admission = automatique ? TAdmission(e.Palette.Admission(suivie, TPalette::PartMin))
+                                               : TAdmission(suivie, tolerance);
       if (admission.Admet(e.Fond)) {
         e.Prend(p);
         e.PrendSansFond(bmp, graine, admission);
@@ -172,7 +177,8 @@ TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, in
       }
       // Never over a stroke done: where the floods of two strokes of near
       // colours meet, the pixels between go to the first.
-      const TTraitPrepare& t = e.Preparateur.Prepare(bmp, x, y, toleranceTrait, e.Fond, e.Pris);
+      const TTraitPrepare& t = automatique ? e.Preparateur.Prepare(bmp, x, y, tolerance, e.Palette, e.Pris)
+                                           : e.Preparateur.Prepare(bmp, x, y, tolerance, e.Fond, e.Pris);
       e.Prend(p);
       for (const TPoint q : e.Preparateur.PixelsTrait()) e.Prend(q);
       if (!t.Trouve) continue;
@@ -182,12 +188,8 @@ TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, in
       }
       // As NumeriseEtendu walks it: the centreline of a stroke wider than a
       // pixel, else the stroke as it is (thinning would drop its corners).
-      const bool centre = t.Aminci && t.Epaisseur >= 1.5;
-      e.Dessines.clear();
-      if (centre || !t.Aminci)
-        e.Dessines = PointsDuCentre(t);
-      else
-        e.Dessines = e.Preparateur.PixelsTrait();
+      const bool centre = t.Aminci;
+      e.Dessines = PointsDuCentre(t);
       // Wiped whatever happens, so the canvas stays black for the next
       // picture even when the receiver throws (a batch line out of memory).
       struct TEfface {

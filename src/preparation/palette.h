@@ -24,23 +24,33 @@ class TPalette {
   // at most about MaxEchantillons of them on any picture.
   void Lit(const TVueImage& image, TCouleur fond);
 
-  // The tolerance (1 to 254) for following couleur: about half its
-  // distance from the background, less where another ink or its fringe
-  // comes nearer than that. An ink is another when its colour is off the
-  // line from the background to couleur: the fringe of couleur itself is on
-  // it. A few pixels of a colour are not an ink (the blend where two inks
-  // cross): what counts is the nearest colour that many samples share.
-  int Tolerance(TCouleur couleur) const;
+  // What following couleur takes: its blends with the background where it
+  // covers at least part of a pixel (PartMin for the stroke, PartFaible for
+  // the pixels that join two parts of it), give or take the scatter JPEG
+  // and noise leave, unless another ink of the picture explains the colour
+  // better.
+  TAdmissionMelange Admission(TCouleur couleur, float part) const;
+  // The tolerance (1 to 254) that admission reaches along the blends.
+  int Tolerance(TCouleur couleur) const { return Admission(couleur, PartMin).Tolerance(); }
+
+  static constexpr float PartMin = 0.45f;
+  static constexpr float PartFaible = 0.3f;
 
   TCouleur Fond() const { return fond_; }
   // How far the background's own samples scatter (JPEG, noise): OKLab.
   float BruitFond() const { return bruitFond_; }
 
-  static constexpr int64_t MaxEchantillons = 400000;
+  // The picture's inks: the colours furthest from the background that many
+  // samples share, each with the blends of it that no ink further away
+  // explains. Text, grid, axes and curves of one colour make one ink.
+  const std::vector<TCouleur>& Encres() const { return encres_; }
+
+  static constexpr int64_t MaxEchantillons = 150000;
 
  private:
   struct TCase {
     TLab Lab;
+    TCouleur Couleur = 0;  // one of the colours of the bin
     int32_t Compte = 0;
   };
   TCouleur fond_ = clNoir;
@@ -48,6 +58,8 @@ class TPalette {
   float bruitFond_ = 0;
   int64_t echantillons_ = 0;
   std::vector<TCase> cases_;  // quantized colours off the background, with their counts
+  std::vector<TCouleur> encres_;
+  void TrouveEncres();
 };
 
 }  // namespace traject

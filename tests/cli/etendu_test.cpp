@@ -92,11 +92,11 @@ TEST_F(Etendu, EachCaseGivesItsKeysAndValues) {
       {"both", Coude, 3, 1, {"--tolerance", "40", "--etendu"}, 0, "etendu", 0x00FFFF, 40, 0, false, 6},
       {"beside", Coude, 3, 2, {"--etendu"}, 0, "etendu", 0x00FFFF, 0, 0, false, 6},
       // Black followed on white, along the bar's middle row: on a picture
-      // that is no drawing on black, --etendu chooses the tolerance, 55 %
-      // of the distance from black to white.
-      {"black on white", Barre, 10, 4, {"--etendu"}, 0, "etendu", 0x000000, 140, 0xFFFFFF, true, 14},
-      {"auto", Barre, 10, 4, {"--tolerance", "auto"}, 0, "etendu", 0x000000, 140, 0xFFFFFF, true, 14},
-      {"auto on black", Coude, 3, 1, {"--tolerance", "auto"}, 0, "etendu", 0x00FFFF, 139, 0, false, 6},
+      // that is no drawing on black, --etendu chooses the tolerance, as far
+      // as the grey where black would cover 45 % of a white pixel.
+      {"black on white", Barre, 10, 4, {"--etendu"}, 0, "etendu", 0x000000, 163, 0xFFFFFF, true, 14},
+      {"auto", Barre, 10, 4, {"--tolerance", "auto"}, 0, "etendu", 0x000000, 163, 0xFFFFFF, true, 14},
+      {"auto on black", Coude, 3, 1, {"--tolerance", "auto"}, 0, "etendu", 0x00FFFF, 112, 0, false, 6},
       {"black, from the white",
        Barre,
        10,

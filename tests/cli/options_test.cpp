@@ -2,12 +2,13 @@
 // The options of trace, trace-all and batch, from a command line and from a
 // batch line, through their one table.
 #include "cli/options.h"
-#include "preparation/palette.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "preparation/palette.h"
 
 // GCC 12 warns about the members that the table's rows leave to their
 // defaults, which is the point of them here.

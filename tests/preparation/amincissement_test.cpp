@@ -306,10 +306,26 @@ TEST(Amincissement, DiscGivesItsCentre) {
   EXPECT_LE(std::hypot(c.Points.begin()->first - 15, c.Points.begin()->second - 15), 1.5);
 }
 
+// The pixels of the straight line from a to b, both included.
+TEnsemble Ligne(TPoint a, TPoint b) {
+  TEnsemble e;
+  const int32_t dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+  const int32_t sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+  for (int32_t err = dx + dy;;) {
+    e.insert({a.x, a.y});
+    if (a == b) return e;
+    const int32_t e2 = 2 * err;
+    if (e2 >= dy) err += dy, a.x += sx;
+    if (e2 <= dx) err += dx, a.y += sy;
+  }
+}
+
 // Seeded random pictures of blotches and strokes in a few colours, random
 // clicks and tolerances: whatever the shapes, the centreline lies in the
-// stroke (or a pinhole of it filled), holds together as the stroke does, is
-// one pixel wide, and starts on one of its pixels.
+// stroke (or a pinhole of it filled, or the line across a gap it was
+// carried over), holds together and starts on one of its pixels. Without
+// gaps crossed, the stroke holds together too and, thinned, the centreline
+// is one pixel wide.
 TEST(Amincissement, RandomShapesKeepTheirConnection) {
   uint64_t etat = 12345;
   auto alea = [&](int n) {
@@ -338,15 +354,21 @@ TEST(Amincissement, RandomShapesKeepTheirConnection) {
                                        CouleurDeFond(image.Vue()));
     if (!t.Trouve) continue;
     const TEnsemble centre = Ensemble(PointsDuCentre(t)), trait = Ensemble(p.PixelsTrait());
+    TEnsemble travers;
+    for (const TRaccord& r : t.Raccords) travers.merge(Ligne(r.De, r.A));
     ASSERT_FALSE(centre.empty());
     // A pinhole filled inside the stroke touches it by a side.
     for (const auto& [x, y] : centre)
-      ASSERT_TRUE(trait.count({x, y}) || (trait.count({x - 1, y}) + trait.count({x + 1, y}) +
-                                          trait.count({x, y - 1}) + trait.count({x, y + 1})))
+      ASSERT_TRUE(trait.count({x, y}) || travers.count({x, y}) ||
+                  (trait.count({x - 1, y}) + trait.count({x + 1, y}) + trait.count({x, y - 1}) +
+                   trait.count({x, y + 1})))
           << "(" << x << ", " << y << ")";
-    EXPECT_TRUE(Connexe(trait));
+    if (t.Raccords.empty()) {
+      EXPECT_TRUE(Connexe(trait));
+    }
     EXPECT_TRUE(Connexe(centre));
-    if (t.Aminci) VerifieMince(centre);
+    // Pieces left one pixel wide keep their corners.
+    if (t.Aminci && t.Raccords.empty()) VerifieMince(centre);
     const TPoint d = t.VersImage(t.Depart);
     EXPECT_TRUE(centre.count({d.x, d.y}));
   }
