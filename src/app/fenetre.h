@@ -155,6 +155,10 @@ class TF_Contour : public QWidget {
   void CheckBoxRalentiClick();
 
   void btnChargerBMPClick();
+  // The following that suits a picture just shown: the extended one at the
+  // automatic tolerance on a real picture, the exact one on a drawing on
+  // black; the information line says which.
+  void AdapteSuivi(const QImage& image);
   void Image1MouseDown(Qt::MouseButton bouton, Qt::MouseButtons boutons, int X, int Y);
   void Image1MouseMove(Qt::MouseButtons boutons, int X, int Y);
   void Image1MouseUp(Qt::MouseButton bouton, Qt::MouseButtons boutons, int X, int Y);
@@ -268,6 +272,9 @@ class TF_Contour : public QWidget {
   // Where the last file dialog was left; empty before the first.
   QString DernierDossier_;
   bool StyloGomme_ = false;
+  // "Suivi étendu" was checked because the picture loaded is a real one,
+  // not by the user: a drawing on black unchecks it again.
+  bool EtenduAuto_ = false;
   // The slowed control trace: running, asked to stop, and the wait between
   // two points that a stop ends at once.
   bool TraceLent_ = false;

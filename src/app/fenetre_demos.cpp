@@ -51,6 +51,8 @@ demos::TCanevas TF_Contour::PrepareImageNoire() {
 
 void TF_Contour::InstalleImage() {
   AfficheCopieTravail();
+  // The pages are drawings on black.
+  if (EtenduAuto_) AdapteSuivi(ImageDemo_);
   Numeriseur.Trajectoire.NbPoints = 0;
   RazLabel();
 }

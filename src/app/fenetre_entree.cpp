@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Picture input: loading a file and drawing with the right button.
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSpinBox>
 
 #include "app/controle_image.h"
 #include "app/dialogue_fichier.h"
@@ -11,6 +13,9 @@
 #include "app/messages.h"
 #include "demos/canevas.h"
 #include "imageio/fichier_image.h"
+#include "imageio/vue_image.h"
+#include "preparation/fond.h"
+#include "preparation/palette.h"
 
 namespace traject::app {
 
@@ -36,6 +41,24 @@ void TF_Contour::btnChargerBMPClick() {
   }
   Controles_.Image1->FixeImage(std::move(lue));
   InstalleAffichee();
+  AdapteSuivi(Controles_.Image1->Image());
+}
+
+void TF_Contour::AdapteSuivi(const QImage& image) {
+  if (!SurFondNoir(VueDe(image))) {
+    if (!Controles_.ChkEtendu->isChecked()) EtenduAuto_ = true;
+    Controles_.ChkEtendu->setChecked(true);
+    Controles_.SpinTolerance->setEnabled(true);
+    Controles_.SpinTolerance->setValue(ToleranceAuto);
+    Info(
+        QStringLiteral("Fond non noir : « Suivi étendu » coché, tolérance automatique "
+                       "(décocher pour le suivi exact)"));
+  } else if (EtenduAuto_) {
+    EtenduAuto_ = false;
+    Controles_.ChkEtendu->setChecked(false);
+    Controles_.SpinTolerance->setEnabled(false);
+    Info(QStringLiteral("Fond noir : suivi exact"));
+  }
 }
 
 QString TF_Contour::DernierDossier() const {

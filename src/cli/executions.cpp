@@ -8,12 +8,9 @@ namespace traject::cli {
 
 namespace {
 
-// --etendu without a tolerance: the automatic one on a real picture, 0 on
-// the program's own drawings on black, which it reads as they are.
-int ToleranceDe(const TOptions& o, bool surNoir) {
-  if (o.ToleranceDonnee) return o.Tolerance;
-  return surNoir ? 0 : ToleranceAuto;
-}
+// --etendu without a tolerance: the automatic one, which is 0 on the
+// program's own drawings on black.
+int ToleranceDe(const TOptions& o) { return o.ToleranceDonnee ? o.Tolerance : ToleranceAuto; }
 
 }  // namespace
 
@@ -24,7 +21,7 @@ void Execute(TExecutionTrace& e, const TVueImage& bmp, int32_t x, int32_t y, con
   e.Resultat = TResultat{};
   e.Rapports.Test = o.Test;
   if (o.Etendu) {
-    e.Resultat = e.Numeriseur.NumeriseEtendu(bmp, x, y, ToleranceDe(o, SurFondNoir(bmp)));
+    e.Resultat = e.Numeriseur.NumeriseEtendu(bmp, x, y, ToleranceDe(o));
     e.Suivi = {TSuivi::Etendu, e.Resultat.Tolerance, true};
     e.Trouvee = e.Resultat.Couleur != PasDeCouleur;
     e.Couleur = e.Trouvee ? e.Resultat.Couleur : 0;
@@ -38,7 +35,7 @@ void Execute(TExecutionTrace& e, const TVueImage& bmp, int32_t x, int32_t y, con
 
 TSuiviSortie SuiviToutes(const TOptions& o, bool surNoir) {
   // A batch line's "etendu": false wins over batch's --tolerance.
-  if (o.Etendu && (o.ToleranceDonnee || !surNoir)) return {TSuivi::Etendu, ToleranceDe(o, surNoir), true};
+  if (o.Etendu && (o.ToleranceDonnee || !surNoir)) return {TSuivi::Etendu, ToleranceDe(o), true};
   return {o.Etendu ? TSuivi::Etendu : TSuivi::Exact, 0, false};
 }
 

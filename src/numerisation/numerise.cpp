@@ -52,6 +52,9 @@ TResultat TNumeriseur::Suit(const TVueImage& bmp, TCouleur couleur, int32_t x, i
 
 TResultat TNumeriseur::NumeriseEtendu(const TVueImage& bmp, int32_t x, int32_t y, int tolerance) {
   Relais_.Dernier.clear();
+  // The program's own drawings have exact colours.
+  const bool automatique = tolerance == ToleranceAuto && !SurFondNoir(bmp);
+  if (tolerance == ToleranceAuto && !automatique) tolerance = 0;
   const TTraitPrepare& t = Preparateur.Prepare(bmp, x, y, tolerance);
   if (!t.Trouve) {
     // Nothing but background around the click: the run stops there, as

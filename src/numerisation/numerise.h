@@ -91,8 +91,9 @@ class TNumeriseur {
   // A click followed the extended way on any picture: the background is
   // the picture's commonest colour, the colour followed the released
   // pixel's own (or the nearest stroke's within a few pixels), the stroke
-  // every touching pixel within tolerance (0 to 255, or ToleranceAuto: the
-  // one its colours give, which the information line then says) of it. A
+  // every touching pixel within tolerance (0 to 255, or ToleranceAuto: 0 on
+  // a drawing on black, else the one the picture's colours give, which the
+  // information line then says) of it. A
   // stroke wider than a pixel is walked along its centreline. Points, ends
   // and messages are in the picture's coordinates; the picture is not
   // changed.

@@ -147,6 +147,8 @@ TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, in
   e.Fond = CouleurDeFond(bmp);
   e.LabFond = Lab(e.Fond);
   e.Cles.fill(PasDeCouleur);
+  // As a click: the program's own drawings have exact colours.
+  if (tolerance == ToleranceAuto && SurFondNoir(bmp)) tolerance = 0;
   const bool automatique = tolerance == ToleranceAuto;
   if (automatique) e.Palette.Lit(bmp, e.Fond);
   std::optional<TAdmission> filtre;

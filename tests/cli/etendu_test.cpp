@@ -96,7 +96,8 @@ TEST_F(Etendu, EachCaseGivesItsKeysAndValues) {
       // as the grey where black would cover 45 % of a white pixel.
       {"black on white", Barre, 10, 4, {"--etendu"}, 0, "etendu", 0x000000, 163, 0xFFFFFF, true, 14},
       {"auto", Barre, 10, 4, {"--tolerance", "auto"}, 0, "etendu", 0x000000, 163, 0xFFFFFF, true, 14},
-      {"auto on black", Coude, 3, 1, {"--tolerance", "auto"}, 0, "etendu", 0x00FFFF, 112, 0, false, 6},
+      // On a drawing on black, the exact colour.
+      {"auto on black", Coude, 3, 1, {"--tolerance", "auto"}, 0, "etendu", 0x00FFFF, 0, 0, false, 6},
       {"black, from the white",
        Barre,
        10,
