@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "preparation/anneau.h"
@@ -348,10 +349,13 @@ void TPreparateur::Bouts(const TVueImage& image, TPoint origine, int32_t largeur
     // Back along the centreline, to a junction at most.
     chemin.assign(1, e);
     vus_[indice(e)] = 1;
+    bool jonction = false;
     for (int pas = 0; pas < recul; ++pas) {
       const TPoint p = chemin.back();
       const unsigned m = masque(p, true);
-      if (m == 0 || GroupesAnneau[m] != 1) break;
+      // Three ways on, even side by side, are a junction: a T.
+      jonction = m != 0 && (GroupesAnneau[m] != 1 || std::popcount(m) >= 3);
+      if (m == 0 || jonction) break;
       // Through a corner, to the pixel furthest on.
       TPoint suivant{};
       int64_t loin = -1;
@@ -372,7 +376,9 @@ void TPreparateur::Bouts(const TVueImage& image, TPoint origine, int32_t largeur
             indice(q) < vus_.size())
           vus_[indice(q)] = 0;
       }
-    if (chemin.size() < 3) continue;  // a spur's stub: no direction
+    // A spur shorter than that (a tick on a frame, a marker's arm) gives
+    // no direction to go on in; a short dash does.
+    if (chemin.size() < 3 || (jonction && static_cast<int>(chemin.size()) <= std::min(recul, 7))) continue;
     const std::size_t k = chemin.size();
     const double dx = (chemin[0].x + chemin[1].x) - (chemin[k - 1].x + chemin[k - 2].x);
     const double dy = (chemin[0].y + chemin[1].y) - (chemin[k - 1].y + chemin[k - 2].y);
