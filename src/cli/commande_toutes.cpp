@@ -44,7 +44,18 @@ std::string TexteBilanToutes(const TBilanToutes& b, const TOptions& o, const TSu
       DecimalesFrancaises(std::chrono::duration<double, std::milli>(b.Duree).count(), 1) + " ms";
   return Compte(b.Trajectoires, "trajectoire") + " sur " + Compte(b.Courbes, "courbe") + " (" +
          Compte(b.Suivis, "suivi") + "), " + Compte(b.Pixels, "pixel") + ", en " + duree +
-         (b.Ecartes > 0 ? " ; " + ecartes : "");
+         (suivi.Genres ? TexteGenres(b, o.Tout) : "") + (b.Ecartes > 0 ? " ; " + ecartes : "");
+}
+
+std::string TexteGenres(const TBilanToutes& b, bool tout) {
+  static constexpr std::string_view Noms[NbGenres] = {"série", "texte", "grille", "axe", "légende"};
+  std::string t;
+  for (int g = 1; g < NbGenres; ++g) {
+    if (b.Genres[g] == 0) continue;
+    t += (t.empty() ? "" : ", ") + Compte(b.Genres[g], Noms[g]);
+  }
+  if (t.empty()) return tout ? "" : " ; rien à mettre à part";
+  return (tout ? " ; hors des séries : " : " ; mis à part : ") + t;
 }
 
 int CommandeToutes(const std::vector<std::string>& args) {

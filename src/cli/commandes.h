@@ -35,6 +35,9 @@ std::string MessageEchecSortie(int erreur);
 // trace-all's summary: "12 trajectoires sur 10 courbes (14 suivis), ..."
 // With a tolerance, the strokes set aside are said too.
 std::string TexteBilanToutes(const TBilanToutes& bilan, const TOptions& options, const TSuiviSortie& suivi);
+// The trajectories of a plot that are not its series, per genre: set
+// aside, or given too with tout.
+std::string TexteGenres(const TBilanToutes& bilan, bool tout);
 std::string TexteCouleur(TCouleur c);  // 0x00FFFF
 // "3 lignes", "1 ligne"
 std::string Compte(int64_t n, std::string_view nom);

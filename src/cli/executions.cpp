@@ -40,13 +40,24 @@ TSuiviSortie SuiviToutes(const TOptions& o, bool surNoir) {
 }
 
 TSuiviSortie SuiviToutes(const TOptions& o, const TVueImage& bmp) {
-  return o.Etendu && !o.ToleranceDonnee ? SuiviToutes(o, SurFondNoir(bmp)) : SuiviToutes(o);
+  if (!o.Etendu) return SuiviToutes(o);
+  const bool automatique = !o.ToleranceDonnee || o.Tolerance == ToleranceAuto;
+  const bool surNoir = (automatique || o.Tout) && SurFondNoir(bmp);
+  TSuiviSortie s = SuiviToutes(o, surNoir);
+  // A plot's trajectories are sorted at the automatic tolerance, or when
+  // they are all asked for.
+  s.Genres = s.Prepare && (o.Tout || (automatique && !surNoir));
+  return s;
 }
 
 TBilanToutes ExecuteToutes(TExecutionToutes& toutes, const TVueImage& bmp, const TOptions& o,
                            const TToutesTrajectoires::TReceveur& recoit) {
   const TSuiviSortie suivi = SuiviToutes(o, bmp);
-  if (suivi.Prepare) return toutes.Traits.Numerise(bmp, o.Couleur, suivi.Tolerance, recoit);
+  if (suivi.Prepare)
+    return toutes.Traits.Numerise(bmp, o.Couleur, suivi.Tolerance, recoit,
+                                  !suivi.Genres ? TTri::Aucun
+                                  : o.Tout      ? TTri::Tout
+                                                : TTri::Series);
   return toutes.Courbes.Numerise(bmp, o.Couleur, recoit, suivi.Suivi);
 }
 

@@ -28,6 +28,7 @@ const TOption Table[] = {
     {"etendu", pTrace | pToutes | pLot, "", &TOptions::Etendu, ""},
     {"tolerance", pTrace | pToutes | pLot, "un entier de 0 à 255 ou auto", &TOptions::Tolerance, ""},
     {"csv", pTrace, "un nom de fichier", &TOptions::Csv, ""},
+    {"tout", pToutes, "", &TOptions::Tout, ""},
 };
 
 // A tolerance: a decimal integer from 0 to 255, digits only, or "auto".

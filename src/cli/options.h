@@ -29,6 +29,8 @@ struct TOptions {
   // picture, where --etendu alone follows one-pixel curves on black.
   bool ToleranceDonnee = false;
   std::string Csv;  // trace: the file the points are written to, as CSV
+  // trace-all: every trajectory of a plot with its genre, not its series alone.
+  bool Tout = false;
 };
 
 // Who takes an option.

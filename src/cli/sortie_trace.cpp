@@ -44,6 +44,10 @@ void EcritTrouvee(TSortieJson& s, const TTrajectoireTrouvee& t, const TSuiviSort
   Cle(s, "depart");
   s.Paire(t.Depart.x, t.Depart.y);
   EcritChampsSuivi(s, t.Resultat, suivi);
+  if (suivi.Genres) {
+    Cle(s, "genre");
+    s.Texte(NomGenre(t.Genre));
+  }
   s.Brut("}");
 }
 
@@ -78,6 +82,17 @@ void EcritChampsSuivi(TSortieJson& s, const TResultat& r, const TSuiviSortie& su
     s.Brut("null");
   Cle(s, "aminci");
   s.Brut(r.Aminci ? "true" : "false");
+  Cle(s, "raccords");
+  s.Brut("[");
+  for (std::size_t i = 0; i < r.Raccords.size(); ++i) {
+    if (i > 0) s.Caractere(',');
+    s.Brut("[");
+    s.Paire(r.Raccords[i].De.x, r.Raccords[i].De.y);
+    s.Caractere(',');
+    s.Paire(r.Raccords[i].A.x, r.Raccords[i].A.y);
+    s.Brut("]");
+  }
+  s.Brut("]");
 }
 
 void EcritChampsTrace(TSortieJson& s, TCouleur couleur, const TResultat& r,

@@ -18,6 +18,8 @@ struct TSuiviSortie {
   // The run was a click prepared by NumeriseEtendu, which measured the
   // stroke's width; trace-all's runs do not (their background is black).
   bool Prepare = false;
+  // trace-all sorted the plot's trajectories: each says its "genre".
+  bool Genres = false;
 };
 
 // {"colour":..., "points":[...], ..., "elapsed_us":...}, the keys of the
@@ -35,11 +37,14 @@ void EcritChampsTrace(TSortieJson& sortie, TCouleur couleur, const TResultat& r,
 //   {"x":..,"y":..,"raison":".."}
 // and, after the extended following only,
 //   "tolerance":N (the one used: the result's once prepared), "fond":0x00BBGGRR, "epaisseur":E (null when not
-//   measured: no stroke found, or trace-all), "aminci":true or false.
+//   measured: no stroke found, or trace-all), "aminci":true or false,
+//   "raccords":[[[x,y],[x,y]],...] (the gaps walked across, each from the
+//   side walked first).
 void EcritChampsSuivi(TSortieJson& sortie, const TResultat& r, const TSuiviSortie& suivi);
 
 // A trajectory of trace-all: the first keys of trace, "depart":[x,y], then
-// the keys of the following, in braces, no line feed.
+// the keys of the following and, sorted, "genre" (NomGenre), in braces, no
+// line feed.
 void EcritTrouvee(TSortieJson& sortie, const TTrajectoireTrouvee& t, const TSuiviSortie& suivi = {});
 
 // No colour around the point: {"colour":null} and a line feed after the

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "numerisation/numerise.h"
 
+#include <algorithm>
+
 #include "measures/mesures.h"
 #include "preparation/fond.h"
 #include "raster/pixels.h"
@@ -84,6 +86,8 @@ TResultat TNumeriseur::NumeriseEtendu(const TVueImage& bmp, int32_t x, int32_t y
   r.Tolerance = t.Tolerance;
   r.Epaisseur = t.Epaisseur;
   r.Aminci = t.Aminci;
+  RaccordsParcourus(r.Points, t.Raccords, Raccords_);
+  r.Raccords = Raccords_;
   if (tolerance == ToleranceAuto)
     Relais_.AjouteLigne("Tolérance automatique : " + std::to_string(t.Tolerance));
   return r;
@@ -93,6 +97,31 @@ void TNumeriseur::Mesure(TResultat& r) {
   r.Points = {Trajectoire.Traj.data(), static_cast<std::size_t>(Trajectoire.NbPoints)};
   Surface(Trajectoire.Traj, Trajectoire.NbPoints, r.Mesures.PointDebut, r.Mesures.Surface);
   Perimetre2(Trajectoire.Traj, Trajectoire.NbPoints, r.Mesures.PointDebut, r.Mesures.Perimetre);
+}
+
+void RaccordsParcourus(std::span<const TPoint> points, const std::vector<TRaccord>& raccords,
+                       std::vector<TRaccord>& out) {
+  out.clear();
+  if (raccords.empty()) return;
+  auto cle = [](TPoint p) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(p.y)) << 32 | static_cast<uint32_t>(p.x);
+  };
+  std::vector<std::pair<uint64_t, std::size_t>> rangs;
+  rangs.reserve(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) rangs.push_back({cle(points[i]), i});
+  std::sort(rangs.begin(), rangs.end());
+  auto rang = [&](TPoint p) -> std::ptrdiff_t {
+    const auto it = std::lower_bound(rangs.begin(), rangs.end(), std::pair<uint64_t, std::size_t>{cle(p), 0});
+    return it != rangs.end() && it->first == cle(p) ? static_cast<std::ptrdiff_t>(it->second) : -1;
+  };
+  std::vector<std::pair<std::ptrdiff_t, TRaccord>> vus;
+  for (const TRaccord& r : raccords) {
+    const std::ptrdiff_t a = rang(r.De), b = rang(r.A);
+    if (a < 0 || b < 0) continue;
+    vus.push_back(a <= b ? std::pair{a, r} : std::pair{b, TRaccord{r.A, r.De}});
+  }
+  std::stable_sort(vus.begin(), vus.end(), [](const auto& u, const auto& v) { return u.first < v.first; });
+  for (const auto& v : vus) out.push_back(v.second);
 }
 
 TCouleur CouleurDuClic(const TVueImage& bmp, int32_t x, int32_t y) {

@@ -47,7 +47,15 @@ struct TResultat {
   int Tolerance = 0;  // after NumeriseEtendu: the one used, chosen when asked for ToleranceAuto
   double Epaisseur = 0;
   bool Aminci = false;  // the stroke was wider than a pixel: its centreline was walked
+  // The gaps the run was carried across (another ink drawn over the curve,
+  // a dashed line's), each from the side walked first, in the order walked.
+  std::span<const TRaccord> Raccords;
 };
+
+// Of raccords, those whose two sides are both points of the run, oriented
+// and ordered as it walks them, into out.
+void RaccordsParcourus(std::span<const TPoint> points, const std::vector<TRaccord>& raccords,
+                       std::vector<TRaccord>& out);
 
 // The point list and the tracer of one user. It lives as long as that user
 // (the window, a command): the tracer's directions carry over from one run
@@ -107,6 +115,8 @@ class TNumeriseur {
  private:
   TResultat Suit(const TVueImage& bmp, TCouleur couleur, int32_t x, int32_t y, TPoint origine);
   void Mesure(TResultat& r);
+
+  std::vector<TRaccord> Raccords_;
 };
 
 // The colour a click takes: the first non-black cell of the 3 x 3 square

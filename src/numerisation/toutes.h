@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 
+#include "numerisation/genres.h"
 #include "numerisation/numerise.h"
 #include "raster/image.h"
 #include "raster/rapports_enregistres.h"
@@ -47,6 +48,7 @@ struct TTrajectoireTrouvee {
   const TResultat& Resultat;
   const TRapportsEnregistres& Rapports;
   const TTrajectoire& Trajectoire;
+  TGenre Genre = TGenre::Serie;  // what it is in a plot, once TTousLesTraits has sorted them
 };
 
 // A box of a picture, its corners included.
@@ -60,6 +62,9 @@ struct TBilanToutes {
   int64_t Suivis = 0;   // runs made, those on a curve's rest included
   int64_t Pixels = 0;   // pixels of the curves, every one recorded
   int64_t Ecartes = 0;  // strokes of a real picture set aside (TTousLesTraits)
+  // Trajectories of a plot that are not its series, per genre (TTousLesTraits
+  // sorting them): not given to the receiver unless it asked for them all.
+  int64_t Genres[NbGenres] = {};
   // Finding the curves and the runs, the receiver's time left out.
   std::chrono::steady_clock::duration Duree{};
 };

@@ -33,7 +33,8 @@ struct TTousLesTraits::TEtat {
   // picture: its trajectories come out in the picture's coordinates.
   TImage24 Toile;
   std::vector<TPoint> Dessines, Pile;
-  std::vector<uint64_t> Pris;  // a bit per pixel of the picture
+  std::vector<TRaccord> Raccords;  // of the trajectory in hand
+  std::vector<uint64_t> Pris;      // a bit per pixel of the picture
   int32_t Largeur = 0;
 
   // Whether a colour is background, for the few colours a picture holds.
@@ -67,6 +68,18 @@ struct TTousLesTraits::TEtat {
   }
   // The stroke's pixels, in its prepared box, for Eclat.
   std::vector<uint8_t> DansTrait;
+  // The trajectories of the picture while they are sorted.
+  struct TGardee {
+    TCouleur Couleur;
+    TPoint Depart;
+    TResultat Resultat;
+    int32_t Trait;
+    std::vector<TPoint> Branches;
+    std::vector<TRaccord> Raccords;
+    TRapportsEnregistres Rapports;
+    TTrajectoire Trajectoire;
+  };
+  std::vector<TGardee> Gardees;
   // Takes the pixels, not background, within tolerance and touching graine:
   // a stroke set aside without a flood that would cross the background.
   void PrendSansFond(const TVueImage& bmp, TPoint graine, const TAdmission& admission);
@@ -135,11 +148,12 @@ void TTousLesTraits::TEtat::PrendSansFond(const TVueImage& bmp, TPoint graine, c
 }
 
 TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, int tolerance,
-                                      const TToutesTrajectoires::TReceveur& recoit) {
+                                      const TToutesTrajectoires::TReceveur& recoit, TTri tri) {
   TEtat& e = *Etat_;
   const auto debut = THorloge::now();
   THorloge::duration dureeReceveur{};
   TBilanToutes bilan;
+  e.Gardees.clear();  // a receiver that threw may have left some
   const int32_t w = std::max(bmp.Largeur, 0), h = std::max(bmp.Hauteur, 0);
   e.Largeur = w;
   e.Pris.assign((static_cast<std::size_t>(w) * static_cast<std::size_t>(h) + 63) / 64, 0);
@@ -217,7 +231,20 @@ TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, in
             r.Tolerance = t.Tolerance;
             r.Epaisseur = t.Epaisseur;
             r.Aminci = centre;
-            recoit({t.Couleur, trouvee.Depart, r, trouvee.Rapports, trouvee.Trajectoire});
+            RaccordsParcourus(r.Points, t.Raccords, e.Raccords);
+            r.Raccords = e.Raccords;
+            if (tri == TTri::Aucun) {
+              recoit({t.Couleur, trouvee.Depart, r, trouvee.Rapports, trouvee.Trajectoire});
+            } else {
+              e.Gardees.push_back({t.Couleur,
+                                   trouvee.Depart,
+                                   r,
+                                   static_cast<int32_t>(bilan.Courbes),
+                                   {r.Branches.begin(), r.Branches.end()},
+                                   e.Raccords,
+                                   trouvee.Rapports,
+                                   trouvee.Trajectoire});
+            }
             dureeReceveur += THorloge::now() - avant;
           },
           TSuivi::Etendu, zone);
@@ -226,6 +253,33 @@ TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, in
       bilan.Suivis += b.Suivis;
       bilan.Pixels += t.NbPixels;
     }
+  if (tri != TTri::Aucun) {
+    std::vector<TTraceAClasser> traces;
+    traces.reserve(e.Gardees.size());
+    for (const TEtat::TGardee& g : e.Gardees)
+      traces.push_back({{g.Trajectoire.Traj.data(), static_cast<std::size_t>(g.Trajectoire.NbPoints)},
+                        g.Couleur,
+                        g.Resultat.Epaisseur,
+                        g.Trait});
+    ClasseTraces(traces, w, h);
+    bilan.Trajectoires = 0;
+    const auto fin = THorloge::now();
+    for (std::size_t i = 0; i < traces.size(); ++i) {
+      TEtat::TGardee& g = e.Gardees[i];
+      if (tri == TTri::Series && traces[i].Genre != TGenre::Serie) {
+        ++bilan.Genres[static_cast<int>(traces[i].Genre)];
+        continue;
+      }
+      if (traces[i].Genre != TGenre::Serie) ++bilan.Genres[static_cast<int>(traces[i].Genre)];
+      ++bilan.Trajectoires;
+      g.Resultat.Points = traces[i].Points;
+      g.Resultat.Branches = g.Branches;
+      g.Resultat.Raccords = g.Raccords;
+      recoit({g.Couleur, g.Depart, g.Resultat, g.Rapports, g.Trajectoire, traces[i].Genre});
+    }
+    dureeReceveur += THorloge::now() - fin;
+    e.Gardees.clear();
+  }
   bilan.Duree = THorloge::now() - debut - dureeReceveur;
   return bilan;
 }

@@ -33,8 +33,8 @@ const std::vector<std::string> ClesTrace = {"colour", "points",      "nb_points"
                                             "e2",     "point_debut", "surface",   "perimetre",
                                             "labels", "messages",    "listing",   "elapsed_us"};
 const std::vector<std::string> ClesExact = {"suivi", "branches", "arret"};
-const std::vector<std::string> ClesEtendu = {"suivi", "branches",  "arret", "tolerance",
-                                             "fond",  "epaisseur", "aminci"};
+const std::vector<std::string> ClesEtendu = {"suivi", "branches",  "arret",  "tolerance",
+                                             "fond",  "epaisseur", "aminci", "raccords"};
 
 std::vector<std::string> Cles(const TJson& j) {
   std::vector<std::string> v;

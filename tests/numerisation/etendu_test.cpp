@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -191,6 +192,69 @@ TEST(NumeriseEtendu, AClickFarFromAnyStrokeRecordsNothingAndSaysWhy) {
   EXPECT_EQ(rapports.yMire, 1);
   // Within three pixels, the red stroke is found.
   EXPECT_EQ(n.NumeriseEtendu(image.Vue(), 7, 1, 0).Points.size(), 3u);
+}
+
+// A blue line with a red band painted across it, clicked on either side:
+// the run carries on past the red, the gap listed once, from the side
+// walked first to the other, both of them points of the run, and the
+// points between them on the line's row.
+TEST(NumeriseEtendu, AnotherInkOverTheCurveIsCrossedAndListed) {
+  std::vector<std::string> lignes(40, std::string(90, 'W'));
+  for (int x = 5; x <= 84; ++x)
+    for (int y = 19; y <= 21; ++y) lignes[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = 'B';
+  for (int y = 2; y <= 37; ++y)
+    for (int x = 40; x <= 46; ++x) lignes[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = 'R';
+  const TImage24 image = ImageAscii(lignes);
+  for (const int32_t xClic : {15, 75}) {
+    SCOPED_TRACE(xClic);
+    TRapportsEnregistres rapports;
+    TNumeriseur n(rapports);
+    const TResultat r = n.NumeriseEtendu(image.Vue(), xClic, 20, ToleranceAuto);
+    EXPECT_EQ(r.Couleur, CouleurAscii('B'));
+    ASSERT_EQ(r.Raccords.size(), 1u);
+    const TRaccord g = r.Raccords[0];
+    const auto rang = [&](TPoint p) {
+      return std::find(r.Points.begin(), r.Points.end(), p) - r.Points.begin();
+    };
+    ASSERT_LT(rang(g.De), rang(g.A));
+    ASSERT_LT(rang(g.A), static_cast<std::ptrdiff_t>(r.Points.size()));
+    EXPECT_LT(std::min(g.De.x, g.A.x), 40);
+    EXPECT_GT(std::max(g.De.x, g.A.x), 46);
+    int32_t xMin = 90, xMax = -1;
+    for (const TPoint p : r.Points) {
+      EXPECT_EQ(p.y, 20) << p.x;
+      xMin = std::min(xMin, p.x), xMax = std::max(xMax, p.x);
+    }
+    EXPECT_LE(xMin, 8);
+    EXPECT_GE(xMax, 81);
+  }
+}
+
+// Of the gaps a stroke's preparation found, those the run walked, each
+// turned to run the way the run went, in the run's order.
+TEST(RaccordsParcourus, TurnedAndOrderedAsTheRunWalksThem) {
+  const std::vector<TPoint> points = {{0, 0}, {1, 0}, {4, 0}, {5, 0}, {9, 1}, {10, 1}};
+  struct TCas {
+    const char* Nom;
+    std::vector<TRaccord> Trouves;
+    std::vector<TRaccord> Attendus;
+  };
+  const TCas cas[] = {
+      {"none", {}, {}},
+      {"as walked", {{{1, 0}, {4, 0}}}, {{{1, 0}, {4, 0}}}},
+      {"found the other way", {{{4, 0}, {1, 0}}}, {{{1, 0}, {4, 0}}}},
+      {"found last walked first", {{{9, 1}, {5, 0}}, {{1, 0}, {4, 0}}}, {{{1, 0}, {4, 0}}, {{5, 0}, {9, 1}}}},
+      {"a side the run never reached", {{{1, 0}, {4, 0}}, {{10, 1}, {14, 1}}}, {{{1, 0}, {4, 0}}}},
+  };
+  std::vector<TRaccord> sortie = {{{7, 7}, {8, 8}}};  // what it held before goes
+  for (const TCas& c : cas) {
+    RaccordsParcourus(points, c.Trouves, sortie);
+    ASSERT_EQ(sortie.size(), c.Attendus.size()) << c.Nom;
+    for (std::size_t i = 0; i < sortie.size(); ++i) {
+      EXPECT_EQ(sortie[i].De, c.Attendus[i].De) << c.Nom << " " << i;
+      EXPECT_EQ(sortie[i].A, c.Attendus[i].A) << c.Nom << " " << i;
+    }
+  }
 }
 
 }  // namespace
