@@ -3,6 +3,12 @@
 # own folders) and the Debian package: cpack -G DEB in the build folder.
 include(GNUInstallDirs)
 
+# Folders made by an installation are at most 0755, never writable by all
+# under umask 000 (the umask still narrows them; the package's are set
+# exactly by droits_paquet.cmake).
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                               WORLD_READ WORLD_EXECUTE)
+
 set(TRAJECT_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 install(FILES ${TRAJECT_PACKAGING}/traject.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TRAJECT_PACKAGING}/traject.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -57,14 +63,15 @@ if(TRAJECT_TESTS)
            COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:traject-cli> -DPAGE=${TRAJECT_PACKAGING}/traject-cli.1
                    -P ${TRAJECT_PACKAGING}/verifie_page_cli.cmake)
   set_tests_properties(page_man_cli PROPERTIES TIMEOUT 30)
-  # Only a build a package is made from: the sanitizers' runtimes, no
-  # hardening or no optimizer would make a package Debian's rules refuse.
-  if(TRAJECT_DURCI AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+  # Not where the sanitizers' runtimes or no hardening would make a package
+  # Debian's rules refuse; a Debug build's lack of fortification is allowed
+  # for that build type only (lintian-autorise.txt).
+  if(TRAJECT_DURCI AND CMAKE_BUILD_TYPE MATCHES "^(Debug|Release|RelWithDebInfo|MinSizeRel)$")
     add_test(NAME paquet_lintian
              COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DCONSTRUCTION=${CMAKE_BINARY_DIR}
                      -DSORTIE=${CMAKE_BINARY_DIR}/essai-paquet -DAUTORISE=${TRAJECT_PACKAGING}/lintian-autorise.txt
                      -DREADME=${CMAKE_SOURCE_DIR}/README.md -DCOPYRIGHT=${TRAJECT_PACKAGING}/copyright
-                     -P ${TRAJECT_PACKAGING}/verifie_paquet.cmake)
+                     -DTYPE=${CMAKE_BUILD_TYPE} -P ${TRAJECT_PACKAGING}/verifie_paquet.cmake)
     set_tests_properties(paquet_lintian PROPERTIES TIMEOUT 300 RESOURCE_LOCK installation_construction)
   else()
     message(STATUS "No paquet_lintian test: this build is not one a package is made from")
@@ -93,23 +100,25 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${TRAJECT_PACKAGING}/droits_paquet.cmake)
 if(CMAKE_OBJCOPY)
   set(CPACK_TRAJECT_OBJCOPY ${CMAKE_OBJCOPY})
-  set(CPACK_PRE_BUILD_SCRIPTS ${TRAJECT_PACKAGING}/retire_sections.cmake)
+  list(APPEND CPACK_PRE_BUILD_SCRIPTS ${TRAJECT_PACKAGING}/retire_sections.cmake)
 endif()
 
 # Libraries come from dpkg-shlibdeps (package dpkg-dev) when it is there; the
-# Qt platform plugin and the window's default font are loaded at run time,
-# so no tool sees them: they are named here. The pages' fonts are inside the
-# programs.
-set(TRAJECT_DEPENDANCES_EXECUTION "qt6-qpa-plugins (>= 6.4), fonts-dejavu-core")
+# Qt platform plugin, the window's default font, libpng and libjpeg (opened
+# when a PNG or JPEG is read) are loaded at run time, so no tool sees them:
+# they are named here, with the OCR library's English data. The pages' fonts
+# are inside the programs.
+set(TRAJECT_DEPENDANCES_EXECUTION "qt6-qpa-plugins (>= 6.4), fonts-dejavu-core, libpng16-16 (>= 1.6.2), libjpeg62-turbo (>= 1:2.0), tesseract-ocr-eng")
 find_program(TRAJECT_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(TRAJECT_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "${TRAJECT_DEPENDANCES_EXECUTION}")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libstdc++6 (>= 12), libc6 (>= 2.36), ${TRAJECT_DEPENDANCES_EXECUTION}")
+      "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libstdc++6 (>= 12), libc6 (>= 2.36), libtesseract5, ${TRAJECT_DEPENDANCES_EXECUTION}")
 endif()
 # Qt's own dialogs in French.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes to the picture loader, then the tracer from a few points
 // of whatever loads, as a click in the window would do.
-#include <QImage>
-#include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "imageio/fichier_image.h"
-#include "imageio/vue_image.h"
 #include "numerisation/numerise.h"
 #include "raster/pixels.h"
 #include "raster/rapports_enregistres.h"
@@ -26,15 +25,15 @@ void Trace(const traject::TVueImage& bmp, traject::TNumeriseur& n, int32_t x, in
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille) {
   using namespace traject;
-  const QByteArrayView octets(reinterpret_cast<const char*>(donnees), static_cast<qsizetype>(taille));
-  QImage image;
-  QString raison;
-  if (!ChargeImageMemoire(octets, false, image, raison, LimiteFuzz)) {
-    if (raison.isEmpty()) __builtin_trap();  // every refusal gives its reason
+  const std::string_view octets(reinterpret_cast<const char*>(donnees), taille);
+  TImageLue image;
+  std::string raison;
+  if (!ChargeImageMemoire(octets, image, raison, LimiteFuzz)) {
+    if (raison.empty() || !image.Vide()) __builtin_trap();  // every refusal gives its reason
     return 0;
   }
-  if (image.format() != QImage::Format_BGR888 || image.isNull()) __builtin_trap();
-  const TVueImage bmp = VueDe(image);
+  if (image.Vide()) __builtin_trap();
+  const TVueImage bmp = image.Vue();
 
   TRapportsEnregistres rapports;
   rapports.Test = true;

@@ -38,6 +38,12 @@ if(VALIDE)
   endif()
 endif()
 
+# traject-cli demo finds its helper where the installation put it.
+execute_process(COMMAND ${PREFIXE}/bin/traject-cli demo croisements ${PREFIXE}/page.bmp --size 300x200
+                RESULT_VARIABLE r ERROR_VARIABLE erreur)
+if(NOT r EQUAL 0 OR NOT EXISTS ${PREFIXE}/page.bmp)
+  message(FATAL_ERROR "traject-cli demo installé : code ${r} ${erreur}")
+endif()
 execute_process(COMMAND ${PREFIXE}/bin/traject-cli --help RESULT_VARIABLE r OUTPUT_VARIABLE aide)
 string(FIND "${aide}" "traject-cli trace IMAGE X Y" trouve)
 if(NOT r EQUAL 0 OR trouve EQUAL -1)

@@ -11,7 +11,7 @@ file(READ ${PAGE} page)
 string(REPLACE "\\-" "-" page "${page}")
 
 string(REGEX MATCHALL "traject-cli [a-z]+" commandes "${aide}")
-string(REGEX MATCHALL "--[a-z]+" options "${aide}")
+string(REGEX MATCHALL "--[a-z][a-z-]*" options "${aide}")
 list(REMOVE_DUPLICATES commandes)
 list(REMOVE_DUPLICATES options)
 list(LENGTH commandes n)

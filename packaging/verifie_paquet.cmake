@@ -3,9 +3,11 @@
 # Debian's rules through lintian. Any tag, errors, warnings and the
 # informational ones alike (the hardening tags are informational), fails
 # unless AUTORISE lets it through with its reason; an entry that no tag
-# uses any more fails too, so the list stays short.
+# uses any more fails too, so the list stays short. The package is built
+# under umask 077 and 000, and every folder must be 0755, every file 0644
+# or 0755, in both. TYPE is the build type (CMAKE_BUILD_TYPE).
 #   cmake -DCPACK=... -DCONSTRUCTION=... -DSORTIE=... -DAUTORISE=...
-#         -DREADME=... -DCOPYRIGHT=... -P this
+#         -DREADME=... -DCOPYRIGHT=... -DTYPE=... -P this
 cmake_minimum_required(VERSION 3.25)
 find_program(LINTIAN lintian)
 find_program(DPKG_DEB dpkg-deb)
@@ -13,28 +15,69 @@ if(NOT LINTIAN OR NOT DPKG_DEB)
   message(FATAL_ERROR "lintian ou dpkg-deb absent : scripts/setup.sh les installe")
 endif()
 
+# Builds the package under the umask given, checks the modes in its
+# archive, and gives the package's path in SORTIE_PAQUET.
+function(construit_paquet masque dossier)
+  file(REMOVE_RECURSE ${dossier})
+  execute_process(COMMAND sh -c "umask ${masque} && exec \"$0\" \"$@\"" ${CPACK} -G DEB --config
+                          ${CONSTRUCTION}/CPackConfig.cmake -B ${dossier}
+                  WORKING_DIRECTORY ${CONSTRUCTION} RESULT_VARIABLE r OUTPUT_VARIABLE sortie_cpack
+                  ERROR_VARIABLE sortie_cpack)
+  file(GLOB paquets ${dossier}/traject_*.deb)
+  list(LENGTH paquets n)
+  if(NOT r EQUAL 0 OR NOT n EQUAL 1)
+    message(FATAL_ERROR "cpack a échoué sous umask ${masque} (${r}, ${n} paquet(s)) :\n${sortie_cpack}")
+  endif()
+  execute_process(COMMAND ${DPKG_DEB} --contents ${paquets} RESULT_VARIABLE r OUTPUT_VARIABLE contenu)
+  if(NOT r EQUAL 0)
+    message(FATAL_ERROR "dpkg-deb --contents ${paquets} : code ${r}")
+  endif()
+  string(REGEX MATCHALL "[^\n]+" lignes "${contenu}")
+  set(fausses "")
+  foreach(ligne IN LISTS lignes)
+    if(NOT ligne MATCHES "^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x) ")
+      string(APPEND fausses "\n  ${ligne}")
+    endif()
+  endforeach()
+  if(NOT fausses STREQUAL "")
+    message(FATAL_ERROR "paquet construit sous umask ${masque} : droits autres que 0755 ou 0644 :${fausses}")
+  endif()
+  set(SORTIE_PAQUET ${paquets} PARENT_SCOPE)
+endfunction()
 file(REMOVE_RECURSE ${SORTIE})
-execute_process(COMMAND ${CPACK} -G DEB --config ${CONSTRUCTION}/CPackConfig.cmake -B ${SORTIE}
-                WORKING_DIRECTORY ${CONSTRUCTION} RESULT_VARIABLE r OUTPUT_VARIABLE sortie_cpack
-                ERROR_VARIABLE sortie_cpack)
-file(GLOB paquets ${SORTIE}/traject_*.deb)
-list(LENGTH paquets n)
-if(NOT r EQUAL 0 OR NOT n EQUAL 1)
-  message(FATAL_ERROR "cpack a échoué (${r}, ${n} paquet(s)) :\n${sortie_cpack}")
-endif()
+construit_paquet(077 ${SORTIE}/umask-077)
+construit_paquet(000 ${SORTIE}/umask-000)
+set(paquets ${SORTIE_PAQUET})
 
-# The entries: "TAG [CONTEXT] | REASON"; an entry covers every line whose
-# tag and context start with it, whatever follows.
+# The entries: "[?] [[TYPES]] TAG [CONTEXT] | REASON"; an entry covers every
+# line whose tag and context start with it, whatever follows. "?" marks an
+# entry that may or may not be used (the reason says why); "[Debug]" or
+# "[Debug,Release]" one that holds only in builds of those types, where it
+# must be used.
 file(STRINGS ${AUTORISE} lignes ENCODING UTF-8)
 set(autorises)
+set(obligatoires)
 foreach(ligne IN LISTS lignes)
   if(ligne MATCHES "^[ \t]*(#|$)")
     continue()
   endif()
-  if(NOT ligne MATCHES "^([^|]*[^ |])[ ]+\\|[ ]*[^ ]")
-    message(FATAL_ERROR "${AUTORISE} : entrée sans raison : « ${ligne} »")
+  if(NOT ligne MATCHES "^(\\?[ ]+)?(\\[([A-Za-z,]+)\\][ ]+)?([^?[ |][^|]*[^ |])[ ]+\\|[ ]*[^ ]")
+    message(FATAL_ERROR "${AUTORISE} : entrée sans raison ou mal formée : « ${ligne} »")
   endif()
-  list(APPEND autorises "${CMAKE_MATCH_1}")
+  # A group that took no part is left undefined, not empty.
+  set(facultative "${CMAKE_MATCH_1}")
+  set(types "${CMAKE_MATCH_3}")
+  set(entree "${CMAKE_MATCH_4}")
+  if(NOT types STREQUAL "")
+    string(REPLACE "," ";" types "${types}")
+    if(NOT TYPE IN_LIST types)
+      continue()
+    endif()
+  endif()
+  list(APPEND autorises "${entree}")
+  if(facultative STREQUAL "")
+    list(APPEND obligatoires "${entree}")
+  endif()
 endforeach()
 
 execute_process(COMMAND ${LINTIAN} --fail-on none --display-info --pedantic --tag-display-limit 0 --color never
@@ -85,9 +128,10 @@ endwhile()
 if(NOT refuses STREQUAL "")
   message(FATAL_ERROR "lintian signale ce que ${AUTORISE} n'autorise pas :${refuses}")
 endif()
-foreach(a IN LISTS autorises)
+foreach(a IN LISTS obligatoires)
   if(NOT a IN_LIST utilises)
-    message(FATAL_ERROR "${AUTORISE} autorise « ${a} », que lintian ne signale plus : retirez l'entrée")
+    message(FATAL_ERROR "${AUTORISE} autorise « ${a} », que lintian ne signale plus dans une construction "
+                        "${TYPE} : retirez l'entrée, ou dites pour quelles constructions elle vaut")
   endif()
 endforeach()
 

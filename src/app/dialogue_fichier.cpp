@@ -64,14 +64,26 @@ QString DossierDepart() {
 QString ChoisitFichier(QFileDialog* d, const QString& dossier, const QString& nomPropose) {
   PrepareDialogue(d);
   d->setDirectory(dossier);
-  // selectFile("") keeps the last name: the box itself is set.
+  // selectFile("") keeps the last name: the box itself is set. The file
+  // chosen last time stays selected in the list, and a selection wins
+  // over a name typed while the box has not the keys yet: none is left.
+  for (auto* vue : d->findChildren<QAbstractItemView*>())
+    if (vue->selectionModel()) vue->selectionModel()->clearSelection();
   if (auto* nom = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) nom->setText(nomPropose);
+  // The dialog is reused, and its list keeps the last file selected while
+  // the folder stays the same. A name typed while the name box has not the
+  // focus yet (the dialog not active) selects its file beside that one, and
+  // the old file would be returned.
+  if (auto* liste = d->findChild<QAbstractItemView*>(QStringLiteral("listView")))
+    if (liste->selectionModel()) liste->selectionModel()->clearSelection();
   const bool choisi = d->exec() == QDialog::Accepted;
   for (QCompleter* c : d->findChildren<QCompleter*>())
     if (c->popup()) c->popup()->hide();
   const QStringList choisis = d->selectedFiles();
   return choisi && !choisis.isEmpty() ? choisis.first() : QString();
 }
+
+QString FiltreImages() { return QStringLiteral("images (*.bmp *.png *.jpg *.jpeg *.pbm *.pgm *.ppm)"); }
 
 QString SuffixeFiltre(const QString& filtre) {
   const qsizetype debut = filtre.indexOf(QStringLiteral("(*."));

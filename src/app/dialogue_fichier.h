@@ -16,9 +16,12 @@ QString DossierDepart();
 // Runs the dialog, Qt's own rather than the desktop's so that every text
 // is French, in dossier with an empty name box, or the proposed name,
 // so that a typed name is not appended to the last one; its completion
-// popup is closed with it. Returns the chosen path, or an empty string
-// when cancelled.
+// popup is closed with it, and nothing in its list is selected at start.
+// Returns the chosen path, or an empty string when cancelled.
 QString ChoisitFichier(QFileDialog* d, const QString& dossier, const QString& nomPropose = {});
+
+// The open dialog's first filter: every kind of picture the loader reads.
+QString FiltreImages();
 
 // The suffix of a filter's first pattern: "png" for "image PNG (*.png)",
 // empty for "tous (*)" and "tous (*.*)".

@@ -8,10 +8,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QStyle>
@@ -25,6 +27,7 @@
 #include "app/dialogue_fichier.h"
 #include "app/haut_bas.h"
 #include "app/lecture_entier.h"
+#include "app/legende_curseur.h"
 #include "app/messages.h"
 
 namespace traject::app {
@@ -66,6 +69,7 @@ enum class TGenre {
   BoutonRapide,   // QToolButton with a caption, never takes the focus
   BoutonGomme,    // QToolButton with the eraser's icon, checkable
   Etiquette,      // QLabel, sized to its caption
+  Legende,        // TLegendeCurseur, the cursor's caption on its box
   Bloc,           // QLabel of several lines in a fixed box, aligned at its bottom
   Saisie,         // QLineEdit
   Case,           // QCheckBox
@@ -102,6 +106,7 @@ constexpr bool GenreConforme(const TLigne& l) {
     case TGenre::BoutonRapide:
     case TGenre::BoutonGomme: return std::holds_alternative<TMembre<QToolButton>>(l.Membre);
     case TGenre::Etiquette:
+    case TGenre::Legende:
     case TGenre::Bloc: return std::holds_alternative<TMembre<QLabel>>(l.Membre);
     case TGenre::Saisie: return std::holds_alternative<TMembre<QLineEdit>>(l.Membre);
     case TGenre::Case: return std::holds_alternative<TMembre<QCheckBox>>(l.Membre);
@@ -159,6 +164,7 @@ QWidget* NouveauControle(const TLigne& l, QWidget* parent, QLineEdit* associe) {
       return b;
     }
     case TGenre::Etiquette: return new QLabel(texte, parent);
+    case TGenre::Legende: return new TLegendeCurseur(texte, parent);
     case TGenre::Bloc: {
       auto* l = new QLabel(texte, parent);
       l->setWordWrap(true);
@@ -187,6 +193,17 @@ constexpr const char* Ext2 = "2ème extrémité de la trajectoire";
 constexpr const char* BulleEtendu =
     "Suit la courbe à travers les angles, les jonctions, les croisements et les rebroussements ;\n"
     "suit aussi les courbes épaisses et anticrénelées, sur tout fond, le long de leur ligne médiane";
+constexpr const char* BulleMoins = "Zoom arrière (touche -, Ctrl+molette)";
+constexpr const char* BullePlus = "Zoom avant (touche +, Ctrl+molette)";
+constexpr const char* BulleEchelle =
+    "Échelle de la vue, de 12,5 % à 3 200 %\n"
+    "Page préc., Page suiv., Début, Fin : défilement (Maj : de côté)\n"
+    "L : loupe près du curseur";
+constexpr const char* BulleGarder =
+    "Garde la dernière trajectoire parmi les courbes, dans sa couleur (Entrée)";
+constexpr const char* BulleToutes =
+    "Numérise toutes les trajectoires de l'image et les garde\n"
+    "(avec « Suivi étendu », tous les traits, à la tolérance choisie)";
 constexpr const char* BulleTolerance =
     "Écart admis entre la couleur d'un pixel et la couleur suivie, de 0 à 255\n"
     "(distance perceptuelle OKLab) : 0 = exactement la couleur suivie ;\n"
@@ -198,8 +215,23 @@ TF_Contour::TF_Contour() {
   setWindowTitle(QStringLiteral("F_Contour"));
   setFont(PoliceFenetre());
   CreeControles();
+  setMinimumSize(TailleMinimale());
   move(XDessin, YDessin);
   resize(LargeurDessin, HauteurDessin);
+}
+
+// The bottom strip's controls side by side, Quitter right of them at its
+// distance from the right edge; above the strip, room for the top of the
+// column, which scrolls, and for some of the picture.
+QSize TF_Contour::TailleMinimale() const {
+  int droite = 0;
+  for (const QWidget* w : Controles_.Panel2->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w != Controles_.BtnQuitter) droite = std::max(droite, w->geometry().right() + 1);
+  // The curves' panel, when shown, leaves the picture some room too.
+  const int courbes =
+      Controles_.PanelCourbes && !Controles_.PanelCourbes->isHidden() ? LargeurPanelCourbes : 0;
+  return {std::max(droite + 8 + MargeDroiteQuitter, LargeurPanel1 + courbes + HauteurVueMinimale),
+          HauteurPanel2 + HauteurVueMinimale};
 }
 
 void TF_Contour::CreeControles() {
@@ -265,9 +297,19 @@ void TF_Contour::CreeControles() {
      "Tolérance :", Fenetre, BulleTolerance},
     {&C::SpinTolerance,   Compteur,      &C::Panel2,       284,  13,  49,  23,
      "", Fenetre, BulleTolerance},
+    {&C::BtnZoomMoins,    BoutonRapide,  &C::Panel2,       345,   4,  22,  21, "−", Fenetre, BulleMoins},
+    {&C::BtnZoomPlus,     BoutonRapide,  &C::Panel2,       369,   4,  22,  21, "+", Fenetre, BullePlus},
+    {&C::BtnAjuster,      BoutonRapide,  &C::Panel2,       393,   4,  52,  21, "Ajuster", Fenetre,
+     "Toute l'image dans la vue"},
+    {&C::BtnTailleReelle, BoutonRapide,  &C::Panel2,       447,   4,  44,  21, "100\u00A0%", Fenetre,
+     "Un pixel de l'image par pixel de l'écran"},
+    {&C::LblEchelle,      Etiquette,     &C::Panel2,       495,   8,  44,  13, "100\u00A0%", Fenetre, BulleEchelle},
+    {&C::BtnGarder,       BoutonRapide,  &C::Panel2,       345,  27,  56,  21, "Garder", Fenetre, BulleGarder},
+    {&C::BtnToutes,       BoutonRapide,  &C::Panel2,       403,  27, 136,  21,
+     "Toutes les trajectoires", Fenetre, BulleToutes},
     {&C::BtnQuitter,      Bouton,        &C::Panel2,       XQuitter,  16,  75,  25, "Quitter"},
     // Over the picture, so created last.
-    {&C::labCoor,         Etiquette,     nullptr,          267,  24,  36,  13, "labCoor"},
+    {&C::labCoor,         Legende,       nullptr,          267,  24,  36,  13, "labCoor"},
   };
   // clang-format on
   static_assert(std::ranges::all_of(Disposition, GenreConforme));
@@ -282,6 +324,9 @@ void TF_Contour::CreeControles() {
   Controles_.PopupCasLimites = new QMenu(this);
   Controles_.PointesDAngles = Controles_.PopupCasLimites->addAction(QStringLiteral("Pointes d'angles"));
   Controles_.Croisements = Controles_.PopupCasLimites->addAction(QStringLiteral("Croisements"));
+  Controles_.PopupCharger = new QMenu(this);
+  Controles_.CollerImage = new QAction(QStringLiteral("Coller l'image"), this);
+  Controles_.CollerImage->setShortcut(QKeySequence::Paste);
   Controles_.PopupEnregistrer = new QMenu(this);
   Controles_.EnregistrerPoints =
       Controles_.PopupEnregistrer->addAction(QStringLiteral("Enregistrer les points…"));
@@ -301,7 +346,7 @@ void TF_Contour::CreeControles() {
     w->setProperty("traject_bulle", QString::fromUtf8(l.Bulle));  // FixeTexte adds the text to it
     // Labels size themselves to their caption: the fonts standing in for the
     // Windows faces are a little wider.
-    if (l.Genre == Etiquette) w->adjustSize();
+    if (l.Genre == Etiquette || l.Genre == Legende) w->adjustSize();
     std::visit([&]<class T>(TMembre<T> membre) { Controles_.*membre = static_cast<T*>(w); }, l.Membre);
   }
 
@@ -314,9 +359,10 @@ void TF_Contour::CreeControles() {
   DefilPanel1_->lower();
   c.Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   c.LblTolerance->setBuddy(c.SpinTolerance);
+  c.btnChargerBMP->setContextMenuPolicy(Qt::CustomContextMenu);
   c.btnCas->setContextMenuPolicy(Qt::CustomContextMenu);
   c.BtnSauve->setContextMenuPolicy(Qt::CustomContextMenu);
-  // Above the picture, transparent: a QLabel paints no background.
+  // Above the picture; its box shows only with a caption.
   c.labCoor->setAttribute(Qt::WA_TransparentForMouseEvents);
   c.labCoor->raise();
   // In the order of the cell index: the west column first.
@@ -338,6 +384,20 @@ void TF_Contour::CreeControles() {
   Relie(c.PointesDAngles, &QAction::triggered, this, &TF_Contour::PointesDAnglesClick);
   Relie(c.Croisements, &QAction::triggered, this, &TF_Contour::CroisementsClick);
   Relie(c.btnChargerBMP, &QToolButton::clicked, this, &TF_Contour::btnChargerBMPClick);
+  Relie(c.btnChargerBMP, &QWidget::customContextMenuRequested, this, &TF_Contour::btnChargerBMPClicDroit);
+  Relie(c.CollerImage, &QAction::triggered, this, &TF_Contour::CollerClick);
+  // Window-wide keys. An edit box that has the focus takes its own first
+  // (Ctrl+V pastes text there), as Qt lets a focused widget override them.
+  setAcceptDrops(true);
+  addAction(c.CollerImage);
+  Relie(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
+        &TF_Contour::btnChargerBMPClick);
+  CreeRaccourcisVue();
+  CreePanelCourbes();
+  Relie(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this, &TF_Contour::AnnuleClick);
+  for (const QKeySequence& k :
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+    Relie(new QShortcut(k, this), &QShortcut::activated, this, &TF_Contour::RetablitClick);
   Relie(c.btnExemples, &QToolButton::clicked, this, &TF_Contour::btnExemplesClick);
   Relie(c.btnCas, &QToolButton::clicked, this, &TF_Contour::btnCasClick);
   Relie(c.btnCas, &QWidget::customContextMenuRequested, this, &TF_Contour::btnCasClicDroit);
@@ -370,7 +430,20 @@ void TF_Contour::Aligne() {
   DefilPanel1_->setVerticalScrollBarPolicy(barre ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   c.Panel1->resize(LargeurPanel1, std::max(hauteur, barre ? HauteurColonne_ : 0));
   DefilPanel1_->setGeometry(0, 0, LargeurPanel1 + barre, hauteur);
-  c.Image1->setGeometry(LargeurPanel1 + barre, 0, std::max(0, l - LargeurPanel1 - barre), hauteur);
+  const int courbes = c.PanelCourbes->isHidden() ? 0 : LargeurPanelCourbes;
+  c.Image1->setGeometry(LargeurPanel1 + barre, 0, std::max(0, l - LargeurPanel1 - barre - courbes), hauteur);
+  if (courbes) {
+    c.PanelCourbes->setGeometry(l - courbes, 0, courbes, hauteur);
+    // The list takes what the label and the buttons leave.
+    const int large = courbes - 8, boutons = 4 * 25;
+    c.LblCourbes->move(6, 4);
+    c.ListeCourbes->setGeometry(4, 20, large, std::max(40, hauteur - 20 - boutons - 8));
+    int y = std::max(64, hauteur - boutons - 4);
+    for (QPushButton* b : {c.BtnRenommer, c.BtnSupprimer, c.BtnJoindre, c.BtnEnregistrerCourbes}) {
+      b->setGeometry(4, y, large, 23);
+      y += 25;
+    }
+  }
   c.BtnQuitter->move(l - MargeDroiteQuitter, c.BtnQuitter->y());
   BornePage();
 }
@@ -416,11 +489,7 @@ void TF_Contour::FormShow() {
   Controles_.ChkTest->setChecked(false);
   ProcessusNotePad = 0;
   Controles_.labCoor->setText(QString());
-  {
-    QPalette p = Controles_.labCoor->palette();
-    p.setColor(QPalette::WindowText, QColor(0, 255, 255));
-    Controles_.labCoor->setPalette(p);
-  }
+  static_cast<TLegendeCurseur*>(Controles_.labCoor)->FixeTeinte(QColor(0, 255, 255));
   RemetLegende(Controles_.labInfos, QStringLiteral("*"));
   // Without a window manager (a kiosk, Xvfb) nobody applies the state:
   // cover the screen's free area ourselves first.
@@ -492,6 +561,15 @@ void TF_Contour::ChkEtenduClick() {
   if (!etendu) {
     RetireTracesEtendues();
     AfficheMire(ValeurTexte(Controles_.editX->text()), ValeurTexte(Controles_.editY->text()));
+    // The extended run's trace is gone: its results go with it, so that no
+    // export writes a run the picture no longer shows.
+    if (DernierEtendu_) {
+      DernierEtendu_ = false;
+      Numeriseur.Trajectoire.NbPoints = 0;
+      RazLabel();
+      RemetLegende(Controles_.labChrono, QStringLiteral("Chrono"));
+      Info(QStringLiteral("*"));
+    }
   }
 }
 

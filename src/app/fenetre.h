@@ -10,7 +10,12 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
+#include "app/conversion_repere.h"
+#include "app/courbes.h"
+#include "app/historique_dessin.h"
+#include "app/journal_traces.h"
 #include "demos/canevas.h"
 #include "numerisation/numerise.h"
 #include "raster/pixels.h"
@@ -20,11 +25,15 @@
 
 class QCheckBox;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QEventLoop;
 class QFileDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QProcess;
 class QScrollArea;
@@ -40,6 +49,7 @@ class TAccesFenetre;
 namespace traject::app {
 
 class TControleImage;
+class TConversionAxes;
 class THautBas;
 class TF_Contour;
 
@@ -71,6 +81,9 @@ struct TControles {
   // BtnSauve's right-click menu. Its commands ask for a name through
   // OpenDialog1 too: a second file dialog would add a tenth to the start.
   QMenu* PopupEnregistrer = nullptr;
+  // btnChargerBMP's right-click menu: the recent files, and the clipboard.
+  QMenu* PopupCharger = nullptr;
+  QAction* CollerImage = nullptr;
   QAction* EnregistrerPoints = nullptr;
   QAction* EnregistrerListing = nullptr;
   QAction* EnregistrerImage = nullptr;
@@ -118,6 +131,23 @@ struct TControles {
   QCheckBox* ChkEtendu = nullptr;
   QLabel* LblTolerance = nullptr;
   QSpinBox* SpinTolerance = nullptr;
+  // The view's scale, in the bottom strip right of the tolerance.
+  QToolButton* BtnZoomMoins = nullptr;
+  QToolButton* BtnZoomPlus = nullptr;
+  QToolButton* BtnAjuster = nullptr;
+  QToolButton* BtnTailleReelle = nullptr;
+  QLabel* LblEchelle = nullptr;
+  // The kept curves: two buttons in the bottom strip, and a panel right of
+  // the picture with their list, shown once there is one.
+  QToolButton* BtnGarder = nullptr;
+  QToolButton* BtnToutes = nullptr;
+  QFrame* PanelCourbes = nullptr;
+  QLabel* LblCourbes = nullptr;
+  QListWidget* ListeCourbes = nullptr;
+  QPushButton* BtnRenommer = nullptr;
+  QPushButton* BtnSupprimer = nullptr;
+  QPushButton* BtnJoindre = nullptr;
+  QPushButton* BtnEnregistrerCourbes = nullptr;
   QPushButton* BtnQuitter = nullptr;
   // The nine cells again, in the order of the cell index: the west column first.
   QFrame* Cellules[9] = {};
@@ -128,11 +158,17 @@ class TF_Contour : public QWidget {
   TF_Contour();
   ~TF_Contour() override;
 
+  // The program's arguments after Qt's own: a picture to open, once the
+  // window is shown. Returns false with a French message on bad usage.
+  bool OuvreArguments(const QStringList& arguments, QString& erreur);
+
  protected:
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* objet, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
   void changeEvent(QEvent* e) override;
 
  private:
@@ -154,11 +190,25 @@ class TF_Contour : public QWidget {
   void Btn_GommeClick();
   void CheckBoxRalentiClick();
 
+  // The view (fenetre_vue.cpp): its scale, scrolling by keys, the loupe.
+  void ZoomPlusClick();
+  void ZoomMoinsClick();
+  void AjusterClick();
+  void TailleReelleClick();
+  void EchelleChangee();
+  void LoupeClick();
+  void CreeRaccourcisVue();
+
   void btnChargerBMPClick();
   // The following that suits a picture just shown: the extended one at the
   // automatic tolerance on a real picture, the exact one on a drawing on
   // black; the information line says which.
   void AdapteSuivi(const QImage& image);
+  void btnChargerBMPClicDroit(const QPoint& ou);
+  void OuvreFichier(const QString& chemin);
+  void CollerClick();
+  void ColleImage(QImage image);
+  void NouvelleImage(QImage image, const QString& chemin);
   void Image1MouseDown(Qt::MouseButton bouton, Qt::MouseButtons boutons, int X, int Y);
   void Image1MouseMove(Qt::MouseButtons boutons, int X, int Y);
   void Image1MouseUp(Qt::MouseButton bouton, Qt::MouseButtons boutons, int X, int Y);
@@ -185,6 +235,26 @@ class TF_Contour : public QWidget {
   void btnExemplesClick();
   void PointesDAnglesClick();
   void CroisementsClick();
+
+  // The kept curves (fenetre_courbes.cpp).
+  void CreePanelCourbes();
+  void GarderClick();
+  void ToutesClick();
+  void RenommerClick();
+  void SupprimerClick();
+  void JoindreClick();
+  void EnregistrerCourbesClick();
+  void CourbeRenommee(QListWidgetItem* item);
+  void CourbesChangees();
+  void MontreCourbes();
+  void SauveCourbes();
+  void ChargeCourbes();
+  // The picture's NAME.repere.json, when it has one (fenetre_repere.cpp).
+  void ChargeRepere();
+  // "\nX=..\nY=.." for the cursor's caption while a calibration holds.
+  QString LegendeRepere(int X, int Y) const;
+  QImage ImageSansTraces() const;
+  int CourbeChoisie() const;
 
   void BtnSauveClick();
   void BtnSauveClicDroit(const QPoint& ou);
@@ -221,6 +291,9 @@ class TF_Contour : public QWidget {
   QString DernierDossier() const;
   void TraitStylo(int X, int Y);
   void FinDessin();
+  void AnnuleClick();
+  void RetablitClick();
+  void AppliqueHistorique(bool annule);
   void Inspecte(int X, int Y);
   void OublieCurseur();
   QRect PlaceMaximisee() const;
@@ -231,6 +304,11 @@ class TF_Contour : public QWidget {
   // control and the demonstration pages get the rest of the client area.
   static constexpr int LargeurPanel1 = 109;
   static constexpr int HauteurPanel2 = 51;
+  // Above the bottom strip, the least height the window keeps.
+  static constexpr int HauteurVueMinimale = 200;
+  // The kept curves' panel, right of the picture.
+  static constexpr int LargeurPanelCourbes = 170;
+  QSize TailleMinimale() const;
 
   TControles Controles_;
   // The left column in a scroll area, and the height its controls need.
@@ -256,6 +334,8 @@ class TF_Contour : public QWidget {
   TCouleur CouleurSouris = 0;
 
   bool Montree_ = false;
+  // The results shown are those of an extended run.
+  bool DernierEtendu_ = false;
   // Which picture is the working one (fenetre_travail.cpp), and the
   // window's own picture when it is that one.
   TImageTravail ImageTravail_ = TImageTravail::Aucune;
@@ -269,8 +349,28 @@ class TF_Contour : public QWidget {
   QSize EtenduePage_;
   TCouleur CouleursCellules_[9] = {};
   QPoint PositionStylo_;
+  // The curves kept from this picture, and whether the last run is one.
+  TCourbesGardees Courbes_;
+  bool RunGardee_ = false;
+  // What the control traces wrote into the picture shown.
+  TJournalTraces Journal_;
+  // A failed save of the curves is shown once per picture, then on the
+  // information line.
+  bool EchecCourbesMontre_ = false;
+  // Picture pixels to plot units once the axes are calibrated (module
+  // repere): the CSV then has X and Y too. Null until then.
+  const TConversionAxes* Axes_ = nullptr;
+  // The calibration read with the picture, Axes_ pointing to it.
+  std::optional<TConversionRepere> Repere_;
+  // The strokes drawn on the picture shown, to undo and redo.
+  THistoriqueDessin Historique_;
+  // The eraser's colour for the stroke being drawn: the picture's background.
+  TCouleur CouleurGomme_ = clNoir;
   // Where the last file dialog was left; empty before the first.
   QString DernierDossier_;
+  // The file the picture was read from, absolute; empty for a page, a
+  // pasted picture or none.
+  QString CheminImage_;
   bool StyloGomme_ = false;
   // "Suivi étendu" was checked because the picture loaded is a real one,
   // not by the user: a drawing on black unchecks it again.

@@ -12,7 +12,7 @@
 #include "app/messages.h"
 #include "demos/pages.h"
 #include "imageio/ecriture_fichier.h"
-#include "imageio/fichier_image.h"
+#include "imageio/fichier_image_qt.h"
 
 namespace traject::app {
 
@@ -50,10 +50,18 @@ demos::TCanevas TF_Contour::PrepareImageNoire() {
 }
 
 void TF_Contour::InstalleImage() {
+  // The curves' panel goes first: the page was drawn for the control
+  // without it, and is shown for the control's size.
+  Courbes_.Efface();
+  MontreCourbes();
   AfficheCopieTravail();
+  Historique_.Reinitialise(Controles_.Image1->Image());
+  Journal_.Efface();
+  CheminImage_.clear();
   // The pages are drawings on black.
   if (EtenduAuto_) AdapteSuivi(ImageDemo_);
   Numeriseur.Trajectoire.NbPoints = 0;
+  DernierEtendu_ = false;
   RazLabel();
 }
 

@@ -19,7 +19,7 @@
 #include "app/fenetre.h"
 #include "app/messages.h"
 #include "imageio/ecriture_fichier.h"
-#include "imageio/fichier_image.h"
+#include "imageio/fichier_image_qt.h"
 
 namespace traject::app {
 
@@ -62,7 +62,7 @@ QString RaisonDemarrage(const QProcess& p) {
       case ENOENT: return QStringLiteral("programme ou interpréteur introuvable");
       case ENOEXEC: return QStringLiteral("ce n'est pas un programme que le système sait lancer");
       case ENOMEM: return QStringLiteral("mémoire insuffisante");
-      default: return RaisonSysteme(e);
+      default: return QString::fromStdString(RaisonSysteme(e));
     }
   }
   return texte;
@@ -81,7 +81,8 @@ void TF_Contour::BtnSauveClick() {
   QString raison;
   if (!EcritFichier(NomFichierListing, QByteArray(texte.data(), static_cast<qsizetype>(texte.size())),
                     raison)) {
-    Erreur(this, MessageEchecEcriture(NomFichierListing, raison));
+    // The listing goes to the current folder: say which.
+    Erreur(this, MessageEchecEcriture(QFileInfo(NomFichierListing).absoluteFilePath(), raison));
     return;
   }
   ProcessusNotePad = LanceNotePad(NomFichierListing);
@@ -198,9 +199,14 @@ void TF_Contour::EnregistrerImageClick() {
                            {QStringLiteral("image PNG (*.png)"), QStringLiteral("image BMP (*.bmp)")},
                            QStringLiteral("Trajectoire.png"));
   if (chemin.isEmpty()) return;
-  // What the view can show: a page's white margin beyond it is left out.
+  // What the view can show, a page's white margin beyond it left out,
+  // without the control traces, and the kept curves drawn in their colours.
   const TControleImage* image = Controles_.Image1;
-  const QImage montree = image->Image().copy(QRect(QPoint(0, 0), image->Etendue()));
+  QImage montree = ImageSansTraces().copy(QRect(QPoint(0, 0), image->Etendue()));
+  for (const TCourbe& c : Courbes_.Liste())
+    for (const TPoint& p : c.Points)
+      if (p.x >= 0 && p.y >= 0 && p.x < montree.width() && p.y < montree.height())
+        EcritPixel(montree.scanLine(p.y) + 3 * p.x, c.Couleur);
   QString raison;
   bool fait = false;
   if (QFileInfo(chemin).suffix().compare(QStringLiteral("bmp"), Qt::CaseInsensitive) == 0) {

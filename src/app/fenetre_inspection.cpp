@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Cursor inspection, the nine-cell panel and the keyboard.
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QClipboard>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 #include "app/controle_image.h"
 #include "app/fenetre.h"
 #include "app/lecture_entier.h"
+#include "app/legende_curseur.h"
 #include "app/messages.h"
 #include "app/texte_couleur.h"
 #include "imageio/vue_image.h"
@@ -38,7 +45,7 @@ void TF_Contour::Inspecte(int X, int Y) {
   QLabel* const coor = Controles_.labCoor;
   // The distance to the view's right and bottom edges decides the side,
   // both measured in the view, as the cursor is; X and Y are the picture's.
-  const QPoint vue = QPoint(X, Y) - image->Decalage();
+  const QPoint vue = image->PositionDe(QPoint(X, Y));
   const int L = image->x(), T = image->y(), W = image->Vue().width(), H = image->Vue().height();
   const int gauche = W < vue.x() + 80 ? L + vue.x() - 40 : L + vue.x() + 20;
   const int haut = H < vue.y() + 30 ? T + vue.y() - 30 : T + vue.y();
@@ -47,13 +54,10 @@ void TF_Contour::Inspecte(int X, int Y) {
   LitMireCouleurs(VueDe(image->Image()), X, Y, MireCouleurs);
   CouleurSouris = PremiereCouleur(MireCouleurs);
 
-  const QColor teinte = VersQColor(CouleurSouris != 0 ? CouleurSouris : clBleuClair);
-  if (coor->palette().color(QPalette::WindowText) != teinte) {
-    QPalette p = coor->palette();
-    p.setColor(QPalette::WindowText, teinte);
-    coor->setPalette(p);
-  }
-  coor->setText(QStringLiteral("x=%1\ny=%2\n").arg(X).arg(Y) + TexteCouleur(CouleurSouris));
+  static_cast<TLegendeCurseur*>(coor)->FixeTeinte(
+      VersQColor(CouleurSouris != 0 ? CouleurSouris : clBleuClair));
+  coor->setText(QStringLiteral("x=%1\ny=%2\n").arg(X).arg(Y) + TexteCouleur(CouleurSouris) +
+                LegendeRepere(X, Y));
   coor->adjustSize();
   coor->move(gauche, haut);
   coor->repaint();
@@ -79,8 +83,10 @@ void TF_Contour::AfficheMire(int32_t x, int32_t y) {
 }
 
 void TF_Contour::PositionneMire(int32_t x, int32_t y) {
-  Controles_.editX->setText(QString::number(x));
-  Controles_.editY->setText(QString::number(y));
+  // A box that reads its value already keeps its text, and so its selection
+  // and caret: Ctrl+A then a digit replaces the text, as it should.
+  for (const auto& [e, v] : {std::pair{Controles_.editX, x}, std::pair{Controles_.editY, y}})
+    if (e->text() != QString::number(v)) e->setText(QString::number(v));
   AfficheMire(x, y);
 }
 
@@ -131,6 +137,15 @@ bool TF_Contour::eventFilter(QObject* objet, QEvent* e) {
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return QWidget::eventFilter(objet, e);
   auto* touche = static_cast<QKeyEvent*>(e);
   if (objet == windowHandle()) {
+    // Entrée keeps the last run, unless a box that takes text has the keys.
+    if (type == QEvent::KeyPress && (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) &&
+        touche->modifiers() == Qt::NoModifier) {
+      const QWidget* focus = QApplication::focusWidget();
+      if (!qobject_cast<const QLineEdit*>(focus) && !qobject_cast<const QAbstractSpinBox*>(focus) &&
+          !qobject_cast<const QAbstractItemView*>(focus) && !QApplication::activeModalWidget() &&
+          !QApplication::activePopupWidget())
+        Protege(this, [&] { GarderClick(); });
+    }
     if (type == QEvent::KeyPress && touche->text().size() == 1) {
       const QChar c = touche->text().front();
       Protege(this, [&] { FormKeyPress(c); });
@@ -140,10 +155,22 @@ bool TF_Contour::eventFilter(QObject* objet, QEvent* e) {
     return false;
   }
   // The character filter of the three edit boxes. Keys without a character
-  // (arrows, Delete) and Tab are not characters and pass.
+  // (arrows, Delete) and Tab are not characters and pass; so do the
+  // editing shortcuts (Ctrl+A, C, X, Z), but a paste keeps only the
+  // characters the filter would have let through.
   if (type == QEvent::KeyPress &&
       (objet == Controles_.editX || objet == Controles_.editY || objet == Controles_.EditRalenti)) {
     const QString t = touche->text();
+    if (touche->matches(QKeySequence::Paste)) {
+      Protege(this, [&] {
+        QString garde;
+        for (QChar ch : QGuiApplication::clipboard()->text())
+          if (ch.unicode() != 8 && editXKeyPress(ch)) garde += ch;
+        static_cast<QLineEdit*>(objet)->insert(garde);
+      });
+      return true;
+    }
+    if (touche->modifiers() & Qt::ControlModifier) return false;
     if (t.isEmpty() || t == QStringLiteral("\t")) return false;
     bool garde = true;
     Protege(this, [&] {

@@ -57,6 +57,8 @@ void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) 
   const auto fin = qScopeGuard([this] { NumerisationEnCours = false; });
   // What the information line shows from here on belongs to this run.
   Info(QStringLiteral("*"));
+  DernierEtendu_ = etendu;
+  RunGardee_ = false;
 
   const uint32_t t0 = CompteurMs();
   const TResultat r =
@@ -163,7 +165,10 @@ void TF_Contour::TraceControle(TControleImage* image, const TTraj& points, TCoul
   for (; i < n && !ArretTrace_; ++i) {
     const int x = points[i].x, y = points[i].y;
     if (x < 0 || y < 0 || x >= w || y >= h) continue;
-    EcritPixel(octets + parLigne * y + 3 * x, couleur);
+    uchar* const pixel = octets + parLigne * y + 3 * x;
+    Journal_.Note(static_cast<uint32_t>(y) * static_cast<uint32_t>(w) + static_cast<uint32_t>(x),
+                  LitPixel(pixel), couleur);
+    EcritPixel(pixel, couleur);
     if (ralenti) {
       image->Repeint(QRect(x, y, 1, 1));
       if (delai > 0) {

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which picture a run reads. Only this file decides it.
+#include <QFrame>
+
 #include "app/controle_image.h"
 #include "app/fenetre.h"
 
@@ -73,10 +75,13 @@ void TF_Contour::AfficheCopieTravail() {
 // A page is drawn for the control's size as the window expects it once
 // maximized, before the window manager has framed it: a few rows more than
 // the maximized control shows. While maximized, those rows were never
-// meant to be seen and get no bars; a window made smaller scrolls.
+// meant to be seen and get no bars; a window made smaller scrolls. The
+// curves' panel narrows the control, not the page: the page scrolls under it.
 void TF_Contour::BornePage() {
-  if (ImageTravail_ == TImageTravail::Propre && windowState() & Qt::WindowMaximized)
-    Controles_.Image1->BorneEtendue(Controles_.Image1->size());
+  if (ImageTravail_ != TImageTravail::Propre || !(windowState() & Qt::WindowMaximized)) return;
+  QSize vue = Controles_.Image1->size();
+  if (!Controles_.PanelCourbes->isHidden()) vue.rwidth() += LargeurPanelCourbes;
+  Controles_.Image1->BorneEtendue(vue);
 }
 
 }  // namespace traject::app

@@ -8,39 +8,52 @@
 // objects of its own, and leave each line's output in a window of fixed
 // size; the main thread writes them out in the list's order and draws the
 // progress. The reader waits when the window is full, so memory follows the
-// lines and pictures in flight, never the list's length.
+// lines and pictures in flight, never the list's length; a budget
+// (--memoire) bounds the bytes those hold.
+//
+// Nothing a line does ends the batch: whatever it raises is its error. When
+// the system refuses threads, fewer do the work, down to the main thread
+// alone. Should anything else fail, the outputs done are written and the
+// command exits 1 with the reason.
 #include <fcntl.h>
 #include <malloc.h>
 #include <sched.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
-#include <QFile>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include "cli/commandes.h"
+#include "cli/donnees.h"
 #include "cli/executions.h"
 #include "cli/lot_entree.h"
+#include "cli/lot_execution.h"
 #include "cli/lot_images.h"
+#include "cli/lot_memoire.h"
 #include "cli/lot_progression.h"
 #include "cli/lot_requete.h"
-#include "cli/sortie_trace.h"
 #include "cli/texte_decimal.h"
 #include "imageio/ecriture_fichier.h"
 #include "imageio/fichier_image.h"
-#include "imageio/vue_image.h"
 
 namespace traject::cli {
 
@@ -51,25 +64,9 @@ constexpr std::size_t LongueurMaximale = std::size_t{1} << 20;  // of a line of 
 // Outputs waiting for a slower line before them: past this, reading waits.
 constexpr std::size_t OctetsEnAttente = std::size_t{256} << 20;
 
-struct TLigneLot {
-  int64_t Numero = 0;  // in the list, from 1
-  int64_t Rang = 0;    // in the output, from 0
-  std::string Erreur;  // set: the line fails as it is written
-  TRequete Requete;
-};
-
 struct TTache {
   std::shared_ptr<TImageLot> Image;  // null while no line of it needs one
   std::vector<TLigneLot> Lignes;
-};
-
-struct TResultatLigne {
-  std::string Json;  // the output line, its line feed included
-  bool Echec = false;
-  int64_t Numero = 0;
-  std::string Listing, OctetsListing;  // files to write before the line goes out
-  std::string Csv, OctetsCsv;
-  std::size_t Octets() const { return Json.size() + OctetsListing.size() + OctetsCsv.size(); }
 };
 
 // The outputs in flight, by rank, in a ring.
@@ -81,16 +78,25 @@ class TFenetre {
     const std::lock_guard<std::mutex> v(Verrou_);
     return PlaceLibre();
   }
+  // -1 once the batch is given up.
   int64_t Reserve() {
     std::unique_lock<std::mutex> v(Verrou_);
     if (!PlaceLibre()) {
       // Until half the window is free: woken once for many lines, not for
       // each line written.
       LecteurAttend_ = true;
-      PourLecteur_.wait(v, [&] { return MoitieLibre(); });
+      PourLecteur_.wait(v, [&] { return MoitieLibre() || Abandon_; });
       LecteurAttend_ = false;
     }
-    return Distribues_++;
+    return Abandon_ ? -1 : Distribues_++;
+  }
+  // Something failed that is no line's: the writer stops waiting, the
+  // reader stops reading.
+  void Abandonne() {
+    const std::lock_guard<std::mutex> v(Verrou_);
+    Abandon_ = true;
+    PourEcrivain_.notify_one();
+    PourLecteur_.notify_one();
   }
   void Ferme() {
     const std::lock_guard<std::mutex> v(Verrou_);
@@ -114,7 +120,7 @@ class TFenetre {
   template <class F>
   bool Prend(TResultatLigne& r, F&& avantAttente) {
     std::unique_lock<std::mutex> v(Verrou_);
-    auto pret = [&] { return Case().has_value() || (Ferme_ && Prochain_ == Distribues_); };
+    auto pret = [&] { return Case().has_value() || (Ferme_ && Prochain_ == Distribues_) || Abandon_; };
     if (!pret()) {
       v.unlock();
       avantAttente();
@@ -122,11 +128,28 @@ class TFenetre {
       PourEcrivain_.wait(v, pret);
     }
     if (!Case()) return false;
-    r = std::move(*Case());
-    Case().reset();
-    Octets_ -= r.Octets();
-    ++Prochain_;
-    if (LecteurAttend_ && MoitieLibre()) PourLecteur_.notify_one();
+    Sort(r);
+    return true;
+  }
+  // The next output if it is there, without waiting.
+  bool PrendPret(TResultatLigne& r) {
+    const std::lock_guard<std::mutex> v(Verrou_);
+    if (!Case()) return false;
+    Sort(r);
+    return true;
+  }
+  // The reader stopped short: ranks from n on will never come.
+  void Retire(int64_t n) {
+    const std::lock_guard<std::mutex> v(Verrou_);
+    if (n < Distribues_) Distribues_ = std::max(n, Prochain_);
+    PourEcrivain_.notify_one();
+  }
+  // Once given up: the outputs done, in order, past the lines not done.
+  bool PrendRestant(TResultatLigne& r) {
+    const std::lock_guard<std::mutex> v(Verrou_);
+    while (Prochain_ < Distribues_ && !Case()) ++Prochain_;
+    if (Prochain_ == Distribues_) return false;
+    Sort(r);
     return true;
   }
 
@@ -141,13 +164,20 @@ class TFenetre {
   std::optional<TResultatLigne>& Case() {
     return Cases_[static_cast<std::size_t>(Prochain_) % Cases_.size()];
   }
+  void Sort(TResultatLigne& r) {
+    r = std::move(*Case());
+    Case().reset();
+    Octets_ -= r.Octets();
+    ++Prochain_;
+    if (LecteurAttend_ && MoitieLibre()) PourLecteur_.notify_one();
+  }
 
   std::mutex Verrou_;
   std::condition_variable PourLecteur_, PourEcrivain_;
   std::vector<std::optional<TResultatLigne>> Cases_;
   int64_t Prochain_ = 0, Distribues_ = 0;
   std::size_t Octets_ = 0;
-  bool Ferme_ = false, LecteurAttend_ = false;
+  bool Ferme_ = false, LecteurAttend_ = false, Abandon_ = false;
 };
 
 // Standard output, the lines' outputs written as they are, gathered: a
@@ -201,9 +231,11 @@ class TFileTaches {
     Taches_.push_back(std::move(t));
     Condition_.notify_one();
   }
-  void Ferme() {
+  // abandon: the tasks not taken yet are dropped.
+  void Ferme(bool abandon = false) {
     const std::lock_guard<std::mutex> v(Verrou_);
     Ferme_ = true;
+    if (abandon) Taches_.clear();
     Condition_.notify_all();
   }
   bool Prend(TTache& t) {
@@ -222,136 +254,192 @@ class TFileTaches {
   bool Ferme_ = false;
 };
 
-std::string Point(int32_t x, int32_t y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
-
-// A worker thread: engine objects and an output buffer of its own, kept from
-// line to line.
+// A worker: an executor of its own, kept from task to task.
 class TTravailleur {
  public:
-  void Travaille(TFileTaches& file, TFenetre& fenetre);
-  // The output line of an error.
-  static void EcritErreur(TResultatLigne& r, std::string_view erreur);
+  explicit TTravailleur(TBudgetMemoire& budget) : Budget_(budget) { Resultats_.reserve(LignesParTache); }
+  void Travaille(TFileTaches& file, TFenetre& fenetre) {
+    TTache t;
+    while (file.Prend(t)) {
+      Fait(t, fenetre);
+      t = TTache{};  // the picture goes once no other task holds it
+    }
+  }
+  // One task, its outputs left in the window.
+  void Fait(TTache& t, TFenetre& fenetre);
 
  private:
-  void Trace(TResultatLigne& r, const TRequete& q, const TVueImage& bmp);
-  void Toutes(TResultatLigne& r, const TRequete& q, const TVueImage& bmp);
-  // {"line":k, as every output line starts
-  void Debut(const TResultatLigne& r) {
-    Tampon_.clear();
-    Sortie_.Brut("{\"line\":");
-    Sortie_.Entier(r.Numero);
-  }
-  void Fin(TResultatLigne& r) {
-    Sortie_.Brut("}\n");
-    Sortie_.Termine();
-    // The buffer goes with the line rather than a copy of it; the next one
-    // takes a block of its size, as the writer gives them back to malloc.
-    const std::size_t capacite = Tampon_.capacity();
-    r.Json.swap(Tampon_);
-    Tampon_.clear();
-    Tampon_.reserve(capacite);
-  }
-
-  TExecutionToutes Toutes_;
-  TExecutionTrace Clic_;
-  std::string Tampon_;
-  TSortieJson Sortie_{Tampon_};
+  TBudgetMemoire& Budget_;
+  TExecuteurLot Executeur_;
   std::vector<std::pair<int64_t, TResultatLigne>> Resultats_;
 };
 
-void TTravailleur::EcritErreur(TResultatLigne& r, std::string_view erreur) {
-  r.Json.clear();
-  TSortieJson s(r.Json, 256);
-  s.Brut("{\"line\":");
-  s.Entier(r.Numero);
-  s.Brut(",\"erreur\":");
-  s.Texte(erreur);
-  s.Brut("}\n");
-  s.Termine();
-  r.Echec = true;
-}
-
-void TTravailleur::Trace(TResultatLigne& r, const TRequete& q, const TVueImage& bmp) {
-  // The square around the point must meet the picture, as it may beside it.
-  if (q.x < -1 || q.y < -1 || q.x > bmp.Largeur || q.y > bmp.Hauteur) {
-    EcritErreur(r, "le point " + Point(q.x, q.y) + " est hors de l'image (" + std::to_string(bmp.Largeur) +
-                       " x " + std::to_string(bmp.Hauteur) + ")");
-    return;
+// What a task took from the budget, given back on every way out.
+class TPriseMemoire {
+ public:
+  TPriseMemoire(TBudgetMemoire& budget, int64_t rang, int64_t travail, TImageLot& image, int64_t lecture)
+      : Budget_(budget), Rang_(rang), Travail_(travail), Image_(image) {
+    Budget_.Prend(rang, travail, image, lecture);
   }
-  Execute(Clic_, bmp, q.x, q.y, q.Options);
-  Debut(r);
-  if (!Clic_.Trouvee) {
-    // trace's own answer, and why the line failed.
-    Sortie_.Brut(",\"colour\":null,\"erreur\":");
-    Sortie_.Texte("aucune couleur autour du point " + Point(q.x, q.y));
-    if (Clic_.Suivi.Suivi == TSuivi::Etendu) {
-      TSuiviSortie sansTrait = Clic_.Suivi;
-      sansTrait.Prepare = false;  // no stroke, no width
-      EcritChampsSuivi(Sortie_, Clic_.Resultat, sansTrait);
-    }
-    r.Echec = true;
-  } else {
-    Sortie_.Caractere(',');
-    EcritChampsTrace(Sortie_, Clic_.Couleur, Clic_.Resultat, Clic_.Rapports, Clic_.Numeriseur.Trajectoire);
-    EcritChampsSuivi(Sortie_, Clic_.Resultat, Clic_.Suivi);
-    if (!q.Options.Listing.empty()) {
-      r.Listing = q.Options.Listing;
-      r.OctetsListing = Clic_.Numeriseur.Trajectoire.Listing.TexteWindows1252();
-    }
-    if (!q.Options.Csv.empty()) {
-      r.Csv = q.Options.Csv;
-      r.OctetsCsv = TexteCsv(Clic_.Resultat.Points);
-    }
-  }
-  Fin(r);
-}
+  ~TPriseMemoire() { Budget_.Libere(Rang_, Travail_, Image_); }
+  TPriseMemoire(const TPriseMemoire&) = delete;
+  TPriseMemoire& operator=(const TPriseMemoire&) = delete;
 
-void TTravailleur::Toutes(TResultatLigne& r, const TRequete& q, const TVueImage& bmp) {
-  Debut(r);
-  Sortie_.Brut(",\"trajectoires\":[");
-  bool premiere = true;
-  const TSuiviSortie suivi = SuiviToutes(q.Options, bmp);
-  ExecuteToutes(Toutes_, bmp, q.Options, [&](const TTrajectoireTrouvee& t) {
-    if (!premiere) Sortie_.Caractere(',');
-    premiere = false;
-    EcritTrouvee(Sortie_, t, suivi);
-  });
-  Sortie_.Brut("]");
-  Fin(r);
-}
+ private:
+  TBudgetMemoire& Budget_;
+  int64_t Rang_, Travail_;
+  TImageLot& Image_;
+};
 
-void TTravailleur::Travaille(TFileTaches& file, TFenetre& fenetre) {
-  TTache t;
-  while (file.Prend(t)) {
-    const QImage* image = nullptr;
-    const std::string* erreurImage = nullptr;
-    bool lue = false, chargee = false;
+// The engine keeps its buffers from line to line; past this much work, it
+// starts afresh rather than hold a large picture's room uncounted.
+constexpr int64_t TravailGarde = int64_t{64} << 20;
+
+void TTravailleur::Fait(TTache& t, TFenetre& fenetre) {
+  const int64_t rang = t.Lignes.front().Rang;
+  // Done for the budget on every way out, once its outputs are counted.
+  struct TFin {
+    TBudgetMemoire& Budget;
+    int64_t Rang;
+    ~TFin() { Budget.Termine(Rang); }
+  } fin{Budget_, rang};
+  int64_t travail = 0;
+  std::optional<TPriseMemoire> prise;
+  if (t.Image) {
+    // Each line that needs the picture must fit the budget alone, with the
+    // picture as it is read; the task takes what the largest needs.
+    int64_t largeur = 0, hauteur = 0, octetsFichier = 0;
+    t.Image->Dimensions(largeur, hauteur, octetsFichier);
+    const int64_t lecture = OctetsLecture(largeur, hauteur, octetsFichier);
+    bool image = false;
     for (TLigneLot& l : t.Lignes) {
-      TResultatLigne r;
-      r.Numero = l.Numero;
+      if (!l.Erreur.empty()) continue;
+      const int64_t besoin = OctetsTravail(l.Requete, largeur, hauteur);
+      if (besoin + lecture > Budget_.Total()) {
+        l.Erreur = "mémoire insuffisante : cette ligne demande environ " + TexteOctets(besoin + lecture) +
+                   " (image de " + std::to_string(largeur) + " x " + std::to_string(hauteur) +
+                   " pixels), plus que les " + TexteOctets(Budget_.Total()) + " de --memoire";
+        continue;
+      }
+      travail = std::max(travail, besoin);
+      image = true;
+    }
+    if (image) prise.emplace(Budget_, rang, travail, *t.Image, lecture);
+  }
+  const TExecuteurLot::TCroissance croissance = [&](int64_t n) {
+    if (n > 0)
+      Budget_.Grandit(rang, n);
+    else
+      Budget_.Rend(rang, -n);
+  };
+  const TImageLue* image = nullptr;
+  const std::string* erreurImage = nullptr;
+  bool lue = false, chargee = false;
+  for (TLigneLot& l : t.Lignes) {
+    TResultatLigne r;
+    r.Numero = l.Numero;
+    r.RangTache = rang;
+    try {
       if (l.Erreur.empty() && !chargee) {
         lue = t.Image->Charge(image, erreurImage);
         chargee = true;
       }
-      try {
-        if (!l.Erreur.empty())
-          EcritErreur(r, l.Erreur);
-        else if (!lue)
-          EcritErreur(r, *erreurImage);
-        else if (l.Requete.Toutes)
-          Toutes(r, l.Requete, VueDe(*image));
-        else
-          Trace(r, l.Requete, VueDe(*image));
-      } catch (const std::bad_alloc&) {
-        // This line alone: the engine starts afresh on the next.
-        r = TResultatLigne{};
-        r.Numero = l.Numero;
-        EcritErreur(r, "mémoire insuffisante pour cette ligne");
-      }
-      Resultats_.emplace_back(l.Rang, std::move(r));
+      if (!l.Erreur.empty())
+        TExecuteurLot::EcritErreur(r, l.Erreur);
+      else if (!lue)
+        TExecuteurLot::EcritErreur(r, *erreurImage);
+      else
+        Executeur_.Execute(r, l, image->Vue(), croissance, t.Image.get());
+    } catch (const std::bad_alloc&) {
+      // The load, or what the executor could not catch itself.
+      r = TResultatLigne{};
+      r.Numero = l.Numero;
+      r.RangTache = rang;
+      TExecuteurLot::EcritErreur(r, "mémoire insuffisante pour cette ligne");
     }
-    fenetre.Depose(Resultats_);
-    t = TTache{};  // the picture goes once no other task holds it
+    Resultats_.emplace_back(l.Rang, std::move(r));
+  }
+  if (travail > TravailGarde) {
+    Executeur_.Allege();
+    malloc_trim(0);
+  }
+  prise.reset();
+  fenetre.Depose(Resultats_);
+}
+
+// Address space mapped and never touched, the largest the system grants
+// of 64, 32, 16 or 8 MiB, until Rend.
+class TReserveAdresses {
+ public:
+  TReserveAdresses() {
+    for (Taille_ = std::size_t{64} << 20; Taille_ >= (std::size_t{8} << 20); Taille_ /= 2) {
+      Debut_ = ::mmap(nullptr, Taille_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+      if (Debut_ != MAP_FAILED) return;
+    }
+  }
+  ~TReserveAdresses() { Rend(); }
+  TReserveAdresses(const TReserveAdresses&) = delete;
+  TReserveAdresses& operator=(const TReserveAdresses&) = delete;
+  void Rend() {
+    if (Debut_ != MAP_FAILED) ::munmap(Debut_, Taille_);
+    Debut_ = MAP_FAILED;
+  }
+
+ private:
+  void* Debut_ = MAP_FAILED;
+  std::size_t Taille_ = 0;
+};
+
+// The threads started that have made their first allocation: malloc gives
+// each its arena then, before there is work, and while the address space
+// held back makes room for none that could not last.
+class TDeparts {
+ public:
+  void Pret() {
+    void* volatile p = std::malloc(64);
+    std::free(p);
+    const std::lock_guard<std::mutex> v(Verrou_);
+    ++Prets_;
+    Condition_.notify_one();
+  }
+  void Attend(std::size_t n) {
+    std::unique_lock<std::mutex> v(Verrou_);
+    Condition_.wait(v, [&] { return Prets_ >= n; });
+  }
+
+ private:
+  std::mutex Verrou_;
+  std::condition_variable Condition_;
+  std::size_t Prets_ = 0;
+};
+
+// The first reason the batch was given up for, from any thread.
+class TAbandon {
+ public:
+  void Note(std::string raison) {
+    const std::lock_guard<std::mutex> v(Verrou_);
+    if (Raison_.empty()) Raison_ = std::move(raison);
+  }
+  std::string Raison() {
+    const std::lock_guard<std::mutex> v(Verrou_);
+    return Raison_;
+  }
+
+ private:
+  std::mutex Verrou_;
+  std::string Raison_;
+};
+
+// The reason of what was caught, in French.
+std::string RaisonException() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return "mémoire insuffisante";
+  } catch (const std::system_error& e) {
+    return RaisonSysteme(e.code().value());
+  } catch (...) {
+    return "erreur interne";
   }
 }
 
@@ -375,17 +463,51 @@ bool LitPart(std::string_view s, TPart& p) {
          LitNombre(s.substr(barre + 1), p.N) && p.N >= 1 && p.K >= 0 && p.K < p.N;
 }
 
-// The lines of the list, parsed and grouped into tasks; ends the file and
-// the window. erreur: the system's error number if reading failed.
-void Lit(TLecteurLignes& lecteur, const TOptions& defauts, TPart part, TFileTaches& file, TFenetre& fenetre,
-         const std::atomic<bool>& arret, std::atomic<int64_t>& lues, int& erreur) {
-  TImagesEnVol images(lues);
+// Lit's loop: the lines into courante, sent by envoie.
+void LitLignes(TLecteurLignes& lecteur, const TOptions& defauts, TPart part,
+               const std::function<void()>& envoie, TTache& courante, TFenetre& fenetre,
+               const std::atomic<bool>& arret, TImagesEnVol& images, std::shared_ptr<TImageLot>& derniere,
+               int& erreur);
+
+// The lines of the list, parsed and grouped into tasks, each sent to work
+// as soon as it is complete; ends the window. erreur: the system's error
+// number if reading failed.
+void Lit(TLecteurLignes& lecteur, const TOptions& defauts, TPart part,
+         const std::function<void(TTache&&)>& envoi, TFenetre& fenetre, const std::atomic<bool>& arret,
+         std::atomic<int64_t>& lues, TBudgetMemoire& budget, int& erreur) {
+  TImagesEnVol images(lues, &budget);
   std::shared_ptr<TImageLot> derniere;
   TTache courante;
-  auto envoie = [&] {
-    if (!courante.Lignes.empty()) file.Ajoute(std::move(courante));
+  int64_t envoyes = 0;  // the ranks below went to work
+  const std::function<void()> envoie = [&] {
+    if (!courante.Lignes.empty()) {
+      const int64_t suivant = courante.Lignes.back().Rang + 1;
+      budget.Annonce(courante.Lignes.front().Rang);
+      envoi(std::move(courante));
+      envoyes = suivant;
+    }
     courante = TTache{};
   };
+  try {
+    LitLignes(lecteur, defauts, part, envoie, courante, fenetre, arret, images, derniere, erreur);
+  } catch (...) {
+    // What was read goes to work if it can; the lines reserved but never
+    // sent are taken back, so that the writer does not wait for them.
+    try {
+      envoie();
+    } catch (...) {
+    }
+    fenetre.Retire(envoyes);
+    throw;
+  }
+  envoie();
+  fenetre.Ferme();
+}
+
+void LitLignes(TLecteurLignes& lecteur, const TOptions& defauts, TPart part,
+               const std::function<void()>& envoie, TTache& courante, TFenetre& fenetre,
+               const std::atomic<bool>& arret, TImagesEnVol& images, std::shared_ptr<TImageLot>& derniere,
+               int& erreur) {
   while (!arret) {
     // A pipe may make the next line wait: what is read goes to work first.
     if (!lecteur.LignePrete()) envoie();
@@ -416,11 +538,9 @@ void Lit(TLecteurLignes& lecteur, const TOptions& defauts, TPart part, TFileTach
       courante.Image = derniere;
     }
     l.Rang = fenetre.Reserve();
+    if (l.Rang < 0) return;  // given up
     courante.Lignes.push_back(std::move(l));
   }
-  envoie();
-  file.Ferme();
-  fenetre.Ferme();
 }
 
 // Lines of the list the part keeps, for the progress bar; -1 from a pipe.
@@ -476,6 +596,7 @@ int CommandeLot(const std::vector<std::string>& args) {
   TOptions defauts;
   int travailleurs = CoeursDisponibles();
   TPart part;
+  int64_t memoire = 0;  // 0: most of what this process may use
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string pourquoi;
@@ -486,8 +607,26 @@ int CommandeLot(const std::vector<std::string>& args) {
     } else if (a == "--shard") {
       if (i + 1 >= args.size() || !LitPart(args[++i], part))
         return Usage("--shard attend K/N, avec 0 <= K < N : les lignes dont le numéro modulo N vaut K");
+    } else if (a == "--memoire") {
+      if (i + 1 >= args.size() || !LitTailleMemoire(args[++i], memoire))
+        return Usage(
+            "--memoire attend une taille : des octets, ou un nombre suivi de K, M, G ou T (puissances de "
+            "1024), "
+            "comme 8G ou 500M");
     } else if (a.rfind("--", 0) == 0) {
       if (!LitOption(args, i, pLot, defauts, pourquoi)) return Usage(pourquoi);
+      // One calibration for every line: a bad one stops the batch first.
+      if (a == "--repere" && defauts.Repere != "auto") {
+        TRepere repere;
+        std::string message;
+        bool lisible = true;
+        if (!ChargeRepere(defauts.Repere, repere, message, lisible)) {
+          std::cerr << "traject-cli : " << message << "\n";
+          return lisible ? SortieUsage : SortieFichier;
+        }
+        if (const std::string avis = AvertissementResidu(repere); !avis.empty())
+          std::cerr << "traject-cli : " << avis << "\n";
+      }
     } else {
       positions.push_back(a);
     }
@@ -495,20 +634,19 @@ int CommandeLot(const std::vector<std::string>& args) {
   if (positions.size() != 1)
     return Usage("batch attend LISTE (un fichier de lignes JSON, ou - pour l'entrée standard)");
   const std::string& liste = positions[0];
-  const QString nomListe = QFile::decodeName(QByteArray::fromStdString(liste));
 
   int fd = STDIN_FILENO;
   if (liste != "-") {
     fd = ::open(liste.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
-    QString raison;
+    std::string raison;
     if (fd < 0)
-      raison = errno == ENOENT ? QStringLiteral("fichier introuvable") : RaisonSysteme(errno);
+      raison = errno == ENOENT ? "fichier introuvable" : RaisonSysteme(errno);
     else if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
-      raison = QStringLiteral("c'est un dossier, pas un fichier");
-    if (!raison.isEmpty()) {
+      raison = "c'est un dossier, pas un fichier";
+    if (!raison.empty()) {
       if (fd >= 0) ::close(fd);
-      std::cerr << MessageEchecLecture(nomListe, raison).toStdString() << "\n";
+      std::cerr << MessageEchecLecture(liste, raison) << "\n";
       return SortieFichier;
     }
   }
@@ -520,6 +658,12 @@ int CommandeLot(const std::vector<std::string>& args) {
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   mallopt(M_TOP_PAD, 16 << 20);
+  // Under an address-space limit, a thread whose malloc arena cannot be
+  // made tries again at each allocation, and each try's 64 MiB mapping may
+  // fill, for a moment, the room the other threads allocate from: only as
+  // many arenas as a quarter of the limit holds, which the threads share.
+  if (rlimit l{}; ::getrlimit(RLIMIT_AS, &l) == 0 && l.rlim_cur != RLIM_INFINITY)
+    mallopt(M_ARENA_MAX, static_cast<int>(std::clamp<rlim_t>(l.rlim_cur / (rlim_t{256} << 20), 1, 1024)));
 
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   TProgression progression(terminal, terminal ? CompteLignes(liste, part) : -1);
@@ -530,41 +674,153 @@ int CommandeLot(const std::vector<std::string>& args) {
   // Wide enough that a line held up for a few milliseconds (a slow disk, a thread put aside) does not stop
   // the others: the outputs waiting in it are bounded in bytes too.
   TFenetre fenetre(std::max<std::size_t>(1024, 64 * static_cast<std::size_t>(travailleurs)));
+  TBudgetMemoire budget(memoire > 0 ? memoire : MemoireParDefaut());
+  TAbandon abandon;
   std::atomic<bool> arret{false};
   std::atomic<int64_t> lues{0};
   int erreurLecture = 0;
-  std::thread lecture([&] { Lit(lecteur, defauts, part, file, fenetre, arret, lues, erreurLecture); });
-  std::vector<std::thread> fils;
-  for (int i = 0; i < travailleurs; ++i)
-    fils.emplace_back([&] {
-      // Its buffers are as large as its largest line, for as long as it runs.
-      auto travailleur = std::make_unique<TTravailleur>();
-      travailleur->Travaille(file, fenetre);
-    });
+  std::string raisonLecture;  // what stopped the reader, if not the system's read
 
   TSortieLot sortie;
   int64_t faits = 0, echecs = 0;
   std::vector<int64_t> lignesEchec;
-  TResultatLigne r;
-  while (fenetre.Prend(r, [&] { sortie.Vide(); })) {
+  auto ecrit = [&](TResultatLigne& r) {
     // A file that cannot be written fails its line, with the reason.
     for (const auto& [nom, contenu] :
          {std::pair{&r.Listing, &r.OctetsListing}, std::pair{&r.Csv, &r.OctetsCsv}}) {
       if (nom->empty() || r.Echec) continue;
-      const QString chemin = QFile::decodeName(QByteArray::fromStdString(*nom));
-      QString raison;
-      const QByteArray octets(contenu->data(), static_cast<qsizetype>(contenu->size()));
-      if (!EcritFichier(chemin, octets, raison))
-        TTravailleur::EcritErreur(r, MessageEchecEcriture(chemin, raison).toStdString());
+      std::string raison;
+      if (!EcritFichier(*nom, *contenu, raison))
+        TExecuteurLot::EcritErreur(r, MessageEchecEcriture(*nom, raison));
     }
     ++faits;
     if (r.Echec && ++echecs <= 5) lignesEchec.push_back(r.Numero);
     // On a refusal, what is in flight still drains, unwritten.
     if (sortie.Erreur() == 0 && !sortie.Ajoute(std::move(r.Json))) arret = true;
+    // Its room given back once its bytes are, not before: a large output's
+    // to the system too, since the next line may be another thread's,
+    // which malloc would not give it.
+    const int64_t rang = r.RangTache, compte = r.Compte;
+    // Moved out and destroyed: assigning an empty one would keep the
+    // strings' buffers, as std::string keeps its own on a short source.
+    { const TResultatLigne ecrite = std::move(r); }
+    if (compte > TravailGarde) malloc_trim(0);
+    budget.Rend(rang, compte);
     progression.Avance(faits);
+  };
+
+  // The workers' state first, so a thread that starts has nothing left to
+  // allocate before its first task. The reader starts first, held until
+  // the workers are there: without any, the main thread does it all.
+  std::vector<std::unique_ptr<TTravailleur>> etats;
+  for (int i = 0; i < travailleurs; ++i) etats.push_back(std::make_unique<TTravailleur>(budget));
+  // Address space held back while the threads start: when the system
+  // refuses one for want of room (ulimit -v), the work still has some.
+  TReserveAdresses reserve;
+  TDeparts departs;
+  std::string refus;  // why the system refused a thread
+  std::mutex verrouDepart;
+  std::condition_variable depart;
+  std::optional<bool> lire;  // under verrouDepart: whether the reader goes
+  auto decide = [&](bool oui) {
+    const std::lock_guard<std::mutex> v(verrouDepart);
+    lire = oui;
+    depart.notify_one();
+  };
+  std::thread lecture;
+  try {
+    lecture = std::thread([&] {
+      departs.Pret();
+      {
+        std::unique_lock<std::mutex> v(verrouDepart);
+        depart.wait(v, [&] { return lire.has_value(); });
+        if (!*lire) return;
+      }
+      try {
+        Lit(
+            lecteur, defauts, part, [&](TTache&& t) { file.Ajoute(std::move(t)); }, fenetre, arret, lues,
+            budget, erreurLecture);
+      } catch (...) {
+        // The list ends here: the lines read are done and written, and the
+        // command says why it stopped.
+        raisonLecture = RaisonException();
+      }
+      file.Ferme();
+      fenetre.Ferme();
+    });
+  } catch (const std::system_error& e) {
+    refus = RaisonSysteme(e.code().value());
+  }
+  std::vector<std::thread> fils;
+  for (auto& etat : etats) {
+    if (!lecture.joinable()) break;
+    try {
+      fils.emplace_back([&, t = etat.get()] {
+        departs.Pret();
+        try {
+          t->Travaille(file, fenetre);
+        } catch (...) {
+          abandon.Note(RaisonException());
+          fenetre.Abandonne();
+        }
+      });
+    } catch (const std::system_error& e) {
+      refus = RaisonSysteme(e.code().value());
+      break;
+    }
+  }
+  departs.Attend(fils.size() + (lecture.joinable() ? 1 : 0));
+  reserve.Rend();
+  if (lecture.joinable()) {
+    decide(!fils.empty());
+    if (fils.empty()) lecture.join();
+  }
+  if (fils.empty())
+    std::cerr << "traject-cli batch : le système ne lance aucun fil de calcul (" << refus
+              << ") ; les lignes sont faites une à une.\n";
+  else if (static_cast<int>(fils.size()) < travailleurs)
+    std::cerr << "traject-cli batch : " << Compte(static_cast<int64_t>(fils.size()), "fil")
+              << " de calcul au lieu de " << travailleurs << " : le système n'en lance pas plus (" << refus
+              << ").\n";
+
+  TResultatLigne r;
+  try {
+    if (fils.empty()) {
+      // Reading, work and output in turn, here.
+      TTravailleur& seul = *etats.front();
+      Lit(
+          lecteur, defauts, part,
+          [&](TTache&& t) {
+            TTache tache = std::move(t);
+            seul.Fait(tache, fenetre);
+            tache = TTache{};
+            while (fenetre.PrendPret(r)) ecrit(r);
+          },
+          fenetre, arret, lues, budget, erreurLecture);
+      while (fenetre.PrendPret(r)) ecrit(r);
+    } else {
+      while (fenetre.Prend(r, [&] { sortie.Vide(); })) ecrit(r);
+    }
+  } catch (...) {
+    abandon.Note(RaisonException());
+    fenetre.Abandonne();
+  }
+  if (const std::string raison = abandon.Raison(); !raison.empty()) {
+    // The outputs done go out, past the lines that cannot be; the threads
+    // still at work are left as they are.
+    file.Ferme(true);
+    try {
+      while (fenetre.PrendRestant(r)) ecrit(r);
+    } catch (...) {
+    }
+    sortie.Vide();
+    progression.Efface();
+    std::cerr << "traject-cli batch : arrêt, " << raison << " ; " << Compte(faits, "ligne")
+              << (faits > 1 ? " écrites" : " écrite") << " avant l'arrêt.\n";
+    std::_Exit(SortieFichier);
   }
   sortie.Vide();
-  lecture.join();
+  if (lecture.joinable()) lecture.join();
   for (auto& f : fils) f.join();
   if (fd != STDIN_FILENO) ::close(fd);
   progression.Efface();
@@ -575,9 +831,10 @@ int CommandeLot(const std::vector<std::string>& args) {
   }
   const double secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
   std::cerr << Bilan(faits, echecs, lignesEchec, lues, secondes, part) << "\n";
-  if (erreurLecture != 0) {
+  if (erreurLecture != 0 || !raisonLecture.empty()) {
     std::cerr << "traject-cli : lecture de « " << liste
-              << " » interrompue : " << RaisonSysteme(erreurLecture).toStdString() << ".\n";
+              << " » interrompue : " << (erreurLecture != 0 ? RaisonSysteme(erreurLecture) : raisonLecture)
+              << ".\n";
     return SortieFichier;
   }
   return echecs > 0 ? SortieEchecs : SortieOk;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // traject-cli trace-all: every trajectory of a picture file, one JSON
 // object per line, in the engine's order; a summary on standard error.
-#include <QFile>
-#include <QImage>
 #include <cstdio>
 #include <iostream>
 
@@ -12,7 +10,6 @@
 #include "cli/sortie_trace.h"
 #include "cli/texte_decimal.h"
 #include "imageio/fichier_image.h"
-#include "imageio/vue_image.h"
 
 namespace traject::cli {
 
@@ -65,17 +62,17 @@ int CommandeToutes(const std::vector<std::string>& args) {
     return Usage(pourquoi);
   if (positions.size() != 1) return Usage("trace-all attend IMAGE");
 
-  const QString chemin = QFile::decodeName(QByteArray::fromStdString(positions[0]));
-  QImage image;
-  QString raison;
+  const std::string& chemin = positions[0];
+  TImageLue image;
+  std::string raison;
   if (!ChargeImage(chemin, image, raison)) {
-    std::cerr << MessageEchecLecture(chemin, raison).toStdString() << "\n";
+    std::cerr << MessageEchecLecture(chemin, raison) << "\n";
     return SortieFichier;
   }
   TSortieJson sortie(stdout);
   TExecutionToutes toutes;
-  const TSuiviSortie suivi = SuiviToutes(options, VueDe(image));
-  const TBilanToutes bilan = ExecuteToutes(toutes, VueDe(image), options, [&](const TTrajectoireTrouvee& t) {
+  const TSuiviSortie suivi = SuiviToutes(options, image.Vue());
+  const TBilanToutes bilan = ExecuteToutes(toutes, image.Vue(), options, [&](const TTrajectoireTrouvee& t) {
     EcritTrouvee(sortie, t, suivi);
     sortie.Caractere('\n');
   });

@@ -16,6 +16,9 @@ inline constexpr int SortieFichier = 1;  // a file that cannot be read or writte
 inline constexpr int SortieUsage = 2;    // bad arguments
 inline constexpr int SortieSansCouleur = 3;
 inline constexpr int SortieEchecs = 4;  // batch: some lines failed
+// The data in plot units could not be given: no axes found by --repere
+// auto, or --pas-x on a curve that is not a function of x.
+inline constexpr int SortieSansDonnees = 5;
 
 int CommandeTrace(const std::vector<std::string>& args);
 int CommandeToutes(const std::vector<std::string>& args);
@@ -42,8 +45,8 @@ std::string TexteCouleur(TCouleur c);  // 0x00FFFF
 // "3 lignes", "1 ligne"
 std::string Compte(int64_t n, std::string_view nom);
 
-// Says why the arguments are wrong, then the usage, on standard error;
-// returns SortieUsage.
+// Says why the arguments are wrong, in one line on standard error that
+// points to --help; returns SortieUsage.
 int Usage(const std::string& pourquoi);
 
 }  // namespace traject::cli

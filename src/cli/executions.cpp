@@ -13,6 +13,16 @@ namespace {
 int ToleranceDe(const TOptions& o) { return o.ToleranceDonnee ? o.Tolerance : ToleranceAuto; }
 
 }  // namespace
+std::string TextePoint(const TPointDemande& p) {
+  if (!p.Hors.empty()) return p.Hors;
+  return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+}
+
+std::string HorsImage(const TVueImage& bmp, const TPointDemande& p) {
+  if (p.Hors.empty() && p.x >= -1 && p.y >= -1 && p.x <= bmp.Largeur && p.y <= bmp.Hauteur) return {};
+  return "le point " + TextePoint(p) + " est hors de l'image (" + std::to_string(bmp.Largeur) + " x " +
+         std::to_string(bmp.Hauteur) + ")";
+}
 
 void Execute(TExecutionTrace& e, const TVueImage& bmp, int32_t x, int32_t y, const TOptions& o) {
   // As a fresh tracer starts, whatever the click before left.
@@ -20,17 +30,25 @@ void Execute(TExecutionTrace& e, const TVueImage& bmp, int32_t x, int32_t y, con
   e.Numeriseur.Traceur.DirSuiv = e.Numeriseur.Traceur.DirAnte = Station;
   e.Resultat = TResultat{};
   e.Rapports.Test = o.Test;
+  e.SansPoint = false;
   if (o.Etendu) {
     e.Resultat = e.Numeriseur.NumeriseEtendu(bmp, x, y, ToleranceDe(o));
     e.Suivi = {TSuivi::Etendu, e.Resultat.Tolerance, true};
     e.Trouvee = e.Resultat.Couleur != PasDeCouleur;
     e.Couleur = e.Trouvee ? e.Resultat.Couleur : 0;
-    return;
+  } else {
+    e.Suivi = {};
+    e.Couleur = CouleurDuClic(bmp, x, y);
+    e.Trouvee = e.Couleur != 0;
+    if (e.Trouvee) e.Resultat = e.Numeriseur.Numerise(bmp, e.Couleur, x, y);
   }
-  e.Suivi = {};
-  e.Couleur = CouleurDuClic(bmp, x, y);
-  e.Trouvee = e.Couleur != 0;
-  if (e.Trouvee) e.Resultat = e.Numeriseur.Numerise(bmp, e.Couleur, x, y);
+  if (e.Trouvee && e.Resultat.Points.empty()) {
+    // A colour with nothing recorded is no trajectory: said as such, not
+    // passed off as one.
+    e.Trouvee = false;
+    e.SansPoint = true;
+    if (!e.Resultat.Arret) e.Resultat.Arret = TArret{{x, y}, "aucun point relevé autour du clic"};
+  }
 }
 
 TSuiviSortie SuiviToutes(const TOptions& o, bool surNoir) {

@@ -4,6 +4,7 @@
 // trace-all's and each line's of a batch. An option of the following
 // reaches the engine in these two functions.
 #include <cstdint>
+#include <string>
 
 #include "cli/options.h"
 #include "cli/sortie_trace.h"
@@ -15,12 +16,32 @@
 
 namespace traject::cli {
 
+// A point asked for, as trace's arguments and batch's lines give it: any
+// integer. One beyond int32 lies outside every picture; Hors then keeps
+// "(x, y)" as it was written, for the message.
+struct TPointDemande {
+  int32_t x = 0, y = 0;
+  std::string Hors;
+};
+
+// "(x, y)"
+std::string TextePoint(const TPointDemande& p);
+
+// Empty when a click at p reaches the picture (the square around it meets
+// it, as it may beside it), else the reason trace and batch give:
+// "le point (x, y) est hors de l'image (L x H)".
+std::string HorsImage(const TVueImage& bmp, const TPointDemande& p);
+
 // A click: a tracer of its own with its reports, and what it gave.
 struct TExecutionTrace {
   TRapportsEnregistres Rapports;
   TNumeriseur Numeriseur{Rapports};
-  bool Trouvee = false;  // false: no colour around the point (no stroke near, extended)
-  TCouleur Couleur = 0;  // the colour followed; black may be one on a light background
+  // false: no colour around the point (no stroke near, extended), or a
+  // colour but not one point recorded, which is no trajectory either:
+  // Resultat.Arret then says why.
+  bool Trouvee = false;
+  bool SansPoint = false;  // the second case
+  TCouleur Couleur = 0;    // the colour followed; black may be one on a light background
   TResultat Resultat;
   TSuiviSortie Suivi;  // how it followed, for the output
 };

@@ -1,31 +1,57 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/lot_images.h"
 
-#include <QFile>
-
+#include "cli/lot_memoire.h"
+#include "cli/repere_auto.h"
+#include "imageio/dimensions_image.h"
 #include "imageio/fichier_image.h"
 
 namespace traject::cli {
 
-bool TImageLot::Charge(const QImage*& image, const std::string*& erreur) {
+TImageLot::~TImageLot() {
+  if (Budget_ != nullptr) Budget_->Oublie(*this);
+}
+
+void TImageLot::Dimensions(int64_t& largeur, int64_t& hauteur, int64_t& octetsFichier) {
+  const std::lock_guard<std::mutex> verrou(Verrou_);
+  if (!DimensionsLues_) {
+    const TDimensionsImage d = DimensionsImage(Chemin_);
+    Largeur_ = d.Largeur;
+    Hauteur_ = d.Hauteur;
+    OctetsFichier_ = d.OctetsFichier;
+    DimensionsLues_ = true;
+  }
+  largeur = Largeur_;
+  hauteur = Hauteur_;
+  octetsFichier = OctetsFichier_;
+}
+
+bool TImageLot::Charge(const TImageLue*& image, const std::string*& erreur) {
   const std::lock_guard<std::mutex> verrou(Verrou_);
   if (!Faite_) {
-    const QString chemin = QFile::decodeName(QByteArray::fromStdString(Chemin_));
-    QString raison;
-    Lue_ = ChargeImage(chemin, Image_, raison);
-    if (!Lue_) Erreur_ = MessageEchecLecture(chemin, raison).toStdString();
+    std::string raison;
+    Lue_ = ChargeImage(Chemin_, Image_, raison);
+    if (!Lue_) Erreur_ = MessageEchecLecture(Chemin_, raison);
     Faite_ = true;
     ++Lues_;
+    if (Budget_ != nullptr)
+      Budget_->Chargee(*this, Lue_ ? static_cast<int64_t>(Image_.OctetsParLigne()) * Image_.Hauteur() : 0);
   }
   image = &Image_;
   erreur = &Erreur_;
   return Lue_;
 }
 
+const TCalibration& TImageLot::RepereAuto() {
+  const std::lock_guard<std::mutex> verrou(VerrouRepere_);
+  if (!Repere_) Repere_ = cli::RepereAuto(Image_.Vue());
+  return *Repere_;
+}
+
 std::shared_ptr<TImageLot> TImagesEnVol::Prend(const std::string& chemin) {
   std::weak_ptr<TImageLot>& faible = Images_[chemin];
   if (auto image = faible.lock()) return image;
-  auto image = std::make_shared<TImageLot>(chemin, Lues_);
+  auto image = std::make_shared<TImageLot>(chemin, Lues_, Budget_);
   faible = image;
   // The names of pictures let go, now and then, so the table stays the
   // size of what is in flight.

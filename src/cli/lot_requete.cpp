@@ -2,6 +2,7 @@
 #include "cli/lot_requete.h"
 
 #include <limits>
+#include <new>
 #include <nlohmann/json.hpp>
 
 namespace traject::cli {
@@ -12,16 +13,17 @@ using TJson = nlohmann::json;
 
 std::string Nom(std::string_view cle) { return "« " + std::string(cle) + " »"; }
 
-bool LitEntier(const TJson& v, int32_t& n) {
+// An integer; one beyond int32 sets hors (it lies outside any picture).
+bool LitEntier(const TJson& v, int32_t& n, bool& hors) {
   if (!v.is_number_integer()) return false;
   if (v.is_number_unsigned()) {
     const auto u = v.get<uint64_t>();
-    if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
+    if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return hors = true;
     n = static_cast<int32_t>(u);
     return true;
   }
   const auto s = v.get<int64_t>();
-  if (s < std::numeric_limits<int32_t>::min() || s > std::numeric_limits<int32_t>::max()) return false;
+  if (s < std::numeric_limits<int32_t>::min() || s > std::numeric_limits<int32_t>::max()) return hors = true;
   n = static_cast<int32_t>(s);
   return true;
 }
@@ -34,6 +36,10 @@ TValeurJson Valeur(const TJson& v) {
   } else if (v.is_number_integer() && !(v.is_number_unsigned() && v.get<uint64_t>() > INT64_MAX)) {
     r.Genre = TValeurJson::TGenre::Entier;
     r.Entier = v.get<int64_t>();
+    r.Reel = static_cast<double>(r.Entier);
+  } else if (v.is_number_float()) {
+    r.Genre = TValeurJson::TGenre::Reel;
+    r.Reel = v.get<double>();
   } else if (v.is_string()) {
     r.Genre = TValeurJson::TGenre::Texte;
     r.Texte = v.get_ref<const std::string&>();
@@ -41,17 +47,32 @@ TValeurJson Valeur(const TJson& v) {
   return r;
 }
 
+// LitRequete, which may throw what the JSON library throws.
+bool LitObjet(std::string_view ligne, const TOptions& defauts, TRequete& r, std::string& pourquoi);
+
 }  // namespace
 
 bool LitRequete(std::string_view ligne, const TOptions& defauts, TRequete& r, std::string& pourquoi) {
-  TJson j;
+  // Whatever the line holds fails it alone. nlohmann's own texts are
+  // English; the position is what helps.
   try {
-    j = TJson::parse(ligne.begin(), ligne.end());
+    return LitObjet(ligne, defauts, r, pourquoi);
   } catch (const TJson::parse_error& e) {
-    // nlohmann's own text is English; the position is what helps.
     pourquoi = "JSON invalide (octet " + std::to_string(e.byte) + " de la ligne)";
-    return false;
+  } catch (const TJson::out_of_range&) {
+    pourquoi = "JSON invalide : un nombre dépasse les limites d'un double (±1,8e308)";
+  } catch (const TJson::exception&) {
+    pourquoi = "JSON invalide";
+  } catch (const std::bad_alloc&) {
+    pourquoi = "mémoire insuffisante pour lire la ligne";
   }
+  return false;
+}
+
+namespace {
+
+bool LitObjet(std::string_view ligne, const TOptions& defauts, TRequete& r, std::string& pourquoi) {
+  const TJson j = TJson::parse(ligne.begin(), ligne.end());
   if (!j.is_object()) {
     pourquoi = "la ligne doit être un objet JSON, comme {\"image\": \"courbe.bmp\", \"x\": 10, \"y\": 20}";
     return false;
@@ -75,6 +96,7 @@ bool LitRequete(std::string_view ligne, const TOptions& defauts, TRequete& r, st
     }
     r.Toutes = all->get<bool>();
   }
+  bool hors = false;
   for (const char* cle : {"x", "y"}) {
     const auto v = j.find(cle);
     if (r.Toutes && v != j.end()) {
@@ -86,11 +108,12 @@ bool LitRequete(std::string_view ligne, const TOptions& defauts, TRequete& r, st
       pourquoi = "il manque " + Nom(cle) + " (ou « all »: true pour toutes les trajectoires)";
       return false;
     }
-    if (!LitEntier(*v, cle[0] == 'x' ? r.x : r.y)) {
+    if (!LitEntier(*v, cle[0] == 'x' ? r.x : r.y, hors)) {
       pourquoi = Nom(cle) + " attend un entier";
       return false;
     }
   }
+  if (hors) r.Hors = "(" + j["x"].dump() + ", " + j["y"].dump() + ")";
   const TPortee portee = r.Toutes ? pToutes : pTrace;
   for (const auto& [cle, v] : j.items()) {
     if (cle == "image" || cle == "all" || cle == "x" || cle == "y") continue;
@@ -104,5 +127,7 @@ bool LitRequete(std::string_view ligne, const TOptions& defauts, TRequete& r, st
   }
   return true;
 }
+
+}  // namespace
 
 }  // namespace traject::cli

@@ -14,6 +14,7 @@ struct TRequete {
   std::string Image;
   bool Toutes = false;
   int32_t x = 0, y = 0;
+  std::string Hors;  // "(x, y)" as written, when either lies beyond int32: outside any picture
   TOptions Options;
 };
 

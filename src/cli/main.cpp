@@ -1,29 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // traject-cli: the digitizing engine without a window, for scripts and batch
 // work.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "cli/commandes.h"
+#include "imageio/ecriture_fichier.h"
 
 namespace traject::cli {
 
 const char* TexteAide() {
   return R"(Utilisation :
   traject-cli trace IMAGE X Y [--test] [--listing FICHIER] [--csv FICHIER]
-                    [--etendu] [--tolerance N|auto]
+                    [--etendu] [--tolerance N|auto] [--repere FICHIER|auto]
+                    [--pas-x DX | --points N] [--separateur ';']
   traject-cli trace-all IMAGE [--colour 0xBBGGRR] [--etendu] [--tolerance N|auto]
                     [--tout]
-  traject-cli batch LISTE [--jobs N] [--shard K/N] [--etendu] [--tolerance N|auto]
+  traject-cli batch LISTE [--jobs N] [--shard K/N] [--memoire TAILLE]
+                    [--etendu] [--tolerance N|auto]
+                    [--repere FICHIER|auto] [--pas-x DX | --points N]
   traject-cli demo PAGE FICHIER [--size LxH] [--visible LxH]
   traject-cli --help
+  traject-cli --version
 
 trace   Numérise la trajectoire qui passe par le pixel (X, Y) de l'image IMAGE
         ou à côté, comme un clic dans la fenêtre de traject.
         IMAGE : bitmap Windows (.bmp) de 1, 4, 8, 16, 24 ou 32 bits, compressé
-        ou non ; PNG et PPM sont aussi lus. L'image est convertie en 24 bits.
+        (RLE4, RLE8) ou non ; PNG, PBM, PGM, PPM et JPEG (de base, étendu ou
+        progressif, en couleur ou en gris) sont aussi lus. L'image est
+        convertie en 24 bits.
         La couleur suivie est la première couleur non noire du carré 3 x 3
         autour de (X, Y), lu colonne par colonne depuis l'ouest (NO, O, SO,
         N, Mi, S, NE, E, SE).
@@ -57,6 +70,19 @@ trace   Numérise la trajectoire qui passe par le pixel (X, Y) de l'image IMAGE
                         atteint en premier à l'autre : une autre encre peinte
                         sur le trait, l'espace entre deux tirets ; les points
                         y suivent la droite entre les deux bords
+        et, avec --repere, --pas-x ou --points, les données :
+          donnees       les points en unités du tracé, paires [X, Y] (en
+                        pixels sans repère ; sous-pixel sur un trait épais),
+                        null si elles n'ont pu être données
+          repere        le repère utilisé (source "fichier" ou "auto",
+                        échelles, points et leurs résidus en pixels,
+                        residu_max, coefficients), ou null
+          surface_plan  la surface en unités du tracé (axes linéaires),
+                        sinon null
+          erreur        pourquoi il n'y a pas de données (code 5)
+        Les pixels ont leur origine au centre du pixel en haut à gauche, x
+        vers la droite, y vers le bas ; surface en pixels², perimetre en
+        pixels.
   --test              mode test : relève les messages de diagnostic
   --listing FICHIER   écrit le listing comme "Trajectoire.txt"
                       (Windows-1252, CR LF après chaque ligne)
@@ -77,6 +103,26 @@ trace   Numérise la trajectoire qui passe par le pixel (X, Y) de l'image IMAGE
                       auto : choisie d'après les couleurs de l'image (le
                       fond, l'encre suivie, les encres et la grille près
                       d'elle) ; implique --etendu
+  --repere FICHIER    calibre les axes par FICHIER (NOM.repere.json :
+                      {"x": {"echelle": "lineaire"}, "y": {"echelle":
+                      "log10"}, "points": [{"px": 80, "py": 420, "x": 0},
+                      ...]}, deux graduations par axe ou trois points
+                      connus) ; un fichier illisible, mal formé ou faux
+                      (valeur <= 0 sur un axe log10, points alignés) :
+                      code 2 et rien n'est écrit ; un point à plus de 2
+                      pixels de l'ajustement : un avertissement le nomme
+  --repere auto       trouve le cadre des axes, leurs graduations, et lit
+                      leurs étiquettes (Tesseract) ; sinon dit pourquoi
+                      (« aucun axe trouvé », « graduations illisibles »)
+                      et le code de sortie est 5
+  --pas-x DX          un point tous les DX le long de x (en décades sur un
+                      axe log10, en pixels sans repère), interpolé sur la
+                      courbe ; refusé (code 5) si la courbe n'est pas une
+                      fonction de x
+  --points N          N points également espacés le long de la courbe
+  --separateur ';'    le CSV séparé par des points-virgules, décimales à
+                      la virgule ; avec les données, le CSV a les colonnes
+                      n,x,y,X,Y
 
 trace-all
         Numérise toutes les trajectoires de IMAGE : chaque courbe 8-connexe
@@ -130,7 +176,9 @@ batch   Exécute les lignes de LISTE, un fichier de lignes JSON (- : l'entrée
         standard), sur plusieurs fils :
           {"image": "a.bmp", "x": 10, "y": 20}  comme trace, avec au choix
                         "test": true, "listing": "FICHIER", "csv": "FICHIER",
-                        "etendu": true et "tolerance": N ou "auto"
+                        "etendu": true, "tolerance": N ou "auto",
+                        "repere": "FICHIER" ou "auto", "pas-x": DX,
+                        "points": N et "separateur": ";"
           {"image": "a.bmp", "all": true}       comme trace-all, avec au
                         choix "colour": "0xBBGGRR" ou son entier,
                         "etendu": true, "tolerance": N ou "auto" et
@@ -146,10 +194,25 @@ batch   Exécute les lignes de LISTE, un fichier de lignes JSON (- : l'entrée
   --jobs N            N fils de calcul (par défaut, un par cœur disponible)
   --shard K/N         ne garde que les lignes dont le numéro modulo N vaut K,
                       pour partager une liste entre N machines
+  --memoire TAILLE    la mémoire que les images en cours, le travail sur
+                      elles et leurs sorties peuvent prendre ensemble : des
+                      octets, ou un nombre suivi de K, M, G ou T (puissances
+                      de 1024), comme 8G ou 500M ; par défaut les trois
+                      quarts de la mémoire que le processus peut prendre.
+                      Une ligne attend qu'il y ait la place ; une ligne qui
+                      ne tiendrait pas seule échoue, avec la raison
+        Si le système refuse des fils de calcul, batch continue avec ceux
+        qu'il a, ou seul, et le dit sur la sortie d'erreur. Une ligne n'arrête
+        jamais les autres ; si autre chose empêche de continuer, les sorties
+        faites sont écrites et le code de sortie est 1.
   --etendu            suivi étendu pour toutes les lignes ("etendu": false
                       dans une ligne l'en retire)
   --tolerance N       tolérance pour toutes les lignes, qui implique --etendu
                       (celle d'une ligne l'emporte)
+  --repere FICHIER    un repère pour toutes les lignes (celui d'une ligne
+                      l'emporte) ; auto lit les axes de chaque image une
+                      fois pour toutes ses lignes
+  --pas-x DX, --points N  pour toutes les lignes
 
 demo    Dessine une page de démonstration de traject et l'écrit en bitmap
         Windows 24 bits dans FICHIER. PAGE : accueil, exemples, pointes ou
@@ -165,15 +228,21 @@ Codes de sortie :
   1  fichier illisible comme image, ou LISTE illisible ; listing, CSV,
      page ou sortie standard impossible à écrire ; mémoire insuffisante
      (message en français sur la sortie d'erreur)
-  2  arguments incorrects (utilisation sur la sortie d'erreur)
+  2  arguments incorrects (une ligne sur la sortie d'erreur dit pourquoi),
+     dont un nom de fichier vide ou un point (X, Y) hors de l'image : le
+     carré 3 x 3 autour de lui doit la toucher
   3  aucune couleur autour du point : {"colour": null} ; avec --etendu,
-     aucun trait près du point, et "arret" dit pourquoi
+     aucun trait près du point, ou un trait qui ne donne aucun point, et
+     "arret" dit pourquoi
   4  batch : une ligne au moins a échoué
+  5  trace : les données en unités du tracé n'ont pu être données (aucun
+     axe trouvé par --repere auto, courbe qui n'est pas une fonction de x
+     pour --pas-x) ; "erreur" dit pourquoi
 )";
 }
 
 int Usage(const std::string& pourquoi) {
-  std::cerr << "traject-cli : " << pourquoi << "\n\n" << TexteAide();
+  std::cerr << "traject-cli : " << pourquoi << ". Voir « traject-cli --help ».\n";
   return SortieUsage;
 }
 
@@ -181,13 +250,25 @@ int Usage(const std::string& pourquoi) {
 
 int main(int argc, char** argv) {
   using namespace traject::cli;
+  traject::IgnoreLimiteTaille();
+  // The last resort, for what escapes a thread: a French reason and exit 1,
+  // never abort's 134.
+  std::set_terminate([] {
+    static const char texte[] = "traject-cli : erreur interne, la commande s'arrête.\n";
+    (void)!::write(STDERR_FILENO, texte, sizeof texte - 1);
+    std::_Exit(SortieFichier);
+  });
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) {
-    std::cerr << TexteAide();
-    return SortieUsage;
-  }
+  if (args.empty()) return Usage("commande manquante");
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "aide") {
-    std::cout << TexteAide();
+    // A help that did not reach its file is no success either.
+    errno = 0;
+    if (std::fputs(TexteAide(), stdout) >= 0 && std::fflush(stdout) == 0) return SortieOk;
+    std::cerr << MessageEchecSortie(errno != 0 ? errno : EIO) << "\n";
+    return SortieFichier;
+  }
+  if (args[0] == "--version") {
+    std::cout << "traject-cli " TRAJECT_VERSION "\n";
     return SortieOk;
   }
   const std::string commande = args[0];
@@ -201,6 +282,9 @@ int main(int argc, char** argv) {
     // A picture of a million specks, say: said plainly rather than aborted.
     std::cerr << "traject-cli : mémoire insuffisante pour finir la commande.\n";
     return SortieFichier;
+  } catch (...) {
+    std::cerr << "traject-cli : erreur interne, la commande s'arrête.\n";
+    return SortieFichier;
   }
-  return Usage("commande inconnue " + commande);
+  return Usage("commande inconnue « " + commande + " »");
 }

@@ -2,6 +2,7 @@
 #include "cli/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <variant>
 
 #include "preparation/palette.h"
@@ -14,7 +15,9 @@ struct TOption {
   std::string_view Nom;
   uint8_t Portee;
   std::string_view Attendu;  // its value, in "--nom attend ..."
-  std::variant<bool TOptions::*, std::string TOptions::*, TCouleur TOptions::*, int16_t TOptions::*> Champ;
+  std::variant<bool TOptions::*, std::string TOptions::*, TCouleur TOptions::*, int16_t TOptions::*,
+               double TOptions::*, int64_t TOptions::*, char TOptions::*>
+      Champ;
   std::string_view Hors;  // why the commands it does not list do not take it, if that needs saying
 };
 
@@ -28,8 +31,24 @@ const TOption Table[] = {
     {"etendu", pTrace | pToutes | pLot, "", &TOptions::Etendu, ""},
     {"tolerance", pTrace | pToutes | pLot, "un entier de 0 à 255 ou auto", &TOptions::Tolerance, ""},
     {"csv", pTrace, "un nom de fichier", &TOptions::Csv, ""},
+    {"repere", pTrace | pLot, "un fichier NOM.repere.json, ou auto", &TOptions::Repere, ""},
+    {"pas-x", pTrace | pLot, "un pas positif", &TOptions::PasX, ""},
+    {"points", pTrace | pLot, "un nombre de points de 1 à 10000000", &TOptions::NbPoints, ""},
+    {"separateur", pTrace | pLot, "« , » ou « ; »", &TOptions::Separateur, ""},
     {"tout", pToutes, "", &TOptions::Tout, ""},
 };
+
+// A step: a finite number > 0. A number of points: an integer from 1 to
+// ten million.
+bool PasValide(double v) { return std::isfinite(v) && v > 0; }
+bool NombreValide(int64_t v) { return v >= 1 && v <= 10'000'000; }
+template <class T>
+bool LitNombre(std::string_view texte, T& v) {
+  const char* fin = texte.data() + texte.size();
+  const auto [p, ec] = std::from_chars(texte.data(), fin, v);
+  return ec == std::errc{} && p == fin && !texte.empty();
+}
+bool SeparateurValide(std::string_view t) { return t == "," || t == ";"; }
 
 // A tolerance: a decimal integer from 0 to 255, digits only, or "auto".
 bool LitTolerance(std::string_view texte, int16_t& t) {
@@ -62,6 +81,9 @@ template <class... F>
 struct TSelon : F... {
   using F::operator()...;
 };
+// clang 14 does not deduce an aggregate's arguments by itself.
+template <class... F>
+TSelon(F...) -> TSelon<F...>;
 
 }  // namespace
 
@@ -84,7 +106,7 @@ bool LitOption(const std::vector<std::string>& args, std::size_t& i, TPortee por
   const std::string& a = args[i];
   const TOption* option = Cherche(std::string_view(a).substr(2));
   if (option == nullptr) {
-    pourquoi = "option inconnue " + a;
+    pourquoi = "option inconnue « " + a + " »";
     return false;
   }
   if ((option->Portee & portee) == 0) {
@@ -95,8 +117,10 @@ bool LitOption(const std::vector<std::string>& args, std::size_t& i, TPortee por
   const bool valeur = i + 1 < args.size();
   const bool lu = std::visit(TSelon{[&](bool TOptions::*m) { return o.*m = true; },
                                     [&](std::string TOptions::*m) {
-                                      if (valeur) o.*m = args[++i];
-                                      return valeur;
+                                      // An empty name would write nothing and pass for done.
+                                      if (!valeur || args[i + 1].empty()) return false;
+                                      o.*m = args[++i];
+                                      return true;
                                     },
                                     [&](TCouleur TOptions::*m) {
                                       if (valeur && LitCouleur(args[i + 1], o.*m)) return ++i, true;
@@ -106,6 +130,22 @@ bool LitOption(const std::vector<std::string>& args, std::size_t& i, TPortee por
                                       if (!valeur || !LitTolerance(args[i + 1], o.*m)) return false;
                                       o.Etendu = o.ToleranceDonnee = true;
                                       return ++i, true;
+                                    },
+                                    [&](double TOptions::*m) {
+                                      double v = 0;
+                                      if (!valeur || !LitNombre(args[i + 1], v) || !PasValide(v))
+                                        return false;
+                                      return o.*m = v, ++i, true;
+                                    },
+                                    [&](int64_t TOptions::*m) {
+                                      int64_t v = 0;
+                                      if (!valeur || !LitNombre(args[i + 1], v) || !NombreValide(v))
+                                        return false;
+                                      return o.*m = v, ++i, true;
+                                    },
+                                    [&](char TOptions::*m) {
+                                      if (!valeur || !SeparateurValide(args[i + 1])) return false;
+                                      return o.*m = args[++i][0], true;
                                     }},
                              option->Champ);
   if (!lu) pourquoi = a + " attend " + std::string(option->Attendu);
@@ -149,6 +189,21 @@ bool LitCle(std::string_view cle, const TValeurJson& v, TPortee portee, TOptions
                           }
                           o.Etendu = o.ToleranceDonnee = true;
                           return true;
+                        },
+                        [&](double TOptions::*m) {
+                          const bool nombre =
+                              v.Genre == TValeurJson::TGenre::Entier || v.Genre == TValeurJson::TGenre::Reel;
+                          if (!nombre || !PasValide(v.Reel)) return false;
+                          return o.*m = v.Reel, true;
+                        },
+                        [&](int64_t TOptions::*m) {
+                          if (v.Genre != TValeurJson::TGenre::Entier || !NombreValide(v.Entier)) return false;
+                          return o.*m = v.Entier, true;
+                        },
+                        [&](char TOptions::*m) {
+                          if (v.Genre != TValeurJson::TGenre::Texte || !SeparateurValide(v.Texte))
+                            return false;
+                          return o.*m = v.Texte[0], true;
                         }},
                  option->Champ);
   if (!lu)

@@ -29,6 +29,13 @@ struct TOptions {
   // picture, where --etendu alone follows one-pixel curves on black.
   bool ToleranceDonnee = false;
   std::string Csv;  // trace: the file the points are written to, as CSV
+  // trace: the data in plot units. Repere: a NAME.repere.json file, or
+  // "auto" to find the axes in the picture.
+  std::string Repere;
+  double PasX = 0;        // one point per PasX along x (0: none)
+  int64_t NbPoints = 0;   // NbPoints evenly spaced along the curve (0: none)
+  char Separateur = ',';  // of the CSV; ';' writes decimal commas
+  bool Donnees() const { return !Repere.empty() || PasX > 0 || NbPoints > 0; }
   // trace-all: every trajectory of a plot with its genre, not its series alone.
   bool Tout = false;
 };
@@ -53,11 +60,12 @@ bool LitArguments(const std::vector<std::string>& args, TPortee portee, TOptions
 
 // A value of a JSON line, as the batch's reader found it.
 struct TValeurJson {
-  enum class TGenre : uint8_t { Autre, Booleen, Entier, Texte };
+  enum class TGenre : uint8_t { Autre, Booleen, Entier, Texte, Reel };
   TGenre Genre = TGenre::Autre;
   bool Booleen = false;
   int64_t Entier = 0;
   std::string_view Texte;
+  double Reel = 0;  // a number with a fraction or exponent (Entier ones too)
 };
 
 // The same for a key of a batch line. False with a French reason.

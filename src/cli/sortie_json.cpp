@@ -56,6 +56,7 @@ void TSortieJson::Vide() {
   const auto n = static_cast<std::size_t>(Fin_ - Tampon_.get());
   if (Chaine_ != nullptr) {
     Chaine_->append(Tampon_.get(), n);
+    if (Surveille_) Surveille_(Chaine_->capacity());
   } else if (n > 0 && std::fwrite(Tampon_.get(), 1, n, Fichier_) != n && Erreur_ == 0) {
     Erreur_ = errno != 0 ? errno : EIO;
   }

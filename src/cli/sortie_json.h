@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +59,14 @@ class TSortieJson {
 
   // Writes what is left and flushes; false when the file refused any of it.
   bool Termine();
+
+  // Drops what is buffered, unwritten: the output of a line that failed
+  // halfway.
+  void Abandonne() { Fin_ = Tampon_.get(); }
+
+  // Into a string: f(its capacity) after each time the buffer is emptied
+  // into it, so that its growth can be counted as it comes.
+  void Surveille(std::function<void(std::size_t)> f) { Surveille_ = std::move(f); }
   // The system's error number of the first refusal.
   int Erreur() const { return Erreur_; }
 
@@ -78,6 +87,7 @@ class TSortieJson {
   char* Fin_;
   char* Limite_;
   int Erreur_ = 0;
+  std::function<void(std::size_t)> Surveille_;
 };
 
 }  // namespace traject::cli

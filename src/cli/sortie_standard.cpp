@@ -8,8 +8,7 @@
 namespace traject::cli {
 
 std::string MessageEchecSortie(int erreur) {
-  return "traject-cli : impossible d'écrire la sortie standard : " + RaisonSysteme(erreur).toStdString() +
-         ".";
+  return "traject-cli : impossible d'écrire la sortie standard : " + RaisonSysteme(erreur) + ".";
 }
 
 bool TermineSortie(TSortieJson& sortie) {

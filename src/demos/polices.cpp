@@ -79,11 +79,13 @@ void FixeRenduFontconfig() {
 }  // namespace
 
 QString DossierPolices() {
-  // Installed: share/traject/polices beside bin/, wherever the prefix is;
+  // Installed: share/traject/polices beside bin/, wherever the prefix is
+  // (traject-demo, traject-cli's helper, runs from libexec/traject/);
   // then the prefix the build was configured for; then the source tree,
   // for the programs and tests run from the build folder.
   const QString candidats[] = {
       QCoreApplication::applicationDirPath() + QStringLiteral("/../share/traject/polices"),
+      QCoreApplication::applicationDirPath() + QStringLiteral("/../../share/traject/polices"),
       QStringLiteral(TRAJECT_POLICES_INSTALLEES),
       QStringLiteral(TRAJECT_POLICES_SOURCES),
   };

@@ -2,6 +2,7 @@
 #include "numerisation/numerise.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "measures/mesures.h"
 #include "preparation/fond.h"
@@ -35,13 +36,18 @@ TResultat TNumeriseur::Numerise(const TVueImage& bmp, TCouleur couleur, int32_t 
 }
 
 TResultat TNumeriseur::Suit(const TVueImage& bmp, TCouleur couleur, int32_t x, int32_t y, TPoint origine) {
-  TResultat r;
-  Trajectoire.NumeroPoint = 0;
-  Trajectoire.PrepareListing();
   Suiveur.CouleurTraj = couleur;
   Suiveur.Origine = origine;
   const auto debut = std::chrono::steady_clock::now();
-  Suiveur.Numeriser(bmp, x, y);
+  Suiveur.Analyse(bmp, x, y);
+  return Acheve(couleur, debut);
+}
+
+TResultat TNumeriseur::Acheve(TCouleur couleur, std::chrono::steady_clock::time_point debut) {
+  TResultat r;
+  Trajectoire.NumeroPoint = 0;
+  Trajectoire.PrepareListing();
+  Suiveur.Acheve();
   r.Duree = std::chrono::steady_clock::now() - debut;
   r.E1 = {Suiveur.xE1, Suiveur.yE1};
   r.E2 = {Suiveur.xE2, Suiveur.yE2};
@@ -57,6 +63,26 @@ TResultat TNumeriseur::NumeriseEtendu(const TVueImage& bmp, int32_t x, int32_t y
   // The program's own drawings have exact colours.
   const bool automatique = tolerance == ToleranceAuto && !SurFondNoir(bmp);
   if (tolerance == ToleranceAuto && !automatique) tolerance = 0;
+  if (tolerance == 0) {
+    // The stroke is the colour's own pixels: one pixel wide, it is walked
+    // as it is, with no preparation.
+    const TCouleur fond = CouleurDeFond(bmp);
+    TPoint graine;
+    const TCouleur couleur = CouleurSuivie(bmp, x, y, fond, &graine);
+    if (couleur != PasDeCouleur) {
+      const auto debut = std::chrono::steady_clock::now();
+      Suiveur.CouleurTraj = couleur;
+      Suiveur.Origine = {0, 0};
+      const TPoint depart = PlusProche(bmp, couleur, {x, y}, graine);
+      Suiveur.Analyse(bmp, depart.x, depart.y);
+      if (Suiveur.Epaisseur() < EpaisseurUnPixel) {
+        TResultat r = Acheve(couleur, debut);
+        r.Fond = fond;
+        r.Epaisseur = Suiveur.Epaisseur();
+        return r;
+      }
+    }
+  }
   const TTraitPrepare& t = Preparateur.Prepare(bmp, x, y, tolerance);
   if (!t.Trouve) {
     // Nothing but background around the click: the run stops there, as
@@ -69,18 +95,15 @@ TResultat TNumeriseur::NumeriseEtendu(const TVueImage& bmp, int32_t x, int32_t y
     if (r.Arret) r.Arret->Raison = t.Raison;  // the preparation's, which says how far it looked
     return r;
   }
-  // The centreline of every piece (the piece itself when it is one pixel
-  // wide but for a few blocks) and the lines across its gaps.
-  const TVueImage vueCentre = t.Vue();
-  const TVueImage* vue = &vueCentre;
+  // A stroke one pixel wide is walked as it is, corners, blocks and
+  // crossings included; a wider one along its centreline.
+  const TVueImage vue = t.Vue();
   // The click itself when it is on the stroke, else the stroke's pixel
   // nearest to it.
   TPoint depart = t.Depart;
   const TPoint clic{x - t.Origine.x, y - t.Origine.y};
-  if (EstCouleurTraj(*vue, clic.x, clic.y, CouleurCentre)) depart = clic;
-  Suiveur.LigneCentrale = t.Aminci;
-  TResultat r = Suit(*vue, CouleurCentre, depart.x, depart.y, t.Origine);
-  Suiveur.LigneCentrale = false;
+  if (EstCouleurTraj(vue, clic.x, clic.y, CouleurCentre)) depart = clic;
+  TResultat r = Suit(vue, CouleurCentre, depart.x, depart.y, t.Origine);
   r.Couleur = t.Couleur;
   r.Fond = t.Fond;
   r.Tolerance = t.Tolerance;
@@ -91,6 +114,21 @@ TResultat TNumeriseur::NumeriseEtendu(const TVueImage& bmp, int32_t x, int32_t y
   if (tolerance == ToleranceAuto)
     Relais_.AjouteLigne("Tolérance automatique : " + std::to_string(t.Tolerance));
   return r;
+}
+
+// The pixel of the colour nearest to p, the seed when none is within a few
+// pixels: where a click on a one-pixel stroke starts.
+TPoint TNumeriseur::PlusProche(const TVueImage& bmp, TCouleur couleur, TPoint p, TPoint graine) {
+  constexpr int32_t Rayon = RayonRecherche + 2;
+  TPoint meilleur = graine;
+  int32_t d2 = INT32_MAX;
+  for (int32_t dy = -Rayon; dy <= Rayon; ++dy)
+    for (int32_t dx = -Rayon; dx <= Rayon; ++dx)
+      if (dx * dx + dy * dy < d2 && EstCouleurTraj(bmp, p.x + dx, p.y + dy, couleur)) {
+        d2 = dx * dx + dy * dy;
+        meilleur = {p.x + dx, p.y + dy};
+      }
+  return meilleur;
 }
 
 void TNumeriseur::Mesure(TResultat& r) {

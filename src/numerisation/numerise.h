@@ -101,9 +101,10 @@ class TNumeriseur {
   // pixel's own (or the nearest stroke's within a few pixels), the stroke
   // every touching pixel within tolerance (0 to 255, or ToleranceAuto: 0 on
   // a drawing on black, else the one the picture's colours give, which the
-  // information line then says) of it. A
-  // stroke wider than a pixel is walked along its centreline. Points, ends
-  // and messages are in the picture's coordinates; the picture is not
+  // information line then says) of it. A stroke wider than a pixel is
+  // walked along its centreline; at tolerance 0, a stroke one pixel wide is
+  // walked straight away, with no preparation. Points, ends and messages
+  // are in the picture's coordinates; the picture is not
   // changed.
   TResultat NumeriseEtendu(const TVueImage& bmp, int32_t x, int32_t y, int tolerance);
 
@@ -114,6 +115,9 @@ class TNumeriseur {
 
  private:
   TResultat Suit(const TVueImage& bmp, TCouleur couleur, int32_t x, int32_t y, TPoint origine);
+  // The run of the stroke Suiveur has analysed, timed from debut.
+  TResultat Acheve(TCouleur couleur, std::chrono::steady_clock::time_point debut);
+  static TPoint PlusProche(const TVueImage& bmp, TCouleur couleur, TPoint p, TPoint graine);
   void Mesure(TResultat& r);
 
   std::vector<TRaccord> Raccords_;

@@ -456,16 +456,22 @@ void TToutesTrajectoires::TEtat::Garde(const TResultat& r, const TRapportsEnregi
   if (NbReleves == 0 && !deplace) {
     // The curve's first run: all of it is new, and it goes out as it came,
     // unless it recorded none of the curve (on a blob the tracer may step
-    // off it at once).
+    // off it at once), or a point off the curve (a jump onto another curve
+    // of its colour): then it is cut as a later run is.
     bool saut = false;
-    for (std::size_t i = 0; i < r.Points.size(); ++i) {
-      const TPoint p = r.Points[i];
-      if (i > 0) saut |= std::abs(p.x - r.Points[i - 1].x) > 1 || std::abs(p.y - r.Points[i - 1].y) > 1;
-      if (DeLaCourbe(p) && !Releve.Teste(p)) Releve1(p);
-    }
+    for (std::size_t i = 1; i < r.Points.size() && !saut; ++i)
+      saut =
+          std::abs(r.Points[i].x - r.Points[i - 1].x) > 1 || std::abs(r.Points[i].y - r.Points[i - 1].y) > 1;
     if (saut) CherchePixels();
-    if (NbReleves > 0) Emet({Couleur, depart, r, rapports, t});
-    return;
+    bool dehors = false;
+    for (const TPoint p : r.Points) dehors = dehors || !DeLaCourbe(p);
+    if (!dehors) {
+      for (const TPoint p : r.Points)
+        if (!Releve.Teste(p)) Releve1(p);
+      if (NbReleves > 0) Emet({Couleur, depart, r, rapports, t});
+      return;
+    }
+    CherchePixels();  // the stretches need the curve's own pixels
   }
 
   const std::size_t n = r.Points.size();
@@ -475,8 +481,7 @@ void TToutesTrajectoires::TEtat::Garde(const TResultat& r, const TRapportsEnregi
   std::size_t premier = 0, dernier = 0;
   int64_t nouveaux = 0;
   auto ferme = [&] {
-    for (const TPoint p : Morceau)
-      if (DeLaCourbe(p)) Courant.Ote(p);
+    for (const TPoint p : Morceau) Courant.Ote(p);
     if (nouveaux > 0) {
       const bool entier = premier == 0 && dernier + 1 == n && !tenuRencontre;
       if (entier && !deplace) {
@@ -495,7 +500,13 @@ void TToutesTrajectoires::TEtat::Garde(const TResultat& r, const TRapportsEnregi
   for (std::size_t i = 0; i < n; ++i) {
     const TPoint p{r.Points[i].x + ox, r.Points[i].y + oy};
     const bool courbe = DeLaCourbe(p);
-    if (courbe && Releve.Teste(p) && !Courant.Teste(p)) {  // an earlier trajectory's
+    if (!courbe) {
+      // Off the curve (a jump onto another of its colour): never kept.
+      tenuRencontre = true;
+      if (ouvert) ferme();
+      continue;
+    }
+    if (Releve.Teste(p) && !Courant.Teste(p)) {  // an earlier trajectory's
       tenuRencontre = true;
       if (ouvert && Jonction(p)) {
         Attente.push_back(p);
@@ -512,7 +523,7 @@ void TToutesTrajectoires::TEtat::Garde(const TResultat& r, const TRapportsEnregi
     Attente.clear();
     Morceau.push_back(p);
     dernier = i;
-    if (courbe && !Releve.Teste(p)) {
+    if (!Releve.Teste(p)) {
       Releve1(p);
       Courant.Pose(p);
       ++nouveaux;

@@ -203,7 +203,7 @@ TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, in
         continue;
       }
       // As NumeriseEtendu walks it: the centreline of a stroke wider than a
-      // pixel, else the stroke as it is (thinning would drop its corners).
+      // pixel, else the stroke as it is.
       const bool centre = t.Aminci;
       e.Dessines = PointsDuCentre(t);
       // Wiped whatever happens, so the canvas stays black for the next

@@ -83,7 +83,8 @@ constexpr double Pas[8] = {1, 1.4142135623730951, 1, 1.4142135623730951,
 
 }  // namespace
 
-TAmincissement TAmincisseur::Amincit(std::vector<uint8_t>& cellules, int32_t largeur, int32_t hauteur) {
+TAmincissement TAmincisseur::Amincit(std::vector<uint8_t>& cellules, int32_t largeur, int32_t hauteur,
+                                     double unPixel) {
   largeur_ = largeur;
   for (int i = 0; i < 8; ++i) voisin_[i] = DxAnneau[i] + DyAnneau[i] * largeur;
   pixels_.clear();
@@ -91,19 +92,22 @@ TAmincissement TAmincisseur::Amincit(std::vector<uint8_t>& cellules, int32_t lar
   for (int32_t p = 0; p < n; ++p)
     if (cellules[p] == DansTrait) pixels_.push_back(p);
   TAmincissement r;
-  bool large = false;
+  // A band w pixels wide and n long has about (w - 1) n blocks of 2 x 2
+  // pixels: its pixels over its pixels less its blocks is about w. A
+  // one-pixel curve has a block at a thick corner, and a shallow crossing
+  // of two has a run of them where the lines touch: still below
+  // EpaisseurUnPixel, and never thinned.
+  int64_t blocs = 0;
   for (const int32_t p : pixels_)
-    if (cellules[p + 1] == DansTrait && cellules[p + largeur] == DansTrait &&
-        cellules[p + largeur + 1] == DansTrait) {
-      large = true;
-      break;
-    }
-  if (!large) {
-    r.Epaisseur = pixels_.empty() ? 0 : 1;
+    blocs += cellules[p + 1] == DansTrait && cellules[p + largeur] == DansTrait &&
+             cellules[p + largeur + 1] == DansTrait;
+  const auto aire = static_cast<double>(pixels_.size());
+  if (pixels_.empty() || aire / (aire - static_cast<double>(blocs)) < unPixel) {
+    r.Epaisseur = pixels_.empty() ? 0 : aire / (aire - static_cast<double>(blocs));
     return r;
   }
   BoucheTrous(cellules);
-  const double aire = static_cast<double>(pixels_.size());
+  const double aireBouchee = static_cast<double>(pixels_.size());
   if (rang_.size() < static_cast<std::size_t>(n)) rang_.resize(static_cast<std::size_t>(n));
   for (std::size_t k = 0; k < pixels_.size(); ++k) rang_[pixels_[k]] = static_cast<int32_t>(k);
   Distances(cellules);
@@ -111,11 +115,11 @@ TAmincissement TAmincisseur::Amincit(std::vector<uint8_t>& cellules, int32_t lar
   r.Aminci = true;
   // Spurs are measured against the width with them; the width given is
   // the one without.
-  const double avant = Epaisseur(cellules, aire);
+  const double avant = Epaisseur(cellules, aireBouchee);
   RetireEperons(cellules, avant);
   gardes_.clear();
   NettoieCoins(cellules);
-  r.Epaisseur = Epaisseur(cellules, aire);
+  r.Epaisseur = Epaisseur(cellules, aireBouchee);
   FusionneCroisements(cellules, r.Epaisseur);
   return r;
 }
@@ -451,49 +455,56 @@ void TAmincisseur::FusionneCroisements(std::vector<uint8_t>& cellules, double ep
   };
   // Off: the crossing's junctions, its bridge, and the start of each arm,
   // which bends towards its junction; each arm then drawn straight from
-  // there to the centre.
+  // there to the centre. Not where a line would leave the stroke (an arm
+  // that curls back, a patch of two inks): a pixel beside the stroke
+  // would become part of the centreline and be recorded. False then, and
+  // nothing changed.
   auto redessine = [&](const std::vector<const TBras*>& quatre, const std::vector<int32_t>& hors,
                        int32_t centre, double angle) {
     const bool garde = angle >= AngleCroisementGarde;
     const std::size_t coupe = static_cast<std::size_t>(std::max<long>(std::lround(CoupeBras * epaisseur), 1));
-    std::vector<int32_t> departs;
-    for (const TBras* b : quatre) {
-      const std::size_t m = std::min(coupe, b->Chemin.size() - 1);
-      for (std::size_t i = 0; i < m; ++i) cellules[b->Chemin[i]] = HorsTrait;
-      departs.push_back(b->Chemin[m]);
-    }
-    for (const int32_t p : hors) cellules[p] = HorsTrait;
     const auto c = xy(centre);
-    for (const int32_t d : departs) {
-      // Bresenham's line: a pixel per step of the longer axis, no corner.
+    const int32_t x1 = static_cast<int32_t>(c[0]), y1 = static_cast<int32_t>(c[1]);
+    // Bresenham's line from d to the centre: a pixel per step of the
+    // longer axis, no corner.
+    auto ligne = [&](int32_t d, auto&& f) {
       const auto a = xy(d);
       const int32_t x0 = static_cast<int32_t>(a[0]), y0 = static_cast<int32_t>(a[1]);
-      const int32_t x1 = static_cast<int32_t>(c[0]), y1 = static_cast<int32_t>(c[1]);
       const int32_t dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
       const int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
       int32_t e = dx + dy, x = x0, y = y0;
       while (true) {
-        const int32_t q = y * largeur_ + x;
-        if (cellules[q] == HorsTrait) {
-          // A pixel of the shared patch the thinning had peeled, or rarely
-          // one just beside the stroke: a stroke cell again.
-          const std::size_t r = static_cast<std::size_t>(rang_[q]);
-          if (!(r < pixels_.size() && pixels_[r] == q)) {
-            rang_[q] = static_cast<int32_t>(pixels_.size());
-            pixels_.push_back(q);
-            groupe_.push_back(-1);
-          }
-        }
-        if (cellules[q] != HorsImage) cellules[q] = DansTrait;
-        // The crossing's own square stays whole: peeled to a corner, it
-        // would split again into two forks.
-        if (garde && std::abs(x - x1) <= 1 && std::abs(y - y1) <= 1) gardes_.push_back(q);
-        if (x == x1 && y == y1) break;
+        if (!f(y * largeur_ + x, x, y)) return false;
+        if (x == x1 && y == y1) return true;
         const int32_t e2x = 2 * e;
         if (e2x >= dy) e += dy, x += sx;
         if (e2x <= dx) e += dx, y += sy;
       }
+    };
+    std::vector<int32_t> departs;
+    for (const TBras* b : quatre) departs.push_back(b->Chemin[std::min(coupe, b->Chemin.size() - 1)]);
+    for (const int32_t d : departs)
+      if (!ligne(d, [&](int32_t q, int32_t, int32_t) {
+            const auto r = static_cast<std::size_t>(rang_[q]);
+            return cellules[q] != HorsImage && r < pixels_.size() && pixels_[r] == q;
+          }))
+        return false;
+    for (const TBras* b : quatre) {
+      const std::size_t m = std::min(coupe, b->Chemin.size() - 1);
+      for (std::size_t i = 0; i < m; ++i) cellules[b->Chemin[i]] = HorsTrait;
     }
+    for (const int32_t p : hors) cellules[p] = HorsTrait;
+    for (const int32_t d : departs)
+      ligne(d, [&](int32_t q, int32_t x, int32_t y) {
+        // A pixel of the shared patch the thinning had peeled: a stroke
+        // cell again.
+        cellules[q] = DansTrait;
+        // The crossing's own square stays whole: peeled to a corner, it
+        // would split again into two forks.
+        if (garde && std::abs(x - x1) <= 1 && std::abs(y - y1) <= 1) gardes_.push_back(q);
+        return true;
+      });
+    return true;
   };
   std::vector<uint8_t> fusionnee(jonctions.size(), 0);
   for (int32_t g1 = 0; g1 < static_cast<int32_t>(jonctions.size()); ++g1) {
@@ -515,9 +526,8 @@ void TAmincisseur::FusionneCroisements(std::vector<uint8_t>& cellules, double ep
           if (k != j) autres[n++] = k;
         double angle = 0;
         if (!deuxLignes(b1[0], b1[j], b1[autres[0]], b1[autres[1]], centre, &angle)) continue;
-        fusionnee[g1] = 1;
         fait = true;
-        redessine({&b1[0], &b1[1], &b1[2], &b1[3]}, jonctions[g1], centre, angle);
+        fusionnee[g1] = redessine({&b1[0], &b1[1], &b1[2], &b1[3]}, jonctions[g1], centre, angle);
       }
       continue;
     }
@@ -537,11 +547,11 @@ void TAmincisseur::FusionneCroisements(std::vector<uint8_t>& cellules, double ep
       const int32_t centre = lien.Chemin[lien.Chemin.size() / 2];
       double angle = 0;
       if (!deuxLignes(*e1[0], *e1[1], *e2[0], *e2[1], centre, &angle)) continue;
-      fusionnee[g1] = fusionnee[g2] = 1;
       std::vector<int32_t> hors = jonctions[g1];
       hors.insert(hors.end(), jonctions[g2].begin(), jonctions[g2].end());
       hors.insert(hors.end(), lien.Chemin.begin(), lien.Chemin.end());
-      redessine({e1[0], e1[1], e2[0], e2[1]}, hors, centre, angle);
+      if (!redessine({e1[0], e1[1], e2[0], e2[1]}, hors, centre, angle)) continue;
+      fusionnee[g1] = fusionnee[g2] = 1;
       break;
     }
   }

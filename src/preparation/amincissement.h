@@ -23,6 +23,14 @@
 
 namespace traject {
 
+// Below this width (a stroke's pixels over its pixels less its 2 x 2
+// blocks) a stroke is one pixel wide and left as it is: the pages' 3 degree
+// crossing of two one-pixel lines measures 1.43, a two-pixel band 1.7 to 2.
+// Within a tolerance, an antialiased line two pixels wide at a slant
+// measures down to 1.47 (precision_clics): one pixel wide is below 1.3.
+inline constexpr double EpaisseurUnPixel = 1.5;
+inline constexpr double EpaisseurUnPixelTolerant = 1.3;
+
 // A cell of the rectangle the stroke lies in.
 enum TCelluleTrait : uint8_t {
   HorsTrait = 0,  // a pixel of the picture outside the stroke
@@ -31,17 +39,21 @@ enum TCelluleTrait : uint8_t {
 };
 
 struct TAmincissement {
-  double Epaisseur = 0;  // the stroke's area over its centreline's length, ends allowed for
-  bool Aminci = false;   // false: already one pixel wide, left as it was
+  // Thinned: the stroke's area over its centreline's length, ends allowed
+  // for; else its pixels over its pixels less its 2 x 2 blocks.
+  double Epaisseur = 0;
+  bool Aminci = false;  // false: already one pixel wide, left as it was
 };
 
 class TAmincisseur {
  public:
   // Thins the stroke of cellules (largeur x hauteur cells, row by row) in
   // place: its cells off the centreline become HorsTrait. The rectangle's
-  // outer cells must not be DansTrait. A stroke without a 2 x 2 block of
-  // pixels is one pixel wide already and stays as it is, corners included.
-  TAmincissement Amincit(std::vector<uint8_t>& cellules, int32_t largeur, int32_t hauteur);
+  // outer cells must not be DansTrait. A stroke narrower than
+  // EpaisseurUnPixel is one pixel wide already and stays as it is, corners,
+  // blocks and crossings included.
+  TAmincissement Amincit(std::vector<uint8_t>& cellules, int32_t largeur, int32_t hauteur,
+                         double unPixel = EpaisseurUnPixel);
 
   // Of the last call: the indexes of the cells that were in the stroke or
   // filled into it, of which the DansTrait ones are the centreline.

@@ -218,6 +218,101 @@ const TTraitPrepare& TPreparateur::Prepare(const TVueImage& image, int32_t x, in
   return resultat_;
 }
 
+// A centreline cell off the stroke (a pinhole the thinning filled, a
+// crossing's arm redrawn past the stroke's edge) gives way to the fewest
+// stroke pixels around it that keep its centreline neighbours joined: the
+// centreline never leaves the stroke, and parts only where the stroke gives
+// no way round.
+void TPreparateur::GardeLeTrait(int32_t largeur) {
+  const auto taille = static_cast<int32_t>(cellules_.size());
+  const auto dans = [&](int32_t k) {
+    return k >= 0 && k < taille && cellules_[static_cast<std::size_t>(k)] == DansTrait;
+  };
+  // The ring around a cell, in order, and which ring cells touch.
+  const int32_t anneau[8] = {-largeur - 1, -largeur, -largeur + 1, 1, largeur + 1, largeur, largeur - 1, -1};
+  const int32_t ax[8] = {-1, 0, 1, 1, 1, 0, -1, -1}, ay[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+  const auto touche = [&](int i, int j) {
+    return std::abs(ax[i] - ax[j]) <= 1 && std::abs(ay[i] - ay[j]) <= 1;
+  };
+  for (const int32_t k : amincisseur_.Cellules()) {
+    if (!dans(k) || avant_[static_cast<std::size_t>(k)]) continue;
+    cellules_[static_cast<std::size_t>(k)] = HorsTrait;
+    uint32_t ligne = 0, libres = 0;
+    for (int i = 0; i < 8; ++i) {
+      const int32_t c = k + anneau[i];
+      if (dans(c))
+        ligne |= 1u << i;
+      else if (c >= 0 && c < taille && avant_[static_cast<std::size_t>(c)])
+        libres |= 1u << i;
+    }
+    if (std::popcount(ligne) < 2) continue;
+    // The smallest set of free stroke cells that joins the line's cells.
+    uint32_t meilleur = 0;
+    int taillePlus = 9;
+    for (uint32_t ajout = libres;; ajout = (ajout - 1) & libres) {
+      if (std::popcount(ajout) < taillePlus) {
+        const uint32_t tous = ligne | ajout;
+        uint32_t vus = 1u << std::countr_zero(ligne);
+        for (bool change = true; change;) {
+          change = false;
+          for (int i = 0; i < 8; ++i)
+            if ((tous >> i & 1) && !(vus >> i & 1))
+              for (int j = 0; j < 8; ++j)
+                if ((vus >> j & 1) && touche(i, j)) {
+                  vus |= 1u << i;
+                  change = true;
+                  break;
+                }
+        }
+        if ((vus & ligne) == ligne) meilleur = ajout, taillePlus = std::popcount(ajout);
+      }
+      if (ajout == 0) break;
+    }
+    if (taillePlus == 9) {
+      ++resultat_.Coupures;
+      continue;
+    }
+    for (int i = 0; i < 8; ++i)
+      if (meilleur >> i & 1) cellules_[static_cast<std::size_t>(k + anneau[i])] = DansTrait;
+    // Near the change, a line cell the line holds without goes: a
+    // 4-connected corner (two neighbours that touch), or a cell of a 2 x 2
+    // block the added cells made, whose neighbours stay joined without it.
+    for (bool change = true; change;) {
+      change = false;
+      for (int i = 0; i < 25; ++i) {
+        const int32_t c = k + (i / 5 - 2) * largeur + (i % 5 - 2);
+        if (!dans(c)) continue;
+        uint32_t autour = 0;
+        for (int j = 0; j < 8; ++j)
+          if (dans(c + anneau[j])) autour |= 1u << j;
+        const int voisins = std::popcount(autour);
+        if (voisins < 2) continue;
+        // A block: three cells of the ring that close a square with c
+        // (each square is a side, its corner, the next side).
+        bool bloc = false;
+        for (int j = 1; j < 8; j += 2)
+          bloc = bloc || (autour >> j & 1 && autour >> ((j + 1) % 8) & 1 && autour >> ((j + 2) % 8) & 1);
+        if (voisins > 2 && !bloc) continue;
+        uint32_t vus = 1u << std::countr_zero(autour);
+        for (bool suite = true; suite;) {
+          suite = false;
+          for (int a = 0; a < 8; ++a)
+            if ((autour >> a & 1) && !(vus >> a & 1))
+              for (int b = 0; b < 8; ++b)
+                if ((vus >> b & 1) && touche(a, b)) {
+                  vus |= 1u << a;
+                  suite = true;
+                  break;
+                }
+        }
+        if (vus != autour) continue;
+        cellules_[static_cast<std::size_t>(c)] = HorsTrait;
+        change = true;
+      }
+    }
+  }
+}
+
 void TPreparateur::Piece(const TVueImage& image, std::size_t debut, const TBout* entree) {
   ++nbPieces_;
   int32_t x0 = trait_[debut].x, x1 = x0, y0 = trait_[debut].y, y1 = y0;
@@ -242,30 +337,24 @@ void TPreparateur::Piece(const TVueImage& image, std::size_t debut, const TBout*
   for (std::size_t i = debut; i < trait_.size(); ++i)
     cellules_[indice(trait_[i].x - origine.x, trait_[i].y - origine.y)] = DansTrait;
 
-  const TAmincissement a = amincisseur_.Amincit(cellules_, largeur, hauteur);
+  // The piece as it was: thinning fills pinholes and redraws a crossing's
+  // arms, and no pixel off the stroke may reach the centreline.
+  avant_.assign(cellules_.size(), 0);
+  for (std::size_t k = 0; k < cellules_.size(); ++k) avant_[k] = cellules_[k] == DansTrait;
+  const TAmincissement a = amincisseur_.Amincit(
+      cellules_, largeur, hauteur, resultat_.Tolerance <= 0 ? EpaisseurUnPixel : EpaisseurUnPixelTolerant);
+  if (a.Aminci) GardeLeTrait(largeur);
   if (debut == 0) {
     resultat_.Epaisseur = a.Epaisseur;
     largeur_ = std::max(1.0, a.Epaisseur);
   }
-  // Thinning a stroke one pixel wide but for a few corner blocks would
-  // drop pixels of the curve: such a piece is walked as it is.
-  const bool centre = a.Aminci && a.Epaisseur >= 1.5;
-  resultat_.Aminci = resultat_.Aminci || centre;
+  // A piece one pixel wide (corners, blocks and crossings of one-pixel
+  // lines included) is left as it is, and walked so.
+  resultat_.Aminci = resultat_.Aminci || a.Aminci;
   const std::size_t premier = centre_.size();
-  if (a.Aminci && !centre) {
-    for (std::size_t i = debut; i < trait_.size(); ++i) {
-      cellules_[indice(trait_[i].x - origine.x, trait_[i].y - origine.y)] = DansTrait;
-      centre_.push_back(trait_[i]);
-    }
-    // What thinning drew that is not the piece's goes.
-    for (const int32_t k : amincisseur_.Cellules()) cellules_[static_cast<std::size_t>(k)] = HorsTrait;
-    for (std::size_t i = debut; i < trait_.size(); ++i)
-      cellules_[indice(trait_[i].x - origine.x, trait_[i].y - origine.y)] = DansTrait;
-  } else {
-    for (const int32_t k : amincisseur_.Cellules())
-      if (cellules_[static_cast<std::size_t>(k)] == DansTrait)
-        centre_.push_back({k % largeur + origine.x, k / largeur + origine.y});
-  }
+  for (const int32_t k : amincisseur_.Cellules())
+    if (cellules_[static_cast<std::size_t>(k)] == DansTrait)
+      centre_.push_back({k % largeur + origine.x, k / largeur + origine.y});
   Bouts(image, origine, largeur, premier, debut, entree);
 }
 

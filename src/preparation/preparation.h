@@ -52,6 +52,9 @@ struct TTraitPrepare {
   int64_t NbPixels = 0;            // of the stroke
   bool Aminci = false;             // wider than one pixel, so thinned: its centreline is walked
   std::vector<TRaccord> Raccords;  // the gaps crossed, in the order they were found
+  // Cells the thinning put off the stroke with no stroke pixel around to
+  // take their place: the centreline parts there.
+  int32_t Coupures = 0;
   // The stroke's bounding box with a margin of one pixel: what the
   // following walks in CouleurCentre on black, the centreline of each piece
   // (the piece itself when it is one pixel wide but for a few blocks) and
@@ -133,6 +136,9 @@ class TPreparateur {
   bool Raccorde(const TVueImage& image, TBout bout);
   bool DejaPris(const TVueImage& image, TPoint q);
   void Compose(const TVueImage& image, int32_t x, int32_t y);
+  // In a piece's box, after thinning: a centreline cell off the piece gives
+  // way to the piece's own cells around it.
+  void GardeLeTrait(int32_t largeur);
 
   TTraitPrepare resultat_;
   const std::vector<uint64_t>* pris_ = nullptr;  // during a call that has them
@@ -154,6 +160,7 @@ class TPreparateur {
   std::vector<TPoint> travers_;  // of it, the lines across the gaps
   std::vector<TBout> bouts_;     // ends still to look past
   std::vector<uint8_t> vus_;     // in a piece's box, the ends' walk back
+  std::vector<uint8_t> avant_;   // of the rectangle: a stroke pixel before thinning
 };
 
 }  // namespace traject

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The frame of the extended following: recentring, the two passes, the
-// record, the branches left and the end of the run.
+// The frame of the extended following: recentring, the stages, the record
+// written once, the branches left and the end of the run.
 #include "suivi/suiveur.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
-
-#include "suivi/voisinage.h"
 
 namespace traject {
 
@@ -15,186 +16,161 @@ std::string Position(TPoint p) { return "x=" + std::to_string(p.x) + ", y=" + st
 
 }  // namespace
 
-void TSuiveur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
+bool TSuiveur::Analyse(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
   Bmp_ = &Bmp;
-  Passes_[0].clear();
-  Passes_[1].clear();
-  Decisions_.clear();
+  for (auto& p : Passes_) p.clear();
+  AmasVus_.clear();
+  EntreesAmas_.clear();
+  PassagesVus_.clear();
   Branches_.clear();
-  MarquesBranches_.clear();
-  Visites_.Vide();
-  Etats_.Vide();
   Arret_.reset();
   Ferme_ = false;
+  ClicPassage_ = suivi::Aucun;
+  Recentre_ = false;
+  Analyse_ = false;
   xE1 = yE1 = xE2 = yE2 = -1;
-  Depart_ = {xClic, yClic};
+  Clic_ = Depart_ = {xClic, yClic};
 
   // Recentring as the exact following does: the first marked cell, column
   // by column from the west.
   TMire m;
   LitMire(Bmp, xClic, yClic, CouleurTraj, m);
-  TPoint s{xClic, yClic};
   if (!m.Cellule[cMi]) {
     int i = 0;
     while (i < 9 && !m.Cellule[i]) ++i;
-    if (i == 9) {
-      Arret_ = TArret{s, "aucun pixel de la couleur suivie autour du clic"};
-      Termine();
-      return;
-    }
-    s = {xClic + i / 3 - 1, yClic + i % 3 - 1};
-    const TPoint v = Vu(s);
+    if (i == 9) return false;
+    Depart_ = {xClic + i / 3 - 1, yClic + i % 3 - 1};
+    Recentre_ = true;
+  }
+  Graphe_.Construit(Bmp, CouleurTraj, Depart_);
+  Analyse_ = true;
+  return true;
+}
+
+double TSuiveur::Epaisseur() const {
+  if (!Analyse_) return 0;
+  const double n = static_cast<double>(Graphe_.NbPixels()), b = static_cast<double>(Graphe_.NbBlocs());
+  return n > b ? n / (n - b) : n;
+}
+
+void TSuiveur::Acheve() {
+  if (!Analyse_) {
+    Arret_ = TArret{Depart_, "aucun pixel de la couleur suivie autour du clic"};
+    Termine();
+    return;
+  }
+  if (Recentre_) {
+    const TPoint v = Vu(Depart_);
     Rapports_.Info("Mire recentrée sur traj en x=" + std::to_string(v.x) + " y=" + std::to_string(v.y));
   }
-  Marques_.Dimensionne(Bmp.Largeur, Bmp.Hauteur);
-  for (uint8_t d = 1; d <= 8; ++d)
-    Decalages_[d] =
-        static_cast<std::size_t>(static_cast<std::ptrdiff_t>(DyDirection[d]) * Bmp.Largeur + DxDirection[d]);
-  Depart_ = s;
-  Marques_.Pose(s);
-
-  const TMasque masque = LitMire(Bmp, s.x, s.y, CouleurTraj, m);
-  TPoint premier;
-  const bool bande = BoutDeBande(s, premier);
-  Venue_ = bande ? s : ChoisitDepart(s, masque);
-
-  Passe_ = 0;
-  BandeCote_ = 0;
-  IndiceCroisement_ = -1;
-  NbEngage_ = 0;
-  JonctionIndice_ = -100;
-  Passes_[0].push_back(s);
-  TFin fin = TFin::Bout;
-  if (bande) {
-    // An end beside another stroke's: one way only, along its own row.
-    Signale("Fin de trait le long d'un autre", s);
-    Marques_.Pose(premier);
-    Passes_[0].push_back(premier);
-    fin = Marche(s);
-  } else if (masque != 0) {
-    fin = Marche(Venue_);
-  }
-  if (fin == TFin::Ferme) {
-    Ferme_ = true;
-  } else if (Venue_ != s) {
-    // The other way from the click, unless the click is an end.
-    Passe_ = 1;
-    BandeCote_ = 0;
-    IndiceCroisement_ = -1;
-    NbEngage_ = 0;
-    JonctionIndice_ = -100;
-    Passes_[1].push_back(s);
-    Marche(Passes_[0].size() > 1 ? Passes_[0][1] : s);
-  } else if (!bande && Passes_[0].size() > 1 && Fourche(s, Passes_[0][1], s, 0)) {
-    // The click is a cusp's vertex: out again along the shared arm, to the
-    // side pass 1 did not take.
-    Passe_ = 1;
-    BandeCote_ = 0;
-    IndiceCroisement_ = -1;
-    NbEngage_ = 0;
-    JonctionIndice_ = -100;
-    Passes_[1].push_back(s);
-    const TPoint premier = Passes_[0][1];
-    Marche(s, &premier);
-  }
+  Graphe_.Fusionne();
+  Graphe_.Apparie();
+  Parcourt();
   ReleveBranches();
   Termine();
 }
 
-// Two strokes side by side that end together, aligned or a pixel apart:
-// the click on one's end, whose first step runs along its row, straight
-// for a few pixels beside the other's, nothing behind but the other's end.
-bool TSuiveur::BoutDeBande(TPoint s, TPoint& premier) const {
-  constexpr int Longueur = 3;
-  const auto decale = [](TPoint p, TVecteur v, int k) { return TPoint{p.x + k * v.x, p.y + k * v.y}; };
-  for (const TVecteur dir : {TVecteur{1, 0}, TVecteur{-1, 0}, TVecteur{0, 1}, TVecteur{0, -1}}) {
-    for (const TVecteur n : {TVecteur{dir.y, dir.x}, TVecteur{-dir.y, -dir.x}}) {
-      bool droit = true;
-      for (int k = 1; k <= Longueur && droit; ++k)
-        droit = Couleur(decale(s, dir, k)) && Couleur(decale(decale(s, n, 1), dir, k));
-      if (!droit) continue;
-      const TPoint cote = decale(s, n, 1), derriere = decale(s, dir, -1);
-      const TPoint autreBout = decale(cote, dir, -1);
-      // Behind: nothing, or the other stroke's end a pixel further back.
-      const bool autreDepasse = Couleur(cote) && Couleur(autreBout) && !Couleur(decale(cote, dir, -2));
-      if (Couleur(derriere) || Couleur(decale(derriere, n, -1)) || Couleur(decale(s, n, -1))) continue;
-      if (Couleur(autreBout) && !autreDepasse) continue;
-      premier = decale(s, dir, 1);
-      return true;
-    }
-  }
-  return false;
-}
-
-// The start's second way, where pass 2 leaves and pass 1 pretends to come
-// from: of the two most opposite neighbours, the second in code order
-// (of pairs as opposite, one that bridged diagonals leave). A pixel beside
-// a crossing is joined to the other stroke by a side neighbour, so the
-// bridged diagonals alone would start along it. The start itself when the
-// click is an end, which has one way only.
-TPoint TSuiveur::ChoisitDepart(TPoint s, TMasque masque) const {
-  if (suivi::NombreDeBits(masque) < 2) return s;
-  const TMasque reduit = suivi::Reduit(masque);
-  int meilleur = -1;
-  uint8_t b = 0;
-  for (uint8_t i = 1; i <= 8; ++i) {
-    if (!(masque & Bit(static_cast<TDirection>(i)))) continue;
-    for (uint8_t j = static_cast<uint8_t>(i + 1); j <= 8; ++j) {
-      if (!(masque & Bit(static_cast<TDirection>(j)))) continue;
-      // The angle between two moves, in eighths of a turn: 4 is opposite.
-      const int ecart = std::abs(i - j) > 4 ? 8 - std::abs(i - j) : std::abs(i - j);
-      const bool simples =
-          (reduit & Bit(static_cast<TDirection>(i))) && (reduit & Bit(static_cast<TDirection>(j)));
-      const int score = 2 * ecart + simples;
-      if (score > meilleur) meilleur = score, b = j;
-    }
-  }
-  return {s.x + DxDirection[b], s.y + DyDirection[b]};
-}
-
-// Every connected group of unwalked pixels of the colour touching a pixel
-// where the walk decided is a branch it left; each is counted once, from
-// its first pixel, by marking a few of its pixels.
+// Every arm of a cluster the run went through that the run did not walk is
+// a branch left beside the curve: its first pixel, cluster by cluster in
+// the order the run met them, and round each from the pixel the run came
+// in by, counter-clockwise from the north.
 void TSuiveur::ReleveBranches() {
-  constexpr std::size_t Portee = 16;
-  std::vector<TPoint>& pile = MarquesBranches_;
-  for (const TPoint d : Decisions_) {
-    for (uint8_t k = 1; k <= 8; ++k) {
-      const TPoint u{d.x + DxDirection[k], d.y + DyDirection[k]};
-      if (!Libre(u)) continue;
-      Branches_.push_back(u);
-      Marques_.Pose(u);
-      std::size_t debut = pile.size(), lu = debut;
-      pile.push_back(u);
-      while (lu < pile.size() && pile.size() - debut < Portee) {
-        const TPoint v = pile[lu++];
-        for (uint8_t j = 1; j <= 8 && pile.size() - debut < Portee; ++j) {
-          const TPoint w{v.x + DxDirection[j], v.y + DyDirection[j]};
-          if (Libre(w)) {
-            Marques_.Pose(w);
-            pile.push_back(w);
-          }
-        }
+  const auto angle = [](TPoint de, TPoint vers) {
+    const double a = std::atan2(-(vers.y - de.y), vers.x - de.x) - std::numbers::pi / 2;
+    return a < -1e-9 ? a + 2 * std::numbers::pi : a;
+  };
+  std::vector<uint8_t> fait(Graphe_.Amas().size(), 0);
+  std::vector<std::pair<double, TPoint>> ici;
+  for (std::size_t k = 0; k < AmasVus_.size(); ++k) {
+    const int32_t c = AmasVus_[k];
+    if (fait[static_cast<std::size_t>(c)]) continue;
+    fait[static_cast<std::size_t>(c)] = 1;
+    ici.clear();
+    for (const suivi::TBras& b : Graphe_.Amas()[static_cast<std::size_t>(c)].Bras) {
+      if (AreteVue_[static_cast<std::size_t>(b.Arete)]) continue;
+      const suivi::TArete& a = Graphe_.Aretes()[static_cast<std::size_t>(b.Arete)];
+      const TPoint p = b.Cote == 0 ? a.Debut : a.Fin;
+      ici.push_back({angle(EntreesAmas_[k], p), p});
+    }
+    std::stable_sort(ici.begin(), ici.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (const auto& [a, p] : ici)
+      if (std::find(Branches_.begin(), Branches_.end(), p) == Branches_.end()) Branches_.push_back(p);
+    ReleveLignes(c);
+  }
+}
+
+// In a very shallow crossing read as two lines, a stroke with no arm of
+// its own that the run did not walk: each stretch of its own pixels is a
+// branch, from its pixel next to the run's.
+void TSuiveur::ReleveLignes(int32_t c) {
+  const suivi::TAmas& am = Graphe_.Amas()[static_cast<std::size_t>(c)];
+  if (!am.Rasant) return;
+  const std::vector<TPoint>& pool = Graphe_.Pool();
+  std::vector<TPoint> vus;
+  for (const auto& [amas, p] : PassagesVus_) {
+    if (amas != c) continue;
+    const suivi::TPassage& ps = am.Passages[static_cast<std::size_t>(p)];
+    vus.insert(vus.end(), pool.begin() + static_cast<std::ptrdiff_t>(ps.Debut),
+               pool.begin() + static_cast<std::ptrdiff_t>(ps.Debut + ps.Nombre));
+  }
+  const auto vu = [&](TPoint q) { return std::find(vus.begin(), vus.end(), q) != vus.end(); };
+  for (std::size_t k = 0; k < am.Passages.size(); ++k) {
+    const suivi::TPassage& ps = am.Passages[k];
+    if (ps.A != suivi::Aucun || !ps.Fait) continue;
+    bool pris = false;
+    for (const auto& [amas, p] : PassagesVus_) pris = pris || (amas == c && p == static_cast<int32_t>(k));
+    if (pris) continue;
+    const std::size_t debut = ps.Debut, fin = ps.Debut + ps.Nombre;
+    for (std::size_t i = debut; i < fin;) {
+      if (vu(pool[i])) {
+        ++i;
+        continue;
       }
+      std::size_t j = i;
+      while (j + 1 < fin && !vu(pool[j + 1])) ++j;
+      // The stretch's end that its stroke leaves by into the run's pixels.
+      const TPoint b = j + 1 < fin ? pool[j] : pool[i];
+      if ((j + 1 < fin || i > debut) && std::find(Branches_.begin(), Branches_.end(), b) == Branches_.end())
+        Branches_.push_back(b);
+      i = j + 1;
     }
   }
 }
 
 void TSuiveur::Termine() {
-  // Written in one run, as AjoutePoint would have one by one, then listed.
-  const std::vector<TPoint>& aller = Passes_[0];
-  const std::size_t retour = Ferme_ || Passes_[1].empty() ? 0 : Passes_[1].size() - 1;
-  const std::size_t total = aller.size() + retour;
+  // Written in one run, Traj sized once, then listed.
+  std::size_t n1 = 0, n2 = 0;
+  for (const TMorceau& m : Passes_[0]) n1 += m.Longueur();
+  for (const TMorceau& m : Passes_[1]) n2 += m.Longueur();
+  const std::size_t total = !Analyse_ ? 0 : Ferme_ ? n1 + 2 : n1 + 1 + n2;
   Trajectoire_.Listing.Reecrit(0);
-  while (Trajectoire_.Traj.size() < total) Trajectoire_.Allonge();
+  if (Trajectoire_.Traj.size() < total) Trajectoire_.Traj.resize(total);
   TPoint* t = Trajectoire_.Traj.data();
-  const TPoint o = Origine;
-  const auto enregistre = [&](TPoint p) { *t++ = {p.x + o.x, p.y + o.y}; };
-  if (Ferme_) {
-    for (const TPoint p : aller) enregistre(p);
-  } else {
-    for (auto i = aller.rbegin(); i != aller.rend(); ++i) enregistre(*i);
-    for (std::size_t i = 1; i <= retour; ++i) enregistre(Passes_[1][i]);
+  if (total > 0) {
+    if (Ferme_) {
+      // Once around from the click: pass 1 comes back to it.
+      *t++ = Depart_;
+      for (const TMorceau& m : Passes_[0]) {
+        Ecrit(m, t, false);
+        t += m.Longueur();
+      }
+      *t++ = Depart_;
+    } else {
+      // Pass 1 from its far end back to the click, then pass 2.
+      TPoint* fin = t + n1;
+      for (const TMorceau& m : Passes_[0]) {
+        fin -= m.Longueur();
+        Ecrit(m, fin, true);
+      }
+      t += n1;
+      *t++ = Depart_;
+      for (const TMorceau& m : Passes_[1]) {
+        Ecrit(m, t, false);
+        t += m.Longueur();
+      }
+    }
+    if (Origine.x != 0 || Origine.y != 0)
+      for (std::size_t i = 0; i < total; ++i) Trajectoire_.Traj[i] = Vu(Trajectoire_.Traj[i]);
   }
   const int32_t index = static_cast<int32_t>(total) - 1;
   Trajectoire_.ListeEcrits(0, static_cast<int32_t>(total));
@@ -203,22 +179,18 @@ void TSuiveur::Termine() {
     const TPoint e1 = Trajectoire_.Traj[0], e2 = Trajectoire_.Traj[static_cast<std::size_t>(index)];
     xE1 = e1.x, yE1 = e1.y, xE2 = e2.x, yE2 = e2.y;
   }
-  // Marks are cleared from the lists that set them.
-  for (const auto& passe : Passes_)
-    for (const TPoint p : passe) Marques_.Enleve(p);
-  for (const TPoint p : MarquesBranches_) Marques_.Enleve(p);
   // From here on, positions are the user's.
   for (TPoint& b : Branches_) b = Vu(b);
   if (Arret_) Arret_->Position = Vu(Arret_->Position);
 
   if (Ferme_) Rapports_.Info("Traj en circuit fermé");
   if (!Branches_.empty()) {
-    std::string t = std::to_string(Branches_.size()) +
-                    (Branches_.size() == 1 ? " branche laissée : " : " branches laissées : ");
+    std::string texte = std::to_string(Branches_.size()) +
+                        (Branches_.size() == 1 ? " branche laissée : " : " branches laissées : ");
     for (std::size_t i = 0; i < Branches_.size() && i < 4; ++i)
-      t += (i ? " ; " : "") + Position(Branches_[i]);
-    if (Branches_.size() > 4) t += " ; …";
-    Rapports_.Info(t);
+      texte += (i ? " ; " : "") + Position(Branches_[i]);
+    if (Branches_.size() > 4) texte += " ; …";
+    Rapports_.Info(texte);
   }
   if (Arret_) Rapports_.Info("Arrêt en " + Position(Arret_->Position) + " : " + Arret_->Raison);
 
@@ -229,6 +201,48 @@ void TSuiveur::Termine() {
   Rapports_.Etiquette(TEtiquette::labYE1, "yExt1 = " + std::to_string(yE1));
   Rapports_.Etiquette(TEtiquette::labXE2, "xExt2 = " + std::to_string(xE2));
   Rapports_.Etiquette(TEtiquette::labYE2, "yExt2 = " + std::to_string(yE2));
+}
+
+// The pixels of a piece at t on, in its order or reversed.
+void TSuiveur::Ecrit(const TMorceau& m, TPoint* t, bool inverse) const {
+  const std::size_t n = m.Longueur();
+  if (m.Arete == suivi::Aucun) {
+    const std::vector<TPoint>& pool = Graphe_.Pool();
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t j = m.Inverse ? m.Debut + n - 1 - i : m.Debut + i;
+      t[inverse ? n - 1 - i : i] = pool[j];
+    }
+    return;
+  }
+  const suivi::TArete& a = Graphe_.Aretes()[static_cast<std::size_t>(m.Arete)];
+  const int32_t bas = std::min(m.De, m.A);
+  // Pixels bas to bas + n - 1 of the edge, walked from its Debut, or from
+  // the click when they lie beyond it.
+  const bool descend = m.De > m.A;
+  const bool renverse = descend != inverse;
+  TPoint p = a.Debut;
+  int32_t k = 0;
+  if (m.Arete == Position_.Arete && Position_.Amas == suivi::Aucun && bas > Position_.Indice) {
+    p = Depart_;
+    k = Position_.Indice;
+  }
+  // Up to pixel bas, then each pixel stored as it is reached: forward, or
+  // from the piece's far end back.
+  if (k < bas)
+    Graphe_.Codes().Parcourt(a.Codes + static_cast<std::size_t>(k), static_cast<std::size_t>(bas - k),
+                             [&](uint8_t d) {
+                               p.x += DxDirection[d];
+                               p.y += DyDirection[d];
+                             });
+  TPoint* q = renverse ? t + n - 1 : t;
+  const std::ptrdiff_t pas = renverse ? -1 : 1;
+  *q = p;
+  Graphe_.Codes().Parcourt(a.Codes + static_cast<std::size_t>(bas), n - 1, [&](uint8_t d) {
+    p.x += DxDirection[d];
+    p.y += DyDirection[d];
+    q += pas;
+    *q = p;
+  });
 }
 
 void TSuiveur::Signale(std::string_view quoi, TPoint p) {

@@ -7,15 +7,15 @@
 // TTrajectoire as the exact following, so its callers need not know which
 // way ran.
 //
-// Plain pixels are walked from their 3 x 3 square alone; only where the
-// curve is not plain does the walk look further (its own past, the arms
-// ahead, the small clusters around it). Each pass walks away from the
-// click, one each way; everything they walk is kept.
+// The stroke is read as a small graph (graphe.h) and each junction decided
+// once, with all its arms in view; the route is then walked from the click
+// both ways and its points written once, at the end.
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "raster/couleur.h"
@@ -23,8 +23,7 @@
 #include "raster/pixels.h"
 #include "raster/rapports.h"
 #include "raster/trajectoire.h"
-#include "suivi/marques.h"
-#include "suivi/table_cles.h"
+#include "suivi/graphe.h"
 
 namespace traject {
 
@@ -40,17 +39,27 @@ class TSuiveur {
   TSuiveur(const TSuiveur&) = delete;
   TSuiveur& operator=(const TSuiveur&) = delete;
 
-  void Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic);
+  void Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
+    Analyse(Bmp, xClic, yClic);
+    Acheve();
+  }
+
+  // Numeriser in two steps, for a caller that first asks how wide the
+  // stroke is: Analyse reads the clicked stroke and reports nothing;
+  // Acheve follows it and records and reports the run, as Numeriser does.
+  // False when there is no pixel of the colour around the click.
+  bool Analyse(const TVueImage& Bmp, int32_t xClic, int32_t yClic);
+  void Acheve();
+  // Of the stroke analysed: its pixels over its pixels less its 2 x 2
+  // blocks. A one-pixel curve gives 1, corners, blocks and crossings of
+  // one-pixel lines near it; a band n pixels wide gives about n.
+  double Epaisseur() const;
 
   TCouleur CouleurTraj = clJaune;
   // Where the walked picture's (0, 0) lies in the one the user sees: a
   // prepared stroke is a crop. Every point, end, position and message is
   // given in the user's picture.
   TPoint Origine{0, 0};
-  // The picture walked is a thinned stroke's centreline, where a crossing
-  // often parts into two junctions joined by a bridge the other stroke
-  // shares: past the first, the way in is measured before it.
-  bool LigneCentrale = false;
   int32_t xE1 = -1, yE1 = -1, xE2 = -1, yE2 = -1;
 
   // Of the last run, valid until the next one: the first pixel of every
@@ -59,93 +68,58 @@ class TSuiveur {
   const std::optional<TArret>& Arret() const { return Arret_; }
 
  private:
-  enum class TFin : uint8_t { Suite, Bout, Ferme, Repetition, Arret };
-  enum class TGenre : uint8_t { Pas, Route, Retour, Bout, Repetition, Arret };
-
-  // What the walk does at a pixel that is not plain.
-  struct TAction {
-    TGenre Genre = TGenre::Bout;
-    TPoint Route[8];  // Pas: Route[0]; Route: NbRoute pixels in order
-    int NbRoute = 0;
-    int Recul = 0;                // Retour: pixels walked back before going on
-    bool SurTrajetSuivi = false;  // the step is onto pixels already walked
-    bool Poursuit = false;        // and on past the start, to free pixels beyond
-    std::string_view Raison;      // Arret
+  // A piece of the route: pixels De to A of an edge (either way), or a
+  // range of the graph's pool (reversed or not).
+  struct TMorceau {
+    int32_t Arete = suivi::Aucun;
+    int32_t De = 0, A = 0;
+    std::size_t Debut = 0, Nombre = 0;
+    bool Inverse = false;
+    std::size_t Longueur() const {
+      return Arete != suivi::Aucun ? static_cast<std::size_t>(std::abs(A - De) + 1) : Nombre;
+    }
+  };
+  // Where a pass goes next: along an edge, from its pixel Indice, towards
+  // its Fin (Sens 1) or its Debut (Sens -1).
+  struct TEtape {
+    int32_t Arete = suivi::Aucun;
+    int32_t Indice = 0;
+    int Sens = 1;
   };
 
-  struct TVecteur {
-    int32_t x = 0, y = 0;
-  };
-
-  TFin Marche(TPoint venue, const TPoint* premier = nullptr);
-  TAction Decide(TPoint p, TPoint prec, TMasque masque);
-  TAction Impasse(TPoint p) const;
-  bool Fourche(TPoint depart, TPoint suivant, TPoint bout, int recul) const;
-  bool Branche(TPoint b, TPoint u, TVecteur retour, int recul) const;
-  bool Noeud(TPoint p, TVecteur D, TPoint u, TAction& a) const;
-  // Where an arm leads. neuf: whether it reaches free pixels within a few
-  // steps; libres: stop before walked pixels; chemin: the arm's pixels.
-  TPoint Sonde(TPoint u, TPoint p, TVecteur D, bool* neuf = nullptr, bool libres = false,
-               TPoint* chemin = nullptr, int* longueur = nullptr) const;
-  bool Coin(TPoint prec, TPoint p, TPoint c, TPoint d) const;
-  TFin Avance(TPoint q, int& debutTentative);
-  void Tronque(int debut);
-
-  TPoint ChoisitDepart(TPoint s, TMasque masque) const;
-  bool BoutDeBande(TPoint s, TPoint& premier) const;
+  void Parcourt();
+  void Passe(int passe, TEtape etape);
+  bool Entre(int passe, int32_t amas, int32_t bras, TEtape& suite);
+  void DepuisAmas(int32_t amas);
+  bool EstDetour(int32_t arete, int cote) const;
+  void Visite(int32_t amas, int32_t bras);
   void ReleveBranches();
+  void ReleveLignes(int32_t amas);
   void Termine();
+  void Ecrit(const TMorceau& m, TPoint* t, bool inverse) const;
   void Signale(std::string_view quoi, TPoint p);
   TPoint Vu(TPoint p) const { return {p.x + Origine.x, p.y + Origine.y}; }
-
-  bool Couleur(TPoint q) const { return EstCouleurTraj(*Bmp_, q.x, q.y, CouleurTraj); }
-  // The marked neighbours of q, read inline.
-  TMasque Masque(TPoint q) const { return MasqueDe(TLecteurMire(*Bmp_, CouleurTraj).Lit(q.x, q.y)); }
-  bool Libre(TPoint q) const { return Couleur(q) && !Marques_.Lit(q); }
-  // The point k records behind the walk's last one, through the other pass
-  // when this one is short.
-  bool Derriere(int k, TPoint& p) const;
-  TVecteur Direction(TPoint p) const;
-  TVecteur Virage(TPoint p, TVecteur D) const;
-  int Histoire(TPoint p, TPoint* h, int n) const;
-  void Cotes(const TPoint* h, int n, int k, TVecteur D, int& gauche, int& droite) const;
-  int CoteDeBande(TPoint p, TVecteur D) const;
-  int LeLongDUnAutre(TPoint p, TVecteur D) const;
-  int DansLeProlongement(TPoint p, const TPoint* cand, double* ecarts, int n) const;
-  static uint64_t Cle(TPoint p, uint32_t extra = 0) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(p.x)) << 32 | static_cast<uint32_t>(p.y)) ^
-           (static_cast<uint64_t>(extra) << 60);
-  }
+  TPoint Dernier(int passe) const;
 
   TTrajectoire& Trajectoire_;
   TRapports& Rapports_;
   const TVueImage* Bmp_ = nullptr;
-  TPoint Depart_;
-  TPoint Venue_;  // pass 2's first pixel, where pass 1 does not go
-  int Passe_ = 0;
+  suivi::TGraphe Graphe_;
+  bool Analyse_ = false;   // a stroke was found by Analyse
+  bool Recentre_ = false;  // the click was moved onto the stroke
+  TPoint Clic_;            // the click as given
+  TPoint Depart_;          // the pixel the run starts from
+  suivi::TPositionClic Position_;
+  int32_t ClicPassage_ = suivi::Aucun;  // a click in a cluster: the pass through it
+  std::size_t ClicPool_ = 0;            // and its place in the pool
   bool Ferme_ = false;
-  int BandeCote_ = 0;  // out of a shallow crossing: the other stroke's side
-  TPoint BandeDernier_;
-  int IndiceCroisement_ = -1;  // where in the pass the walk last left a shallow crossing
-  // The arm chosen at the last crossing, from its first pixel, and where
-  // in the pass the walk chose it.
-  TPoint Engage_[22];  // up to 2 * Sondage + 2 pixels
-  int NbEngage_ = 0, EngageIndice_ = 0, EngageFenetre_ = 3;
-  double EngageBonus_ = 0.3;
-  // The way in at the last junction whose arms led apart, and where in the
-  // pass the walk was there.
-  TVecteur JonctionD_;
-  int JonctionIndice_ = -100;
-  // Buffers kept from run to run: the two passes (each from the start),
-  // the pixels where the walk decided, what the branch count marked.
-  std::vector<TPoint> Passes_[2];
-  std::vector<TPoint> Decisions_;
+  int Passe1Sens_ = 1;
+  std::vector<TMorceau> Passes_[2];
+  std::vector<uint8_t> AreteVue_;                         // per edge: walked by the run
+  std::vector<int32_t> AmasVus_;                          // clusters entered, in order
+  std::vector<TPoint> EntreesAmas_;                       // the pixel recorded before each
+  std::vector<std::pair<int32_t, int32_t>> PassagesVus_;  // cluster, pass: walked by the run
   std::vector<TPoint> Branches_;
-  std::vector<TPoint> MarquesBranches_;
-  suivi::TMarques Marques_;
-  std::size_t Decalages_[9] = {};  // a step's offset in Marques_, modulo 2^64
-  suivi::TTableCles Visites_;      // extra visits of a pixel
-  suivi::TTableCles Etats_;        // walks over walked pixels, per pixel and way in
   std::optional<TArret> Arret_;
 };
 

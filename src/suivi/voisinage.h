@@ -30,39 +30,76 @@ constexpr int NombreDeBits(TMasque m) {
   return n;
 }
 
-// The plain step: for a centre with mask m entered from direction venue
-// (the way back to the previous pixel), the way on, or Station when the
-// centre needs a decision. Plain means at most three marked neighbours, two
-// once bridged diagonals are set aside, one of them the way back. With it,
-// the marked diagonal the step reaches by its corner pixel, or Station: one
-// table, so a plain step costs one look-up.
-struct TPasSimple {
-  uint8_t Pas = Station;
-  uint8_t Diagonale = Station;
-};
-
-constexpr std::array<std::array<TPasSimple, 9>, 256> ConstruitPasSimples() {
-  std::array<std::array<TPasSimple, 9>, 256> t{};
+// The walk along an edge: for a centre of mask m entered from venue (the
+// direction back to the pixel before), the way on when the centre is plain
+// (two neighbours once bridged diagonals are set aside, venue one of them),
+// else Station. One look-up per step.
+constexpr std::array<std::array<uint8_t, 9>, 256> ConstruitSuites() {
+  std::array<std::array<uint8_t, 9>, 256> t{};
   for (uint32_t m = 0; m < 256; ++m) {
     const TMasque r = Reduit(static_cast<TMasque>(m));
-    if (NombreDeBits(static_cast<TMasque>(m)) > 3 || NombreDeBits(r) != 2) continue;
+    if (NombreDeBits(r) != 2) continue;
     for (uint8_t venue = 1; venue <= 8; ++venue) {
       if (!(r & Bit(static_cast<TDirection>(venue)))) continue;
-      uint8_t n = Station;
       for (uint8_t d = 1; d <= 8; ++d)
-        if (d != venue && (r & Bit(static_cast<TDirection>(d)))) n = d;
-      t[m][venue].Pas = n;
-      if (n % 2 == 0) continue;
-      const uint8_t cotes[2] = {static_cast<uint8_t>(n == Nord ? NordEst : n - 1),
-                                static_cast<uint8_t>(n + 1)};
-      for (const uint8_t d : cotes)
-        if (d != venue && (m & Bit(static_cast<TDirection>(d)))) t[m][venue].Diagonale = d;
+        if (d != venue && (r & Bit(static_cast<TDirection>(d)))) t[m][venue] = d;
     }
   }
   return t;
 }
 
-inline constexpr auto PasSimples = ConstruitPasSimples();
+inline constexpr auto Suites = ConstruitSuites();
+
+// The same step read from the 3 x 3 square itself (bit (dy + 1) * 3 + dx +
+// 1, TVoisinage) and the move that came in: the way on in the low four
+// bits (Station when the centre is not plain), then whether the centre
+// tops a 2 x 2 block (PasBloc) and whether it is an end (PasBout). One
+// load per step, nothing computed.
+inline constexpr uint8_t PasBloc = 16, PasBout = 32;
+
+constexpr std::array<std::array<uint8_t, 9>, 512> ConstruitPas() {
+  std::array<std::array<uint8_t, 9>, 512> t{};
+  for (uint32_t v = 0; v < 512; ++v) {
+    TMasque m = 0;
+    for (uint8_t d = 1; d <= 8; ++d) {
+      const int b = (DyDirection[d] + 1) * 3 + DxDirection[d] + 1;
+      if ((v >> b) & 1) m = static_cast<TMasque>(m | Bit(static_cast<TDirection>(d)));
+    }
+    const TMasque r = Reduit(m);
+    for (uint8_t arrivee = 1; arrivee <= 8; ++arrivee) {
+      const uint8_t venue = static_cast<uint8_t>((arrivee + 3) % 8 + 1);
+      uint8_t e = 0;
+      if (NombreDeBits(r) == 2 && (r & Bit(static_cast<TDirection>(venue))))
+        for (uint8_t d = 1; d <= 8; ++d)
+          if (d != venue && (r & Bit(static_cast<TDirection>(d)))) e = d;
+      const TMasque b = Bit(Est) | Bit(Sud) | Bit(SudEst);
+      if ((m & b) == b) e |= PasBloc;
+      if (NombreDeBits(r) <= 1) e |= PasBout;
+      t[v][arrivee] = e;
+    }
+  }
+  return t;
+}
+
+inline constexpr auto Pas9 = ConstruitPas();
+
+// A pixel's neighbours once bridged diagonals are set aside: 1 an end, 2
+// plain, 3 or more a junction.
+constexpr std::array<uint8_t, 256> ConstruitDegres() {
+  std::array<uint8_t, 256> t{};
+  for (uint32_t m = 0; m < 256; ++m)
+    t[m] = static_cast<uint8_t>(NombreDeBits(Reduit(static_cast<TMasque>(m))));
+  return t;
+}
+
+inline constexpr auto Degres = ConstruitDegres();
+
+// Whether the pixel is the top left of a 2 x 2 block of the colour: each
+// block is counted once, from that pixel.
+constexpr bool HautGaucheDeBloc(TMasque m) {
+  const TMasque b = Bit(Est) | Bit(Sud) | Bit(SudEst);
+  return (m & b) == b;
+}
 
 // The direction of a one-pixel move, Station when it is none.
 constexpr std::array<uint8_t, 9> ConstruitDirectionsDesPas() {

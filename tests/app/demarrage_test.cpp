@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -14,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QToolButton>
@@ -665,6 +668,67 @@ class TestDemarrage : public QObject {
     app::MontreBoite(nullptr, app::TTypeBoite::Information, QStringLiteral("Deb/bord gauche"));
     QCOMPARE(titre, QStringLiteral("traject"));
     QVERIFY2(largeur >= attendue, qPrintable(QStringLiteral("%1 < %2").arg(largeur).arg(attendue)));
+  }
+
+  // Without XDG_RUNTIME_DIR, the folder Qt falls back to is made as Qt
+  // wants it and named, so that Qt has nothing to say on standard error;
+  // a path that cannot be ours is left to Qt.
+  void runtimeFolderWithoutXdg_data() {
+    QTest::addColumn<int>("avant");
+    QTest::addColumn<bool>("pris");
+    QTest::newRow("absent") << 0 << true;
+    QTest::newRow("déjà là, 0700") << 1 << true;
+    QTest::newRow("déjà là, 0755") << 2 << true;
+    QTest::newRow("lien vers un dossier") << 3 << false;
+    QTest::newRow("fichier") << 4 << false;
+  }
+  void runtimeFolderWithoutXdg() {
+    QFETCH(int, avant);
+    QFETCH(bool, pris);
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QByteArray tmpdir = qgetenv("TMPDIR"), xdg = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString dossier = temp.path() + QStringLiteral("/runtime-") + QFileInfo(temp.path()).owner();
+    const QFileDevice::Permissions prives = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                            QFileDevice::WriteUser | QFileDevice::ExeUser;
+    if (avant == 1 || avant == 2) QVERIFY(QDir().mkdir(dossier));
+    if (avant == 1) QVERIFY(QFile::setPermissions(dossier, prives));
+    if (avant == 2)
+      QVERIFY(QFile::setPermissions(dossier, prives | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                 QFileDevice::ReadOther | QFileDevice::ExeOther));
+    if (avant == 3)
+      QVERIFY(QDir().mkdir(temp.path() + QStringLiteral("/ailleurs")) &&
+              QFile::link(temp.path() + QStringLiteral("/ailleurs"), dossier));
+    if (avant == 4) {
+      QFile f(dossier);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    app::PrepareDossierExecution();
+    const QString nomme = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    static QStringList dits;
+    dits.clear();
+    const QtMessageHandler precedent =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { dits << m; });
+    const QString qt = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    qInstallMessageHandler(precedent);
+    qputenv("TMPDIR", tmpdir);
+    if (xdg.isEmpty())
+      qunsetenv("XDG_RUNTIME_DIR");
+    else
+      qputenv("XDG_RUNTIME_DIR", xdg);
+    if (tmpdir.isEmpty()) qunsetenv("TMPDIR");
+    if (!pris) {
+      QCOMPARE(nomme, QString());
+      return;
+    }
+    QCOMPARE(nomme, dossier);
+    QVERIFY(QFileInfo(dossier).isDir());
+    QCOMPARE(QFileInfo(dossier).permissions(), prives);
+    QCOMPARE(qt, dossier);
+    QCOMPARE(dits, QStringList());
   }
 
   void qtDialogsInFrench() {

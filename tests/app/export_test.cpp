@@ -22,10 +22,13 @@ using namespace traject::test;
 namespace {
 
 // Notes its pid and arguments, then waits; a quit request is noted too.
+// The trap is set before the arguments show, so a quit asked as soon as
+// the test sees the editor is never missed.
 constexpr const char* ScriptEditeur = R"(#!/bin/sh
 j="$TRAJECT_ESSAI_JOURNAL"
-for a in "$@"; do printf '%s\n' "$a"; done > "$j/args.$$"
 trap 'echo quitte > "$j/fin.$$"; exit 0' TERM
+for a in "$@"; do printf '%s\n' "$a"; done > "$j/.args.$$"
+mv "$j/.args.$$" "$j/args.$$"
 while :; do sleep 0.05; done
 )";
 
@@ -421,12 +424,14 @@ class TestExport : public QObject {
       QCOMPARE(octets, QByteArray(listing.data(), static_cast<qsizetype>(listing.size())));
       QVERIFY(octets.startsWith("Trajectoire :\r\nn\xB0  X   Y\r\n"));
     } else {
+      // The picture without the control trace: the line as it was drawn.
       QImage lue;
       QVERIFY(lue.loadFromData(octets, nom.endsWith(QStringLiteral(".bmp")) ? "BMP" : "PNG"));
-      QCOMPARE(lue.convertToFormat(QImage::Format_BGR888),
-               v_->Image1->Image().copy(QRect(QPoint(0, 0), v_->Image1->Etendue())));
-      QCOMPARE(LitPixel(lue.convertToFormat(QImage::Format_BGR888).constScanLine(450) + 3 * 40),
-               clVertCitron);
+      QImage attendue = v_->Image1->Image().copy(QRect(QPoint(0, 0), v_->Image1->Etendue()));
+      for (int i = 0; i < 25; ++i)
+        attendue.setPixelColor(v_->Trajectoire.Traj[i].x, 450, QColor(255, 255, 0));
+      QCOMPARE(lue.convertToFormat(QImage::Format_BGR888), attendue);
+      QCOMPARE(LitPixel(lue.convertToFormat(QImage::Format_BGR888).constScanLine(450) + 3 * 40), clJaune);
     }
     QCOMPARE(v_->labInfos->toolTip(), QStringLiteral("Enregistré dans ") + chemin);
     QVERIFY(!QFile::exists(QStringLiteral("Trajectoire.txt")));

@@ -22,7 +22,7 @@
 #include "app/controle_image.h"
 #include "app/fenetre.h"
 #include "app/messages.h"
-#include "imageio/fichier_image.h"
+#include "imageio/fichier_image_qt.h"
 
 namespace traject::test {
 
@@ -45,6 +45,7 @@ class TAccesFenetre : public app::TControles {
         NumerisationEnCours(f.NumerisationEnCours),
         ProcessusNotePad(f.ProcessusNotePad),
         ValSurface(f.ValSurface),
+        Courbes(f.Courbes_),
         F_(f) {}
 
   const TTrajectoire& Trajectoire;
@@ -56,6 +57,9 @@ class TAccesFenetre : public app::TControles {
   const bool& NumerisationEnCours;
   const int64_t& ProcessusNotePad;
   const long double& ValSurface;
+  const app::TCourbesGardees& Courbes;
+  // Stands in for a calibration of the axes.
+  void FixeAxes(const app::TConversionAxes* axes) const { F_.Axes_ = axes; }
 
   const QImage* BmpTravail() const { return F_.BmpTravail(); }
   void PositionneMire(int32_t x, int32_t y) const { F_.PositionneMire(x, y); }
@@ -109,10 +113,10 @@ inline TCouleur CouleurTravail(TF_Contour& f, int x, int y) {
 }
 
 // The user's gestures on the picture control, at pixels of the picture:
-// where the view is scrolled, the control's position is the pixel less the
-// scroll. QTest moves the real cursor, so a move to where it already is
-// would not reach the window: come from the next pixel.
-inline QPoint SurControle(TF_Contour& f, QPoint pixel) { return pixel - TAccesFenetre(f).Image1->Decalage(); }
+// where the view is scrolled or zoomed, the control's position is that of
+// the pixel's centre. QTest moves the real cursor, so a move to where it
+// already is would not reach the window: come from the next pixel.
+inline QPoint SurControle(TF_Contour& f, QPoint pixel) { return TAccesFenetre(f).Image1->PositionDe(pixel); }
 
 inline void Survole(TF_Contour& f, int x, int y) {
   QWidget* image = TAccesFenetre(f).Image1;
@@ -198,7 +202,12 @@ inline bool ChargeImageTest(TF_Contour& f, const QImage& image, const QString& d
   if (!SauveBmp24(image, chemin, raison)) return false;
   ChargeParDialogue(f, chemin);
   const TAccesFenetre v(f);
-  return v.BmpTravail() == &v.Image1->Image() && v.Image1->Image() == image;
+  if (v.BmpTravail() == &v.Image1->Image() && v.Image1->Image() == image) return true;
+  // Says what came instead, so that a failure tells a wrong file from a bad read.
+  const QImage* travail = v.BmpTravail();
+  qWarning("chargé au lieu de %s (%dx%d) : %dx%d", qPrintable(chemin), image.width(), image.height(),
+           travail ? travail->width() : -1, travail ? travail->height() : -1);
+  return false;
 }
 
 // Keys as the window system delivers them: to the window, then the focus.

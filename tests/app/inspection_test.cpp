@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cursor inspection, the nine-cell panel and the keyboard.
 #include <QCursor>
+#include <QFile>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -388,6 +389,26 @@ class TestInspection : public QObject {
     QCOMPARE(textes[4], QStringLiteral("mireCL \nco=0\nli=0\nclYellow"));
     QCOMPARE(textes[8], QStringLiteral("mireCL \nco=1\nli=1\nclBlack"));
     QCOMPARE(boites.Boites[0].Titre, QStringLiteral("traject"));
+  }
+
+  // A picture with NAME.repere.json beside it: the caption gives the plot's
+  // units too, and the next picture without one takes them away.
+  void calibratedPictureCaptionGivesPlotUnits() {
+    QFile repere(dossier_.path() + QStringLiteral("/cal.repere.json"));
+    QVERIFY(repere.open(QIODevice::WriteOnly));
+    repere.write(R"({"points": [{"px": 0, "py": 20, "x": 0}, {"px": 10, "py": 20, "x": 1},
+                                {"px": 0, "py": 20, "y": 0}, {"px": 0, "py": 10, "y": 100}]})");
+    repere.close();
+    QImage rouge(40, 30, QImage::Format_BGR888);
+    rouge.fill(Qt::red);
+    QVERIFY(ChargeImageTest(*f_, rouge, dossier_.path(), QStringLiteral("cal.bmp")));
+    Survole(*f_, 5, 15);
+    QCOMPARE(v_->labCoor->text(), QStringLiteral("x=5\ny=15\nclRed\nX=0,5\nY=50"));
+    Survole(*f_, 30, 25);
+    QCOMPARE(v_->labCoor->text(), QStringLiteral("x=30\ny=25\nclRed\nX=3\nY=-50"));
+    QVERIFY(ChargeImageTest(*f_, ImageInspection(), dossier_.path()));
+    Survole(*f_, 60, 50);
+    QCOMPARE(v_->labCoor->text(), QStringLiteral("x=60\ny=50\nclRed"));
   }
 };
 

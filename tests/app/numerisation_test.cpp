@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "app/demarrage.h"
+#include "common/droits_stricts.h"
 #include "common/fichiers_casses.h"
 #include "common/spirale.h"
 #include "fenetre_test.h"
@@ -335,7 +336,8 @@ class TestNumerisation : public QObject {
     QTest::mouseClick(v.btnChargerBMP, Qt::LeftButton);
     QCOMPARE(titre, QStringLiteral(" Sélectionner fichier trajectoire"));
     QCOMPARE(dossier, QDir::current().canonicalPath());  // not the program's folder
-    QCOMPARE(filtres, QStringList({QStringLiteral("fichiers (*.bmp)"), QStringLiteral("tous (*.*)")}));
+    QCOMPARE(filtres, QStringList({QStringLiteral("images (*.bmp *.png *.jpg *.jpeg *.pbm *.pgm *.ppm)"),
+                                   QStringLiteral("fichiers (*.bmp)"), QStringLiteral("tous (*.*)")}));
     QCOMPARE(suffixe, QStringLiteral("bmp"));
     QCOMPARE(v.Image1->Image(), image);
     QCOMPARE(v.BmpTravail(), travail);
@@ -381,6 +383,40 @@ class TestNumerisation : public QObject {
     for (const TVu& vu : vus) QCOMPARE(vu.Nom, QString());
     QCOMPARE(vus[1].Dossier, QDir(ailleurs.path()).absolutePath());
     QCOMPARE(vus[2].Dossier, QDir(ailleurs.path()).absolutePath());
+  }
+
+  // The dialog is reused: the file picked last must not stay selected, or a
+  // name typed while the focus is elsewhere in the dialog (it is not active
+  // yet on a loaded machine) selects its file beside the old one, and the
+  // old one is loaded.
+  void openDialogForgetsTheLastFile() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    const QImage un = ImageDe({"YYYY"}), deux = ImageDe({"RR", "RR"});
+    QString raison;
+    QVERIFY(SauveBmp24(un, dossier_.filePath(QStringLiteral("oubli_un.bmp")), raison));
+    QVERIFY(SauveBmp24(deux, dossier_.filePath(QStringLiteral("oubli_deux.bmp")), raison));
+    // The second opens in their folder, and the folder stays for the third.
+    ChargeParDialogue(*f, dossier_.filePath(QStringLiteral("oubli_un.bmp")));
+    ChargeParDialogue(*f, dossier_.filePath(QStringLiteral("oubli_deux.bmp")));
+    QCOMPARE(v.Image1->Image(), deux);
+    bool ailleurs = false;
+    QuandModal([this, &ailleurs](QWidget* w) {
+      auto* d = qobject_cast<QFileDialog*>(w);
+      auto* nom = d ? d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+      auto* dossiers = d ? d->findChild<QWidget*>(QStringLiteral("lookInCombo")) : nullptr;
+      auto* boutons = d ? d->findChild<QDialogButtonBox*>() : nullptr;
+      if (!nom || !dossiers || !boutons || !boutons->button(QDialogButtonBox::Open))
+        return d ? d->reject() : void();
+      dossiers->setFocus();
+      ailleurs = QTest::qWaitFor([&] { return dossiers->hasFocus(); });
+      nom->setText(dossier_.filePath(QStringLiteral("oubli_un.bmp")));
+      boutons->button(QDialogButtonBox::Open)->click();
+    });
+    QTest::mouseClick(v.btnChargerBMP, Qt::LeftButton);
+    QVERIFY(ailleurs);
+    QCOMPARE(v.Image1->Image(), un);
   }
 
   // Started from its own folder (a copy beside its pictures, or bin/), the
@@ -490,8 +526,6 @@ class TestNumerisation : public QObject {
     // that does not exist.
     if (std::string_view(c.Nom) == "dossier" || std::string_view(c.Nom) == "introuvable")
       QSKIP("the open dialog cannot return this");
-    if (std::string_view(c.Nom) == "sans_droit_de_lecture" && ::geteuid() == 0)
-      QSKIP("root reads a file whatever its permissions");
     auto f = FenetreMontree();
     QVERIFY(f);
     const TAccesFenetre v(*f);
@@ -511,7 +545,12 @@ class TestNumerisation : public QObject {
     if (c.Preparation) QVERIFY(c.Preparation(chemin));
 
     TBoitesCapturees boites;
-    ChargeParDialogue(*f, chemin);
+    {
+      // As a user loads it, root included: a file without read permission is refused.
+      const test::TDroitsStrictsDuFil droits;
+      QVERIFY(droits.Tenu());
+      ChargeParDialogue(*f, chemin);
+    }
     QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
     QFile::remove(chemin);
     QCOMPARE(boites.Boites.size(), std::size_t(1));

@@ -13,7 +13,7 @@
 
 #include "common/image_ascii.h"
 #include "common/processus.h"
-#include "imageio/fichier_image.h"
+#include "imageio/fichier_image_qt.h"
 
 namespace traject::test {
 
@@ -26,6 +26,18 @@ struct TSortieCli {
 inline TSortieCli LanceCli(const std::vector<std::string>& args, const std::string& entree = {}) {
   const TSortie s = Lance(TRAJECT_CLI, args, 30000, entree);
   return {s.Code, s.Sortie, s.Erreur};
+}
+
+// A usage error: code 2, nothing on standard output, and on standard error
+// one line that says why and points to --help, not the whole help.
+inline ::testing::AssertionResult ErreurUsage(const TSortieCli& s) {
+  const std::string_view fin = ". Voir « traject-cli --help ».\n";
+  if (s.code != 2) return ::testing::AssertionFailure() << "code " << s.code << ", not 2: " << s.err;
+  if (!s.out.empty()) return ::testing::AssertionFailure() << "standard output: " << s.out;
+  if (s.err.rfind("traject-cli : ", 0) != 0 || s.err.find('\n') != s.err.size() - 1 ||
+      s.err.size() < fin.size() || s.err.compare(s.err.size() - fin.size(), fin.size(), fin) != 0)
+    return ::testing::AssertionFailure() << "not one line pointing to --help: " << s.err;
+  return ::testing::AssertionSuccess();
 }
 
 class TBancCli : public ::testing::Test {

@@ -7,12 +7,14 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "cli/banc_cli.h"
 #include "common/lecture_seule.h"
-#include "imageio/fichier_image.h"
+#include "imageio/fichier_image_qt.h"
 
 namespace traject {
 namespace {
@@ -112,30 +114,146 @@ TEST_F(Cli, NoColourAtThePoint) {
   const Sortie s = Lance({"trace", image, "0", "0"});
   EXPECT_EQ(s.code, 3);
   EXPECT_EQ(nlohmann::json::parse(s.out), nlohmann::json::parse(R"({"colour": null})"));
-  // Clicks outside the picture are no error either.
-  EXPECT_EQ(Lance({"trace", image, "-50", "9999"}).code, 3);
+  // Beside the picture, its square still meets it: no colour, no error.
+  EXPECT_EQ(Lance({"trace", image, "-1", "3"}).code, 3);
 }
 
-TEST_F(Cli, BadArgumentsGiveTheUsage) {
-  const std::string image = Ecrit("x.bmp", {"#"});
-  const std::vector<std::vector<std::string>> cas = {
-      {},
-      {"trace"},
-      {"trace", image, "1"},
-      {"trace", image, "1", "deux"},
-      {"trace", image, "1", "2", "--inconnue"},
-      {"trace", image, "1", "2", "--listing"},
-      {"dessine"},
+// A point the click's square cannot reach is refused before any run, by
+// trace as by batch and in the same words, up to the integer limits and
+// past them: nothing on the way may overflow.
+TEST_F(Cli, PointsOutsideThePictureAreRefusedInTraceAsInBatch) {
+  const std::string image = Ecrit("p.bmp", {"#...", ".#..", "..#."});  // 4 x 3
+  struct TCas {
+    std::string x, y;
+    bool dedans;
   };
-  for (const auto& args : cas) {
+  const std::vector<TCas> cas = {
+      {"-1", "-1", true},
+      {"4", "3", true},
+      {"-2", "0", false},
+      {"0", "4", false},
+      {"5", "1", false},
+      {"-2147483648", "0", false},
+      {"0", "-2147483648", false},
+      {"2147483647", "2147483647", false},
+      {"2147483648", "1", false},
+      {"-2147483649", "1", false},
+      {"1", "99999999999999999999999999999999", false},
+      {"-99999999999999999999999999999999", "1", false},
+  };
+  for (const TCas& c : cas) {
+    const std::string message = "le point (" + c.x + ", " + c.y + ") est hors de l'image (4 x 3)";
+    for (const std::vector<std::string>& suivi :
+         {std::vector<std::string>{}, {"--etendu"}, {"--tolerance", "5"}}) {
+      SCOPED_TRACE(c.x + " " + c.y + (suivi.empty() ? "" : " " + suivi[0]));
+      std::vector<std::string> args = {"trace", image, c.x, c.y};
+      args.insert(args.end(), suivi.begin(), suivi.end());
+      const Sortie s = Lance(args);
+      if (c.dedans) {
+        EXPECT_TRUE(s.code == 0 || s.code == 3) << s.code << s.err;
+        continue;
+      }
+      EXPECT_EQ(s.code, 2) << s.err;
+      EXPECT_EQ(s.err, "traject-cli : " + message + ". Voir « traject-cli --help ».\n");
+      EXPECT_TRUE(s.out.empty()) << s.out;
+    }
+    if (c.dedans || c.x.size() > 20 || c.y.size() > 20) continue;  // JSON holds no such integer
+    const auto lot = test::LanceCli({"batch", "-"}, R"({"image": ")" + image + R"(", "x": )" + c.x +
+                                                        R"(, "y": )" + c.y + R"(, "tolerance": 5})" + "\n");
+    EXPECT_EQ(lot.code, 4) << lot.err;
+    EXPECT_EQ(nlohmann::json::parse(lot.out)["erreur"], message) << lot.out;
+  }
+  // Integers JSON takes beyond 64 bits signed are outside too.
+  const auto lot =
+      test::LanceCli({"batch", "-"}, R"({"image": ")" + image +
+                                         R"(", "x": 18446744073709551615, "y": -9223372036854775808})");
+  EXPECT_EQ(nlohmann::json::parse(lot.out)["erreur"],
+            "le point (18446744073709551615, -9223372036854775808) est hors de l'image (4 x 3)")
+      << lot.out;
+}
+
+// One line that says why and points to --help; the help itself on
+// standard output with code 0.
+TEST_F(Cli, UsageErrorsAreOneLineTheHelpIsWhole) {
+  const std::string image = Ecrit("x.bmp", {"#"});
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cas = {
+      {{}, "commande manquante"},
+      {{"trace"}, "trace attend IMAGE X Y"},
+      {{"trace", image, "1"}, "trace attend IMAGE X Y"},
+      {{"trace", image, "1", "deux"}, "X et Y doivent être des entiers"},
+      {{"trace", image, "1", "2", "--inconnue"}, "option inconnue « --inconnue »"},
+      {{"trace", image, "1", "2", "--listing"}, "--listing attend un nom de fichier"},
+      // An empty name would write nothing and pass for done.
+      {{"trace", image, "1", "2", "--listing", ""}, "--listing attend un nom de fichier"},
+      {{"trace", image, "1", "2", "--csv", ""}, "--csv attend un nom de fichier"},
+      {{"dessine"}, "commande inconnue « dessine »"},
+      {{"--Version"}, "commande inconnue « --Version »"},
+  };
+  for (const auto& [args, raison] : cas) {
     const Sortie s = Lance(args);
-    EXPECT_EQ(s.code, 2) << args.size();
-    EXPECT_NE(s.err.find("Utilisation"), std::string::npos);
-    EXPECT_TRUE(s.out.empty());
+    EXPECT_TRUE(ErreurUsage(s)) << args.size();
+    EXPECT_EQ(s.err, "traject-cli : " + raison + ". Voir « traject-cli --help ».\n");
   }
   const Sortie aide = Lance({"--help"});
   EXPECT_EQ(aide.code, 0);
   EXPECT_NE(aide.out.find("Codes de sortie"), std::string::npos);
+  for (const char* format : {"1, 4, 8, 16, 24 ou 32 bits", "RLE4, RLE8", "PNG", "PBM", "PGM", "PPM", "JPEG"})
+    EXPECT_NE(aide.out.find(format), std::string::npos) << format;
+}
+
+// Both programs say the project's version, with no display for the window.
+TEST_F(Cli, BothProgramsSayTheVersion) {
+  QProcessEnvironment sansAffichage = QProcessEnvironment::systemEnvironment();
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    sansAffichage.remove(QString::fromLatin1(v));
+  for (const auto& [programme, nom] : {std::pair{TRAJECT_CLI, "traject-cli"}, {TRAJECT_FENETRE, "traject"}}) {
+    const test::TSortie s = test::Lance(programme, {"--version"}, 30000, {}, sansAffichage);
+    EXPECT_EQ(s.Code, 0) << nom;
+    EXPECT_EQ(s.Sortie, std::string(nom) + " " TRAJECT_VERSION "\n");
+    EXPECT_EQ(s.Erreur, "");
+  }
+}
+
+// Scripts read standard error: whatever the environment says to Qt, it holds
+// our French lines only, each command's own.
+TEST_F(Cli, StandardErrorHoldsOnlyOurOwnLines) {
+  const std::string image = Ecrit("e.bmp", {"....", ".##.", "...."});
+  const std::string liste = Dossier() + "/l.jsonl";
+  { std::ofstream(liste) << "{\"image\": \"" << image << "\", \"x\": 1, \"y\": 1}\n"; }
+  const std::string absent = Dossier() + "/absent.bmp";
+  struct TCas {
+    std::vector<std::string> Args;
+    std::string Erreur;  // its start; empty: nothing at all
+  };
+  const std::vector<TCas> cas = {
+      {{"trace", image, "1", "1"}, ""},
+      {{"trace", image, "1", "1", "--tolerance", "40"}, ""},
+      {{"trace-all", image}, "traject-cli trace-all : "},
+      {{"batch", liste}, "traject-cli batch : "},
+      {{"demo", "accueil", Dossier() + "/page.bmp", "--size", "200x100"}, ""},
+      {{"trace", absent, "1", "1"},
+       "Impossible d'ouvrir le fichier « " + absent + " » : fichier introuvable."},
+      {{"trace", image, "1"}, "traject-cli : trace attend IMAGE X Y."},
+  };
+  // No runtime folder, no platform, no home (root's cron, a container),
+  // then Qt asked to say everything it can.
+  QProcessEnvironment nu = QProcessEnvironment::systemEnvironment();
+  for (const char* v : {"XDG_RUNTIME_DIR", "QT_QPA_PLATFORM", "HOME", "DISPLAY", "WAYLAND_DISPLAY"})
+    nu.remove(QString::fromLatin1(v));
+  QProcessEnvironment bavard = nu;
+  bavard.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*=true"));
+  bavard.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
+  for (const QProcessEnvironment& env : {nu, bavard})
+    for (const TCas& c : cas) {
+      SCOPED_TRACE(c.Args[0] + (env.contains(QStringLiteral("QT_LOGGING_RULES")) ? ", Qt bavard" : ""));
+      const test::TSortie s = test::Lance(TRAJECT_CLI, c.Args, 30000, {}, env);
+      if (c.Erreur.empty()) {
+        EXPECT_EQ(s.Erreur, "");
+      } else {
+        EXPECT_EQ(s.Erreur.rfind(c.Erreur, 0), 0u) << s.Erreur;
+        EXPECT_EQ(std::count(s.Erreur.begin(), s.Erreur.end(), '\n'), 1) << s.Erreur;
+      }
+    }
 }
 
 TEST_F(Cli, UnreadableFilesExitOneNamingTheFile) {
@@ -189,6 +307,13 @@ TEST_F(Cli, FullStandardOutputIsAFileError) {
               std::string::npos)
         << err;
   }
+  QProcess aide;
+  aide.setStandardOutputFile(QStringLiteral("/dev/full"));
+  aide.start(QStringLiteral(TRAJECT_CLI), {QStringLiteral("--help")});
+  ASSERT_TRUE(aide.waitForFinished(30000));
+  EXPECT_EQ(aide.exitCode(), 1);
+  EXPECT_EQ(aide.readAllStandardError().toStdString(),
+            "traject-cli : impossible d'écrire la sortie standard : plus de place sur le disque.\n");
 }
 
 TEST_F(Cli, UnwritableListingIsAFileError) {

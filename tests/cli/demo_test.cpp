@@ -10,10 +10,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli/banc_cli.h"
 #include "common/processus.h"
 #include "demos/outils.h"
 #include "demos/pages.h"
-#include "imageio/fichier_image.h"
+#include "imageio/fichier_image_qt.h"
 
 namespace traject::demos {
 namespace {
@@ -89,15 +90,25 @@ TEST_F(CliDemo, BadArgumentsAndAnUnwritableFile) {
       {"demo", "exemples", f, "--couleur", "jaune"},
       {"demo", "exemples", f, "autre"},
   };
-  for (const auto& args : mauvais) {
-    const Sortie s = Lance(args);
-    EXPECT_EQ(s.code, 2) << args.size();
-    EXPECT_NE(s.err.find("traject-cli demo"), std::string::npos);  // the usage follows
-  }
+  for (const auto& args : mauvais) EXPECT_TRUE(test::ErreurUsage(test::LanceCli(args))) << args.back();
   EXPECT_FALSE(QFile::exists(QString::fromStdString(f)));
   const Sortie s = Lance({"demo", "accueil", Chemin("absent/x.bmp")});
   EXPECT_EQ(s.code, 1);
   EXPECT_NE(s.err.find("Impossible d'écrire le fichier"), std::string::npos) << s.err;
+}
+
+// The page's text is drawn by a helper program beside traject-cli (or in
+// libexec/traject once installed): a copy of traject-cli alone says what is
+// missing rather than fail in silence.
+TEST_F(CliDemo, WithoutItsHelperSaysSo) {
+  const QString seul = dossier_.filePath(QStringLiteral("traject-cli"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJECT_CLI), seul));
+  const test::TSortie s = test::Lance(seul.toStdString(), {"demo", "accueil", Chemin("page.bmp")});
+  EXPECT_EQ(s.Code, 1);
+  EXPECT_EQ(s.Erreur,
+            "traject-cli : le programme qui dessine les pages (traject-demo) est introuvable à côté de "
+            "traject-cli ; installez traject en entier.\n");
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(Chemin("page.bmp"))));
 }
 
 }  // namespace

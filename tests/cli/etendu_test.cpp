@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QProcess>
 #include <csignal>
 #include <fstream>
@@ -113,7 +114,7 @@ TEST_F(Etendu, EachCaseGivesItsKeysAndValues) {
       {"crossing", Croix, 0, 0, {"--etendu"}, 0, "etendu", 0x00FFFF, 0, 0, false, 9, 2},
       // Nothing near: no colour, and why.
       {"no stroke", Blanc, 3, 2, {"--etendu"}, 3, "etendu", -1, 0, 0xFFFFFF, false, -1, 0, true},
-      {"far away", Coude, -50, 9999, {"--tolerance", "3"}, 3, "etendu", -1, 3, 0, false, -1, 0, true},
+      {"beside, far from it", Coude, 8, 5, {"--tolerance", "3"}, 3, "etendu", -1, 3, 0, false, -1, 0, true},
   };
   for (const TCas& c : cas) {
     SCOPED_TRACE(c.Nom);
@@ -165,11 +166,9 @@ TEST_F(Etendu, BadTolerancesAreUsageErrors) {
   const std::string image = Ecrit("coude.bmp", Coude);
   for (const std::string v : {"256", "-1", "-0", "+3", "1.5", "0x10", "", " 7", "dix", "4294967296"}) {
     const auto s = LanceCli({"trace", image, "3", "1", "--tolerance", v});
-    EXPECT_EQ(s.code, 2) << "« " << v << " »";
+    EXPECT_TRUE(ErreurUsage(s)) << "« " << v << " »";
     EXPECT_NE(s.err.find("traject-cli : --tolerance attend un entier de 0 à 255"), std::string::npos)
         << s.err;
-    EXPECT_NE(s.err.find("Utilisation"), std::string::npos);
-    EXPECT_TRUE(s.out.empty());
   }
   const auto sansValeur = LanceCli({"trace", image, "3", "1", "--tolerance"});
   EXPECT_EQ(sansValeur.code, 2);
@@ -232,8 +231,10 @@ TEST_F(Etendu, AnUnwritableCsvStillGivesTheWholeJsonAndExitsOne) {
 }
 
 // A file the system stops halfway (here a limit on file sizes, as a full
-// disk would) is removed, not left half written: CSV and listing alike.
-TEST_F(Etendu, AFileCutShortIsRemoved) {
+// disk would) leaves the old file whole and nothing beside it: CSV and
+// listing alike. The limit's signal is left as the system sets it: the
+// command itself must not die of it.
+TEST_F(Etendu, AFileCutShortLeavesTheOldOneWhole) {
   std::vector<std::string> lignes(3, std::string(200, '.'));
   lignes[1] = "." + std::string(198, '#') + ".";
   const TImage24 img = test::ImageAscii(lignes);
@@ -244,7 +245,7 @@ TEST_F(Etendu, AFileCutShortIsRemoved) {
     { std::ofstream(fichier) << "ancien contenu\n"; }
     QProcess p;
     p.setChildProcessModifier([] {
-      std::signal(SIGXFSZ, SIG_IGN);  // write says EFBIG rather than the signal ending the process
+      std::signal(SIGXFSZ, SIG_DFL);
       const rlimit limite{512, 512};
       ::setrlimit(RLIMIT_FSIZE, &limite);
     });
@@ -252,10 +253,14 @@ TEST_F(Etendu, AFileCutShortIsRemoved) {
                                           QString::fromStdString(option), QString::fromStdString(fichier)});
     ASSERT_TRUE(p.waitForFinished(30000));
     const std::string err = p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "killed by SIGXFSZ";
     EXPECT_EQ(p.exitCode(), 1) << err;
     EXPECT_EQ(err, "Impossible d'écrire le fichier « " + fichier + " » : fichier trop grand.\n");
-    EXPECT_FALSE(std::ifstream(fichier).good())
-        << "half a file left: " << LitFichier(fichier).size() << " bytes";
+    EXPECT_EQ(LitFichier(fichier), "ancien contenu\n");
+    EXPECT_EQ(
+        QDir(QString::fromStdString(Dossier())).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(),
+        "coupe.txt longue.bmp")
+        << "a temporary file left";
   }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/droits_stricts.h"
 #include "common/fichiers_casses.h"
 #include "common/processus.h"
 
@@ -23,10 +24,10 @@ TEST_P(BrokenFile, CommandExitsOneWithTheReason) {
   QTemporaryDir dossier;
   ASSERT_TRUE(dossier.isValid());
   const QString chemin = dossier.filePath(QString::fromUtf8(GetParam().NomFichier));
-  std::string sauter;
-  ASSERT_TRUE(PrepareCas(GetParam(), chemin, &sauter));
-  if (!sauter.empty()) GTEST_SKIP() << sauter;
-  const TSortie s = Lance(TRAJECT_CLI, {"trace", chemin.toStdString(), "0", "0"}, 5000);
+  ASSERT_TRUE(PrepareCas(GetParam(), chemin));
+  // As a user runs it, root included: a file without read permission is refused.
+  const auto [programme, args] = AvecDroitsStricts(TRAJECT_CLI, {"trace", chemin.toStdString(), "0", "0"});
+  const TSortie s = Lance(programme, args, 5000);
   ASSERT_FALSE(s.HorsDelai) << "traject-cli still runs after 5 s";
   EXPECT_EQ(s.Code, 1) << "1, or -1 for a crash";
   EXPECT_NE(s.Erreur.find("Impossible d'ouvrir le fichier « " + chemin.toStdString() + " »"),
@@ -40,6 +41,22 @@ TEST_P(BrokenFile, CommandExitsOneWithTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenFile, ::testing::ValuesIn(CasCasses()),
                          [](const auto& info) { return std::string(info.param.Nom); });
+
+// A file is known by its content, whatever its name promises.
+TEST(ContenuDeguise, CommandReadsWhatTheFileHolds) {
+  QTemporaryDir dossier;
+  for (const TCasDeguise& c : CasDeguises()) {
+    SCOPED_TRACE(c.Nom);
+    const QString chemin = dossier.filePath(QString::fromUtf8(c.NomFichier));
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.Contenu());
+    f.close();
+    const TSortie s = Lance(TRAJECT_CLI, {"trace-all", chemin.toStdString()}, 5000);
+    EXPECT_EQ(s.Code, 0) << s.Erreur;
+    EXPECT_EQ(s.Erreur.find("Impossible d'ouvrir"), std::string::npos) << s.Erreur;
+  }
+}
 
 // The palette colours reach the tracer's 24-bit picture through the command.
 TEST(PaletteRle, CommandFollowsThePaletteColour) {

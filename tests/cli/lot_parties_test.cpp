@@ -139,7 +139,6 @@ TEST(Requete, LinesOfABatch) {
       {R"({"image": "a.bmp", "x": 1})", "il manque « y » (ou « all »: true pour toutes les trajectoires)"},
       {R"({"image": "a.bmp", "x": 1.5, "y": 2})", "« x » attend un entier"},
       {R"({"image": "a.bmp", "x": "1", "y": 2})", "« x » attend un entier"},
-      {R"({"image": "a.bmp", "x": 1, "y": 4294967296})", "« y » attend un entier"},
       {R"({"image": "a.bmp", "all": true, "x": 1})",
        "« x » ne va pas avec « all » : trace-all suit toute l'image"},
       {R"({"image": "a.bmp", "all": "oui"})", "« all » attend true ou false"},
@@ -154,6 +153,11 @@ TEST(Requete, LinesOfABatch) {
        false, 0, true, 40},
       {R"({"image": "a.bmp", "x": 1, "y": 2, "csv": "p.csv"})", "", "a.bmp", false, 1, 2, false, 0, false, 0,
        "p.csv"},
+      // Numbers beyond a double fail the line, whatever key holds them.
+      {R"({"image": "a.bmp", "x": 1, "y": 2, "zz": 1e400})",
+       "JSON invalide : un nombre dépasse les limites d'un double (±1,8e308)"},
+      {R"({"image": "a.bmp", "x": 1, "y": 2, "tolerance": -1e400})",
+       "JSON invalide : un nombre dépasse les limites d'un double (±1,8e308)"},
       {R"({"image": "a.bmp", "x": 1, "y": 2, "tolerance": 40.5})",
        "« tolerance » attend un entier de 0 à 255 ou auto"},
       {R"({"image": "a.bmp", "x": 1, "y": 2, "tolerance": 300})",
@@ -167,7 +171,11 @@ TEST(Requete, LinesOfABatch) {
        "« tolerance » ne va pas avec « etendu »: false : une tolérance est celle du suivi étendu"},
       {R"({"image": "a.bmp", "all": true, "csv": "p.csv"})", "« csv » ne s'applique pas à une ligne \"all\""},
   };
-  for (const TCasRequete& c : cas) {
+  TCasRequete chiffres{R"({"image": "a.bmp", "x": 1, "y": )" + std::string(400, '9') + "}",
+                       "JSON invalide : un nombre dépasse les limites d'un double (±1,8e308)"};
+  std::vector<TCasRequete> tous = cas;
+  tous.push_back(chiffres);
+  for (const TCasRequete& c : tous) {
     SCOPED_TRACE(c.Ligne);
     TRequete r;
     std::string pourquoi;
@@ -185,6 +193,20 @@ TEST(Requete, LinesOfABatch) {
     EXPECT_EQ(r.Options.Tolerance, c.Tolerance);
     EXPECT_EQ(r.Options.Csv, c.Csv);
   }
+}
+
+// A point beyond int32 is read, to be refused against the picture's size.
+TEST(Requete, APointBeyondInt32IsKeptForItsMessage) {
+  TRequete r;
+  std::string pourquoi;
+  ASSERT_TRUE(
+      LitRequete(R"({"image": "a.bmp", "x": -2147483649, "y": 4294967296})", TOptions{}, r, pourquoi));
+  EXPECT_EQ(r.Hors, "(-2147483649, 4294967296)");
+  ASSERT_TRUE(
+      LitRequete(R"({"image": "a.bmp", "x": -2147483648, "y": 2147483647})", TOptions{}, r, pourquoi));
+  EXPECT_EQ(r.Hors, "");
+  EXPECT_EQ(r.x, INT32_MIN);
+  EXPECT_EQ(r.y, INT32_MAX);
 }
 
 // What batch was given for every line is where a line's own keys start.
@@ -282,15 +304,15 @@ TEST(ImagesEnVol, OneLoadWhileInFlight) {
   auto a = images.Prend(chemin);
   auto b = images.Prend(chemin);
   EXPECT_EQ(a, b);
-  const QImage* image = nullptr;
+  const TImageLue* image = nullptr;
   const std::string* erreur = nullptr;
   std::vector<std::thread> fils;
   std::atomic<int> lus{0};
   for (int i = 0; i < 8; ++i)
     fils.emplace_back([&] {
-      const QImage* im = nullptr;
+      const TImageLue* im = nullptr;
       const std::string* e = nullptr;
-      lus += a->Charge(im, e) && im->width() == 2;
+      lus += a->Charge(im, e) && im->Largeur() == 2;
     });
   for (auto& f : fils) f.join();
   EXPECT_EQ(lus, 8);

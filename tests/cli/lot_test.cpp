@@ -140,7 +140,8 @@ TEST_F(Batch, TheSameOutputOnAnyNumberOfThreads) {
   const std::string liste = Liste("liste.jsonl", contenu);
   const auto un = LanceCli({"batch", liste, "--jobs", "1"});
   ASSERT_EQ(un.code, 4) << un.err;  // "{}" lacks its image
-  for (const std::string jobs : {"2", "7"}) {
+  // 1024 threads: the most --jobs takes.
+  for (const std::string jobs : {"2", "7", "1024"}) {
     const auto n = LanceCli({"batch", liste, "--jobs", jobs});
     EXPECT_EQ(n.code, 4);
     EXPECT_EQ(SansDurees(n.out), SansDurees(un.out)) << jobs << " threads";
@@ -216,6 +217,7 @@ TEST_F(Batch, BadArgumentsAndLists) {
            {"batch", liste, liste},
            {"batch", liste, "--jobs"},
            {"batch", liste, "--jobs", "0"},
+           {"batch", liste, "--jobs", "1025"},
            {"batch", liste, "--jobs", "trois"},
            {"batch", liste, "--shard", "4/4"},
            {"batch", liste, "--shard", "1"},
@@ -223,9 +225,7 @@ TEST_F(Batch, BadArgumentsAndLists) {
            {"batch", liste, "--test"},
        }) {
     const auto s = LanceCli(args);
-    EXPECT_EQ(s.code, 2) << args.back();
-    EXPECT_NE(s.err.find("Utilisation"), std::string::npos);
-    EXPECT_TRUE(s.out.empty());
+    EXPECT_TRUE(ErreurUsage(s)) << args.back();
   }
   const auto absente = LanceCli({"batch", Dossier() + "/absente.jsonl"});
   EXPECT_EQ(absente.code, 1);

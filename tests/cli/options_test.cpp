@@ -47,8 +47,8 @@ TEST(Options, CommandLinesAsEachCommandTakesThem) {
       {{"--colour", "0xFF"}, pTrace, "--colour ne s'applique pas à trace"},
       {{"--test"}, pToutes, "--test ne s'applique pas à trace-all"},
       {{"--listing", "T.txt"}, pLot, "--listing ne s'applique pas à batch"},
-      {{"--inconnue"}, pTrace, "option inconnue --inconnue"},
-      {{"--"}, pTrace, "option inconnue --"},
+      {{"--inconnue"}, pTrace, "option inconnue « --inconnue »"},
+      {{"--"}, pTrace, "option inconnue « -- »"},
       // The extended following, its tolerance and the points as CSV.
       {{"--etendu"}, pTrace, "", false, "", 0, true},
       {{"--etendu"}, pToutes, "", false, "", 0, true},

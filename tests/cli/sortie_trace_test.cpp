@@ -224,6 +224,14 @@ std::vector<TCasImage> Images() {
     std::vector<TPoint> clics = ClicsAutour(img, 97);
     r.push_back({nom, std::move(img), std::move(clics)});
   }
+  // A one-pixel line into a blob: the extended following stops there.
+  {
+    TImage24 img(60, 9);
+    for (int32_t x = 2; x < 50; ++x) img.Pixel(x, 4, clJaune);
+    for (int32_t y = 3; y <= 5; ++y)
+      for (int32_t x = 50; x <= 52; ++x) img.Pixel(x, y, clJaune);
+    r.push_back({"trait et pate", std::move(img), {{10, 4}, {30, 4}}});
+  }
   // Long enough to fill the buffer several times over.
   bench::TSpirale s = bench::Spirale(500, 3);
   r.push_back({"spirale", std::move(s.Image), {s.Points.front(), s.Points[s.Points.size() / 3]}});

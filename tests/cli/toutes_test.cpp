@@ -413,9 +413,7 @@ TEST_F(TraceAll, BadArgumentsAndFiles) {
            {"trace-all", image, "--csv", Dossier() + "/p.csv"},
        }) {
     const auto s = LanceCli(args);
-    EXPECT_EQ(s.code, 2) << args.back();
-    EXPECT_NE(s.err.find("Utilisation"), std::string::npos);
-    EXPECT_TRUE(s.out.empty());
+    EXPECT_TRUE(ErreurUsage(s)) << args.back();
   }
   const auto absent = LanceCli({"trace-all", Dossier() + "/absent.bmp"});
   EXPECT_EQ(absent.code, 1);

@@ -275,8 +275,6 @@ inline const std::vector<TCasCasse>& CasCasses() {
          return Octets(b);
        },
        "rangée de haut en bas"},
-      {"png_nomme_bmp", "deguise.bmp", [] { return Png(PetiteImage()); },
-       "le nom finit par .bmp mais le contenu est une image PNG"},
       {"png_tronque", "tronque.png", [] { return Png(PetiteImage()).chopped(20); }, "données PNG tronquées"},
       {"png_enorme", "enorme.png",
        [] {
@@ -298,6 +296,17 @@ inline const std::vector<TCasCasse>& CasCasses() {
        "données de pixels tronquées (59 octets attendus, 51 présents)"},
       {"ppm_texte_tronque", "tronque2.ppm", [] { return QByteArray("P3\n2 2\n255\n1 2 3 4 5 6 7\n"); },
        "données de pixels tronquées (12 valeurs attendues, 7 présentes)"},
+      // Samples past the header's maximum: what a decoder makes of them is
+      // anyone's guess.
+      {"pgm_valeur_au_dela_du_maximum", "max.pgm", [] { return QByteArray("P2\n2 1\n100\n50 200\n"); },
+       "valeur de pixel PNM au-delà du maximum annoncé (200 > 100)"},
+      {"ppm_binaire_valeur_au_dela_du_maximum", "max.ppm",
+       [] {
+         return QByteArray("P6\n1 1\n15\n") + OctetsBruts({15, 16, 0});
+       },
+       "valeur de pixel PNM au-delà du maximum annoncé (16 > 15)"},
+      {"pbm_valeur_2", "deux.pbm", [] { return QByteArray("P1\n3 1\n0 2 1\n"); },
+       "valeur de pixel PBM autre que 0 ou 1 (2)"},
       {"jpeg_tronque_dans_ses_tables", "tables.jpg", [] { return JpegDetaille().left(30); },
        "données JPEG tronquées (segment 0xDB inachevé)"},
       {"jpeg_tronque_dans_l_entete_d_image", "entete.jpg",
@@ -322,6 +331,20 @@ inline const std::vector<TCasCasse>& CasCasses() {
          return o.left(Marque(o, 0xDA, 4));
        },
        "données JPEG tronquées (marque de fin absente)"},
+      // Its second scan, the first of the luma's low frequencies, taken
+      // out: Qt would show the picture without them.
+      {"jpeg_progressif_balayage_manquant", "manquant.jpeg",
+       [] {
+         const QByteArray o = JpegDetaille(true);
+         const qsizetype debut = Marque(o, 0xDA, 1);
+         qsizetype fin = debut + 2;
+         while (fin + 1 < o.size() &&
+                !(static_cast<uint8_t>(o[fin]) == 0xFF && o[fin + 1] != 0 &&
+                  (static_cast<uint8_t>(o[fin + 1]) < 0xD0 || static_cast<uint8_t>(o[fin + 1]) > 0xD7)))
+           ++fin;
+         return o.left(debut) + o.mid(fin);
+       },
+       "données JPEG incomplètes (balayages manquants pour la composante 1)"},
       {"jpeg_longueur_de_segment_nulle", "longueur0.jpg",
        [] { return AvecLongueurSegment(JpegDetaille(), 0xDB, 0); },
        "données JPEG corrompues (segment de longueur 0"},
@@ -365,12 +388,6 @@ inline const std::vector<TCasCasse>& CasCasses() {
          return o;
        },
        "sorte de JPEG non prise en charge (0xC3"},
-      {"png_nomme_jpg", "deguise.jpg", [] { return Png(PetiteImage()); },
-       "le nom finit par .jpg ou .jpeg mais le contenu est une image PNG, pas une image JPEG"},
-      {"bmp_nomme_jpeg", "deguise.jpeg", Bmp24Valide,
-       "le nom finit par .jpg ou .jpeg mais le contenu est un bitmap Windows, pas une image JPEG"},
-      {"jpeg_nomme_bmp", "photo.bmp", JpegValide,
-       "le nom finit par .bmp mais le contenu est une image JPEG, pas un bitmap Windows"},
       {"texte_nomme_jpg", "notes.jpg", [] { return QByteArray("Ceci n'est pas une photo.\n"); },
        "ce n'est pas une image (contenu non reconnu)"},
       {"texte", "notes.txt", [] { return QByteArray("Ceci est un fichier texte, pas une image.\n"); },
@@ -390,18 +407,39 @@ inline const std::vector<TCasCasse>& CasCasses() {
   return cas;
 }
 
+// Files whose name promises another format than their content: the content
+// decides, and each loads as what it is.
+struct TCasDeguise {
+  const char* Nom;
+  const char* NomFichier;
+  std::function<QByteArray()> Contenu;
+  TPixels Attendu;
+};
+
+inline const std::vector<TCasDeguise>& CasDeguises() {
+  static const std::vector<TCasDeguise> cas = {
+      {"png_nomme_bmp", "deguise.bmp", [] { return Png(PetiteImage()); }, PixelsPetiteImage},
+      {"png_nomme_jpg", "deguise.jpg", [] { return Png(PetiteImage()); }, PixelsPetiteImage},
+      {"bmp_nomme_jpeg", "deguise.jpeg", Bmp24Valide, PixelsPetiteImage},
+      {"jpeg_nomme_bmp", "photo.bmp", JpegValide, PixelsBlocs()},
+      {"ppm_nomme_png",
+       "image.png",
+       [] { return QByteArray("P3 3 1 255\n255 0 0 0 255 0 0 0 255\n"); },
+       {{Rouge, Vert, Bleu}}},
+  };
+  return cas;
+}
+
 // Makes the case's file (or folder, pipe ...) at chemin. False when it
-// could not be made; *sauter says why the case means nothing here.
-inline bool PrepareCas(const TCasCasse& c, const QString& chemin, std::string* sauter) {
+// could not be made. Read it through AvecDroitsStricts
+// (common/droits_stricts.h), or root reads the file without read permission.
+inline bool PrepareCas(const TCasCasse& c, const QString& chemin) {
   if (c.Contenu) {
     QFile f(chemin);
     const QByteArray o = c.Contenu();
     if (!f.open(QIODevice::WriteOnly) || f.write(o) != o.size()) return false;
   }
-  if (c.Preparation && !c.Preparation(chemin)) return false;
-  if (std::string_view(c.Nom) == "sans_droit_de_lecture" && geteuid() == 0)
-    *sauter = "root reads a file whatever its permissions (CI runs as root)";
-  return true;
+  return !c.Preparation || c.Preparation(chemin);
 }
 
 }  // namespace traject::test

@@ -5,6 +5,7 @@
 // that runs past its time is killed and reported, so a hang fails the test
 // that met it instead of the whole suite.
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <fstream>
@@ -27,12 +28,15 @@ inline std::string LitFichier(const std::string& chemin) {
   return ss.str();
 }
 
-// entree goes to its standard input, which is then closed.
+// entree goes to its standard input, which is then closed; environnement
+// is the program's whole environment.
 inline TSortie Lance(const std::string& programme, const std::vector<std::string>& args, int delaiMs = 30000,
-                     const std::string& entree = {}) {
+                     const std::string& entree = {},
+                     const QProcessEnvironment& environnement = QProcessEnvironment::systemEnvironment()) {
   QStringList arguments;
   for (const auto& a : args) arguments << QString::fromStdString(a);
   QProcess p;
+  p.setProcessEnvironment(environnement);
   p.start(QString::fromStdString(programme), arguments);
   TSortie s;
   if (!p.waitForStarted(delaiMs)) return s;

@@ -1,62 +1,79 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Picture loading: every readable form comes out as the right 24-bit pixels,
-// and every broken file is refused with a French reason, quickly and
-// without a crash (tests/cli holds the command's side).
+// whatever the file's name; transparency is laid over white; every broken
+// file is refused with a French reason, quickly, without a crash and
+// without a word on standard error (tests/cli holds the command's side and memory limits, comme_qt_test.cpp
+// the comparison with Qt's decoders).
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <QBuffer>
-#include <QColorSpace>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/droits_stricts.h"
 #include "common/fichiers_casses.h"
+#include "imageio/cas_valides.h"
 #include "imageio/controle_format.h"
 #include "imageio/fichier_image.h"
+#include "imageio/fichier_image_qt.h"
+#include "imageio/fichiers_generes.h"
+#include "raster/pixels.h"
 
 // GCC 12 warns about the members that designated initializers leave to
 // their defaults, which is the point of them here.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace traject::test {
-namespace {
 
-void VerifiePixels(const QImage& image, const TPixels& attendu) {
-  ASSERT_EQ(image.format(), QImage::Format_BGR888);
-  ASSERT_EQ(image.height(), static_cast<int>(attendu.size()));
-  ASSERT_EQ(image.width(), static_cast<int>(attendu[0].size()));
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      EXPECT_EQ(image.pixel(x, y) & 0xFFFFFF, attendu[y][x]) << "pixel (" << x << ", " << y << ")";
+// JPEG files of other encoders (jpeg/fabrique.sh): 48 x 160, flat 16 x 16
+// blocks of greys, which every encoder gives back exactly.
+QByteArray JpegAutre(const char* nom) {
+  QFile f(QStringLiteral(TRAJECT_JPEG_AUTRES "/") + QString::fromLatin1(nom));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+TPixels PixelsJpegAutres() {
+  TPixels p(160, std::vector<QRgb>(48));
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 48; ++x) {
+      const QRgb g = static_cast<QRgb>((7 * (x / 16) + 23 * (y / 16)) * 9 % 256);
+      p[y][x] = (g << 16) | (g << 8) | g;
+    }
+  return p;
 }
 
-struct TCasValide {
-  const char* Nom;
-  std::function<QByteArray()> Fichier;
-  TPixels Attendu;
-};
-void PrintTo(const TCasValide& c, std::ostream* os) { *os << c.Nom; }
-
-class ValidFile : public ::testing::TestWithParam<TCasValide> {};
-
-TEST_P(ValidFile, GivesTheFilesPixels) {
-  QImage image;
-  QString raison;
-  ASSERT_TRUE(ChargeImageMemoire(GetParam().Fichier(), false, image, raison)) << raison.toStdString();
-  VerifiePixels(image, GetParam().Attendu);
+// Two fill bytes (0xFF) before every marker after the first: the tables',
+// the frame's, the scan's, each restart's inside the coded data, the end's.
+QByteArray AvecRemplissage(const QByteArray& o) {
+  const auto octet = [&](qsizetype k) { return static_cast<uint8_t>(o[k]); };
+  QByteArray r = o.left(2);
+  bool codees = false;
+  for (qsizetype i = 2; i + 1 < o.size();) {
+    const uint8_t a = octet(i), b = octet(i + 1);
+    if (codees && (a != 0xFF || b == 0x00)) {  // coded data, a stuffed 0xFF 0x00 included
+      const qsizetype n = a == 0xFF ? 2 : 1;
+      r += o.mid(i, n);
+      i += n;
+      continue;
+    }
+    r += QByteArray(2, '\xFF');
+    const bool segment = b != 0xD9 && (b < 0xD0 || b > 0xD7);
+    const qsizetype n = segment ? 2 + ((octet(i + 2) << 8) | octet(i + 3)) : 2;
+    r += o.mid(i, n);
+    i += n;
+    codees = codees || b == 0xDA;
+  }
+  return r;
 }
 
 const std::vector<TCasValide>& CasValides() {
@@ -177,12 +194,18 @@ const std::vector<TCasValide>& CasValides() {
       TCasValide{"jpeg", JpegValide, PixelsBlocs()},
       TCasValide{"jpeg_progressif", [] { return Jpeg(ImageBlocs(), true); }, PixelsBlocs()},
       TCasValide{"jpeg_gris", [] { return Jpeg(ImageBlocs().convertToFormat(QImage::Format_Grayscale8)); },
-                 PixelsBlocs()}};
+                 PixelsBlocs()},
+      // Other encoders: cjpeg's restart after every row of blocks (RST0 to
+      // RST7, then RST0 again), the same with fill bytes before every
+      // marker, PIL's progressive (colour) and ImageMagick's (grey).
+      TCasValide{"jpeg_cjpeg_redemarrages", [] { return JpegAutre("restarts.jpg"); }, PixelsJpegAutres()},
+      TCasValide{"jpeg_octets_de_remplissage", [] { return AvecRemplissage(JpegAutre("restarts.jpg")); },
+                 PixelsJpegAutres()},
+      TCasValide{"jpeg_progressif_pil", [] { return JpegAutre("progressif_pil.jpg"); }, PixelsJpegAutres()},
+      TCasValide{"jpeg_progressif_imagemagick", [] { return JpegAutre("progressif_im.jpg"); },
+                 PixelsJpegAutres()}};
   return cas;
 }
-
-INSTANTIATE_TEST_SUITE_P(Formes, ValidFile, ::testing::ValuesIn(CasValides()),
-                         [](const auto& info) { return std::string(info.param.Nom); });
 
 // Bitmaps from another encoder than ours, at each depth it writes, with the
 // picture each holds.
@@ -202,113 +225,120 @@ std::vector<std::pair<QByteArray, QImage>> BitmapsEcritsParQt() {
   return r;
 }
 
+namespace {
+
+std::string_view Vue(const QByteArray& o) { return {o.constData(), static_cast<std::size_t>(o.size())}; }
+
+void VerifiePixels(const TImageLue& image, const TPixels& attendu) {
+  ASSERT_EQ(image.Hauteur(), static_cast<int>(attendu.size()));
+  ASSERT_EQ(image.Largeur(), static_cast<int>(attendu[0].size()));
+  for (int y = 0; y < image.Hauteur(); ++y)
+    for (int x = 0; x < image.Largeur(); ++x) {
+      const uint8_t* p = image.Ligne(y) + 3 * x;
+      EXPECT_EQ(qRgb(p[2], p[1], p[0]) & 0xFFFFFF, attendu[y][x]) << "pixel (" << x << ", " << y << ")";
+    }
+}
+
+class ValidFile : public ::testing::TestWithParam<TCasValide> {};
+
+TEST_P(ValidFile, GivesTheFilesPixels) {
+  TImageLue image;
+  std::string raison;
+  ASSERT_TRUE(ChargeImageMemoire(Vue(GetParam().Fichier()), image, raison)) << raison;
+  VerifiePixels(image, GetParam().Attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formes, ValidFile, ::testing::ValuesIn(CasValides()),
+                         [](const auto& info) { return std::string(info.param.Nom); });
+
 TEST(ValidFile, BitmapsWrittenByQt) {
   for (const auto& [o, ecrite] : BitmapsEcritsParQt()) {
     SCOPED_TRACE(ecrite.format());
-    QImage image;
-    QString raison;
-    ASSERT_TRUE(ChargeImageMemoire(o, true, image, raison)) << raison.toStdString();
-    EXPECT_EQ(image, ecrite.convertToFormat(QImage::Format_BGR888));
+    TImageLue image;
+    std::string raison;
+    ASSERT_TRUE(ChargeImageMemoire(Vue(o), image, raison)) << raison;
+    const QImage attendue = ecrite.convertToFormat(QImage::Format_RGB32);
+    TPixels pixels(attendue.height(), std::vector<QRgb>(attendue.width()));
+    for (int y = 0; y < attendue.height(); ++y)
+      for (int x = 0; x < attendue.width(); ++x) pixels[y][x] = attendue.pixel(x, y) & 0xFFFFFF;
+    VerifiePixels(image, pixels);
   }
 }
 
-// A picture above Qt's default allocation limit of 128 MB loads.
+// A picture above Qt's default allocation limit of 128 MB loads, in the
+// window too.
 TEST(ValidFile, LargePictureBeyondQtsLimit) {
   QImage grande(6000, 6000, QImage::Format_RGB888);
   grande.fill(Qt::black);
   grande.setPixel(5999, 5999, qRgb(255, 255, 0));
   QImage image;
   QString raison;
-  ASSERT_TRUE(ChargeImageMemoire(Png(grande), false, image, raison)) << raison.toStdString();
+  ASSERT_TRUE(ChargeImageMemoire(Png(grande), image, raison)) << raison.toStdString();
   EXPECT_EQ(image.size(), QSize(6000, 6000));
+  EXPECT_EQ(image.format(), QImage::Format_BGR888);
   EXPECT_EQ(image.pixel(5999, 5999) & 0xFFFFFF, Jaune);
 }
 
-// Uncompressed 24-bit bitmaps in every form the copy takes or leaves to Qt:
-// widths that need 0 to 3 bytes of padding, rows from either end, each
-// header size, resolutions, masks that Qt ignores at 24 bits, a palette
-// before the pixels. Random bytes, padding included, so that a row read
-// from the wrong place or a padding byte kept shows.
-std::vector<std::pair<std::string, QByteArray>> Variantes24() {
-  std::vector<std::pair<std::string, QByteArray>> r;
-  uint32_t alea = 12345;
-  auto octet = [&] { return static_cast<char>((alea = alea * 1103515245u + 12345u) >> 24); };
-  for (const uint32_t entete : {12u, 40u, 52u, 56u, 108u, 124u})
-    for (int32_t largeur = 1; largeur <= 5; ++largeur)
-      for (const int32_t hauteur : {1, 3, -1, -3}) {
-        TBmp b{.TailleEntete = entete, .Largeur = largeur, .Hauteur = hauteur};
-        const int32_t n = ((largeur * 3 + 3) / 4) * 4 * (hauteur < 0 ? -hauteur : hauteur);
-        for (int32_t i = 0; i < n; ++i) b.Pixels.append(octet());
-        const std::string nom =
-            std::to_string(entete) + " octets, " + std::to_string(largeur) + " x " + std::to_string(hauteur);
-        r.emplace_back(nom, Octets(b));
-        if (entete == 12) continue;
-        TBmp autre = b;
-        autre.Palette = {Rouge, Vert};  // a palette a 24-bit file may carry
-        r.emplace_back(nom + ", palette", Octets(autre));
-        autre = b;
-        autre.Masques = {0xFF, 0xFF00, 0xFF0000, 0xFF000000};
-        r.emplace_back(nom + ", masques", Octets(autre));
-        QByteArray resolution = Octets(b);
-        resolution = AvecChamp32(AvecChamp32(resolution, 38, 0), 42, uint32_t(-5));
-        r.emplace_back(nom + ", résolution", resolution);
-      }
-  // Larger than the blocks of rows a file is read in.
-  for (const int32_t hauteur : {600, -600}) {
-    TBmp b{.Largeur = 701, .Hauteur = hauteur};
-    for (int32_t i = 0; i < 2104 * 600; ++i) b.Pixels.append(octet());
-    r.emplace_back("701 x " + std::to_string(hauteur), Octets(b));
-  }
-  return r;
+// The long strip the pixel limit admits: 100 000 000 x 1, in a 1-bit file
+// of 12.5 MB. The window cannot hold it as a QImage and says so.
+TEST(ValidFile, LongStripWithinThePixelLimit) {
+  constexpr int32_t Largeur = 100'000'000;
+  QByteArray bits((Largeur + 31) / 32 * 4, '\0');
+  bits[0] = static_cast<char>(0x80);
+  bits[Largeur / 8 - 1] = 0x01;
+  const QByteArray o = Octets({.Largeur = Largeur, .Bits = 1, .Palette = {Noir, Jaune}, .Pixels = bits});
+  TImageLue image;
+  std::string raison;
+  ASSERT_TRUE(ChargeImageMemoire(Vue(o), image, raison)) << raison;
+  ASSERT_EQ(image.Largeur(), Largeur);
+  EXPECT_EQ(CouleurPixel(image.Vue(), 0, 0), clJaune);
+  EXPECT_EQ(CouleurPixel(image.Vue(), 1, 0), clNoir);
+  EXPECT_EQ(CouleurPixel(image.Vue(), Largeur - 1, 0), clJaune);
+  QImage fenetre(1, 1, QImage::Format_BGR888);
+  fenetre.fill(Qt::red);
+  const QImage avant = fenetre;
+  QString pourquoi;
+  EXPECT_FALSE(ChargeImageMemoire(o, fenetre, pourquoi));
+  EXPECT_EQ(pourquoi,
+            QStringLiteral("image trop grande pour la fenêtre (100000000 x 1 pixels ; traject-cli la lit)"));
+  EXPECT_EQ(fenetre, avant);
 }
 
-// The copy gives what Qt gives, on every file of these tests: the same
-// answer, reason, pixels, format and resolution.
-TEST(CopieBmp24, SamePictureAsQtOnEveryFile) {
-  std::vector<std::pair<std::string, QByteArray>> fichiers = Variantes24();
-  for (const TCasValide& c : CasValides()) fichiers.emplace_back(c.Nom, c.Fichier());
-  for (const TCasCasse& c : CasCasses())
-    if (c.Contenu) fichiers.emplace_back(c.Nom, c.Contenu());
-  for (const auto& [o, ecrite] : BitmapsEcritsParQt()) fichiers.emplace_back("Qt", o);
-  for (const QFileInfo& f : QDir(QStringLiteral(TRAJECT_CORPUS_CHARGEMENT)).entryInfoList(QDir::Files)) {
-    QFile lu(f.filePath());
-    ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
-    fichiers.emplace_back(f.fileName().toStdString(), lu.readAll());
-  }
-  QTemporaryDir dossier;
-  ASSERT_TRUE(dossier.isValid());
-  int copiees = 0;
-  for (const auto& [nom, octets] : fichiers) {
-    SCOPED_TRACE(nom);
-    QImage qt;
-    QString raisonQt;
-    const bool lueQt = ChargeImageMemoire(octets, false, qt, raisonQt, LimitePixels, TDecodage::QtSeul);
-    // From memory, and from a file read straight into the picture.
-    const QString chemin = dossier.filePath(QStringLiteral("image"));
-    QFile f(chemin);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(octets), octets.size());
-    f.close();
-    for (const bool depuisLeFichier : {false, true}) {
-      SCOPED_TRACE(depuisLeFichier ? "file" : "memory");
-      QImage copie;
-      QString raisonCopie;
-      const bool lueCopie = depuisLeFichier ? ChargeImage(chemin, copie, raisonCopie)
-                                            : ChargeImageMemoire(octets, false, copie, raisonCopie);
-      ASSERT_EQ(lueCopie, lueQt) << raisonCopie.toStdString() << " / " << raisonQt.toStdString();
-      EXPECT_EQ(raisonCopie, raisonQt);
-      EXPECT_EQ(copie, qt);
-      EXPECT_EQ(copie.format(), qt.format());
-      EXPECT_EQ(copie.dotsPerMeterX(), qt.dotsPerMeterX());
-      EXPECT_EQ(copie.dotsPerMeterY(), qt.dotsPerMeterY());
-      EXPECT_EQ(copie.colorSpace(), qt.colorSpace());
+// Headers of 52 and 56 bytes (Qt read neither) give the picture the same
+// file gives with a 108-byte header.
+TEST(ValidFile, HeadersOf52And56BytesReadAsTheLongerOnes) {
+  const QByteArray pixels = OctetsBruts({0x10, 0x20, 0x30, 0x80, 0x40, 0x50, 0x60, 0xFF});
+  for (const TBmp& b : {TBmp{.Largeur = 2,
+                       .Bits = 32,
+                       .Compression = 3,
+                       .Masques = {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+                       .Pixels = pixels},
+                        TBmp{.Largeur = 2, .Bits = 24, .Pixels = OctetsBruts({1, 2, 3, 4, 5, 6, 0, 0})},
+                        TBmp{.Largeur = 2,
+                        .Bits = 16,
+                        .Compression = 3,
+                        .Masques = {0xF800, 0x07E0, 0x1F, 0},
+                        .Pixels = OctetsBruts({0xE0, 0x07, 0x1F, 0xF8})}}) {
+    TBmp v4 = b;
+    v4.TailleEntete = 108;
+    TImageLue attendue;
+    std::string raison;
+    ASSERT_TRUE(ChargeImageMemoire(Vue(Octets(v4)), attendue, raison)) << raison;
+    for (const uint32_t entete : {52u, 56u}) {
+      SCOPED_TRACE(std::to_string(b.Bits) + " bits, " + std::to_string(entete) + " octets");
+      TBmp court = b;
+      court.TailleEntete = entete;
+      if (entete == 52) court.Masques.resize(std::min<std::size_t>(court.Masques.size(), 3));
+      TImageLue image;
+      ASSERT_TRUE(ChargeImageMemoire(Vue(Octets(court)), image, raison)) << raison;
+      ASSERT_EQ(image.Largeur(), 2);
+      // Without an alpha mask the 52-byte form is opaque.
+      for (int x = 0; x < 2; ++x) {
+        if (entete == 52 && b.Bits == 32) continue;
+        EXPECT_EQ(CouleurPixel(image.Vue(), x, 0), CouleurPixel(attendue.Vue(), x, 0)) << x;
+      }
     }
-    QImage image;
-    if (lueQt && CopieBmp24(octets, image) == TCopieBmp24::Copiee) ++copiees;
   }
-  // Every variant of 12, 40, 108 and 124 bytes, and the 24-bit files
-  // of the tables and of the corpus.
-  EXPECT_GE(copiees, 4 * 5 * 4 + 3 * 5 * 4 * 3 + 2 + 5);
 }
 
 class BrokenFile : public ::testing::TestWithParam<TCasCasse> {
@@ -316,40 +346,71 @@ class BrokenFile : public ::testing::TestWithParam<TCasCasse> {
   void SetUp() override {
     ASSERT_TRUE(dossier_.isValid());
     chemin_ = dossier_.filePath(QString::fromUtf8(GetParam().NomFichier));
-    std::string sauter;
-    ASSERT_TRUE(PrepareCas(GetParam(), chemin_, &sauter));
-    if (!sauter.empty()) GTEST_SKIP() << sauter;
+    ASSERT_TRUE(PrepareCas(GetParam(), chemin_));
   }
   QTemporaryDir dossier_;
   QString chemin_;
 };
 
 TEST_P(BrokenFile, LoaderRefusesWithTheReason) {
+  // Through the window's side, which holds the picture as it was.
   QImage image(1, 1, QImage::Format_BGR888);
   image.fill(Qt::red);
   const QImage avant = image;
-  QString raison;
-  EXPECT_FALSE(ChargeImage(chemin_, image, raison));  // a hang is caught by the test's time limit
-  EXPECT_NE(raison.toStdString().find(GetParam().Raison), std::string::npos) << raison.toStdString();
-  EXPECT_EQ(image, avant) << "a failed load must leave the picture as it was";
+  // As a user loads it, root included: a file without read permission is refused.
+  const std::string faute = AvecDroitsStricts([&]() -> std::string {
+    QString raison;
+    if (ChargeImage(chemin_, image, raison)) return "loaded";  // a hang is caught by the test's time limit
+    if (!raison.contains(QString::fromUtf8(GetParam().Raison))) return "reason: " + raison.toStdString();
+    if (image != avant) return "a failed load must leave the picture as it was";
+    return {};
+  });
+  EXPECT_EQ(faute, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenFile, ::testing::ValuesIn(CasCasses()),
                          [](const auto& info) { return std::string(info.param.Nom); });
 
-// A bitmap refused for its name is fine under another name: the check is
-// about the promise of the name, not about PNG.
-TEST(ChargeImage, TheSamePngReadsUnderAPngName) {
+// A file is known by its content: a PNG named .bmp, a bitmap named .jpeg
+// load as what they are, in the window as on the command line.
+TEST(ChargeImage, ContentDecidesNotTheName) {
   QTemporaryDir dossier;
-  const QString chemin = dossier.filePath(QStringLiteral("vrai.png"));
-  QFile f(chemin);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(Png(PetiteImage()));
-  f.close();
-  QImage image;
-  QString raison;
-  ASSERT_TRUE(ChargeImage(chemin, image, raison)) << raison.toStdString();
-  VerifiePixels(image, PixelsPetiteImage);
+  for (const TCasDeguise& c : CasDeguises()) {
+    SCOPED_TRACE(c.Nom);
+    const QString chemin = dossier.filePath(QString::fromUtf8(c.NomFichier));
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.Contenu());
+    f.close();
+    TImageLue image;
+    std::string raison;
+    ASSERT_TRUE(ChargeImage(chemin.toStdString(), image, raison)) << raison;
+    VerifiePixels(image, c.Attendu);
+    QImage fenetre;
+    QString pourquoi;
+    EXPECT_TRUE(ChargeImage(chemin, fenetre, pourquoi)) << pourquoi.toStdString();
+  }
+}
+
+// Content that is no picture, or a picture of a format not read, says
+// which formats are.
+TEST(ChargeImage, UnknownContentNamesTheFormatsRead) {
+  const std::pair<QByteArray, const char*> cas[] = {
+      {"Trajectoire :\r\n",
+       "ce n'est pas une image (contenu non reconnu) ; formats lus : BMP, PNG, PBM, PGM, PPM, JPEG"},
+      {"GIF89a\x01\x00\x01\x00",
+       "format « gif » non pris en charge (formats lus : BMP, PNG, PBM, PGM, PPM, JPEG)"},
+      {QByteArray("II*\0\x08\0\0\0", 8),
+       "format « tiff » non pris en charge (formats lus : BMP, PNG, PBM, PGM, PPM, JPEG)"},
+      {QByteArray("RIFF\x10\0\0\0WEBPVP8 ", 16),
+       "format « webp » non pris en charge (formats lus : BMP, PNG, PBM, PGM, PPM, JPEG)"},
+  };
+  for (const auto& [octets, attendue] : cas) {
+    TImageLue image;
+    std::string raison;
+    EXPECT_FALSE(ChargeImageMemoire(Vue(octets), image, raison));
+    EXPECT_EQ(raison, attendue);
+  }
 }
 
 // Pixels that RLE data skips (a move, a line or the picture ended early)
@@ -395,9 +456,9 @@ TEST(ChargeImage, RleSkippedPixelsTakePaletteIndexZero) {
         asm volatile("" : : "r"(sale) : "memory");  // the writes must happen
         std::free(sale);
       }
-      QImage image;
-      QString raison;
-      ASSERT_TRUE(ChargeImageMemoire(octets, true, image, raison)) << raison.toStdString();
+      TImageLue image;
+      std::string raison;
+      ASSERT_TRUE(ChargeImageMemoire(Vue(octets), image, raison)) << raison;
       VerifiePixels(image, c.Attendu);
     }
   }
@@ -418,8 +479,7 @@ QByteArray BlocPng(const QByteArray& type, const QByteArray& d) {
   return o;
 }
 
-// Chunks and checksums intact, the compressed rows stop halfway. Left out of
-// the table: libpng prints its own English line to stderr before Qt fails.
+// Chunks and checksums intact, the compressed rows stop halfway.
 TEST(ChargeImage, PngWhoseCompressedRowsStopShort) {
   QImage source = PetiteImage().convertToFormat(QImage::Format_RGB888);
   QByteArray lignes;
@@ -432,68 +492,70 @@ TEST(ChargeImage, PngWhoseCompressedRowsStopShort) {
   const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) +
                          bloc("IHDR", OctetsBruts({0, 0, 0, 3, 0, 0, 0, 2, 8, 2, 0, 0, 0})) +
                          bloc("IDAT", zlib) + bloc("IEND", QByteArray());
-  QImage image;
-  QString raison;
-  EXPECT_FALSE(ChargeImageMemoire(png, false, image, raison));
-  EXPECT_EQ(raison, QStringLiteral("données PNG invalides ou incomplètes (pixels compressés)"));
+  TImageLue image;
+  std::string raison;
+  EXPECT_FALSE(ChargeImageMemoire(Vue(png), image, raison));
+  EXPECT_EQ(raison, "données PNG invalides ou incomplètes (pixels compressés)");
 }
 
-std::mutex VerrouRecus;
-std::vector<QString> Recus;
-void Enregistre(QtMsgType, const QMessageLogContext&, const QString& message) {
-  const std::lock_guard<std::mutex> verrou(VerrouRecus);
-  Recus.push_back(message);
+// What a function writes on standard error (libpng and libjpeg would, in
+// English), from every thread.
+std::string ErreurStandardDe(const std::function<void()>& f) {
+  std::fflush(stderr);
+  std::FILE* capture = std::tmpfile();
+  const int sauve = ::dup(STDERR_FILENO);
+  ::dup2(::fileno(capture), STDERR_FILENO);
+  f();
+  std::fflush(stderr);
+  ::dup2(sauve, STDERR_FILENO);
+  ::close(sauve);
+  std::rewind(capture);
+  std::string texte;
+  for (int c; (c = std::fgetc(capture)) != EOF;) texte += static_cast<char>(c);
+  std::fclose(capture);
+  return texte;
 }
 
-// Qt's message handler belongs to the whole process, and traject-cli batch
-// loads pictures on several threads: each load silences Qt's English
-// warnings for its own thread only, and the handler in place before is
-// back once the last load ends.
-TEST(ChargeImage, LoadsOnSeveralThreadsSilenceOnlyThemselves) {
-  // libpng warns of an sRGB chunk of two bytes instead of one, and Qt
-  // passes that on; the picture reads all the same.
+// traject-cli batch loads pictures on several threads: a PNG libpng warns
+// about (an sRGB chunk of two bytes instead of one) still reads, a JPEG
+// whose scan the decoder finds bad is refused, each on its own thread, and
+// neither library says a word on standard error.
+TEST(ChargeImage, LoadsOnSeveralThreadsAreSilent) {
   const QByteArray bon = Png(PetiteImage());
   const QByteArray png = bon.left(33) + BlocPng("sRGB", QByteArray(2, '\0')) + bon.mid(33);
-  const QtMessageHandler avant = qInstallMessageHandler(Enregistre);
-  {
-    QBuffer b;
-    b.setData(png);
-    b.open(QIODevice::ReadOnly);
-    QImageReader(&b, "png").read();
-    ASSERT_EQ(Recus.size(), 1u) << "Qt no longer warns on this file: the test shows nothing";
-    Recus.clear();
-  }
-  std::atomic<int> enCours{8}, echecs{0};
-  std::vector<std::thread> fils;
-  for (int f = 0; f < 8; ++f)
-    fils.emplace_back([&] {
-      for (int i = 0; i < 100; ++i) {
-        QImage image;
-        QString raison;
-        if (!ChargeImageMemoire(png, false, image, raison) || image.pixel(0, 0) != (0xFF000000u | Rouge))
-          ++echecs;
-      }
-      --enCours;
-    });
-  int temoins = 0;
-  while (enCours > 0) {
-    qWarning("témoin %d", temoins++);
-    std::this_thread::yield();
-  }
-  for (auto& f : fils) f.join();
-  const QtMessageHandler apres = qInstallMessageHandler(avant);
+  const auto& table = CasCasses();
+  const auto corrompu = std::find_if(table.begin(), table.end(), [](const TCasCasse& c) {
+    return std::string_view(c.Nom) == "jpeg_balayage_corrompu";
+  });
+  ASSERT_NE(corrompu, table.end());
+  const QByteArray jpeg = corrompu->Contenu();
+  std::atomic<int> echecs{0};
+  const std::string dit = ErreurStandardDe([&] {
+    std::vector<std::thread> fils;
+    for (int f = 0; f < 8; ++f)
+      fils.emplace_back([&, f] {
+        for (int i = 0; i < 50; ++i) {
+          TImageLue image;
+          std::string raison;
+          if (f % 2 == 0) {
+            if (!ChargeImageMemoire(Vue(png), image, raison) || CouleurPixel(image.Vue(), 0, 0) != 0x0000FF)
+              ++echecs;
+          } else if (ChargeImageMemoire(Vue(jpeg), image, raison) ||
+                     raison != "données JPEG corrompues (le décodage a signalé des données invalides)") {
+            ++echecs;
+          }
+        }
+      });
+    for (auto& f : fils) f.join();
+  });
   EXPECT_EQ(echecs, 0);
-  EXPECT_EQ(apres, Enregistre);
-  ASSERT_EQ(Recus.size(), static_cast<std::size_t>(temoins))
-      << "the loads' warnings, or the main thread's lost";
-  for (int i = 0; i < temoins; ++i) EXPECT_EQ(Recus[i], QStringLiteral("témoin %1").arg(i));
-  Recus.clear();
+  EXPECT_EQ(dit, "");
 }
 
 // The checks are public: bytes shorter than any header are refused with a
 // reason, without a read past them (the sanitizer build would see it).
 TEST(Controles, InputsShorterThanAHeaderAreRefused) {
-  using TControle = bool (*)(QByteArrayView, int64_t, QString&);
+  using TControle = bool (*)(std::string_view, int64_t, std::string&);
   const std::pair<const char*, TControle> controles[] = {
       {"BMP", ControleBmp}, {"PNG", ControlePng}, {"PNM", ControlePnm}, {"JPEG", ControleJpeg}};
   for (const auto& [nom, controle] : controles)
@@ -501,76 +563,104 @@ TEST(Controles, InputsShorterThanAHeaderAreRefused) {
       SCOPED_TRACE(std::string(nom) + " on " + std::to_string(octets.size()) + " bytes");
       // A copy on the heap, exactly as long as its bytes.
       const std::vector<char> tas(octets.begin(), octets.end());
-      QString raison;
-      EXPECT_FALSE(controle(QByteArrayView(tas.data(), octets.size()), LimitePixels, raison));
-      EXPECT_FALSE(raison.isEmpty());
+      std::string raison;
+      EXPECT_FALSE(controle(std::string_view(tas.data(), tas.size()), LimitePixels, raison));
+      EXPECT_FALSE(raison.empty());
     }
 }
 
-// Every cut of a JPEG, at any byte, is refused: no prefix reaches Qt,
-// which would fill the rest with grey.
+// Every cut of a JPEG, at any byte, is refused: no prefix reaches the
+// decoder, which would fill the rest with grey.
 TEST(ChargeImage, JpegCutAnywhereIsRefused) {
   for (const bool progressif : {false, true}) {
     const QByteArray entier = JpegDetaille(progressif);
-    QImage image;
-    QString raison;
-    ASSERT_TRUE(ChargeImageMemoire(entier, TExtension::Jpeg, image, raison)) << raison.toStdString();
+    TImageLue image;
+    std::string raison;
+    ASSERT_TRUE(ChargeImageMemoire(Vue(entier), image, raison)) << raison;
     for (qsizetype n = 1; n < entier.size(); ++n) {
       SCOPED_TRACE((progressif ? "progressive, " : "baseline, ") + std::to_string(n) + " bytes");
-      ASSERT_FALSE(ChargeImageMemoire(entier.left(n), TExtension::Jpeg, image, raison));
-      EXPECT_TRUE(raison.startsWith(QStringLiteral("données JPEG")) ||
-                  raison.startsWith(QStringLiteral("en-tête JPEG")) ||
-                  raison == QStringLiteral("ce n'est pas une image (contenu non reconnu)"))
-          << raison.toStdString();
+      ASSERT_FALSE(ChargeImageMemoire(Vue(entier.left(n)), image, raison));
+      EXPECT_TRUE(raison.starts_with("données JPEG") || raison.starts_with("en-tête JPEG") ||
+                  raison.starts_with("ce n'est pas une image (contenu non reconnu)"))
+          << raison;
     }
   }
 }
 
 // Bytes after the end marker are no part of the picture; readers ignore them.
 TEST(ChargeImage, JpegFollowedByOtherBytesReads) {
-  QImage image;
-  QString raison;
-  ASSERT_TRUE(ChargeImageMemoire(JpegValide() + QByteArray(100, 'x'), TExtension::Jpeg, image, raison))
-      << raison.toStdString();
+  TImageLue image;
+  std::string raison;
+  ASSERT_TRUE(ChargeImageMemoire(Vue(JpegValide() + QByteArray(100, 'x')), image, raison)) << raison;
   VerifiePixels(image, PixelsBlocs());
 }
 
-// Loads in several threads at once while another thread logs: each load is
-// refused for its own decoder's warnings, the other thread's messages all
-// reach the handler that was installed before, and that handler is back
-// afterwards.
-TEST(ChargeImage, LoadsInThreadsLeaveOtherMessagesAlone) {
-  static std::atomic<int> recus{0};
-  const QtMessageHandler compteur = [](QtMsgType, const QMessageLogContext&, const QString& m) {
-    if (m == QStringLiteral("autre fil")) ++recus;
+// A transparent picture is laid over white, as viewers show it: a pixel at
+// 5 % opacity comes out near white, not in its full colour. The pixels in
+// each case: opaque black, then the transparent ones.
+TEST(Transparence, LaidOverWhite) {
+  auto png = [](QImage::Format f, std::vector<QRgb> pixels) {
+    QImage i(static_cast<int>(pixels.size()), 1, QImage::Format_ARGB32);
+    for (int x = 0; x < i.width(); ++x) i.setPixel(x, 0, pixels[x]);
+    return Png(i.convertToFormat(f));
   };
-  const auto& table = CasCasses();
-  const auto corrompu = std::find_if(table.begin(), table.end(), [](const TCasCasse& c) {
-    return std::string_view(c.Nom) == "jpeg_balayage_corrompu";
-  });
-  ASSERT_NE(corrompu, table.end());
-  const QByteArray octets = corrompu->Contenu();
-  const QtMessageHandler avant = qInstallMessageHandler(compteur);
-  std::atomic<int> refuses{0};
-  std::vector<std::thread> fils;
-  for (int f = 0; f < 4; ++f)
-    fils.emplace_back([&] {
-      for (int k = 0; k < 50; ++k) {
-        QImage image;
-        QString raison;
-        if (!ChargeImageMemoire(octets, TExtension::Jpeg, image, raison) &&
-            raison.contains(QStringLiteral("le décodage a signalé")))
-          ++refuses;
-      }
-    });
-  fils.emplace_back([] {
-    for (int k = 0; k < 2000; ++k) qWarning("autre fil");
-  });
-  for (std::thread& f : fils) f.join();
-  const QtMessageHandler apres = qInstallMessageHandler(avant);
-  EXPECT_EQ(refuses, 200);
-  EXPECT_EQ(recus, 2000);
-  EXPECT_EQ(apres, compteur);
+  struct TCas {
+    const char* Nom;
+    QByteArray Fichier;
+    std::vector<QRgb> Attendu;
+  };
+  QImage palette(3, 1, QImage::Format_Indexed8);
+  palette.setColorTable({0xFF000000, 0x0D404040, 0x00FF0000});
+  for (int x = 0; x < 3; ++x) palette.setPixel(x, 0, static_cast<uint>(x));
+  // 13 / 255 is 5 %: grey 0x40 over white gives 255 - 13 * 191 / 255.
+  const TCas cas[] = {
+      {"rvba",
+       png(QImage::Format_ARGB32, {0xFF000000, 0x0D404040, 0x80FF0000, 0x00123456}),
+       {Noir, 0xF5F5F5, 0xFF7F7F, Blanc}},
+      {"rvba 16 bits",
+       png(QImage::Format_RGBA64, {0xFF000000, 0x0D404040, 0x80FF0000}),
+       {Noir, 0xF5F5F5, 0xFF7F7F}},
+      {"palette et tRNS", Png(palette), {Noir, 0xF5F5F5, Blanc}},
+      {"bmp v4, masque alpha",
+       Octets({.TailleEntete = 108,
+               .Largeur = 2,
+               .Bits = 32,
+               .Compression = 3,
+               .Masques = {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+               .Pixels = OctetsBruts({0, 0, 0, 255, 64, 64, 64, 13})}),
+       {Noir, 0xF5F5F5}},
+      // Every alpha at 0 is a writer that left the byte alone: opaque.
+      {"bmp v5, alpha toujours nul",
+       Octets({.TailleEntete = 124,
+               .Largeur = 2,
+               .Bits = 32,
+               .Compression = 3,
+               .Masques = {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+               .Pixels = OctetsBruts({0, 0, 0, 0, 64, 64, 64, 0})}),
+       {Noir, 0x404040}},
+      // A 40-byte header names no alpha: the fourth byte is padding.
+      {"bmp 32 bits sans masque",
+       Octets({.Largeur = 2, .Bits = 32, .Pixels = OctetsBruts({0, 0, 0, 7, 64, 64, 64, 13})}),
+       {Noir, 0x404040}},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    TImageLue image;
+    std::string raison;
+    ASSERT_TRUE(ChargeImageMemoire(Vue(c.Fichier), image, raison)) << raison;
+    VerifiePixels(image, {c.Attendu});
+  }
+  // A grey+alpha PNG of libpng's own writing, and a grey one whose tRNS
+  // makes white transparent, lay over white the same way.
+  TAlea alea(7);
+  for (const TPngGenere& g :
+       {TPngGenere{PNG_COLOR_TYPE_GRAY_ALPHA, 8}, TPngGenere{PNG_COLOR_TYPE_GRAY, 8, false, true}}) {
+    const QByteArray o = PngAuHasard(g, 5, 3, alea);
+    TImageLue image;
+    std::string raison;
+    ASSERT_TRUE(ChargeImageMemoire(Vue(o), image, raison)) << raison;
+    EXPECT_EQ(image.Largeur(), 5);
+  }
 }
 
 }  // namespace

@@ -257,5 +257,46 @@ TEST(RaccordsParcourus, TurnedAndOrderedAsTheRunWalksThem) {
   }
 }
 
+// Pictures the fuzzers found (fuzz/fuzz_etendu.cpp), each in its own
+// colours: whatever the stroke, every point recorded is one of its pixels,
+// and the points are a chain.
+TEST(NumeriseEtendu, FuzzedPicturesKeepThePointsOnTheStroke) {
+  struct TCas {
+    const char* Nom;
+    std::vector<std::string> Lignes;
+    std::map<char, TCouleur> Couleurs;
+    TPoint Clic;
+    int Tolerance;
+  };
+  const std::vector<TCas> cas = {
+      // A crossing merged by thinning drew its arms straight to its centre,
+      // and one of them ran over black pixels beside the stroke.
+      {"crossing redrawn off the stroke",
+       {"#...#...#...", "#...#...#...", "oooooooooooo", "oooooooooooo", "#...#...#...", "#...o##o#...",
+        "#...#...#...", "#...#...#...", "...oooo.#.oo", "oooooooooooo", "oooooooooooo", "oooooooooooo"},
+       {{'#', 0xABAB00}, {'o', 0x3CABAB}, {'.', 0x000000}},
+       {-1, -1},
+       171},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    TImage24 image(static_cast<int32_t>(c.Lignes[0].size()), static_cast<int32_t>(c.Lignes.size()));
+    for (int32_t y = 0; y < image.Hauteur(); ++y)
+      for (int32_t x = 0; x < image.Largeur(); ++x) image.Pixel(x, y, c.Couleurs.at(c.Lignes[y][x]));
+    TRapportsEnregistres rapports;
+    TNumeriseur n(rapports);
+    const TResultat r = n.NumeriseEtendu(image.Vue(), c.Clic.x, c.Clic.y, c.Tolerance);
+    ASSERT_FALSE(r.Points.empty());
+    std::set<std::pair<int32_t, int32_t>> trait;
+    for (const TPoint p : n.Preparateur.PixelsTrait()) trait.insert({p.x, p.y});
+    for (std::size_t k = 0; k < r.Points.size(); ++k) {
+      EXPECT_TRUE(trait.count({r.Points[k].x, r.Points[k].y})) << r.Points[k].x << ", " << r.Points[k].y;
+      if (k > 0) {
+        EXPECT_TRUE(Voisins(r.Points[k - 1], r.Points[k])) << k;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace traject::test

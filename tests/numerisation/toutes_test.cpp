@@ -255,7 +255,9 @@ TEST(Toutes, AZoneFindsTheCurvesInsideIt) {
     return v;
   };
   const auto entiere = numerise({0, 0, 89, 13});
-  ASSERT_EQ(entiere.size(), 7u);
+  // The cross's arms are two pixels long, spurs of its centre: it is one
+  // trajectory, toured, and so is the T with its two-pixel stem.
+  ASSERT_EQ(entiere.size(), 5u);
   for (const TZone z :
        {TZone{38, 2, 53, 11}, TZone{37, 1, 57, 12}, TZone{1, 1, 70, 12}, TZone{-5, -5, 200, 99}}) {
     SCOPED_TRACE(std::to_string(z.x0) + ", " + std::to_string(z.y0));
@@ -265,7 +267,7 @@ TEST(Toutes, AZoneFindsTheCurvesInsideIt) {
   std::vector<std::vector<TPoint>> droite;
   for (const auto& t : entiere)
     if (std::all_of(t.begin(), t.end(), [](TPoint p) { return p.x >= 43; })) droite.push_back(t);
-  EXPECT_EQ(droite.size(), 4u);
+  EXPECT_EQ(droite.size(), 3u);
   EXPECT_EQ(numerise({43, 2, 53, 11}), droite);
   EXPECT_TRUE(numerise({60, 0, 89, 13}).empty());
 }
@@ -334,8 +336,14 @@ void VerifiePremieres(const TImage24& img, const std::vector<TCopie>& trajs) {
   const std::vector<int> courbe = Courbes(img);
   std::set<int> vues;
   for (const TCopie& t : trajs) {
-    if (!vues.insert(courbe[static_cast<std::size_t>(t.Depart.y * img.Largeur() + t.Depart.x)]).second)
-      continue;
+    // No trajectory holds a pixel off its curve.
+    const int c = courbe[static_cast<std::size_t>(t.Depart.y * img.Largeur() + t.Depart.x)];
+    const auto dehors = [&](TPoint p) {
+      return !img.Vue().Contient(p.x, p.y) ||
+             courbe[static_cast<std::size_t>(p.y * img.Largeur() + p.x)] != c;
+    };
+    for (const TPoint p : t.Points) EXPECT_FALSE(dehors(p)) << "(" << p.x << ", " << p.y << ")";
+    if (!vues.insert(c).second) continue;
     TRapportsEnregistres rapports;
     TNumeriseur clic(rapports);
     const TResultat r = clic.Numerise(img.Vue(), t.Couleur, t.Depart.x, t.Depart.y);
@@ -344,6 +352,9 @@ void VerifiePremieres(const TImage24& img, const std::vector<TCopie>& trajs) {
     if (std::none_of(points.begin(), points.end(),
                      [&](TPoint p) { return img.Pixel(p.x, p.y) == t.Couleur; }))
       continue;
+    // A click's run that steps off its curve (past the picture's border,
+    // onto another curve by a jump) is cut there.
+    if (std::any_of(points.begin(), points.end(), dehors)) continue;
     EXPECT_EQ(t.Points, points) << "from (" << t.Depart.x << ", " << t.Depart.y << ")";
     EXPECT_EQ(t.Etiquettes, rapports.Etiquettes);
     EXPECT_EQ(t.Info, rapports.TexteInfo);

@@ -157,6 +157,55 @@ TEST(Amincissement, OnePixelStrokeStaysAsItIs) {
   EXPECT_EQ(c.Trait.Epaisseur, 1);
 }
 
+// Corners, 2 x 2 blocks and crossings of one-pixel lines count as one pixel
+// wide, and so stay as they are; a band two pixels wide is thinned. The
+// shallowest crossing of two one-pixel lines (1.43 wide) stays as it is in
+// its exact colour only: within a tolerance, where antialiased lines two
+// pixels wide measure down to 1.47, it is thinned.
+TEST(Amincissement, OnePixelLinesWithBlocksAndCrossingsAreNotThinned) {
+  std::vector<std::string> croix(13, "......#......");
+  croix[6] = "#############";
+  struct TCas {
+    const char* Nom;
+    std::vector<std::string> Image;
+    bool Aminci, AminciTolerant;
+  };
+  const std::vector<TCas> cas = {
+      {"4-connected staircase",
+       {"#.......", "##......", ".##.....", "..##....", "...##...", "....##.."},
+       false,
+       false},
+      {"2 x 2 blocks along a line", {"##.......##", "###########", "........##."}, false, false},
+      {"right-angle crossing", croix, false, false},
+      {"3-degree crossing",
+       {"..................######", "########################", "######.................."},
+       false,
+       true},
+      {"band two pixels wide", {std::string(30, '#'), std::string(30, '#')}, true, true},
+  };
+  for (const TCas& c0 : cas)
+    for (const int tolerance : {0, 40}) {
+      TCas c = c0;
+      c.Aminci = tolerance == 0 ? c0.Aminci : c0.AminciTolerant;
+      SCOPED_TRACE(std::string(c.Nom) + ", tolerance " + std::to_string(tolerance));
+      std::vector<std::string> lignes(c.Image.size() + 4, std::string(c.Image[0].size() + 4, '.'));
+      for (std::size_t y = 0; y < c.Image.size(); ++y)
+        lignes[y + 2].replace(2, c.Image[y].size(), c.Image[y]);
+      const TImage24 image = ImageAscii(lignes);
+      int32_t x = 0, y = 0;
+      while (image.Pixel(x, y) != clJaune) x = (x + 1) % image.Largeur(), y += x == 0;
+      TPreparateur p;
+      const TTraitPrepare& t = p.Prepare(image.Vue(), x, y, tolerance, clNoir);
+      EXPECT_EQ(t.Aminci, c.Aminci);
+      if (!c.Aminci) {
+        EXPECT_LT(t.Epaisseur, EpaisseurUnPixel);
+        EXPECT_EQ(Ensemble(PointsDuCentre(t)), Ensemble(p.PixelsTrait()));
+      } else if (c0.Aminci) {
+        EXPECT_GT(t.Epaisseur, EpaisseurUnPixel);
+      }
+    }
+}
+
 // Bumps and notches of the border leave no branch on the centreline.
 TEST(Amincissement, BumpsOfTheBorderLeaveNoSpur) {
   const TImage24 image = ImageAscii({
@@ -262,8 +311,9 @@ TEST(Amincissement, CentrelineRunsToThePicturesBorder) {
   EXPECT_EQ(c.Trait.Origine.x, -1);
 }
 
-// Pinholes inside a thick stroke are filled: no loop around them. A hole
-// larger than a pinhole stays, and so does the loop around it.
+// Pinholes inside a thick stroke are filled: no loop around them, the
+// centreline going by them a pixel off, on the stroke. A hole larger than a
+// pinhole stays, and so does the loop around it.
 TEST(Amincissement, PinholesAreFilledHolesStay) {
   TImage24 image(40, 14);
   for (int32_t y = 2; y < 11; ++y)
@@ -281,8 +331,10 @@ TEST(Amincissement, PinholesAreFilledHolesStay) {
   int jonctions = 0;
   for (const auto& [x, y] : c.Points) {
     jonctions += Voisins(c.Points, x, y) >= 3;
+    const bool trou = x == 10 || x == 11 || x == 16 || x == 17;
     if (x < 22) {
-      EXPECT_EQ(y, 6) << "(" << x << ", " << y << ")";
+      EXPECT_LE(std::abs(y - 6), trou ? 1 : 0) << "(" << x << ", " << y << ")";
+      EXPECT_EQ(image.Pixel(x, y), clJaune) << "(" << x << ", " << y << ")";
     }
   }
   EXPECT_GE(jonctions, 2);
@@ -295,15 +347,20 @@ TEST(Amincissement, PinholesAreFilledHolesStay) {
   EXPECT_TRUE(dessus && dessous);
 }
 
-// A filled disc shrinks to one pixel near its centre.
-TEST(Amincissement, DiscGivesItsCentre) {
-  TImage24 image(30, 30);
-  for (int32_t y = 0; y < 30; ++y)
-    for (int32_t x = 0; x < 30; ++x)
-      if (std::hypot(x - 15, y - 15) <= 9) image.Pixel(x, y, clJaune);
-  const TCentreLu c = Centre(image, 15, 15);
-  ASSERT_EQ(c.Points.size(), 1u);
-  EXPECT_LE(std::hypot(c.Points.begin()->first - 15, c.Points.begin()->second - 15), 1.5);
+// A filled disc shrinks to one pixel near its centre, and is as wide as
+// its diameter.
+TEST(Amincissement, DiscGivesItsCentreAndItsDiameter) {
+  for (const int rayon : {4, 9, 13}) {
+    SCOPED_TRACE("radius " + std::to_string(rayon));
+    TImage24 image(30, 30);
+    for (int32_t y = 0; y < 30; ++y)
+      for (int32_t x = 0; x < 30; ++x)
+        if (std::hypot(x - 15, y - 15) <= rayon) image.Pixel(x, y, clJaune);
+    const TCentreLu c = Centre(image, 15, 15);
+    ASSERT_EQ(c.Points.size(), 1u);
+    EXPECT_LE(std::hypot(c.Points.begin()->first - 15, c.Points.begin()->second - 15), 1.5);
+    EXPECT_NEAR(c.Trait.Epaisseur, 2 * rayon, 0.3);
+  }
 }
 
 // The pixels of the straight line from a to b, both included.
@@ -322,10 +379,11 @@ TEnsemble Ligne(TPoint a, TPoint b) {
 
 // Seeded random pictures of blotches and strokes in a few colours, random
 // clicks and tolerances: whatever the shapes, the centreline lies in the
-// stroke (or a pinhole of it filled, or the line across a gap it was
-// carried over), holds together and starts on one of its pixels. Without
-// gaps crossed, the stroke holds together too and, thinned, the centreline
-// is one pixel wide.
+// stroke (or on the line across a gap it was carried over), holds
+// together as the stroke does (but where no stroke pixel goes round a cell
+// the thinning put off it), and starts on one of its pixels. Without gaps
+// crossed, the stroke holds together too and, thinned, the centreline is
+// one pixel wide.
 TEST(Amincissement, RandomShapesKeepTheirConnection) {
   uint64_t etat = 12345;
   auto alea = [&](int n) {
@@ -357,17 +415,14 @@ TEST(Amincissement, RandomShapesKeepTheirConnection) {
     TEnsemble travers;
     for (const TRaccord& r : t.Raccords) travers.merge(Ligne(r.De, r.A));
     ASSERT_FALSE(centre.empty());
-    // A pinhole filled inside the stroke touches it by a side.
+    // Not even a pinhole the thinning filled.
     for (const auto& [x, y] : centre)
-      ASSERT_TRUE(trait.count({x, y}) || travers.count({x, y}) ||
-                  (trait.count({x - 1, y}) + trait.count({x + 1, y}) + trait.count({x, y - 1}) +
-                   trait.count({x, y + 1})))
-          << "(" << x << ", " << y << ")";
+      ASSERT_TRUE(trait.count({x, y}) || travers.count({x, y})) << "(" << x << ", " << y << ")";
     if (t.Raccords.empty()) {
       EXPECT_TRUE(Connexe(trait));
     }
-    EXPECT_TRUE(Connexe(centre));
-    // Pieces left one pixel wide keep their corners.
+    // Whole, but where a cell off the stroke had no way round it.
+    EXPECT_TRUE(Connexe(centre) || t.Coupures > 0);
     if (t.Aminci && t.Raccords.empty()) VerifieMince(centre);
     const TPoint d = t.VersImage(t.Depart);
     EXPECT_TRUE(centre.count({d.x, d.y}));

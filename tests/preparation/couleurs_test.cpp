@@ -78,6 +78,19 @@ TEST(Fond, TheColourThatCoversMostOfThePicture) {
   EXPECT_LE(std::abs(Rouge(f) - 128), 1);
   EXPECT_LE(std::abs(Vert(f) - 128), 1);
   EXPECT_LE(std::abs(Bleu(f) - 128), 1);
+  // A plot on white with a light grid, 12 to 24 levels darker, every 40 or
+  // 10 pixels (a fifth of the samples): the grid is close enough to the
+  // white to share its histogram bins, and must not pull the background
+  // off it. (A grid 12 levels darker every 10 pixels gives 253.)
+  for (const auto& [plusSombre, pas] : {std::pair{12, 40}, {16, 40}, {16, 10}, {20, 10}, {24, 10}}) {
+    const uint8_t g = static_cast<uint8_t>(255 - plusSombre);
+    TImage24 grille(400, 300, clBlanc);
+    for (int32_t y = 0; y < 300; ++y)
+      for (int32_t x = 0; x < 400; ++x)
+        if (x % pas == 0 || y % pas == 0) grille.Pixel(x, y, RVB(g, g, g));
+    for (int32_t x = 0; x < 400; ++x) grille.Pixel(x, 150, Rouge_);
+    EXPECT_EQ(CouleurDeFond(grille.Vue()), clBlanc) << plusSombre << " levels darker, every " << pas;
+  }
   TImage24 rouge(100, 100, Rouge_);
   for (int32_t y = 0; y < 30; ++y)
     for (int32_t x = 0; x < 100; ++x) rouge.Pixel(x, y, clBlanc);

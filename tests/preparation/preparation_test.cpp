@@ -49,6 +49,22 @@ TEST(CouleurSuivie, FromTheClickOrTheNearestStroke) {
     SCOPED_TRACE(c.Nom);
     EXPECT_EQ(CouleurSuivie(image.Vue(), c.x, c.y, clBlanc), c.Attendue);
   }
+  // A fringe two pixels wide, pale then rose, each side of the line: a
+  // click on its outer row is 2 pixels from the line's core.
+  TImage24 large(20, 10, clBlanc);
+  for (int32_t x = 0; x < 20; ++x)
+    for (const auto& [y, c] : {std::pair{1, RVB(255, 170, 170)},
+                               {2, Rose},
+                               {3, Rouge_},
+                               {4, Rouge_},
+                               {5, Rose},
+                               {6, RVB(255, 170, 170)}})
+      large.Pixel(x, y, c);
+  for (const int32_t y : {1, 6}) {
+    TPoint graine{-1, -1};
+    EXPECT_EQ(CouleurSuivie(large.Vue(), 9, y, clBlanc, &graine), Rouge_) << "row " << y;
+    EXPECT_TRUE(graine.y == 3 || graine.y == 4) << "row " << y << ": " << graine.x << ", " << graine.y;
+  }
   TImage24 loin(20, 20, clBlanc);
   loin.Pixel(10, 14, Rouge_);
   EXPECT_EQ(CouleurSuivie(loin.Vue(), 10, 10, clBlanc), PasDeCouleur);  // 4 pixels off

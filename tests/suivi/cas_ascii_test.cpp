@@ -3,9 +3,11 @@
 // the exact list it must record and the branches it must report.
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "banc.h"
+#include "generateur.h"
 
 namespace traject::test {
 namespace {
@@ -46,10 +48,11 @@ TEST(SuiviCas, CornersAreRecordedAsPlainSteps) {
        {"#.....", "##....", ".##...", "..##..", "...#.."},
        {0, 0},
        {{3, 4}, {3, 3}, {2, 3}, {2, 2}, {1, 2}, {1, 1}, {0, 1}, {0, 0}}},
+      // The block's two free pixels, visited on the way through it.
       {"2 x 2 block in a stroke",
        {"#.......", ".##.....", ".##.....", "...####."},
        {6, 3},
-       Chaine({{{0, 0}, {1, 1}, {2, 1}, {1, 2}, {2, 2}}, Segment({3, 3}, {6, 3})})},
+       Chaine({{{0, 0}, {1, 1}, {1, 2}, {2, 1}, {2, 2}}, Segment({3, 3}, {6, 3})})},
       {"one-pixel bump of a hand-drawn stroke",
        {"....#.....", "##########"},
        {1, 1},
@@ -62,52 +65,66 @@ TEST(SuiviCas, CornersAreRecordedAsPlainSteps) {
   for (const TCas& c : cas) Verifie(c);
 }
 
+// The other stroke's arms are its branches: each arm five pixels or more,
+// since a shorter dead end is a spur of the junction.
 TEST(SuiviCas, CrossingsGoOnStraightAndLeaveTheOtherStrokeAsBranches) {
-  const std::vector<std::string> croix = {"....#....", "....#....", "....#....", "#########",
-                                          "....#....", "....#....", "....#...."};
+  std::vector<std::string> croix(13, "......#......");
+  croix[6] = "#############";
+  const auto diagonales = [](int n) {
+    std::vector<std::string> v(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(n), '.'));
+    for (int i = 0; i < n; ++i)
+      v[static_cast<std::size_t>(i)][static_cast<std::size_t>(i)] =
+          v[static_cast<std::size_t>(i)][static_cast<std::size_t>(n - 1 - i)] = '#';
+    return v;
+  };
   const std::vector<TCas> cas = {
       {"right-angle crossing, clicked on the horizontal",
        croix,
-       {1, 3},
-       Segment({0, 3}, {8, 3}),
-       {{4, 4}, {4, 2}}},
+       {1, 6},
+       Segment({0, 6}, {12, 6}),
+       {{6, 7}, {6, 5}}},
       {"right-angle crossing, clicked on the vertical",
        croix,
-       {4, 1},
-       Segment({4, 0}, {4, 6}),
-       {{3, 3}, {5, 3}}},
-      {"diagonals crossing on a pixel",
-       {"#.....#", ".#...#.", "..#.#..", "...#...", "..#.#..", ".#...#.", "#.....#"},
-       {0, 0},
-       Segment({6, 6}, {0, 0}),
-       {{2, 4}, {4, 2}}},
+       {6, 1},
+       Segment({6, 0}, {6, 12}),
+       {{5, 6}, {7, 6}}},
+      {"diagonals crossing on a pixel", diagonales(13), {0, 0}, Segment({12, 12}, {0, 0}), {{5, 7}, {7, 5}}},
       // The strokes share no pixel: their four centre pixels touch.
       {"diagonals crossing between pixels",
-       {"#......#", ".#....#.", "..#..#..", "...##...", "...##...", "..#..#..", ".#....#.", "#......#"},
+       diagonales(14),
        {0, 0},
-       Segment({7, 7}, {0, 0}),
-       {{3, 4}}},
-      // The strokes share a run and run side by side before and after it.
+       Segment({13, 13}, {0, 0}),
+       {{5, 8}, {8, 5}}},
+      // The strokes share a run and run side by side before and after it,
+      // where the other one ends: read as two straight lines.
       {"3-degree crossing, clicked on the horizontal",
        {"..................######", "########################", "######.................."},
        {10, 1},
        Segment({0, 1}, {23, 1}),
        {{5, 2}, {18, 0}}},
-      // Past the shared pixel the arms lie a pixel apart and both lead on
-      // about straight: the way in's line tells them apart.
-      {"18-degree crossing, clicked far from it",
-       {"#...#........................", ".##..#.......................", "...##.#......................",
-        ".....###.....................", ".......##....................", ".........##..................",
-        "..........###................", "...........#.##..............", "............#..##............",
-        ".............#...##..........", "..............#....##........", "...............#.....##......",
-        "................#......##....", ".................#.......##..", "..................#........##"},
-       {27, 14},
-       Chaine({{{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 3}, {7, 4}, {8, 4}, {9, 5}},
-               {{10, 5}, {11, 6}, {12, 6}, {13, 7}, {14, 7}, {15, 8}, {16, 8}, {17, 9}, {18, 9}, {19, 10}},
-               {{20, 10}, {21, 11}, {22, 11}, {23, 12}, {24, 12}, {25, 13}, {26, 13}, {27, 14}, {28, 14}}}),
-       {{12, 8}, {6, 2}}},
   };
   for (const TCas& c : cas) Verifie(c);
+}
+
+// Past the shared pixels the two strokes lie a pixel apart and both lead on
+// about straight: their lines tell them apart.
+TEST(SuiviCas, AnEighteenDegreeCrossingKeepsToTheClickedStroke) {
+  std::vector<TPoint> a, b;
+  AjouteLigne(a, {0, 5}, {40, 25});
+  a.push_back({40, 25});
+  AjouteLigne(b, {5, 0}, {30, 25});
+  b.push_back({30, 25});
+  const TImage24 img = ImageDe(42, 27, {&a, &b});
+  for (const auto& [trait, autre] : {std::pair{&a, &b}, {&b, &a}}) {
+    TBancSuivi banc;
+    const auto points = banc.Numerise(img, trait->front());
+    EXPECT_TRUE(EstUneChaine(img.Vue(), points));
+    EXPECT_EQ(Ensemble(points), Ensemble(*trait));
+    EXPECT_EQ(points.size(), trait->size());
+    // The other stroke's two arms left, nothing of it taken.
+    EXPECT_EQ(banc.Branches().size(), 2u);
+    for (const TPoint p : banc.Branches()) EXPECT_TRUE(Ensemble(*autre).count(p)) << p.x << ", " << p.y;
+  }
 }
 
 TEST(SuiviCas, BranchesAreLeftAndReported) {
@@ -116,19 +133,48 @@ TEST(SuiviCas, BranchesAreLeftAndReported) {
                                       "....#....", "....#....", "....#....", "....#...."};
   const std::vector<TCas> cas = {
       {"T: the bar goes on",
-       {"#########", "....#....", "....#....", "....#...."},
+       {"#########", "....#....", "....#....", "....#....", "....#....", "....#...."},
        {1, 0},
        Segment({0, 0}, {8, 0}),
        {{4, 1}}},
       {"Y from its stem", y, {4, 11}, Chaine({Segment({0, 0}, {4, 4}), Segment({4, 5}, {4, 11})}), {{5, 3}}},
       {"Y from a branch", y, {0, 0}, Chaine({Segment({4, 11}, {4, 5}), Segment({4, 4}, {0, 0})}), {{5, 3}}},
-      {"two-pixel spur",
+      // A dead end of three pixels or fewer is a spur of the junction: a
+      // mouse's flick, a cusp's short stem. It is walked out and back.
+      {"two-pixel spur walked out and back",
        {"....#.....", "....#.....", "##########"},
        {1, 2},
-       Segment({0, 2}, {9, 2}),
-       {{4, 1}}},
+       Chaine({Segment({0, 2}, {4, 2}), Segment({4, 1}, {4, 0}), {{4, 1}}, Segment({5, 2}, {9, 2})})},
   };
   for (const TCas& c : cas) Verifie(c);
+}
+
+// A shaky stroke's loop, where the hand crossed its own line, hangs on the
+// line at two junctions a few pixels apart: it is part of the stroke,
+// walked on the way, and no branch.
+TEST(SuiviCas, AHandsLoopIsWalkedWithItsStroke) {
+  const std::vector<std::string> image = {
+      "........#.....", "........#.....", "........#.....", "........#.....", ".........#....",
+      ".........#....", ".........#....", ".........#....", ".....#####....", "...##...#.....",
+      "..#.....##....", "..#......#....", "...#.....#....", "...#...###....", "....###..#....",
+      ".........#....", ".........#....", "........#.....", "........#.....", "........#.....",
+      "........#.....", ".........#....",
+  };
+  const TImage24 img = ImageAscii(image);
+  std::vector<TPoint> pixels;
+  for (int32_t y = 0; y < img.Hauteur(); ++y)
+    for (int32_t x = 0; x < img.Largeur(); ++x)
+      if (img.Pixel(x, y) == clJaune) pixels.push_back({x, y});
+  for (const TPoint clic : {TPoint{8, 0}, TPoint{2, 11}, TPoint{9, 12}}) {
+    SCOPED_TRACE(std::to_string(clic.x) + ", " + std::to_string(clic.y));
+    TBancSuivi b;
+    const auto points = b.Numerise(img, clic);
+    EXPECT_TRUE(EstUneChaine(img.Vue(), points));
+    EXPECT_EQ(Ensemble(points), Ensemble(pixels));
+    EXPECT_TRUE(b.Branches().empty());
+    const TPixels bouts{b.res.E1, b.res.E2};
+    EXPECT_EQ(bouts, (TPixels{{8, 0}, {9, 21}}));
+  }
 }
 
 TEST(SuiviCas, CuspsAreWalkedToTheirTipAndBack) {
@@ -140,10 +186,11 @@ TEST(SuiviCas, CuspsAreWalkedToTheirTipAndBack) {
        Chaine(
            {Segment({11, 0}, {6, 0}), Segment({5, 1}, {2, 1}), {{1, 2}, {0, 2}}, Segment({1, 2}, {11, 2})})},
       {"cusp down a column, as the heart's",
-       {"#.....#", ".#...#.", "..#.#..", "...#...", "...#...", "...#..."},
+       {"#.........#", ".#.......#.", "..#.....#..", "...#...#...", "....#.#....", ".....#.....",
+        ".....#.....", ".....#....."},
        {0, 0},
-       Chaine({Segment({6, 0}, {3, 3}), Segment({3, 4}, {3, 5}), Segment({3, 4}, {3, 3}),
-               Segment({2, 2}, {0, 0})})},
+       Chaine({Segment({10, 0}, {5, 5}), Segment({5, 6}, {5, 7}), Segment({5, 6}, {5, 5}),
+               Segment({4, 4}, {0, 0})})},
   };
   for (const TCas& c : cas) Verifie(c);
 }
@@ -204,17 +251,39 @@ TEST(SuiviCas, ReportsAsTheExactFollowingDoes) {
 
 TEST(SuiviCas, BranchesAndTipsAreToldInTheInformationLine) {
   TBancSuivi b(false);
-  b.Numerise(ImageAscii({"....#....", "....#....", "....#....", "#########", "....#....", "....#...."}),
-             {1, 3});
-  EXPECT_EQ(b.r.TexteInfo, "2 branches laissées : x=4, y=4 ; x=4, y=2");
+  // The line names four branches at most, then "…": a crossing's other
+  // stroke, teeth up from a line (five pixels, longer than a spur).
+  std::vector<std::string> croix(13, "......#......");
+  croix[6] = "#############";
+  const std::string trait(36, '#');
+  const std::string dents4 = "....#.....#.....#.....#.............",
+                    dents5 = "....#.....#.....#.....#.....#.......";
+  const std::vector<std::tuple<std::vector<std::string>, TPoint, std::string>> cas = {
+      {croix, {1, 6}, "2 branches laissées : x=6, y=7 ; x=6, y=5"},
+      {{dents4, dents4, dents4, dents4, dents4, trait},
+       {1, 5},
+       "4 branches laissées : x=4, y=4 ; x=10, y=4 ; x=16, y=4 ; x=22, y=4"},
+      {{dents5, dents5, dents5, dents5, dents5, trait},
+       {1, 5},
+       "5 branches laissées : x=4, y=4 ; x=10, y=4 ; x=16, y=4 ; x=22, y=4 ; …"},
+  };
+  for (const auto& [image, clic, info] : cas) {
+    b.Numerise(ImageAscii(image), clic);
+    EXPECT_EQ(b.r.TexteInfo, info);
+  }
   // Test-mode messages only in test mode.
   const TImage24 pointe = ImageAscii({"......######", "..####......", "############"});
   b.Numerise(pointe, {10, 2});
   EXPECT_TRUE(b.r.Messages.empty());
   TBancSuivi t;
   t.Numerise(pointe, {10, 2});
-  EXPECT_NE(std::find(t.r.Messages.begin(), t.r.Messages.end(), "Pointe : demi-tour en x=1, y=2"),
+  // At the vertex, where the walk turns.
+  EXPECT_NE(std::find(t.r.Messages.begin(), t.r.Messages.end(), "Pointe : demi-tour en x=0, y=2"),
             t.r.Messages.end());
+  // Each cluster's rule: the crossing's four arms paired.
+  TBancSuivi x;
+  x.Numerise(ImageAscii(croix), {1, 6});
+  EXPECT_EQ(x.r.Messages, (std::vector<std::string>{"Croisement : 4 bras appariés en x=6, y=6"}));
 }
 
 TEST(SuiviCas, AStopKeepsWhatBothPassesWalked) {

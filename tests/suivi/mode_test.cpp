@@ -73,6 +73,20 @@ TEST(SuiviMode, ExactIsTheDefaultAndAnExtendedRunInBetweenChangesNothing) {
   }
 }
 
+// The extended following writes its points once, at the end: Traj is
+// sized to them, not grown a thousand entries at a time as the exact
+// following grows it.
+TEST(SuiviMode, TheExtendedRunSizesTrajOnce) {
+  const std::vector<TPoint> trait = Segment({1, 1}, {1500, 1});
+  const TImage24 img = ImageDe(1503, 3, {&trait});
+  TRapportsEnregistres r;
+  TNumeriseur etendu(r), exact(r);
+  EXPECT_EQ(etendu.Numerise(img.Vue(), clJaune, 700, 1, TSuivi::Etendu).Points.size(), trait.size());
+  EXPECT_EQ(etendu.Trajectoire.Traj.size(), trait.size());
+  exact.Numerise(img.Vue(), clJaune, 700, 1, TSuivi::Exact);
+  EXPECT_EQ(exact.Trajectoire.Traj.size() % 1000, 0u);
+}
+
 TEST(SuiviMode, TheExtendedRunIsMeasuredAsTheExactOne) {
   // The same list gives the same measures whichever way recorded it.
   TBancSuivi b;

@@ -33,11 +33,6 @@ struct TFigure {
   int Tours = 1;  // the three-petal rose's points go twice round it
   const QImage* Page;
   std::vector<QPoint> Autre = {};  // a crossing's other stroke
-  // Empty when every click must give it whole; else why not yet.
-  std::string Limite = {};
-  // Clicks known not to give it whole, and why (the others must).
-  std::set<std::pair<int, int>> ClicsEnDefaut = {};
-  std::string PourquoiEnDefaut = {};
 };
 
 std::vector<QPoint> ChaineDe(const std::vector<QPoint>& points) {
@@ -94,38 +89,31 @@ bool Bien(const TFigure& figure, const TPixelsFigure& f, const TPixelsFigure& au
          (autre.Fois.count(p) && Entiere(vue, couleur, autre, false, points));
 }
 
-void Verifie(const TFigure& figure) {
+// Whole from every click on it; in test mode too, the same points. True
+// when so.
+bool Verifie(const TFigure& figure) {
   SCOPED_TRACE(figure.Nom);
   const TVueImage vue = VueDe(figure);
   const TPixelsFigure f = Pixels(figure.Chaine, figure.Tours), autre = Pixels(figure.Autre, 1);
-  TBancSuivi b(false);
+  TBancSuivi b(false), t(true);
   int clics = 0, entieres = 0;
   std::string premierEchec;
   for (const auto& [p, fois] : f.Fois) {
     const TCouleur couleur = CouleurDuClic(vue, p.first, p.second);
     const auto points = b.Numerise(vue, {p.first, p.second}, couleur);
     const bool bien = Bien(figure, f, autre, p, points);
-    if (figure.ClicsEnDefaut.count(p)) {
-      EXPECT_FALSE(bien) << "now whole from (" << p.first << ", " << p.second
-                         << "): " << figure.PourquoiEnDefaut;
-      std::cout << "[ limit    ] " << figure.Nom << " from (" << p.first << ", " << p.second
-                << "): " << figure.PourquoiEnDefaut << "\n";
-      continue;
-    }
     ++clics;
     entieres += bien;
     if (!bien && premierEchec.empty())
       premierEchec =
           "first click not whole: (" + std::to_string(p.first) + ", " + std::to_string(p.second) + ")";
+    // Test mode only adds messages.
+    if (clics % 7 == 0) {
+      EXPECT_EQ(t.Numerise(vue, {p.first, p.second}, couleur), points);
+    }
   }
-  if (figure.Limite.empty()) {
-    EXPECT_EQ(entieres, clics) << premierEchec;
-  } else {
-    // A known limit: the day it passes, say so here.
-    EXPECT_LT(entieres, clics) << "now whole from every click: " << figure.Limite;
-    std::cout << "[ limit    ] " << figure.Nom << ": whole from " << entieres << " of " << clics
-              << " clicks; " << figure.Limite << "\n";
-  }
+  EXPECT_EQ(entieres, clics) << premierEchec;
+  return entieres == clics;
 }
 
 QImage Page(void (*dessine)(TCanevas&)) {
@@ -188,31 +176,16 @@ std::vector<TFigure> FiguresCroisements(QImage& page) {
   const int B = 265 + PasDeLigne();
   std::vector<TFigure> figures = {
       {"workaround figure", ChaineDe(demos::PointsParade(31, B)), true, 1, &page}};
-  const std::map<demos::TCourbe, std::pair<const char*, const char*>> courbes = {
-      {demos::TCourbe::RoseTrois, {"three-petal rose", ""}},
-      {demos::TCourbe::Coeur, {"heart", ""}},
-      {demos::TCourbe::Lentille, {"lens", ""}},
-      {demos::TCourbe::RoseQuatre, {"four-petal rose (aqua)", ""}},
-      {demos::TCourbe::Fleur, {"four-leaf flower (aqua)", ""}},
+  const std::map<demos::TCourbe, const char*> courbes = {
+      {demos::TCourbe::RoseTrois, "three-petal rose"},
+      {demos::TCourbe::Coeur, "heart"},
+      {demos::TCourbe::Lentille, "lens"},
+      {demos::TCourbe::RoseQuatre, "four-petal rose (aqua)"},
+      {demos::TCourbe::Fleur, "four-leaf flower (aqua)"},
   };
-  for (const auto& [courbe, texte] : courbes) {
-    TFigure f{std::string("curve ") + texte.first,
-              ChaineDe(demos::PointsCourbe(courbe, B)),
-              true,
-              courbe == demos::TCourbe::RoseTrois ? 2 : 1,
-              &page,
-              {},
-              texte.second};
-    if (courbe == demos::TCourbe::Fleur) {
-      const QPoint c = demos::CentreCourbe(courbe, B);
-      for (const QPoint d : {QPoint(0, 0), QPoint(-1, -1), QPoint(1, -1), QPoint(-1, 1), QPoint(1, 1)})
-        f.ClicsEnDefaut.insert({c.x() + d.x(), c.y() + d.y()});
-      f.PourquoiEnDefaut =
-          "on the centre, where the four cusps' shared runs cross, pass 1 leaves with no past to tell which "
-          "leaf's side it starts along, and walks one shared run twice";
-    }
-    figures.push_back(f);
-  }
+  for (const auto& [courbe, nom] : courbes)
+    figures.push_back({std::string("curve ") + nom, ChaineDe(demos::PointsCourbe(courbe, B)), true,
+                       courbe == demos::TCourbe::RoseTrois ? 2 : 1, &page});
   for (const demos::TCroisement& k : croisements) {
     const std::string nom = "crossing " + k.Texte.toStdString() + (k.Jaune ? "" : " (aqua)");
     const auto h = demos::PixelsLigne(k.DebutHorizontal, k.FinHorizontal),
@@ -226,19 +199,23 @@ std::vector<TFigure> FiguresCroisements(QImage& page) {
   return figures;
 }
 
-TEST(SuiviPages, Examples) {
-  QImage page;
-  for (const TFigure& f : FiguresExemples(page)) Verifie(f);
-}
-
-TEST(SuiviPages, AngleTips) {
-  QImage page;
-  for (const TFigure& f : FiguresPointes(page)) Verifie(f);
-}
-
-TEST(SuiviPages, Crossings) {
-  QImage page;
-  for (const TFigure& f : FiguresCroisements(page)) Verifie(f);
+// Every figure of the three pages, 69 of them, whole from every click.
+TEST(SuiviPages, EveryFigureIsWholeFromEveryClick) {
+  const std::pair<const char*, std::vector<TFigure> (*)(QImage&)> pages[] = {
+      {"Exemples", FiguresExemples},
+      {"pointes d'angles", FiguresPointes},
+      {"croisements", FiguresCroisements}};
+  int figures = 0, entieres = 0;
+  for (const auto& [nom, tire] : pages) {
+    SCOPED_TRACE(nom);
+    QImage page;
+    for (const TFigure& f : tire(page)) {
+      ++figures;
+      entieres += Verifie(f);
+    }
+  }
+  EXPECT_EQ(figures, 69);
+  EXPECT_EQ(entieres, figures);
 }
 
 // Both ways side by side, every figure clicked on each of its pixels,

@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <cmath>
 
-#include "imageio/fichier_image.h"
+#include "imageio/fichier_image_qt.h"
 #include "preparation/couleurs.h"
 
 namespace traject::test {
@@ -116,7 +116,7 @@ TScene GenereScene(const TParametresScene& p) {
     tampon.open(QIODevice::WriteOnly);
     image.save(&tampon, "JPG", 75);
     QString raison;
-    if (!ChargeImageMemoire(octets, TExtension::Jpeg, s.Image, raison)) s.Image = QImage();
+    if (!ChargeImageMemoire(octets, s.Image, raison)) s.Image = QImage();
   } else {
     s.Image = image.convertToFormat(QImage::Format_BGR888);
   }

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A small map from 64-bit keys to counts, for the few pixels and walk
-// states a run meets more than once. Open addressing, emptied in O(1) by a
+// A small map from 64-bit keys (a pixel's place, a pixel and a direction)
+// to a number, for the few pixels of a stroke that are not plain: junction
+// pixels and the ends of edges. Open addressing, emptied in O(1) by a
 // generation stamp; it grows with what is put in, never with the picture.
 #include <cstdint>
 #include <vector>
 
 namespace traject::suivi {
 
-class TTableCles {
+class TTablePixels {
  public:
+  static constexpr int32_t Absent = -1;
+
   void Vide() {
     ++Generation_;
     Nombre_ = 0;
@@ -18,28 +21,24 @@ class TTableCles {
       Generation_ = 1;
     }
   }
-  // Adds one to the key's count and returns the new count (1 the first time).
-  uint32_t Incremente(uint64_t cle) {
-    if ((Nombre_ + 1) * 2 > Table_.size()) Agrandit();
-    return ++Place(cle).Compte;
-  }
-  uint32_t Compte(uint64_t cle) const {
-    if (Table_.empty()) return 0;
+  int32_t Lit(uint64_t cle) const {
+    if (Table_.empty()) return Absent;
     const std::size_t masque = Table_.size() - 1;
     for (std::size_t i = Hache(cle) & masque;; i = (i + 1) & masque) {
       const TEntree& e = Table_[i];
-      if (e.Generation != Generation_) return 0;
-      if (e.Cle == cle) return e.Compte;
+      if (e.Generation != Generation_) return Absent;
+      if (e.Cle == cle) return e.Valeur;
     }
   }
-  void Decremente(uint64_t cle) {
-    if (Compte(cle) > 0) --Place(cle).Compte;
+  void Ecrit(uint64_t cle, int32_t valeur) {
+    if ((Nombre_ + 1) * 2 > Table_.size()) Agrandit();
+    Place(cle).Valeur = valeur;
   }
 
  private:
   struct TEntree {
     uint64_t Cle = 0;
-    uint32_t Compte = 0;
+    int32_t Valeur = Absent;
     uint32_t Generation = 0;
   };
   static uint64_t Hache(uint64_t z) {
@@ -52,7 +51,7 @@ class TTableCles {
     for (std::size_t i = Hache(cle) & masque;; i = (i + 1) & masque) {
       TEntree& e = Table_[i];
       if (e.Generation != Generation_) {
-        e = {cle, 0, Generation_};
+        e = {cle, Absent, Generation_};
         ++Nombre_;
         return e;
       }
@@ -65,7 +64,7 @@ class TTableCles {
     Table_.assign(ancienne.empty() ? 64 : ancienne.size() * 2, TEntree{});
     Nombre_ = 0;
     for (const auto& e : ancienne)
-      if (e.Generation == Generation_) Place(e.Cle).Compte = e.Compte;
+      if (e.Generation == Generation_) Place(e.Cle).Valeur = e.Valeur;
   }
   std::vector<TEntree> Table_;
   std::size_t Nombre_ = 0;

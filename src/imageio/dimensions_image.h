@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The size a picture file announces in its header, read without decoding
+// anything: what a batch needs to know before it lets the picture in.
+#include <cstdint>
+#include <string>
+
+namespace traject {
+
+struct TDimensionsImage {
+  int64_t Largeur = 0, Hauteur = 0;  // 0 when the header does not say
+  int64_t OctetsFichier = 0;
+};
+
+// BMP, PNG, PBM/PGM/PPM and JPEG (its first frame header, past any
+// metadata). A file that cannot be opened or read, or of another form,
+// gives zeros: the load that follows says why.
+TDimensionsImage DimensionsImage(const std::string& chemin);
+
+}  // namespace traject

@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The clicked stroke as a small graph, and the stages that read it.
+//
+// A pixel's neighbours are its 8-neighbours of the colour, less every
+// diagonal one that a side neighbour bridges (the walk takes the corner
+// pixel): one neighbour makes an end, two a plain pixel, three or more a
+// junction pixel. Plain pixels form edges, kept as their first pixel and a
+// byte per move; touching junction pixels form clusters. So a one-pixel
+// curve, 4-connected corners and all, is a single edge, and the graph of a
+// stroke is as large as its junctions, not its length.
+//
+// The stages, each in its own file:
+//   composante.cpp  the edges and clusters reached from the click;
+//   fusion.cpp      small loops, short bridges, spurs and shallow
+//                   crossings' shared runs folded into their cluster;
+//   geometrie.cpp   each arm's direction and bending where it leaves;
+//   appariement.cpp each cluster's arms paired as a whole, and the repair
+//                   that keeps the clicked curve in one piece;
+//   parcours.cpp    the pixels recorded through each cluster.
+// TSuiveur (suiveur.cpp) walks the result from the click and records it.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "raster/couleur.h"
+#include "raster/image.h"
+#include "raster/pixels.h"
+#include "raster/trajectoire.h"
+#include "suivi/codes.h"
+#include "suivi/table_pixels.h"
+
+namespace traject::suivi {
+
+inline constexpr int32_t Aucun = -1;
+
+// A run of plain pixels, with the end pixel of the stroke it reaches if any.
+struct TArete {
+  TPoint Debut, Fin;                 // its first and last pixel (the same for one pixel)
+  int32_t Longueur = 0;              // pixels
+  std::size_t Codes = 0;             // where its Longueur - 1 moves begin in the store
+  int32_t Amas[2] = {Aucun, Aucun};  // the cluster beside Debut, beside Fin; Aucun: an end
+  TPoint Attache[2] = {};            // the cluster pixel each end touches
+  bool Fermee = false;               // a closed curve without junction: Fin beside Debut
+  bool Absorbee = false;             // folded into a cluster, whose pixels it is now
+};
+
+// Where an arm leaves its cluster, walked outward: measured by geometrie.cpp.
+struct TGeometrie {
+  TPoint Origine;         // the arm's first pixel
+  double Tx = 1, Ty = 0;  // unit tangent, outward
+  double Courbure = 0;    // 1/px: the tangent's turn per pixel outward, positive towards +y of +x
+  double Px = 0, Py = 0;  // a point of its line at Origine, for a straight arm
+  bool Droit = false;     // a straight line: (Px, Py) and the tangent give it
+  double Portee = 0;      // pixels the fit covers
+};
+
+// A straight line: a point and a unit direction.
+struct TDroite {
+  double Px = 0, Py = 0, Ux = 1, Uy = 0;
+};
+struct TPointReel {
+  double x = 0, y = 0;
+};
+TDroite Droite(const std::vector<TPointReel>& points);
+double Distance(const TDroite& d, double x, double y);
+std::array<TDroite, 2> DeuxDroites(const std::vector<TPointReel>& points, std::array<TDroite, 2> droites,
+                                   double* residu);
+
+// One end of an edge at a cluster.
+struct TBras {
+  int32_t Arete;
+  uint8_t Cote;  // 0: the edge's Debut touches the cluster, 1: its Fin
+};
+
+// How a cluster is crossed: from arm A to arm B (indexes in its Bras),
+// through the out-and-back arm Detour on the way when there is one. A == B:
+// the stroke ends in the cluster, which the pass tours.
+struct TPassage {
+  int32_t A = Aucun, B = Aucun, Detour = Aucun;
+  double Cout = 0;
+  // The pixels recorded from A's side to B's, in the pool of TGraphe; with
+  // a detour, where in the pool it starts (its foot) and where it is back.
+  std::size_t Debut = 0, Nombre = 0;
+  std::size_t PiedAller = 0, PiedRetour = 0;
+  bool Fait = false;
+  // Of the run walking it: the sides already left by (1: A's, 2: B's).
+  uint8_t Quittes = 0;
+  // In a very shallow crossing modelled as two straight lines, the line
+  // the pass keeps to; A and B are Aucun for a stroke that lies wholly in
+  // the cluster.
+  int32_t Ligne = Aucun;
+};
+
+struct TAmas {
+  std::vector<TPoint> Pixels;
+  std::vector<TBras> Bras;  // live arms once folded (fusion.cpp)
+  int32_t Parent = 0;       // union-find while folding
+  // Pixels with eight neighbours. As many as its arms less two: a blob, no
+  // crossing of one-pixel lines (a five-petal rose's ten arms meet in one
+  // with four such pixels).
+  int32_t Pleins = 0;
+  bool Epais = false;
+  // The pairing (appariement.cpp): per arm, its pass or Aucun when left.
+  std::vector<TPassage> Passages;
+  std::vector<int32_t> PassageDe;
+  std::vector<TGeometrie> Geometries;
+  std::vector<double> Couts;       // of a pass from arm i to arm j, i * arms + j
+  std::vector<bool> Impasses;      // arms that lead to an end of the stroke
+  std::vector<int32_t> Longueurs;  // of each arm's edge
+  // A very shallow crossing read as two straight lines (appariement.cpp).
+  bool Rasant = false;
+  std::array<TDroite, 2> Droites;
+};
+
+// Where the click lies once the graph is built.
+struct TPositionClic {
+  int32_t Arete = Aucun, Indice = 0;  // on an edge, its pixel Indice from Debut
+  int32_t Amas = Aucun;               // or in a cluster
+};
+
+class TGraphe {
+ public:
+  // Stage 1: the component of s (a pixel of the colour), edges and
+  // clusters, walked from s outward and never beyond the stroke.
+  void Construit(const TVueImage& bmp, TCouleur couleur, TPoint s);
+  // Stage 2: folds into their clusters what belongs to a junction.
+  void Fusionne();
+  // Stages 3 and 4: each cluster's pairing, then the repair.
+  void Apparie();
+  // The pixels a pass records, from arm A's side to B's (parcours.cpp).
+  const TPassage& Chemin(int32_t amas, int32_t passage);
+  // Into a cluster too thick for a one-pixel stroke from beside de: the
+  // shortest path to its first pixel with eight neighbours, put in the
+  // pool; that pixel.
+  TPoint VersEpais(int32_t amas, TPoint de);
+  // Every pixel of a cluster from s (left out), as a tour put in the pool.
+  void Tour(int32_t amas, TPoint s);
+  // For test mode: the rule that decides a route coming into a cluster by
+  // an arm, and where it applies.
+  std::string Regle(int32_t amas, int32_t bras);
+  TPoint Lieu(int32_t amas, int32_t bras);
+
+  const std::vector<TArete>& Aretes() const { return Aretes_; }
+  const std::vector<TAmas>& Amas() const { return Amas_; }
+  std::vector<TAmas>& Amas() { return Amas_; }
+  const std::vector<TPoint>& Pool() const { return Pool_; }
+  const TCodes& Codes() const { return Codes_; }
+  TPositionClic Clic() const;
+  // The arm an edge's end is in its cluster (Aucun at an end of the stroke).
+  int32_t BrasDe(int32_t arete, int cote) const {
+    return BrasIndice_[static_cast<std::size_t>(2 * arete + cote)];
+  }
+  int32_t Racine(int32_t a) const;
+  // The component's pixels and its 2 x 2 blocks: a one-pixel stroke has
+  // about as many pixels as length, so blocks stay few.
+  int64_t NbPixels() const { return NbPixels_; }
+  int64_t NbBlocs() const { return NbBlocs_; }
+
+  // The pixel k of an edge, from Debut (k < Longueur); walks its moves.
+  TPoint PixelDe(const TArete& a, int32_t k) const;
+  // Its pixels from Debut, into out.
+  void PixelsDe(const TArete& a, std::vector<TPoint>& out) const;
+  bool EstCouleur(TPoint p) const { return EstCouleurTraj(Bmp_, p.x, p.y, Couleur_); }
+
+ private:
+  uint64_t Indice(TPoint p) const {
+    return static_cast<uint64_t>(p.y) * static_cast<uint64_t>(Bmp_.Largeur) + static_cast<uint64_t>(p.x);
+  }
+  // The arm keys: an edge's end pixel and the move to the cluster pixel it
+  // touches.
+  uint64_t CleBras(TPoint p, uint8_t versAmas) const { return Indice(p) << 3 | (versAmas - 1u); }
+  TMasque Masque(TPoint p) const { return MasqueDe(Lecteur().Lit(p.x, p.y)); }
+  TLecteurMire Lecteur() const { return TLecteurMire(Bmp_, Couleur_); }
+
+  // composante.cpp
+  int32_t AmasDe(TPoint j);
+  void Explore(int32_t amas);
+  int32_t MarcheArete(TPoint q, uint8_t venue, int32_t amas, TPoint attache);
+  // fusion.cpp
+  void Unit(int32_t a, int32_t b);
+  void Absorbe(int32_t arete, int32_t amas);
+  bool Fourche(int32_t amas, int32_t tronc);
+  bool Bande(int32_t amas, int32_t tronc);
+  // geometrie.cpp
+ public:
+  TGeometrie Mesure(int32_t amas, TBras bras);
+  TGeometrie MesureBras(int32_t amas, TBras bras);
+  TPoint PixelBras(const TBras& b, int32_t k) const;
+
+ private:
+  // appariement.cpp
+  void ApparieAmas(int32_t amas);
+  bool ApparieRasant(int32_t amas);
+  void PixelsBras(const TBras& b, int n, std::vector<TPointReel>& out) const;
+  double CoutPassage(const TAmas& a, int32_t i, int32_t j) const;
+  bool Impasse(const TBras& b) const;
+  void Resout(const TAmas& amas, uint32_t libres, std::vector<TPassage>& out) const;
+  static double CoutTotal(const TAmas& amas, const std::vector<TPassage>& passages);
+  static void Indexe(TAmas& amas);
+  void Pistes(std::vector<int32_t>& pistes, std::vector<int64_t>& tailles) const;
+  void Repare();
+  // parcours.cpp
+  void Trace(int32_t amas);
+  bool SurLigne(const TAmas& amas, const TPassage& p, const std::vector<TPoint>& px,
+                std::vector<TPoint>& points) const;
+
+  TVueImage Bmp_{};
+  TCouleur Couleur_ = 0;
+  TPoint Clic_{};
+  // How the first walk from a plain click reached a node: the arm it came
+  // in by and the click's distance from that arm's end pixel.
+  uint64_t CleClic_ = 0;
+  int32_t DistanceClic_ = -1;
+  int32_t AreteClic_ = Aucun;  // the click's edge when it was walked from the click
+
+  std::vector<TArete> Aretes_;
+  std::vector<TAmas> Amas_;
+  std::vector<int32_t> File_;
+  TCodes Codes_;
+  TTablePixels PixelsAmas_;          // junction pixel -> its cluster
+  TTablePixels Bras_;                // arm key -> edge * 2 + side
+  std::vector<TPoint> Pool_;         // the pixels of the passes through clusters
+  std::vector<int32_t> BrasIndice_;  // per edge end, its arm in its cluster
+  int64_t NbPixels_ = 0, NbBlocs_ = 0;
+  bool Final_ = false;  // clusters folded: arms are measured through two-arm clusters
+  std::vector<std::pair<bool, TGeometrie>> Mesures_;  // per edge end, while folding
+};
+
+}  // namespace traject::suivi
