@@ -137,6 +137,7 @@ void TExecuteurLot::Trace(TResultatLigne& r, const TRequete& q, const TVueImage&
       TSuiviSortie sansTrait = clic.Suivi;
       sansTrait.Prepare = false;  // no stroke, no width
       EcritChampsSuivi(Sortie_, clic.Resultat, sansTrait);
+      EcritRaccords(Sortie_, clic.Resultat, sansTrait);
     }
     r.Echec = true;
   } else {
@@ -146,6 +147,7 @@ void TExecuteurLot::Trace(TResultatLigne& r, const TRequete& q, const TVueImage&
     const bool donnees = q.Options.Donnees() || q.Options.Separateur != ',';
     if (donnees && !CalculeDonnees(bmp, clic.Resultat, calibration, q.Options, Donnees_)) r.Echec = true;
     if (q.Options.Donnees()) EcritChampsDonnees(Sortie_, Donnees_, calibration, clic.Resultat);
+    EcritRaccords(Sortie_, clic.Resultat, clic.Suivi);
     if (!q.Options.Listing.empty()) {
       r.Listing = q.Options.Listing;
       r.OctetsListing = clic.Numeriseur.Trajectoire.Listing.TexteWindows1252();

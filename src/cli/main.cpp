@@ -69,7 +69,8 @@ trace   Numérise la trajectoire qui passe par le pixel (X, Y) de l'image IMAGE
           raccords      les trous franchis, [[x, y], [x, y]] de leur bord
                         atteint en premier à l'autre : une autre encre peinte
                         sur le trait, l'espace entre deux tirets ; les points
-                        y suivent la droite entre les deux bords
+                        y suivent la droite entre les deux bords ; en
+                        dernier, après les données
         et, avec --repere, --pas-x ou --points, les données :
           donnees       les points en unités du tracé, paires [X, Y] (en
                         pixels sans repère ; sous-pixel sur un trait épais),

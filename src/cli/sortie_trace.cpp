@@ -35,6 +35,7 @@ void EcritTrace(TSortieJson& s, TCouleur couleur, const TResultat& r, const TRap
   s.Brut("{");
   EcritChampsTrace(s, couleur, r, rapports, t);
   EcritChampsSuivi(s, r, suivi);
+  EcritRaccords(s, r, suivi);
   s.Brut("}\n");
 }
 
@@ -44,6 +45,7 @@ void EcritTrouvee(TSortieJson& s, const TTrajectoireTrouvee& t, const TSuiviSort
   Cle(s, "depart");
   s.Paire(t.Depart.x, t.Depart.y);
   EcritChampsSuivi(s, t.Resultat, suivi);
+  EcritRaccords(s, t.Resultat, suivi);
   if (suivi.Genres) {
     Cle(s, "genre");
     s.Texte(NomGenre(t.Genre));
@@ -82,6 +84,10 @@ void EcritChampsSuivi(TSortieJson& s, const TResultat& r, const TSuiviSortie& su
     s.Brut("null");
   Cle(s, "aminci");
   s.Brut(r.Aminci ? "true" : "false");
+}
+
+void EcritRaccords(TSortieJson& s, const TResultat& r, const TSuiviSortie& suivi) {
+  if (suivi.Suivi != TSuivi::Etendu) return;
   Cle(s, "raccords");
   s.Brut("[");
   for (std::size_t i = 0; i < r.Raccords.size(); ++i) {
@@ -162,6 +168,7 @@ void EcritSansCouleurSuivi(TSortieJson& s, const TResultat& r, const TSuiviSorti
   TSuiviSortie sansTrait = suivi;
   sansTrait.Prepare = false;  // no stroke, no width
   EcritChampsSuivi(s, r, sansTrait);
+  EcritRaccords(s, r, sansTrait);
   s.Brut("}\n");
 }
 

@@ -37,14 +37,16 @@ void EcritChampsTrace(TSortieJson& sortie, TCouleur couleur, const TResultat& r,
 //   {"x":..,"y":..,"raison":".."}
 // and, after the extended following only,
 //   "tolerance":N (the one used: the result's once prepared), "fond":0x00BBGGRR, "epaisseur":E (null when not
-//   measured: no stroke found, or trace-all), "aminci":true or false,
-//   "raccords":[[[x,y],[x,y]],...] (the gaps walked across, each from the
-//   side walked first).
+//   measured: no stroke found, or trace-all), "aminci":true or false.
 void EcritChampsSuivi(TSortieJson& sortie, const TResultat& r, const TSuiviSortie& suivi);
+// After the extended following only, once every other key of the run is
+// written: "raccords":[[[x,y],[x,y]],...], the gaps walked across, each
+// from the side walked first.
+void EcritRaccords(TSortieJson& sortie, const TResultat& r, const TSuiviSortie& suivi);
 
 // A trajectory of trace-all: the first keys of trace, "depart":[x,y], then
-// the keys of the following and, sorted, "genre" (NomGenre), in braces, no
-// line feed.
+// the keys of the following, "raccords" and, sorted, "genre" (NomGenre), in
+// braces, no line feed.
 void EcritTrouvee(TSortieJson& sortie, const TTrajectoireTrouvee& t, const TSuiviSortie& suivi = {});
 
 // No colour around the point: {"colour":null} and a line feed after the
