@@ -45,7 +45,7 @@ std::string TexteBilanToutes(const TBilanToutes& b, const TOptions& o, const TSu
 }
 
 std::string TexteGenres(const TBilanToutes& b, bool tout) {
-  static constexpr std::string_view Noms[NbGenres] = {"série", "texte", "grille", "axe", "légende"};
+  static constexpr std::string_view Noms[NbGenres] = {"série", "texte", "grille", "axe", "légende", "marque"};
   std::string t;
   for (int g = 1; g < NbGenres; ++g) {
     if (b.Genres[g] == 0) continue;

@@ -150,8 +150,8 @@ trace-all
         À la tolérance auto (--etendu seul sur une image dont le fond n'est
         pas noir, ou --tolerance auto), seules les séries d'un graphique sont
         écrites, une trajectoire par courbe : le texte, les graduations, la
-        grille, le cadre des axes et la légende sont mis à part et comptés
-        dans le bilan.
+        grille, le cadre des axes, la légende et les bras des marqueurs sont
+        mis à part et comptés dans le bilan.
         Écrit une ligne JSON par trajectoire, avec les premiers champs de
         trace (de colour à elapsed_us),
           depart        le pixel [x, y] d'où son suivi est parti
@@ -160,7 +160,9 @@ trace-all
         --tolerance, ceux de trace --tolerance pour le trait, colour étant
         sa couleur suivie, puis raccords), avec --tout, ou à la tolérance
         auto sur une image réelle,
-          genre         "serie", "texte", "grille", "axe" ou "legende"
+          genre         "serie", "texte", "grille", "axe", "legende" ou
+                        "marque" (bras et boucles des marqueurs, pointes
+                        d'une série)
         et un bilan sur la sortie d'erreur.
   --colour 0xBBGGRR   ne suit que cette couleur (ou son entier décimal) ;
                       avec --tolerance, les traits de couleur proche

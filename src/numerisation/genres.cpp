@@ -26,6 +26,8 @@ constexpr int32_t TailleTexte = 24;
 constexpr double PartPetite = 0.05;
 // A legend's sample line is short and level.
 constexpr double PartEchantillon = 0.15;
+// A marker's arm or loop, a spur: at most this long, or four widths.
+constexpr double TailleMarque = 14;
 // A filled area, not a line: the margin around a plot on a grey
 // background, a legend's face.
 constexpr double EpaisseurAplat = 12;
@@ -105,6 +107,7 @@ std::string_view NomGenre(TGenre g) {
     case TGenre::Grille: return "grille";
     case TGenre::Axe: return "axe";
     case TGenre::Legende: return "legende";
+    case TGenre::Marque: return "marque";
   }
   return "serie";
 }
@@ -241,6 +244,21 @@ void ClasseTraces(std::vector<TTraceAClasser>& traces, int32_t largeur, int32_t 
         break;
     }
     if (t.Points.empty()) t.Genre = TGenre::Texte;
+  }
+  // A series' small traces beside a long one of its stroke: the arms and
+  // loops of its markers, its spurs. The series is its long traces.
+  std::vector<std::size_t> plusLongue(traits.size(), 0);
+  for (const TTraceAClasser& t : traces)
+    plusLongue[static_cast<std::size_t>(t.Trait)] =
+        std::max(plusLongue[static_cast<std::size_t>(t.Trait)], t.Points.size());
+  for (TTraceAClasser& t : traces) {
+    if (t.Genre != TGenre::Serie) continue;
+    TBoite b;
+    for (const TPoint q : t.Points) b.Ajoute(q);
+    const double taille = std::max(TailleMarque, 4 * t.Epaisseur);
+    if (std::max(b.Largeur(), b.Hauteur()) <= taille &&
+        4 * t.Points.size() <= plusLongue[static_cast<std::size_t>(t.Trait)])
+      t.Genre = TGenre::Marque;
   }
 }
 

@@ -5,7 +5,9 @@
 // picture's as a whole: a stroke made of long straight lines across or
 // down the picture is the frame when it runs along its own box (the
 // largest such), else a grid; a smaller box inside the frame is a legend,
-// with all it holds; what is small, or outside the frame, is text.
+// with all it holds; what is small, or outside the frame, is text; a
+// series' own bits (a marker's arms and loops, a spur off its line, the
+// shorter pieces its stroke gives beside its long ones) are marks.
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -16,10 +18,10 @@
 
 namespace traject {
 
-enum class TGenre : uint8_t { Serie, Texte, Grille, Axe, Legende };
-inline constexpr int NbGenres = 5;
+enum class TGenre : uint8_t { Serie, Texte, Grille, Axe, Legende, Marque };
+inline constexpr int NbGenres = 6;
 
-// "serie", "texte", "grille", "axe", "legende".
+// "serie", "texte", "grille", "axe", "legende", "marque".
 std::string_view NomGenre(TGenre g);
 
 struct TTraceAClasser {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What each trajectory of a plot is, from the shapes of its strokes: a
-// 600 x 450 plot drawn as centrelines, frame and ticks, grid, two series,
-// tick labels, a legend.
+// 600 x 450 plot drawn as centrelines, frame and ticks, grid, two series
+// (one with markers), tick labels, a legend.
 #include "numerisation/genres.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +81,11 @@ std::vector<TCas> Graphique() {
     c.push_back({"grid column's piece", Segment({160, a}, {160, b}), trait++, TGenre::Grille});
   for (const auto& [a, b] : {std::pair{100, 130}, {61, 90}})
     c.push_back({"grid row's piece", Segment({a, 350}, {b, 350}), trait++, TGenre::Grille});
-  c.push_back({"series", Onde(61, 569, 250, 90, 60), trait++, TGenre::Serie});
+  c.push_back({"series", Onde(61, 569, 250, 90, 60), trait, TGenre::Serie});
+  // Its markers' arms, cut from its walk: the same stroke.
+  for (int32_t x = 100; x < 560; x += 90)
+    c.push_back({"marker's arm", Segment({x, 245}, {x + 6, 251}), trait, TGenre::Marque});
+  ++trait;
   c.push_back({"steep series", Onde(61, 569, 200, 160, 25), trait++, TGenre::Serie});
   for (int32_t x = 100; x < 570; x += 100)
     c.push_back({"tick label", Glyphe(x, 412), trait++, TGenre::Texte});
