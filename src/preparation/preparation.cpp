@@ -171,6 +171,7 @@ const TTraitPrepare& TPreparateur::Prepare(const TVueImage& image, int32_t x, in
     resultat_.Raison = "aucun trait à moins de " + std::to_string(RayonRecherche) + " pixels du clic";
     return resultat_;
   }
+  automatique_ = tolerance == ToleranceAuto;
   if (tolerance == ToleranceAuto) {
     if (palette_ == nullptr) {
       palettePropre_.Lit(image, fond);
@@ -531,14 +532,83 @@ void TPreparateur::Compose(const TVueImage& image, int32_t x, int32_t y) {
       }
     }
   }
-  for (const TPoint p : centre_) {
-    const TPoint c{p.x - resultat_.Origine.x, p.y - resultat_.Origine.y};
-    const int64_t dx = c.x - clic.x, dy = c.y - clic.y;
-    if (dx * dx + dy * dy < plusProche) {
-      plusProche = dx * dx + dy * dy;
-      resultat_.Depart = c;
+  auto depart = [&] {
+    plusProche = INT64_MAX;
+    for (const TPoint p : centre_) {
+      const TPoint c{p.x - resultat_.Origine.x, p.y - resultat_.Origine.y};
+      const int64_t dx = c.x - clic.x, dy = c.y - clic.y;
+      if (dx * dx + dy * dy < plusProche && EstCouleurTraj(vue, c.x, c.y, CouleurCentre)) {
+        plusProche = dx * dx + dy * dy;
+        resultat_.Depart = c;
+      }
     }
+  };
+  depart();
+  if (automatique_ && pris_ == nullptr) {
+    RetireCadre(image);
+    depart();
   }
+}
+
+void TPreparateur::RetireCadre(const TVueImage& image) {
+  TImage24& c = resultat_.Centre;
+  const int32_t w = c.Largeur(), h = c.Hauteur();
+  // A frame's side runs along a good part of the picture, straight or
+  // turned a little (a scan), at the edge of the stroke's box (its ticks
+  // beyond at most); a data curve hardly ever does.
+  const int32_t longX = std::max<int32_t>(60, image.Largeur * 3 / 10);
+  const int32_t longY = std::max<int32_t>(60, image.Hauteur * 3 / 10);
+  constexpr int32_t Bord = 12;
+  int32_t bx0 = w, bx1 = -1, by0 = h, by1 = -1;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      if (c.Pixel(x, y) == CouleurCentre)
+        bx0 = std::min(bx0, x), bx1 = std::max(bx1, x), by0 = std::min(by0, y), by1 = std::max(by1, y);
+  if (bx1 < 0) return;
+  auto allume = [&](int32_t x, int32_t y) {
+    return x >= 0 && y >= 0 && x < w && y < h && c.Pixel(x, y) == CouleurCentre;
+  };
+  std::vector<TPoint> retires, chaine;
+  std::vector<uint8_t> vu(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  // Along x (dx = 1) or y: from each pixel not yet in a chain, on while a
+  // pixel is ahead, straight on or a step aside.
+  for (const bool enX : {true, false}) {
+    std::fill(vu.begin(), vu.end(), 0);
+    const int32_t n1 = enX ? h : w, n2 = enX ? w : h, longueur = enX ? longX : longY;
+    for (int32_t a = 0; a < n1; ++a)
+      for (int32_t b = 0; b < n2; ++b) {
+        const int32_t x = enX ? b : a, y = enX ? a : b;
+        const std::size_t k =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+        if (vu[k] || !allume(x, y)) continue;
+        chaine.assign(1, {x, y});
+        int32_t u = a;  // across
+        for (int32_t v = b + 1; v < n2; ++v) {
+          int32_t suivant = INT32_MIN;
+          for (const int32_t d : {0, -1, 1})
+            if (allume(enX ? v : u + d, enX ? u + d : v)) {
+              suivant = u + d;
+              break;
+            }
+          if (suivant == INT32_MIN) break;
+          u = suivant;
+          chaine.push_back(enX ? TPoint{v, u} : TPoint{u, v});
+        }
+        for (const TPoint p : chaine)
+          vu[static_cast<std::size_t>(p.y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(p.x)] = 1;
+        const auto l = static_cast<int32_t>(chaine.size());
+        const int32_t derive = std::abs(u - a);
+        const bool auBord = enX ? std::min(a - by0, by1 - a) <= Bord : std::min(a - bx0, bx1 - a) <= Bord;
+        if (l >= longueur && derive <= l / 50 + 2 && auBord)
+          retires.insert(retires.end(), chaine.begin(), chaine.end());
+      }
+  }
+  if (retires.empty()) return;
+  // The click on the frame itself: the frame is what is asked for.
+  const TPoint d = resultat_.Depart;
+  for (const TPoint p : retires)
+    if (std::abs(p.x - d.x) <= 1 && std::abs(p.y - d.y) <= 1) return;
+  for (const TPoint p : retires) c.Pixel(p.x, p.y, clNoir);
 }
 
 uint8_t TPreparateur::Niveau(const TVueImage& image, TPoint q) {

@@ -136,6 +136,10 @@ class TPreparateur {
   bool Raccorde(const TVueImage& image, TBout bout);
   bool DejaPris(const TVueImage& image, TPoint q);
   void Compose(const TVueImage& image, int32_t x, int32_t y);
+  // A click's stroke at the automatic tolerance that holds a plot's frame
+  // (a curve of its ink touching it): the frame's long straight lines are
+  // no way on, unless the click is on them.
+  void RetireCadre(const TVueImage& image);
   // In a piece's box, after thinning: a centreline cell off the piece gives
   // way to the piece's own cells around it.
   void GardeLeTrait(int32_t largeur);
@@ -156,6 +160,7 @@ class TPreparateur {
   double largeur_ = 1;  // the stroke's width, from its first piece
   int32_t nbPieces_ = 0;
   bool dernierCourt_ = false;    // the last piece is a dot or a dash too short for ends
+  bool automatique_ = false;     // the call's tolerance is ToleranceAuto
   std::vector<TPoint> centre_;   // what the following walks, in the picture
   std::vector<TPoint> travers_;  // of it, the lines across the gaps
   std::vector<TBout> bouts_;     // ends still to look past

@@ -298,5 +298,38 @@ TEST(NumeriseEtendu, FuzzedPicturesKeepThePointsOnTheStroke) {
   }
 }
 
+// A black curve drawn up to a plot's black frame, on white, at the
+// automatic tolerance: a click on the curve walks the curve and none of
+// the frame, straight or turned a little as a scan turns it; a click on
+// the frame walks the frame.
+TEST(NumeriseEtendu, ACurveOfTheFramesInkKeepsOffTheFrame) {
+  for (const double pente : {0.0, 0.008}) {
+    SCOPED_TRACE(pente);
+    TImage24 image(300, 200, clBlanc);
+    const auto cadre = [&](int32_t x, int32_t y) { return static_cast<int32_t>(std::lround(y + pente * x)); };
+    for (int32_t x = 20; x <= 280; ++x)
+      for (const int32_t y : {20, 180}) image.Pixel(x, cadre(x, y), clNoir);
+    for (int32_t y = 20; y <= 180; ++y)
+      for (const int32_t x : {20, 280}) image.Pixel(x, cadre(x, y), clNoir);
+    // From the bottom side up to the top one, two pixels wide.
+    for (int32_t y = 21; y < 180; ++y)
+      for (const int32_t dx : {0, 1})
+        image.Pixel(100 + (y - 21) / 2 + dx, cadre(100 + (y - 21) / 2, y), clNoir);
+    TRapportsEnregistres rapports;
+    TNumeriseur n(rapports);
+    const TResultat courbe = n.NumeriseEtendu(image.Vue(), 140, cadre(140, 100), ToleranceAuto);
+    ASSERT_GT(courbe.Points.size(), 120u);
+    for (const TPoint p : courbe.Points) {
+      ASSERT_GT(p.x, 90) << p.x << ", " << p.y;
+      ASSERT_LT(p.x, 190) << p.x << ", " << p.y;
+    }
+    const TResultat bord = n.NumeriseEtendu(image.Vue(), 40, cadre(40, 20), ToleranceAuto);
+    int32_t xMin = 300, xMax = 0;
+    for (const TPoint p : bord.Points) xMin = std::min(xMin, p.x), xMax = std::max(xMax, p.x);
+    EXPECT_LE(xMin, 25);
+    EXPECT_GE(xMax, 275);
+  }
+}
+
 }  // namespace
 }  // namespace traject::test
