@@ -543,11 +543,62 @@ void TPreparateur::Compose(const TVueImage& image, int32_t x, int32_t y) {
       }
     }
   };
+  if (automatique_) RetireBrindilles();
   depart();
   if (automatique_ && pris_ == nullptr) {
     RetireCadre(image);
     depart();
   }
+}
+
+void TPreparateur::RetireBrindilles() {
+  TImage24& c = resultat_.Centre;
+  const TVueImage vue = c.Vue();
+  auto masque = [&](TPoint p) {
+    unsigned m = 0;
+    for (int k = 0; k < 8; ++k)
+      if (EstCouleurTraj(vue, p.x + DxAnneau[k], p.y + DyAnneau[k], CouleurCentre)) m |= 1u << k;
+    return m;
+  };
+  auto sauf = [&](TPoint p, TPoint q) {
+    unsigned m = masque(p);
+    for (int k = 0; k < 8; ++k)
+      if (TPoint{p.x + DxAnneau[k], p.y + DyAnneau[k]} == q) m &= ~(1u << k);
+    return m;
+  };
+  std::vector<TPoint> brindille;
+  for (int32_t y = 0; y < c.Hauteur(); ++y)
+    for (int32_t x = 0; x < c.Largeur(); ++x) {
+      if (c.Pixel(x, y) != CouleurCentre) continue;
+      const unsigned m0 = masque({x, y});
+      if (std::popcount(m0) != 1) {
+        // A bump beside the line: its neighbours touch one another, each
+        // on the line on its own.
+        bool bosse = m0 != 0 && std::popcount(m0) <= 3 && GroupesAnneau[m0] == 1;
+        for (int k = 0; k < 8 && bosse; ++k)
+          if (m0 >> k & 1) bosse = std::popcount(masque({x + DxAnneau[k], y + DyAnneau[k]})) >= 3;
+        if (bosse) c.Pixel(x, y, clNoir);
+        continue;
+      }
+      // From an end, up to three pixels, to the line it hangs from: a twig,
+      // which a walk would go out along and back.
+      brindille.assign(1, {x, y});
+      for (int pas = 0; pas < 4; ++pas) {
+        const TPoint p = brindille.back();
+        const unsigned m = brindille.size() < 2 ? masque(p) : sauf(p, brindille[brindille.size() - 2]);
+        if (std::popcount(m) >= 2) {
+          // On the line: p is the line's own where the line goes on both
+          // sides of it, else a pixel of the twig beside the line.
+          if (brindille.size() == 1) break;
+          if (GroupesAnneau[m] >= 2) brindille.pop_back();
+          for (const TPoint b : brindille) c.Pixel(b.x, b.y, clNoir);
+          break;
+        }
+        if (m == 0 || pas == 3) break;
+        const int k = std::countr_zero(m);
+        brindille.push_back({p.x + DxAnneau[k], p.y + DyAnneau[k]});
+      }
+    }
 }
 
 void TPreparateur::RetireCadre(const TVueImage& image) {

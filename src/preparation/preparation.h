@@ -140,6 +140,9 @@ class TPreparateur {
   // (a curve of its ink touching it): the frame's long straight lines are
   // no way on, unless the click is on them.
   void RetireCadre(const TVueImage& image);
+  // At the automatic tolerance: the centreline's twigs, up to three pixels
+  // off a line (a notch in the stroke's edge, a blend along it), go.
+  void RetireBrindilles();
   // In a piece's box, after thinning: a centreline cell off the piece gives
   // way to the piece's own cells around it.
   void GardeLeTrait(int32_t largeur);

@@ -331,5 +331,33 @@ TEST(NumeriseEtendu, ACurveOfTheFramesInkKeepsOffTheFrame) {
   }
 }
 
+// A one-pixel line with a twig off it (a notch in a scan's stroke leaves
+// one), a bump beside it: at the automatic tolerance the run goes along
+// the line, not out along the twig and back; at a given tolerance the
+// centreline is walked as it is.
+TEST(NumeriseEtendu, TwigsOffTheLineAreNotWalked) {
+  const TImage24 image = ImageAscii({
+      "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
+      "WWWWWWWWWWBWWWWWWWWWWWWWWWWWWW",
+      "WWWWWWWWWWWBWWWWWWWWWWWWWWWWWW",
+      "WWWWWWWWWWWWBWWWWWWWWBWWWWWWWW",
+      "WWBBBBBBBBBBBBBBBBBBBBBBBBBBWW",
+      "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
+  });
+  const auto sansRetour = [](const TResultat& r) {
+    for (std::size_t i = 2; i < r.Points.size(); ++i)
+      if (r.Points[i] == r.Points[i - 2]) return false;
+    return true;
+  };
+  TRapportsEnregistres rapports;
+  TNumeriseur n(rapports);
+  const TResultat r = n.NumeriseEtendu(image.Vue(), 4, 4, ToleranceAuto);
+  EXPECT_EQ(r.Points.size(), 26u);
+  for (const TPoint p : r.Points) EXPECT_EQ(p.y, 4) << p.x;
+  EXPECT_TRUE(sansRetour(r));
+  const TResultat donnee = n.NumeriseEtendu(image.Vue(), 4, 4, 40);
+  EXPECT_GT(donnee.Points.size(), 26u);
+}
+
 }  // namespace
 }  // namespace traject::test
