@@ -82,6 +82,9 @@ bool TPreparateur::Raccorde(const TVueImage& image, TBout bout) {
   const int tMax = static_cast<int>(std::lround(GapEnLargeurs * w + GapEnPixels));
   const double lateraleMax = 8 + w;
   const double ux = bout.Ux, uy = bout.Uy, nx = -uy, ny = ux;
+  // A thin dash's direction, from a few pixels, is known to a few tens of
+  // degrees only.
+  const double cosBout = w < 2 ? 0.643 : CosinusBout, cosTravers = w < 2 ? 0.766 : CosinusTravers;
   const TLab labFond = Lab(resultat_.Fond);
   auto bit = [&](TPoint p) {
     return static_cast<std::size_t>(p.y) * static_cast<std::size_t>(image.Largeur) +
@@ -141,7 +144,7 @@ bool TPreparateur::Raccorde(const TVueImage& image, TBout bout) {
   // Ahead of this end, within CosinusTravers of its direction.
   auto DansLeCone = [&](TPoint c) {
     const double dx = c.x - bout.P.x, dy = c.y - bout.P.y, avant = dx * ux + dy * uy;
-    return avant > 0 && avant * avant >= CosinusTravers * CosinusTravers * (dx * dx + dy * dy);
+    return avant > 0 && avant * avant >= cosTravers * cosTravers * (dx * dx + dy * dy);
   };
   auto plusProcheDuCentre = [&](TPoint de, double& d2) {
     TPoint m{};
@@ -161,7 +164,7 @@ bool TPreparateur::Raccorde(const TVueImage& image, TBout bout) {
     double d2Meilleur = portee * portee;
     for (std::size_t i = avantBouts; i < bouts_.size(); ++i) {
       const double dx = bouts_[i].P.x - trouve.x, dy = bouts_[i].P.y - trouve.y;
-      if (-(bouts_[i].Ux * ux + bouts_[i].Uy * uy) >= CosinusBout && dx * dx + dy * dy <= d2Meilleur &&
+      if (-(bouts_[i].Ux * ux + bouts_[i].Uy * uy) >= cosBout && dx * dx + dy * dy <= d2Meilleur &&
           DansLeCone(bouts_[i].P))
         d2Meilleur = dx * dx + dy * dy, meilleur = static_cast<int>(i);
     }
@@ -182,7 +185,7 @@ bool TPreparateur::Raccorde(const TVueImage& image, TBout bout) {
   if (garde) {
     // A step of a pixel or two has no direction to speak of.
     const double dx = arrivee.x - bout.P.x, dy = arrivee.y - bout.P.y, l = std::hypot(dx, dy);
-    garde = l > 0 && (dx * ux + dy * uy) / l >= (l < 3 ? 0.0 : CosinusTravers);
+    garde = l > 0 && (dx * ux + dy * uy) / l >= (l < 3 ? 0.0 : cosTravers);
   }
   if (!garde) {
     for (std::size_t i = avantTrait; i < trait_.size(); ++i)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -357,6 +359,36 @@ TEST(NumeriseEtendu, TwigsOffTheLineAreNotWalked) {
   EXPECT_TRUE(sansRetour(r));
   const TResultat donnee = n.NumeriseEtendu(image.Vue(), 4, 4, 40);
   EXPECT_GT(donnee.Points.size(), 26u);
+}
+
+// A thin antialiased dashed curve, as a plotting library draws it: each
+// dash a few pixels long, its direction known to some tens of degrees; the
+// run goes on from dash to dash to the end. (At 1.5 px it does not yet.)
+TEST(NumeriseEtendu, AThinDashedCurveIsOneRun) {
+  {
+    const double largeur = 1;  // a plotting library's thinnest line
+    QImage q(400, 300, QImage::Format_RGB32);
+    q.fill(Qt::white);
+    {
+      QPainter p(&q);
+      p.setRenderHint(QPainter::Antialiasing);
+      QPen stylo(QColor(140, 86, 75), largeur);
+      stylo.setDashPattern({3.7, 1.6});
+      p.setPen(stylo);
+      QPainterPath chemin;
+      chemin.moveTo(20, 150);
+      for (int x = 21; x <= 380; ++x) chemin.lineTo(x, 150 + 100 * std::sin((x - 20) / 45.0));
+      p.drawPath(chemin);
+    }
+    const QImage bgr = q.convertToFormat(QImage::Format_BGR888);
+    TRapportsEnregistres rapports;
+    TNumeriseur n(rapports);
+    const TResultat r = n.NumeriseEtendu(VueDe(bgr), 21, 150, ToleranceAuto);
+    int32_t xMin = 400, xMax = 0;
+    for (const TPoint p : r.Points) xMin = std::min(xMin, p.x), xMax = std::max(xMax, p.x);
+    EXPECT_LE(xMin, 25);
+    EXPECT_GE(xMax, 370);
+  }
 }
 
 }  // namespace
