@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // traject-cli's JSON for the spiral of bench_numeriser, written to
-// /dev/null: what the output costs per recorded point, beside the walk.
+// /dev/null: what the output costs per recorded point, beside the walk;
+// with and without the listing (--sans-listing).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,7 +19,7 @@ benchmark::Counter TempsParPoint(int64_t points) {
                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_SortieJson(benchmark::State& state) {
+void Sortie(benchmark::State& state, bool listing) {
   static const bench::TSpirale s = bench::Spirale(2048, 300);
   TRapportsEnregistres rapports;
   TNumeriseur n(rapports);
@@ -32,7 +33,7 @@ void BM_SortieJson(benchmark::State& state) {
   int64_t points = 0;
   for (auto _ : state) {
     TSortieJson sortie(nul);
-    EcritTrace(sortie, clJaune, r, rapports, n.Trajectoire);
+    EcritTrace(sortie, clJaune, r, rapports, n.Trajectoire, {TSuivi::Exact, 0, false, listing});
     if (!sortie.Termine()) state.SkipWithError("write failed");
     points += n.Trajectoire.NbPoints;
   }
@@ -41,7 +42,11 @@ void BM_SortieJson(benchmark::State& state) {
   state.counters["temps_par_point"] = TempsParPoint(points);
 }
 
+void BM_SortieJson(benchmark::State& state) { Sortie(state, true); }
+void BM_SortieJsonSansListing(benchmark::State& state) { Sortie(state, false); }
+
 BENCHMARK(BM_SortieJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortieJsonSansListing)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace traject::cli

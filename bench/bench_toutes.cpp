@@ -2,70 +2,82 @@
 // Every trajectory of a picture of many curves: the engine's own time
 // (finding the curves and running the tracer on each), per picture and per
 // curve pixel. The picture is drawn here (2,000 curves on 4096 x 4096), or
-// read from the 24-bit bitmap TRAJECT_COURBES names, as
-// bench/compare_opencv_toutes.sh gives it the one OpenCV reads.
+// read from the picture file TRAJECT_COURBES names, as
+// bench/compare_opencv_toutes.sh gives it the one OpenCV reads, by
+// traject-cli's loader, which notes its ink; a drawn one is laid out as
+// that loader lays a picture out. sans_encre scans the whole picture.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "common/courbes.h"
+#include "imageio/fichier_image.h"
 #include "numerisation/toutes.h"
+#include "raster/pixels.h"
 
 namespace traject {
 namespace {
 
-// An uncompressed 24-bit bitmap with a 40-byte header, rows from the bottom,
-// the form the script writes.
-bench::TCourbes Lit(const char* chemin) {
-  std::ifstream f(chemin, std::ios::binary);
-  const std::vector<uint8_t> o((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  auto lit32 = [&](std::size_t i) {
-    uint32_t v;
-    std::memcpy(&v, o.data() + i, 4);
-    return v;
-  };
-  if (o.size() < 54 || o[0] != 'B' || o[1] != 'M' || lit32(14) != 40 || o[28] != 24)
-    throw std::runtime_error(std::string(chemin) + " : not a 24-bit bitmap");
-  const auto l = static_cast<int32_t>(lit32(18)), h = static_cast<int32_t>(lit32(22));
-  const std::size_t debut = lit32(10), pas = (static_cast<std::size_t>(l) * 3 + 3) / 4 * 4;
-  if (o.size() < debut + pas * static_cast<std::size_t>(h)) throw std::runtime_error("cut short");
-  bench::TCourbes c{TImage24(l, h), 0, 0, 0};
-  for (int32_t y = 0; y < h; ++y) {
-    std::memcpy(c.Image.Octets() + static_cast<std::size_t>(y) * l * 3,
-                o.data() + debut + static_cast<std::size_t>(h - 1 - y) * pas,
-                static_cast<std::size_t>(l) * 3);
-    for (int32_t x = 0; x < l; ++x) c.Pixels += c.Image.Pixel(x, y) != clNoir;
-  }
-  return c;
+// The picture as traject-cli's loader gives it (its rows in huge pages,
+// its ink noted as they are read), with its curve pixels.
+struct TImageBanc {
+  TImageLue Image;
+  TEncre Encre;
+  int64_t Pixels = 0;
+};
+
+TImageBanc Lit(const char* chemin) {
+  TImageBanc r;
+  std::string raison;
+  if (!ChargeImage(chemin, r.Image, r.Encre, raison))
+    throw std::runtime_error(std::string(chemin) + " : " + raison);
+  const TVueImage v = r.Image.Vue();
+  for (int32_t y = 0; y < v.Hauteur; ++y)
+    for (int32_t x = 0; x < v.Largeur; ++x) r.Pixels += CouleurPixel(v, x, y) != clNoir;
+  return r;
 }
 
-const bench::TCourbes& LesCourbes() {
-  static const bench::TCourbes c =
-      std::getenv("TRAJECT_COURBES") ? Lit(std::getenv("TRAJECT_COURBES")) : bench::Courbes(4096, 2000);
-  return c;
+TImageBanc Dessine() {
+  const bench::TCourbes c = bench::Courbes(4096, 2000);
+  TImageBanc r;
+  const TVueImage v = c.Image.Vue();
+  if (!r.Image.Alloue(v.Largeur, v.Hauteur)) throw std::runtime_error("out of memory");
+  r.Encre = TEncre(v.Largeur, v.Hauteur);
+  for (int32_t y = 0; y < v.Hauteur; ++y) {
+    std::memcpy(r.Image.Ligne(y), v.Ligne(y), static_cast<std::size_t>(v.Largeur) * 3);
+    r.Encre.NoteLigne(y, r.Image.Ligne(y));
+  }
+  r.Pixels = c.Pixels;
+  return r;
+}
+
+const TImageBanc& LImage() {
+  static const TImageBanc i =
+      std::getenv("TRAJECT_COURBES") ? Lit(std::getenv("TRAJECT_COURBES")) : Dessine();
+  return i;
 }
 
 // neuf: a new object each time, as traject-cli trace-all makes one for its
 // one picture: its memory comes from the system during the call.
-void BM_Toutes(benchmark::State& state, bool neuf) {
-  const auto& c = LesCourbes();
+void BM_Toutes(benchmark::State& state, bool neuf, bool encre) {
+  const TImageBanc& c = LImage();
+  const TVueImage vue = c.Image.Vue();
   std::optional<TToutesTrajectoires> garde;
   garde.emplace();
   int64_t trajectoires = 0;
   for (auto _ : state) {
     if (neuf) garde.emplace();
     TToutesTrajectoires& toutes = *garde;
-    const TBilanToutes b = toutes.Numerise(c.Image.Vue(), 0, [&](const TTrajectoireTrouvee& t) {
+    const auto recoit = [&](const TTrajectoireTrouvee& t) {
       benchmark::DoNotOptimize(t.Resultat.Points.data());
-    });
+    };
+    const TBilanToutes b = encre ? toutes.Numerise(vue, c.Encre, 0, recoit) : toutes.Numerise(vue, 0, recoit);
     trajectoires = b.Trajectoires;
     if (b.Pixels != c.Pixels) state.SkipWithError("pixels missed");
   }
@@ -75,8 +87,9 @@ void BM_Toutes(benchmark::State& state, bool neuf) {
       benchmark::Counter(static_cast<double>(c.Pixels),
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK_CAPTURE(BM_Toutes, reutilise, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Toutes, neuf, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Toutes, reutilise, false, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Toutes, neuf, true, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Toutes, sans_encre, false, false)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace traject

@@ -16,13 +16,17 @@
 # Usage: bench/compare_opencv_toutes.sh [SIDE CURVES]   (default: 4096 2000)
 # Environment: TRAJECT_CLI (default build/src/cli/traject-cli), BENCH_TOUTES
 # (default build/bench/bench_toutes), REPETITIONS (default 7), COEUR (the
-# core both run on, default 2).
+# core both run on, default 2), GRAINE (the curves drawn, see courbes.py),
+# TRAJECT_CLI_AVANT (another build's traject-cli, run in turn with the
+# others and held against TRAJECT_CLI, for a change measured against the
+# build before it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/paquets.sh
 installe_paquets python3-opencv python3-numpy time
 
 CLI=$(realpath -m "${TRAJECT_CLI:-build/src/cli/traject-cli}")
+AVANT=${TRAJECT_CLI_AVANT:+$(realpath -m "$TRAJECT_CLI_AVANT")}
 BENCH=$(realpath -m "${BENCH_TOUTES:-build/bench/bench_toutes}")
 REPETITIONS=${REPETITIONS:-7}
 COEUR=${COEUR:-2}
@@ -77,15 +81,23 @@ mur() {
 image="$dossier/courbes.bmp"
 pixels=$("$PYTHON" bench/courbes.py image "$COTE" "$NOMBRE" "$image")
 : > "$dossier/t_num"; : > "$dossier/t_chaud"; : > "$dossier/t_mur"; : > "$dossier/c_froid"; : > "$dossier/c_chaud"; : > "$dossier/c_mur"
-for ((r = 0; r < REPETITIONS; ++r)); do
-  echo "$(mur "$CLI" trace-all "$image")" >> "$dossier/t_mur"
+# One run of trace-all: its wall time to $2_mur, its digitization's to $2_num.
+toutes() {
+  echo "$(mur "$1" trace-all "$image")" >> "$dossier/$2_mur"
   # "…, 123456 pixels, en 21,4 ms." from the run just made.
   bilan=$(tail -1 "$dossier/erreur")
   if ! grep -q "^traject-cli trace-all : $NOMBRE trajectoires sur $NOMBRE courbes (.*), $pixels pixels" <<< "$bilan"; then
     echo "compare_opencv_toutes.sh : bilan inattendu : $bilan" >&2
     exit 1
   fi
-  sed 's/.* en \([0-9]*\),\([0-9]\) ms\./\1\2/' <<< "$bilan" | awk '{print $1 * 100}' >> "$dossier/t_num"
+  sed 's/.* en \([0-9]*\),\([0-9]\) ms\./\1\2/' <<< "$bilan" | awk '{print $1 * 100}' >> "$dossier/$2_num"
+}
+for ((r = 0; r < REPETITIONS; ++r)); do
+  # The first run after the others' pays for what they left (memory to
+  # gather again): the two builds take turns at it.
+  if [ -n "$AVANT" ] && ((r % 2)); then toutes "$AVANT" a; fi
+  toutes "$CLI" t
+  if [ -n "$AVANT" ] && ! ((r % 2)); then toutes "$AVANT" a; fi
   echo "$(mur "$PYTHON" "$dossier/cv2_bout_en_bout.py" "$image")" >> "$dossier/c_mur"
   read -r froid chaud < <(taskset -c "$COEUR" "$PYTHON" "$dossier/cv2_suivi.py" "$image" 5)
   echo "$froid" >> "$dossier/c_froid"; echo "$chaud" >> "$dossier/c_chaud"
@@ -111,4 +123,15 @@ if [ -s "$dossier/t_chaud" ]; then
   t_chaud=$(mediane < "$dossier/t_chaud")
   awk -v tc="$t_chaud" -v cc="$c_chaud" 'BEGIN {
     printf "| Digitization warm against warm (bench_toutes, ms) | %.1f | %.1f | %.2f |\n", tc / 1000, cc / 1000, tc / cc }'
+fi
+if [ -n "$AVANT" ]; then
+  a_num=$(mediane < "$dossier/a_num"); a_mur=$(mediane < "$dossier/a_mur")
+  echo
+  echo "Against $AVANT:"
+  echo
+  echo "| What | traject-cli trace-all | before | Ratio |"
+  echo "|---|---:|---:|---:|"
+  awk -v tn="$t_num" -v an="$a_num" -v tm="$t_mur" -v am="$a_mur" 'BEGIN {
+    printf "| Digitization (ms) | %.1f | %.1f | %.2f |\n", tn / 1000, an / 1000, tn / an
+    printf "| End to end: load, digitize, output (s) | %.3f | %.3f | %.2f |\n", tm / 1e6, am / 1e6, tm / am }'
 fi

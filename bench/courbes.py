@@ -8,6 +8,8 @@ or touches another.
     courbes.py image COTE NOMBRE FICHIER.bmp     one picture; prints its curve pixels
     courbes.py lot COTE PAR_IMAGE NOMBRE DOSSIER  NOMBRE pictures and a list of one
                                                    click per curve (liste.jsonl)
+
+GRAINE in the environment draws other curves (20261224 by default).
 """
 import json
 import math
@@ -109,7 +111,7 @@ def ecrit_bmp(chemin, m):
 
 
 if __name__ == '__main__':
-    alea = random.Random(20261224)
+    alea = random.Random(int(os.environ.get('GRAINE', '20261224')))
     if sys.argv[1] == 'image':
         cote, nombre = int(sys.argv[2]), int(sys.argv[3])
         m, _ = courbes(cote, cote, nombre, alea)

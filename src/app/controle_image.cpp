@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/legende_curseur.h"
 #include "app/messages.h"
 
 namespace traject::app {
@@ -194,6 +195,60 @@ void TControleImage::FixeCalque(std::vector<TTraceCalque> calque) {
   update();
 }
 
+void TControleImage::FixeCalqueRepere(TCalqueRepere calque) {
+  CalqueRepere_ = std::move(calque);
+  update();
+}
+
+QPointF TControleImage::VersControle(QPointF image) const {
+  const QPoint d = Defilement();
+  const double e = Echelle_.Valeur();
+  return {(image.x() + 0.5) * e - d.x(), (image.y() + 0.5) * e - d.y()};
+}
+
+// Each line and mark twice, dark and wide under light and thin, so that it
+// shows on any picture; the texts boxed, as the cursor's caption is.
+void TControleImage::PeintRepere(QPainter& p) const {
+  p.save();
+  p.setClipRect(QRect(QPoint(0, 0), Vue()), Qt::IntersectClip);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor ombre(0, 0, 0, 160);
+  for (const TCalqueRepere::TSegment& s : CalqueRepere_.Segments) {
+    const QLineF l(VersControle(s.A), VersControle(s.B));
+    p.setPen(QPen(ombre, 3));
+    p.drawLine(l);
+    p.setPen(QPen(s.Couleur, 1));
+    p.drawLine(l);
+  }
+  const QFontMetrics fm(font());
+  for (const TCalqueRepere::TMarque& m : CalqueRepere_.Marques) {
+    const QPointF c = VersControle(m.Position);
+    if (!m.Majeure) {
+      p.setPen(QPen(ombre, 1));
+      p.setBrush(m.Couleur);
+      p.drawEllipse(c, 2.5, 2.5);
+      p.setBrush(Qt::NoBrush);
+      continue;
+    }
+    for (const auto& [stylo, largeur] : {std::pair{ombre, 3.0}, std::pair{m.Couleur, 1.0}}) {
+      p.setPen(QPen(stylo, largeur));
+      p.drawLine(c + QPointF(-7, 0), c + QPointF(-2, 0));
+      p.drawLine(c + QPointF(2, 0), c + QPointF(7, 0));
+      p.drawLine(c + QPointF(0, -7), c + QPointF(0, -2));
+      p.drawLine(c + QPointF(0, 2), c + QPointF(0, 7));
+      p.drawEllipse(c, 5, 5);
+    }
+    if (m.Texte.isEmpty()) continue;
+    const QRect boite = fm.boundingRect(m.Texte).adjusted(-2, -1, 2, 1);
+    const QRectF ici(c + QPointF(9, 8), QSizeF(boite.size()));
+    p.setPen(m.Couleur);
+    p.fillRect(ici, FondContraste(m.Couleur));
+    p.drawRect(ici);
+    p.drawText(ici, Qt::AlignCenter, m.Texte);
+  }
+  p.restore();
+}
+
 QRect TControleImage::VersVue(const QRect& zone) const {
   const QPoint d = Defilement();
   const auto debut = [this](int p) { return Echelle_.VersVue(p); };
@@ -288,6 +343,7 @@ void TControleImage::paintEvent(QPaintEvent* e) {
   // background, as an empty picture shows.
   const QRegion reste = QRegion(e->rect()).subtracted(QRegion(dessin));
   for (const QRect& r : reste) p.fillRect(r, palette().window());
+  if (!CalqueRepere_.Vide()) PeintRepere(p);
   if (Loupe_ && CurseurVue_.x() >= 0 && e->rect().intersects(RectLoupe())) PeintLoupe(p);
 }
 

@@ -6,9 +6,12 @@
 // the view scrolls (bars, wheel, Shift+wheel); Ctrl+wheel zooms around the
 // cursor. Every position it gives or takes is a pixel of the picture. Only
 // the rectangle asked for is repainted, and only the picture's pixels in it
-// are read. Over the picture it draws the kept curves, never in it, and a
-// loupe beside the cursor.
+// are read. Over the picture it draws the kept curves, never in it, the
+// axes' calibration and a loupe beside the cursor.
+#include <QColor>
 #include <QImage>
+#include <QPointF>
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -25,6 +28,24 @@ namespace traject::app {
 struct TTraceCalque {
   TCouleur Couleur = 0;
   std::vector<TPoint> Points;
+};
+
+// The calibration drawn over the picture, in picture positions (a pixel's
+// centre at whole coordinates), one view pixel wide at any scale.
+struct TCalqueRepere {
+  struct TMarque {
+    QPointF Position;
+    QColor Couleur;
+    QString Texte;        // beside it, boxed, empty for none
+    bool Majeure = true;  // a cross in a ring; false: a small dot
+  };
+  struct TSegment {
+    QPointF A, B;
+    QColor Couleur;
+  };
+  std::vector<TSegment> Segments;
+  std::vector<TMarque> Marques;
+  bool Vide() const { return Segments.empty() && Marques.empty(); }
 };
 
 class TControleImage : public QWidget {
@@ -74,6 +95,12 @@ class TControleImage : public QWidget {
   // The curves over the picture, in order (the last on top).
   void FixeCalque(std::vector<TTraceCalque> calque);
   const std::vector<TTraceCalque>& Calque() const { return Calque_; }
+  // The calibration over the picture and the curves.
+  void FixeCalqueRepere(TCalqueRepere calque);
+  const TCalqueRepere& CalqueRepere() const { return CalqueRepere_; }
+  // Where a picture position is drawn in the control, at the scale and
+  // scroll of the moment.
+  QPointF VersControle(QPointF image) const;
 
   // The loupe: LoupeCote pixels of the picture around the cursor, each
   // LoupeFacteur view pixels wide, with the curves over them.
@@ -119,6 +146,7 @@ class TControleImage : public QWidget {
   // The view pixels of rectangle cible (in the control) drawn into tampon.
   void Compose(QImage& tampon, const QRect& cible) const;
   void PeintLoupe(QPainter& p) const;
+  void PeintRepere(QPainter& p) const;
   void SuitCurseur(QPoint position);
 
   QImage Image_;
@@ -128,6 +156,7 @@ class TControleImage : public QWidget {
   QScrollBar* BarreV_;
   std::vector<TTraceCalque> Calque_;
   std::vector<TBloc> Blocs_;
+  TCalqueRepere CalqueRepere_;
   int MoletteZoom_ = 0;  // the wheel's eighths of a degree not yet a step
   bool Loupe_ = false;
   QPoint CurseurVue_{-1, -1};  // the mouse in the control, (-1, -1) when away

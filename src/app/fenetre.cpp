@@ -204,6 +204,10 @@ constexpr const char* BulleGarder =
 constexpr const char* BulleToutes =
     "Numérise toutes les trajectoires de l'image et les garde\n"
     "(avec « Suivi étendu », tous les traits, à la tolérance choisie)";
+constexpr const char* BulleRepere =
+    "Mode repère : un clic sur une graduation ou un point connu, puis sa valeur ;\n"
+    "un clic sur un point du repère le modifie ou le supprime (flèche : autres commandes)";
+constexpr const char* Plan = "Extrémités de la trajectoire en unités du tracé, une fois le repère fait";
 constexpr const char* BulleTolerance =
     "Écart admis entre la couleur d'un pixel et la couleur suivie, de 0 à 255\n"
     "(distance perceptuelle OKLab) : 0 = exactement la couleur suivie ;\n"
@@ -251,6 +255,8 @@ void TF_Contour::CreeControles() {
      "Cas à développer", Fenetre, "Click = souris-Droite"},
     {&C::BtnSauve,        BoutonRapide,  &C::Panel1,         8,  77,  93,  20,
      "Afficher trajectoire", Fenetre, "Click = souris-Droite"},
+    // The axes' calibration, in the room left above the drawing hint.
+    {&C::BtnRepere,       BoutonRapide,  &C::Panel1,         8,  98,  93,  17, "Repère", Fenetre, BulleRepere},
     {&C::Label7,          Etiquette,     &C::Panel1,        12, 116,  89,  52,
      "Pour dessiner :\nBouton droit Souris\n\u00A0\nGomme :"},
     {&C::Btn_Gomme,       BoutonGomme,   &C::Panel1,        72, 151,  23,  22},
@@ -272,6 +278,8 @@ void TF_Contour::CreeControles() {
     {&C::LblPointN,       Etiquette,     &C::plTraject,     25, 137,   9,  11, "à :", Petite, Nombre},
     {&C::LblPerimetre,    Etiquette,     &C::plTraject,      6, 153,  45,  11, "Périmètre :", Petite, Nombre},
     {&C::LblSurface,      Etiquette,     &C::plTraject,      6, 169,  36,  11, "Surface :", Petite, Nombre},
+    {&C::LblPlanE1,       Etiquette,     &C::plTraject,      6, 189,  10,  11, "", Petite, Plan},
+    {&C::LblPlanE2,       Etiquette,     &C::plTraject,      6, 203,  10,  11, "", Petite, Plan},
     {&C::Label1,          Etiquette,     &C::plMire,        44,   2,  40,  11, "Centré en", Petite},
     {&C::Label2,          Etiquette,     &C::plMire,        44,  18,   6,  11, "x ", Petite},
     {&C::Label3,          Etiquette,     &C::plMire,        44,  38,   6,  11, "y ", Petite},
@@ -334,6 +342,8 @@ void TF_Contour::CreeControles() {
       Controles_.PopupEnregistrer->addAction(QStringLiteral("Enregistrer le listing…"));
   Controles_.EnregistrerImage =
       Controles_.PopupEnregistrer->addAction(QStringLiteral("Enregistrer l'image…"));
+  Controles_.EnregistrerDonnees =
+      Controles_.PopupEnregistrer->addAction(QStringLiteral("Enregistrer les données…"));
 
   const QFont petite = PetitePolice();
   const QFont grasse = PoliceGrasse();
@@ -406,6 +416,7 @@ void TF_Contour::CreeControles() {
   Relie(c.EnregistrerPoints, &QAction::triggered, this, &TF_Contour::EnregistrerPointsClick);
   Relie(c.EnregistrerListing, &QAction::triggered, this, &TF_Contour::EnregistrerListingClick);
   Relie(c.EnregistrerImage, &QAction::triggered, this, &TF_Contour::EnregistrerImageClick);
+  Relie(c.EnregistrerDonnees, &QAction::triggered, this, &TF_Contour::EnregistrerDonneesClick);
   // The name's suffix follows the chosen kind of file.
   Relie(c.OpenDialog1, &QFileDialog::filterSelected, this, &TF_Contour::FiltreEnregistrementChoisi);
   Relie(c.Btn_Gomme, &QToolButton::clicked, this, &TF_Contour::Btn_GommeClick);
@@ -415,6 +426,18 @@ void TF_Contour::CreeControles() {
   Relie(c.ChkTest, &QCheckBox::clicked, this, &TF_Contour::ChkTestClick);
   Relie(c.ChkEtendu, &QCheckBox::clicked, this, &TF_Contour::ChkEtenduClick);
   Relie(c.BtnQuitter, &QPushButton::clicked, this, &TF_Contour::BtnQuitterClick);
+  // The mode on the button itself, the calibration's other commands in its menu.
+  c.BtnRepere->setCheckable(true);
+  c.MenuRepere = new QMenu(this);
+  c.TrouverAxes = c.MenuRepere->addAction(QStringLiteral("Trouver les axes"));
+  c.TrouverAxes->setToolTip(QStringLiteral("Trouve le cadre, les graduations et lit leurs valeurs"));
+  c.EffacerRepere = c.MenuRepere->addAction(QStringLiteral("Effacer le repère"));
+  c.EffacerRepere->setToolTip(QStringLiteral("Efface le repère de cette image, et son fichier"));
+  c.BtnRepere->setMenu(c.MenuRepere);
+  c.BtnRepere->setPopupMode(QToolButton::MenuButtonPopup);
+  Relie(c.BtnRepere, &QToolButton::clicked, this, &TF_Contour::RepereClick);
+  Relie(c.TrouverAxes, &QAction::triggered, this, &TF_Contour::TrouverAxesClick);
+  Relie(c.EffacerRepere, &QAction::triggered, this, &TF_Contour::EffacerRepereClick);
 }
 
 void TF_Contour::Aligne() {
@@ -538,6 +561,8 @@ void TF_Contour::RazLabel() {
   RemetLegende(Controles_.LblPointN, QStringLiteral("à : "));
   RemetLegende(Controles_.LblPerimetre, QStringLiteral("Périmètre : "));
   RemetLegende(Controles_.LblSurface, QStringLiteral("Surface : "));
+  ExtremitesRun_.reset();
+  MontreExtremitesPlan();
 }
 
 void TF_Contour::btnCasClick() {

@@ -5,11 +5,13 @@
 // handlers), fenetre_entree.cpp (loading, drawing), fenetre_inspection.cpp
 // (cursor and keys), fenetre_numerisation.cpp (the run), fenetre_travail.cpp
 // (which picture the run reads), fenetre_demos.cpp (demonstration pictures),
-// fenetre_export.cpp (listing and editor).
+// fenetre_export.cpp (listing and editor), fenetre_repere.cpp (the axes'
+// calibration).
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "app/conversion_repere.h"
@@ -21,6 +23,8 @@
 #include "raster/pixels.h"
 #include "raster/rapports.h"
 #include "raster/trajectoire.h"
+#include "repere/axes_auto.h"
+#include "repere/fichier_repere.h"
 #include "tracer/traceur.h"
 
 class QCheckBox;
@@ -87,6 +91,8 @@ struct TControles {
   QAction* EnregistrerPoints = nullptr;
   QAction* EnregistrerListing = nullptr;
   QAction* EnregistrerImage = nullptr;
+  // The last run as data: in plot units once calibrated, resampled or not.
+  QAction* EnregistrerDonnees = nullptr;
   QToolButton* btnChargerBMP = nullptr;
   QToolButton* btnExemples = nullptr;
   QToolButton* btnCas = nullptr;
@@ -141,6 +147,14 @@ struct TControles {
   // the picture with their list, shown once there is one.
   QToolButton* BtnGarder = nullptr;
   QToolButton* BtnToutes = nullptr;
+  // The axes' calibration: the mode on the button, the other commands in
+  // its menu; the run's extremities in plot units under "Surface".
+  QToolButton* BtnRepere = nullptr;
+  QMenu* MenuRepere = nullptr;
+  QAction* TrouverAxes = nullptr;
+  QAction* EffacerRepere = nullptr;
+  QLabel* LblPlanE1 = nullptr;
+  QLabel* LblPlanE2 = nullptr;
   QFrame* PanelCourbes = nullptr;
   QLabel* LblCourbes = nullptr;
   QListWidget* ListeCourbes = nullptr;
@@ -249,10 +263,25 @@ class TF_Contour : public QWidget {
   void MontreCourbes();
   void SauveCourbes();
   void ChargeCourbes();
-  // The picture's NAME.repere.json, when it has one (fenetre_repere.cpp).
+  // The axes' calibration (fenetre_repere.cpp). In "Repère" mode a click
+  // on the picture gives a reference point, or edits the one it lands on;
+  // the picture's NAME.repere.json is read with it.
   void ChargeRepere();
+  void RepereClick();
+  void EffacerRepereClick();
+  void TrouverAxesClick();
+  void RepereClic(int X, int Y);
+  // The definition d fitted on the picture and made the calibration, then
+  // saved: false, and nothing changed, when its every axis has points
+  // enough but they do not fit (the reason said in a box).
+  bool ChangeRepere(TDefinitionRepere d);
+  void SauveRepere();
+  void MontreCalqueRepere();
   // "\nX=..\nY=.." for the cursor's caption while a calibration holds.
   QString LegendeRepere(int X, int Y) const;
+  // The result panel's extremities in plot units, empty without a
+  // calibration or a run.
+  void MontreExtremitesPlan();
   QImage ImageSansTraces() const;
   int CourbeChoisie() const;
 
@@ -261,6 +290,7 @@ class TF_Contour : public QWidget {
   void EnregistrerPointsClick();
   void EnregistrerListingClick();
   void EnregistrerImageClick();
+  void EnregistrerDonneesClick();
   void FiltreEnregistrementChoisi(const QString& filtre);
   QString CheminEnregistrement(const QString& titre, const QStringList& filtres, const QString& nom);
   bool EcritEnregistrement(const QString& chemin, const QByteArray& octets, QString& raison);
@@ -360,8 +390,26 @@ class TF_Contour : public QWidget {
   // Picture pixels to plot units once the axes are calibrated (module
   // repere): the CSV then has X and Y too. Null until then.
   const TConversionAxes* Axes_ = nullptr;
-  // The calibration read with the picture, Axes_ pointing to it.
+  // The calibration of the picture shown, Axes_ pointing to it while its
+  // definition fits: the points as clicked or read, and their scales.
   std::optional<TConversionRepere> Repere_;
+  TDefinitionRepere DefinitionRepere_;
+  // The definition's points where the fit takes them (a tick on its mark),
+  // in its order, and the ticks found between the clicked ones.
+  std::vector<TPointRepere> PlacesRepere_;
+  std::vector<TPointRepere> TrouveesRepere_;
+  bool ModeRepere_ = false;
+  // A failed save of the calibration is shown once per picture.
+  bool EchecRepereMontre_ = false;
+  // What the axes found alone were read with: the OCR, loaded on first
+  // use and kept (tests put a reader of their own).
+  std::unique_ptr<TLecteurTexte> LecteurAxes_;
+  // The last run's extremities, for the result panel in plot units; its
+  // points, and the same sub-pixel (along a thinned stroke's middle), for
+  // its data.
+  std::optional<std::pair<TPoint, TPoint>> ExtremitesRun_;
+  std::vector<TPoint> PointsRun_;
+  std::vector<TPointReel> DonneesRun_;
   // The strokes drawn on the picture shown, to undo and redo.
   THistoriqueDessin Historique_;
   // The eraser's colour for the stroke being drawn: the picture's background.

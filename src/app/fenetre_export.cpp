@@ -8,18 +8,21 @@
 #include <QMenu>
 #include <QProcess>
 #include <QToolButton>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "app/controle_image.h"
+#include "app/dialogue_donnees.h"
 #include "app/dialogue_fichier.h"
 #include "app/editeur_texte.h"
 #include "app/fenetre.h"
 #include "app/messages.h"
 #include "imageio/ecriture_fichier.h"
 #include "imageio/fichier_image_qt.h"
+#include "repere/reechantillonnage.h"
 
 namespace traject::app {
 
@@ -139,6 +142,7 @@ void TF_Contour::BtnSauveClicDroit(const QPoint& ou) {
   const bool trajectoire = Numeriseur.Trajectoire.NbPoints >= 1;
   Controles_.EnregistrerPoints->setEnabled(trajectoire);
   Controles_.EnregistrerListing->setEnabled(trajectoire);
+  Controles_.EnregistrerDonnees->setEnabled(trajectoire);
   Controles_.PopupEnregistrer->popup(Controles_.BtnSauve->mapToGlobal(ou));
 }
 
@@ -223,6 +227,48 @@ void TF_Contour::EnregistrerImageClick() {
       raison = QStringLiteral("codage PNG impossible (%1)").arg(codeur.errorString());
   }
   if (!fait) Erreur(this, MessageEchecEcriture(chemin, raison));
+}
+
+// The run's points as data: sub-pixel along a thinned stroke, in plot units
+// once calibrated, every one or resampled as the user chooses, as
+// traject-cli's --pas-x and --points write them.
+void TF_Contour::EnregistrerDonneesClick() {
+  const TTrajectoire& t = Numeriseur.Trajectoire;
+  if (t.NbPoints < 1) return Avertissement(this, QStringLiteral("Pas de trajectoire à enregistrer"));
+  const std::span<const TPoint> run(t.Traj.data(), static_cast<std::size_t>(t.NbPoints));
+  const std::vector<TPointReel> image = std::ranges::equal(run, PointsRun_) ? DonneesRun_ : EnReels(run);
+  const TRepere* repere = Repere_ ? &Repere_->Repere : nullptr;
+  const QString unite = !repere                                    ? QStringLiteral("pixels")
+                        : repere->EchelleX() == TEchelleAxe::Log10 ? QStringLiteral("décades de X")
+                                                                   : QStringLiteral("unités de X");
+  TDialogueDonnees dialogue(this, unite);
+  if (dialogue.exec() != QDialog::Accepted) return;
+  TEchantillons e;
+  switch (dialogue.Choix()) {
+    case TDialogueDonnees::TChoix::Tous: e = {image, VersPlan(image, repere)}; break;
+    case TDialogueDonnees::TChoix::Nombre:
+      e = EchantillonneParNombre(image, repere, dialogue.Nombre());
+      break;
+    case TDialogueDonnees::TChoix::PasX: {
+      std::string pourquoi;
+      auto r = EchantillonneParPasX(image, repere, dialogue.Pas(), pourquoi);
+      if (!r)
+        return Avertissement(this, QStringLiteral("Les données ne peuvent pas être prises par pas en x : %1.")
+                                       .arg(QString::fromStdString(pourquoi)));
+      e = std::move(*r);
+      break;
+    }
+  }
+  const QString nom = CheminImage_.isEmpty() ? QStringLiteral("Donnees.csv")
+                                             : QFileInfo(CheminImage_).completeBaseName() + ".csv";
+  const QString chemin =
+      CheminEnregistrement(QStringLiteral("Enregistrer les données"),
+                           {QStringLiteral("données CSV (*.csv)"), QStringLiteral("tous (*)")}, nom);
+  if (chemin.isEmpty()) return;
+  const std::string texte = TexteCsvEchantillons(e, repere != nullptr, dialogue.Separateur());
+  QString raison;
+  if (!EcritEnregistrement(chemin, QByteArray(texte.data(), static_cast<qsizetype>(texte.size())), raison))
+    Erreur(this, MessageEchecEcriture(chemin, raison));
 }
 
 void TF_Contour::FormDestroy() {

@@ -25,6 +25,7 @@
 #include "app/messages.h"
 #include "imageio/vue_image.h"
 #include "measures/mesures.h"
+#include "repere/reechantillonnage.h"
 
 namespace traject::app {
 
@@ -45,8 +46,13 @@ QString Mesure(const char* libelle, long double valeur) {
 
 }  // namespace
 
-void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) {
+void TF_Contour::Image1MouseUp(Qt::MouseButton bouton, Qt::MouseButtons, int X, int Y) {
   FinDessin();
+  // In "Repère" mode a click gives a reference point, not a run.
+  if (ModeRepere_) {
+    if (bouton == Qt::LeftButton && !NumerisationEnCours) RepereClic(X, Y);
+    return;
+  }
   // The extended following finds its colour itself, within a few pixels of
   // the release: a release on black runs too.
   const bool etendu = Controles_.ChkEtendu->isChecked();
@@ -66,6 +72,13 @@ void TF_Contour::Image1MouseUp(Qt::MouseButton, Qt::MouseButtons, int X, int Y) 
              : Numeriseur.Numerise(VueDe(*travail), CouleurSouris, X, Y);
   // The trace is watched from its first point, which may be out of sight.
   if (!r.Points.empty()) Controles_.Image1->MontrePoint(QPoint(r.Points.front().x, r.Points.front().y));
+  if (r.Points.empty())
+    ExtremitesRun_.reset();
+  else
+    ExtremitesRun_.emplace(r.E1, r.E2);
+  PointsRun_.assign(r.Points.begin(), r.Points.end());
+  DonneesRun_ = r.Aminci ? CentreSousPixel(VueDe(*travail), r.Points, r.Couleur, r.Fond, r.Epaisseur)
+                         : EnReels(r.Points);
   TraceControle(Controles_.Image1, Numeriseur.Trajectoire.Traj, CouleurControle);
   AfficheResultats(r.Mesures, CompteurMs() - t0);
 }
@@ -80,6 +93,7 @@ void TF_Contour::AfficheResultats(const TMesures& mesures, uint32_t duree) {
             QStringLiteral("à : %1").arg(static_cast<int64_t>(Numeriseur.Trajectoire.NbPoints) - 1));
   FixeTexte(Controles_.LblSurface, Mesure("Surface : ", ValSurface));
   FixeTexte(Controles_.LblPerimetre, Mesure("Périmètre : ", ValPerimetre));
+  MontreExtremitesPlan();
 }
 
 int32_t DelaiRalenti(const QString& texte) { return std::clamp(ValeurTexte(texte), 0, DelaiRalentiMax); }

@@ -39,6 +39,20 @@ void MontreBoite(QWidget* parent, TTypeBoite type, const QString& texte) {
   boite.exec();
 }
 
+bool Demande(QWidget* parent, const QString& titre, const QString& texte, const QString& oui,
+             const QString& non) {
+  if (RepondQuestions) return RepondQuestions(texte);
+  QMessageBox boite(QMessageBox::Question, titre, texte, QMessageBox::NoButton, parent);
+  boite.setTextFormat(Qt::PlainText);
+  QPushButton* b = boite.addButton(oui, QMessageBox::AcceptRole);
+  boite.setDefaultButton(boite.addButton(non, QMessageBox::RejectRole));
+  if (auto* grille = qobject_cast<QGridLayout*>(boite.layout()))
+    grille->addItem(new QSpacerItem(LargeurTitre(boite, titre), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                    grille->rowCount(), 0, 1, grille->columnCount());
+  boite.exec();
+  return boite.clickedButton() == b;
+}
+
 void MontreExceptionCourante(QWidget* parent) noexcept {
   try {
     QString texte;

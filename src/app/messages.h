@@ -29,6 +29,12 @@ inline std::function<void(const TBoite&)> CaptureBoites;
 // It is never narrower than LargeurTitre, so its title shows whole.
 void MontreBoite(QWidget* parent, TTypeBoite type, const QString& texte);
 
+// A question with two answers, oui and non: true for oui. Tests answer
+// through RepondQuestions instead (given the text), and nothing is shown.
+inline std::function<bool(const QString&)> RepondQuestions;
+bool Demande(QWidget* parent, const QString& titre, const QString& texte, const QString& oui,
+             const QString& non);
+
 // The title's width and room for a window manager's icon and buttons.
 inline constexpr int MargeTitre = 200;
 int LargeurTitre(const QWidget& boite, const QString& titre);

@@ -116,7 +116,7 @@ int CommandeTrace(const std::vector<std::string>& args) {
   TSortieJson sortie(stdout);
   if (options.Donnees()) {
     sortie.Brut("{");
-    EcritChampsTrace(sortie, e.Couleur, e.Resultat, e.Rapports, t);
+    EcritChampsTrace(sortie, e.Couleur, e.Resultat, e.Rapports, t, e.Suivi.Listing);
     EcritChampsSuivi(sortie, e.Resultat, e.Suivi);
     EcritChampsDonnees(sortie, donnees, calibration, e.Resultat);
     EcritRaccords(sortie, e.Resultat, e.Suivi);

@@ -2,7 +2,6 @@
 #include "cli/donnees.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -76,16 +75,6 @@ void Repere(TSortieJson& s, const TRepere& r, const std::string& source) {
   s.Brut("]}");
 }
 
-// A number for a spreadsheet: ten significant digits, the decimal comma
-// with ';'.
-void Nombre(std::string& t, double v, char separateur, int chiffres) {
-  char tampon[64];
-  const auto fin = std::to_chars(tampon, tampon + sizeof tampon, v, std::chars_format::general, chiffres).ptr;
-  for (char* p = tampon; p != fin; ++p)
-    if (*p == '.' && separateur == ';') *p = ',';
-  t.append(tampon, fin);
-}
-
 }  // namespace
 
 bool ChargeRepere(const std::string& chemin, TRepere& r, std::string& message, bool& lisible) {
@@ -115,8 +104,8 @@ TCalibration AccrocheSurImage(const TCalibration& c, const TVueImage& bmp) {
     return c;
   std::string pourquoi;
   TCalibration r = c;
-  if (auto a =
-          TRepere::Ajuste(AccrochePoints(bmp, points), c.Repere->EchelleX(), c.Repere->EchelleY(), pourquoi))
+  if (auto a = TRepere::Ajuste(AccrochePoints(bmp, points, c.Repere->EchelleX(), c.Repere->EchelleY()),
+                               c.Repere->EchelleX(), c.Repere->EchelleY(), pourquoi))
     r.Repere = std::move(a);
   return r;
 }
@@ -187,25 +176,7 @@ void EcritChampsDonnees(TSortieJson& s, const TDonnees& d, const TCalibration& c
 }
 
 std::string TexteCsvDonnees(const TDonnees& d, bool calibre, char separateur) {
-  const char sep = separateur;
-  std::string t = std::string("n") + sep + "x" + sep + "y" +
-                  (calibre ? std::string(1, sep) + "X" + sep + "Y" : "") + "\n";
-  t.reserve(t.size() + d.Image.size() * (calibre ? 48 : 24));
-  for (std::size_t i = 0; i < d.Image.size(); ++i) {
-    t += std::to_string(i);
-    t += sep;
-    Nombre(t, std::round(d.Image[i].x * 1000) / 1000, sep, 10);
-    t += sep;
-    Nombre(t, std::round(d.Image[i].y * 1000) / 1000, sep, 10);
-    if (calibre) {
-      t += sep;
-      Nombre(t, d.Plan[i].x, sep, 10);
-      t += sep;
-      Nombre(t, d.Plan[i].y, sep, 10);
-    }
-    t += '\n';
-  }
-  return t;
+  return TexteCsvEchantillons({d.Image, d.Plan}, calibre, separateur);
 }
 
 }  // namespace traject::cli

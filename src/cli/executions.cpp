@@ -33,11 +33,12 @@ void Execute(TExecutionTrace& e, const TVueImage& bmp, int32_t x, int32_t y, con
   e.SansPoint = false;
   if (o.Etendu) {
     e.Resultat = e.Numeriseur.NumeriseEtendu(bmp, x, y, ToleranceDe(o));
-    e.Suivi = {TSuivi::Etendu, e.Resultat.Tolerance, true};
+    e.Suivi = {TSuivi::Etendu, e.Resultat.Tolerance, true, !o.SansListing};
     e.Trouvee = e.Resultat.Couleur != PasDeCouleur;
     e.Couleur = e.Trouvee ? e.Resultat.Couleur : 0;
   } else {
     e.Suivi = {};
+    e.Suivi.Listing = !o.SansListing;
     e.Couleur = CouleurDuClic(bmp, x, y);
     e.Trouvee = e.Couleur != 0;
     if (e.Trouvee) e.Resultat = e.Numeriseur.Numerise(bmp, e.Couleur, x, y);
@@ -53,8 +54,9 @@ void Execute(TExecutionTrace& e, const TVueImage& bmp, int32_t x, int32_t y, con
 
 TSuiviSortie SuiviToutes(const TOptions& o, bool surNoir) {
   // A batch line's "etendu": false wins over batch's --tolerance.
-  if (o.Etendu && (o.ToleranceDonnee || !surNoir)) return {TSuivi::Etendu, ToleranceDe(o), true};
-  return {o.Etendu ? TSuivi::Etendu : TSuivi::Exact, 0, false};
+  if (o.Etendu && (o.ToleranceDonnee || !surNoir))
+    return {TSuivi::Etendu, ToleranceDe(o), true, !o.SansListing};
+  return {o.Etendu ? TSuivi::Etendu : TSuivi::Exact, 0, false, !o.SansListing};
 }
 
 TSuiviSortie SuiviToutes(const TOptions& o, const TVueImage& bmp) {

@@ -142,7 +142,8 @@ void TExecuteurLot::Trace(TResultatLigne& r, const TRequete& q, const TVueImage&
     r.Echec = true;
   } else {
     Sortie_.Caractere(',');
-    EcritChampsTrace(Sortie_, clic.Couleur, clic.Resultat, clic.Rapports, clic.Numeriseur.Trajectoire);
+    EcritChampsTrace(Sortie_, clic.Couleur, clic.Resultat, clic.Rapports, clic.Numeriseur.Trajectoire,
+                     clic.Suivi.Listing);
     EcritChampsSuivi(Sortie_, clic.Resultat, clic.Suivi);
     const bool donnees = q.Options.Donnees() || q.Options.Separateur != ',';
     if (donnees && !CalculeDonnees(bmp, clic.Resultat, calibration, q.Options, Donnees_)) r.Echec = true;

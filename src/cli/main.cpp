@@ -22,11 +22,13 @@ const char* TexteAide() {
   traject-cli trace IMAGE X Y [--test] [--listing FICHIER] [--csv FICHIER]
                     [--etendu] [--tolerance N|auto] [--repere FICHIER|auto]
                     [--pas-x DX | --points N] [--separateur ';']
+                    [--sans-listing]
   traject-cli trace-all IMAGE [--colour 0xBBGGRR] [--etendu] [--tolerance N|auto]
-                    [--tout]
+                    [--tout] [--sans-listing]
   traject-cli batch LISTE [--jobs N] [--shard K/N] [--memoire TAILLE]
                     [--etendu] [--tolerance N|auto]
                     [--repere FICHIER|auto] [--pas-x DX | --points N]
+                    [--sans-listing]
   traject-cli demo PAGE FICHIER [--size LxH] [--visible LxH]
   traject-cli --help
   traject-cli --version
@@ -124,6 +126,8 @@ trace   Numérise la trajectoire qui passe par le pixel (X, Y) de l'image IMAGE
   --separateur ';'    le CSV séparé par des points-virgules, décimales à
                       la virgule ; avec les données, le CSV a les colonnes
                       n,x,y,X,Y
+  --sans-listing      sans le champ listing (les mêmes points en texte) ;
+                      tous les autres octets sont les mêmes
 
 trace-all
         Numérise toutes les trajectoires de IMAGE : chaque courbe 8-connexe
@@ -174,6 +178,7 @@ trace-all
                       implique --etendu
   --tout              avec --etendu ou --tolerance, écrit aussi ce qui
                       n'est pas une série, chaque trajectoire avec son genre
+  --sans-listing      chaque objet sans son champ listing
 
 batch   Exécute les lignes de LISTE, un fichier de lignes JSON (- : l'entrée
         standard), sur plusieurs fils :
@@ -181,11 +186,11 @@ batch   Exécute les lignes de LISTE, un fichier de lignes JSON (- : l'entrée
                         "test": true, "listing": "FICHIER", "csv": "FICHIER",
                         "etendu": true, "tolerance": N ou "auto",
                         "repere": "FICHIER" ou "auto", "pas-x": DX,
-                        "points": N et "separateur": ";"
+                        "points": N, "separateur": ";" et "sans-listing": true
           {"image": "a.bmp", "all": true}       comme trace-all, avec au
                         choix "colour": "0xBBGGRR" ou son entier,
-                        "etendu": true, "tolerance": N ou "auto" et
-                        "tout": true
+                        "etendu": true, "tolerance": N ou "auto",
+                        "tout": true et "sans-listing": true
         Les lignes sont numérotées depuis 1 ; les lignes vides sont sautées.
         Écrit une ligne JSON par ligne, dans l'ordre de LISTE, qui commence
         par "line": son numéro, suivi des champs de trace, ou de
@@ -216,6 +221,8 @@ batch   Exécute les lignes de LISTE, un fichier de lignes JSON (- : l'entrée
                       l'emporte) ; auto lit les axes de chaque image une
                       fois pour toutes ses lignes
   --pas-x DX, --points N  pour toutes les lignes
+  --sans-listing      aucune ligne n'écrit son listing ("sans-listing":
+                      false dans une ligne le remet)
 
 demo    Dessine une page de démonstration de traject et l'écrit en bitmap
         Windows 24 bits dans FICHIER. PAGE : accueil, exemples, pointes ou

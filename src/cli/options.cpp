@@ -31,6 +31,7 @@ const TOption Table[] = {
     {"etendu", pTrace | pToutes | pLot, "", &TOptions::Etendu, ""},
     {"tolerance", pTrace | pToutes | pLot, "un entier de 0 à 255 ou auto", &TOptions::Tolerance, ""},
     {"csv", pTrace, "un nom de fichier", &TOptions::Csv, ""},
+    {"sans-listing", pTrace | pToutes | pLot, "", &TOptions::SansListing, ""},
     {"repere", pTrace | pLot, "un fichier NOM.repere.json, ou auto", &TOptions::Repere, ""},
     {"pas-x", pTrace | pLot, "un pas positif", &TOptions::PasX, ""},
     {"points", pTrace | pLot, "un nombre de points de 1 à 10000000", &TOptions::NbPoints, ""},

@@ -29,6 +29,9 @@ struct TOptions {
   // picture, where --etendu alone follows one-pixel curves on black.
   bool ToleranceDonnee = false;
   std::string Csv;  // trace: the file the points are written to, as CSV
+  // trace, trace-all: the output leaves out the "listing" key, the same
+  // points again as text.
+  bool SansListing = false;
   // trace: the data in plot units. Repere: a NAME.repere.json file, or
   // "auto" to find the axes in the picture.
   std::string Repere;

@@ -57,6 +57,31 @@ class TSortieJson {
     return true;
   }
 
+  // n elements of an array, a comma before each but the array's first
+  // (the first of these when premiers): ecrit(p, k) writes the k-th one's
+  // text at p and returns its end, at most place bytes, none to escape,
+  // between ouvre and ferme. One loop with the buffer's end in a local,
+  // since any byte stored might otherwise be the end's own, and ecrit
+  // inlined into it (flatten), so that what it keeps stays in registers.
+  template <class F>
+  [[gnu::flatten]] void Elements(std::size_t n, bool premiers, char ouvre, std::size_t place, F&& ecrit,
+                                 char ferme) {
+    char *p = Fin_, *limite = Limite_;
+    for (std::size_t k = 0; k < n; ++k) {
+      if (static_cast<std::size_t>(limite - p) < place + 3) [[unlikely]] {
+        Fin_ = p;
+        FaitPlace(place + 3);
+        p = Fin_, limite = Limite_;
+      }
+      *p = ',';
+      p += k != 0 || !premiers;
+      *p++ = ouvre;
+      p = ecrit(p, k);
+      *p++ = ferme;
+    }
+    Fin_ = p;
+  }
+
   // Writes what is left and flushes; false when the file refused any of it.
   bool Termine();
 

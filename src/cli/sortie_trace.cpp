@@ -6,6 +6,7 @@
 #include <string>
 
 #include "measures/mesures.h"
+#include "raster/nombres_en_texte.h"
 
 namespace traject::cli {
 
@@ -18,13 +19,17 @@ void Cle(TSortieJson& s, std::string_view nom, bool premiere = false) {
   s.Brut(":");
 }
 
-// A list of points as [[x,y],...].
+// A list of points as [[x,y],...]: each point's text made from the one
+// before's.
 void Points(TSortieJson& s, std::span<const TPoint> points) {
   s.Brut("[");
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (i > 0) s.Caractere(',');
-    s.Paire(points[i].x, points[i].y);
-  }
+  TNombresEnTexte<2> paire(",");
+  s.Elements(
+      points.size(), true, '[', paire.Place,
+      [&](char* p, std::size_t i) {
+        return paire.Ecrit(p, {points[i].x, points[i].y});
+      },
+      ']');
   s.Brut("]");
 }
 
@@ -33,7 +38,7 @@ void Points(TSortieJson& s, std::span<const TPoint> points) {
 void EcritTrace(TSortieJson& s, TCouleur couleur, const TResultat& r, const TRapportsEnregistres& rapports,
                 const TTrajectoire& t, const TSuiviSortie& suivi) {
   s.Brut("{");
-  EcritChampsTrace(s, couleur, r, rapports, t);
+  EcritChampsTrace(s, couleur, r, rapports, t, suivi.Listing);
   EcritChampsSuivi(s, r, suivi);
   EcritRaccords(s, r, suivi);
   s.Brut("}\n");
@@ -41,7 +46,7 @@ void EcritTrace(TSortieJson& s, TCouleur couleur, const TResultat& r, const TRap
 
 void EcritTrouvee(TSortieJson& s, const TTrajectoireTrouvee& t, const TSuiviSortie& suivi) {
   s.Brut("{");
-  EcritChampsTrace(s, t.Couleur, t.Resultat, t.Rapports, t.Trajectoire);
+  EcritChampsTrace(s, t.Couleur, t.Resultat, t.Rapports, t.Trajectoire, suivi.Listing);
   Cle(s, "depart");
   s.Paire(t.Depart.x, t.Depart.y);
   EcritChampsSuivi(s, t.Resultat, suivi);
@@ -102,7 +107,7 @@ void EcritRaccords(TSortieJson& s, const TResultat& r, const TSuiviSortie& suivi
 }
 
 void EcritChampsTrace(TSortieJson& s, TCouleur couleur, const TResultat& r,
-                      const TRapportsEnregistres& rapports, const TTrajectoire& t) {
+                      const TRapportsEnregistres& rapports, const TTrajectoire& t, bool listing) {
   Cle(s, "colour", true);
   s.Entier(couleur);
 
@@ -146,15 +151,31 @@ void EcritChampsTrace(TSortieJson& s, TCouleur couleur, const TResultat& r,
   }
   s.Brut("]");
 
-  Cle(s, "listing");
-  s.Brut("[");
-  for (std::size_t i = 0; i < t.Listing.NbLignes(); ++i) {
-    if (i > 0) s.Caractere(',');
-    // A point's line holds digits, blanks and signs only.
-    if (!s.TexteSansEchappement(37, [&](char* p) { return t.Listing.EcritSiPoint(i, p); }))
-      s.Texte(t.Listing.Ligne(i));
+  if (listing) {
+    Cle(s, "listing");
+    s.Brut("[");
+    // A point's line holds digits, blanks and signs only, and is made from
+    // the one before's.
+    bool premiere = true;
+    TNombresEnTexte<3> ligne("  ");
+    t.Listing.Parcourt(
+        [&](std::string_view texte) {
+          if (!premiere) s.Caractere(',');
+          s.Texte(texte);
+          premiere = false;
+        },
+        [&](int32_t numero, const TPoint* q, int32_t n) {
+          s.Elements(
+              static_cast<std::size_t>(n), premiere, '"', ligne.Place,
+              [&](char* p, std::size_t k) {
+                const auto i = static_cast<int32_t>(k);
+                return ligne.Ecrit(p, {numero + i, q[k].x, q[k].y});
+              },
+              '"');
+          premiere = premiere && n == 0;
+        });
+    s.Brut("]");
   }
-  s.Brut("]");
 
   Cle(s, "elapsed_us");
   s.Entier(std::chrono::duration_cast<std::chrono::microseconds>(r.Duree).count());

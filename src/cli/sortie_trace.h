@@ -18,6 +18,8 @@ struct TSuiviSortie {
   // The run was a click prepared by NumeriseEtendu, which measured the
   // stroke's width; trace-all's runs do not (their background is black).
   bool Prepare = false;
+  // The "listing" key is written (not with --sans-listing).
+  bool Listing = true;
   // trace-all sorted the plot's trajectories: each says its "genre".
   bool Genres = false;
 };
@@ -28,9 +30,9 @@ void EcritTrace(TSortieJson& sortie, TCouleur couleur, const TResultat& r,
                 const TRapportsEnregistres& rapports, const TTrajectoire& t, const TSuiviSortie& suivi = {});
 
 // trace's first keys, from "colour" to "elapsed_us", without the braces,
-// for objects that add their own.
+// for objects that add their own; "listing" only when listing holds.
 void EcritChampsTrace(TSortieJson& sortie, TCouleur couleur, const TResultat& r,
-                      const TRapportsEnregistres& rapports, const TTrajectoire& t);
+                      const TRapportsEnregistres& rapports, const TTrajectoire& t, bool listing = true);
 
 // The keys added after them, each after a comma:
 //   "suivi":"exact" or "etendu", "branches":[[x,y],...], "arret":null or

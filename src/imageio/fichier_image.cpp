@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -94,37 +95,57 @@ bool LitA(int fd, uint8_t* dest, int64_t n, int64_t position) {
   return true;
 }
 
+// All the bytes of the n buffers, filled in turn from position on, or false.
+bool LitAEnPlusieurs(int fd, iovec* v, int n, int64_t position) {
+  while (n > 0) {
+    const ssize_t lu = ::preadv(fd, v, n, position);
+    if (lu < 0 && errno == EINTR) continue;
+    if (lu <= 0) return false;
+    position += lu;
+    auto reste = static_cast<std::size_t>(lu);
+    for (; n > 0 && reste >= v->iov_len; ++v, --n) reste -= v->iov_len;
+    if (n > 0) {
+      v->iov_base = static_cast<uint8_t*>(v->iov_base) + reste;
+      v->iov_len -= reste;
+    }
+  }
+  return true;
+}
+
 // The pixels of a file found to be an uncompressed 24-bit bitmap (its head
 // holds its headers). Its rows are laid out as the picture's, padding
-// included: one read puts them in place, with no copy of the file beside
-// the picture, and the rows of a bottom-up file are then swapped end for
-// end.
+// included, so each is read straight into its place, with no copy of the
+// file beside the picture: a few hundred kilobytes of rows at a time, a
+// bottom-up file's in reverse order, each row its own buffer of one read.
+// The ink, when asked for, is noted from each such batch while it is still
+// in the cache.
 bool ChargeBmp24(int fd, std::string_view tete, int64_t taille, const TBmp24& b, TImageLue& image,
-                 std::string& raison, int64_t limitePixels) {
+                 std::string& raison, int64_t limitePixels, TEncre* encre) {
   if (!ControleBmp24(tete, taille, limitePixels, raison)) return false;
   TImageLue lue;
   if (!lue.Alloue(static_cast<int32_t>(b.Largeur), static_cast<int32_t>(b.Hauteur))) {
     raison = MemoireInsuffisante;
     return false;
   }
-  if (!LitA(fd, lue.Ligne(0), b.OctetsLigne * b.Hauteur, b.Debut)) {
-    raison = "erreur de lecture (fichier modifié pendant la lecture ?)";
-    return false;
-  }
-  if (!b.DeHautEnBas && b.Hauteur > 1) {
-    const auto n = static_cast<std::size_t>(b.Largeur) * 3;
-    const std::unique_ptr<uint8_t, decltype(&std::free)> ligne(static_cast<uint8_t*>(std::malloc(n)),
-                                                               &std::free);
-    if (!ligne) {
-      raison = MemoireInsuffisante;
+  TEncre e = encre ? TEncre(lue.Largeur(), lue.Hauteur()) : TEncre();
+  const int64_t parLot = std::clamp<int64_t>((int64_t{256} << 10) / b.OctetsLigne, 1, 64);
+  iovec v[64];
+  for (int64_t y0 = 0; y0 < b.Hauteur; y0 += parLot) {
+    const int64_t y1 = std::min(b.Hauteur, y0 + parLot), n = y1 - y0;
+    // File rows go from the bottom unless the height was negative.
+    const int64_t premiere = b.DeHautEnBas ? y0 : b.Hauteur - y1;
+    for (int64_t k = 0; k < n; ++k) {
+      v[k].iov_base = lue.Ligne(b.DeHautEnBas ? y0 + k : y1 - 1 - k);
+      v[k].iov_len = static_cast<std::size_t>(b.OctetsLigne);
+    }
+    if (!LitAEnPlusieurs(fd, v, static_cast<int>(n), b.Debut + premiere * b.OctetsLigne)) {
+      raison = "erreur de lecture (fichier modifié pendant la lecture ?)";
       return false;
     }
-    for (int64_t y = 0, z = b.Hauteur - 1; y < z; ++y, --z) {
-      std::memcpy(ligne.get(), lue.Ligne(y), n);
-      std::memcpy(lue.Ligne(y), lue.Ligne(z), n);
-      std::memcpy(lue.Ligne(z), ligne.get(), n);
-    }
+    if (encre)
+      for (int64_t y = y0; y < y1; ++y) e.NoteLigne(static_cast<int32_t>(y), lue.Ligne(y));
   }
+  if (encre) *encre = std::move(e);
   image = std::move(lue);
   return true;
 }
@@ -181,7 +202,10 @@ bool ChargeImageMemoire(std::string_view octets, TImageLue& image, std::string& 
   return true;
 }
 
-bool ChargeImage(const std::string& chemin, TImageLue& image, std::string& raison, int64_t limitePixels) {
+namespace {
+
+bool Charge(const std::string& chemin, TImageLue& image, std::string& raison, int64_t limitePixels,
+            TEncre* encre) {
   struct stat st {};
   if (::stat(chemin.c_str(), &st) != 0) {
     struct stat lien {};
@@ -239,7 +263,7 @@ bool ChargeImage(const std::string& chemin, TImageLue& image, std::string& raiso
   }
   TBmp24 bmp24;
   if (LitEnteteBmp24(vueTete, bmp24))
-    return ChargeBmp24(fichier.Fd(), vueTete, taille, bmp24, image, raison, limitePixels);
+    return ChargeBmp24(fichier.Fd(), vueTete, taille, bmp24, image, raison, limitePixels, encre);
   const std::unique_ptr<char, decltype(&std::free)> octets(static_cast<char*>(std::malloc(taille)),
                                                            &std::free);
   if (!octets) {
@@ -250,8 +274,26 @@ bool ChargeImage(const std::string& chemin, TImageLue& image, std::string& raiso
     raison = "erreur de lecture (fichier modifié pendant la lecture ?)";
     return false;
   }
-  return ChargeImageMemoire(std::string_view(octets.get(), static_cast<std::size_t>(taille)), image, raison,
-                            limitePixels);
+  TImageLue lue;
+  if (!ChargeImageMemoire(std::string_view(octets.get(), static_cast<std::size_t>(taille)), lue, raison,
+                          limitePixels))
+    return false;
+  // Decoders write rows in their own ways; one more pass is little beside
+  // decoding.
+  if (encre) *encre = TEncre::De(lue.Vue());
+  image = std::move(lue);
+  return true;
+}
+
+}  // namespace
+
+bool ChargeImage(const std::string& chemin, TImageLue& image, std::string& raison, int64_t limitePixels) {
+  return Charge(chemin, image, raison, limitePixels, nullptr);
+}
+
+bool ChargeImage(const std::string& chemin, TImageLue& image, TEncre& encre, std::string& raison,
+                 int64_t limitePixels) {
+  return Charge(chemin, image, raison, limitePixels, &encre);
 }
 
 bool SauveBmp24(const TVueImage& img, const std::string& chemin, std::string& raison) {

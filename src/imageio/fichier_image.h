@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "imageio/image_lue.h"
+#include "raster/encre.h"
 #include "raster/image.h"
 
 namespace traject {
@@ -22,6 +23,10 @@ inline constexpr int64_t LimitePixels = int64_t{1} << 28;  // 268 435 456 pixels
 // Loads the file as a 24-bit picture. On failure returns false, leaves
 // image untouched and sets raison (memory short included).
 bool ChargeImage(const std::string& chemin, TImageLue& image, std::string& raison,
+                 int64_t limitePixels = LimitePixels);
+// The same, noting the picture's ink (raster/encre.h) as its rows are
+// written, for a pass over every curve; encre is untouched on failure.
+bool ChargeImage(const std::string& chemin, TImageLue& image, TEncre& encre, std::string& raison,
                  int64_t limitePixels = LimitePixels);
 // The same from bytes already in memory.
 bool ChargeImageMemoire(std::string_view octets, TImageLue& image, std::string& raison,

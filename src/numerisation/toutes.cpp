@@ -25,6 +25,21 @@ uint64_t Mot(const uint8_t* p) {
   return v;
 }
 
+// Asks the memory for the blocks of row y that hold ink, into the second
+// level of cache. Inline: as a function of its own, GCC takes it for one
+// without effect and drops it.
+[[gnu::always_inline]] inline void Precharge(const TVueImage& bmp, const TEncre& encre, int32_t y) {
+  constexpr std::size_t Octets = 3 * TEncre::PixelsParBloc;
+  const uint8_t* ligne = bmp.Ligne(y);
+  const uint64_t* mots = encre.Ligne(y);
+  for (std::size_t k = 0; k < encre.MotsParLigne(); ++k)
+    for (uint64_t m = mots[k]; m != 0; m &= m - 1) {
+      const uint8_t* p = ligne + (64 * k + static_cast<std::size_t>(std::countr_zero(m))) * Octets;
+      __builtin_prefetch(p, 0, 1);
+      __builtin_prefetch(p + Octets - 1, 0, 1);
+    }
+}
+
 bool AvantEnBalayage(TPoint a, TPoint b) { return a.y != b.y ? a.y < b.y : a.x < b.x; }
 
 // A position the tracer gives in a view whose origin is (ox, oy); -1, an end
@@ -82,9 +97,12 @@ struct TToutesTrajectoires::TEtat {
     int64_t Taille;
   };
   // A pixel of one of the last two rows, with its neighbours met so far.
+  // Pixel x of a row is case x + 1: the cases on either side stand for the
+  // pixels beyond the border, of no row.
   struct TCase {
     int32_t Composante, y;
     uint32_t Voisins;
+    TCouleur Couleur;
   };
   std::vector<TComposante> Composantes;
   std::vector<TCase> LignePrec, LigneCour;
@@ -142,8 +160,23 @@ struct TToutesTrajectoires::TEtat {
     return m.S >= 4;  // the pixel and three neighbours or more
   }
 
-  void Balaye(TZone zone);
-  void Pixel(int32_t x, int32_t y);
+  void Balaye(TZone zone, const TEncre* encre);
+  void LigneEntiere(int32_t y, TZone zone);
+  void LigneEncree(int32_t y, TZone zone, const uint64_t* mots, std::size_t nbMots);
+  // The eight pixels from (x, y), at p: those that are not black.
+  void Bloc(const uint8_t* p, int32_t x, int32_t y) {
+    uint32_t encre = 0;
+    for (int i = 0; i < TEncre::PixelsParBloc; ++i)
+      encre |= static_cast<uint32_t>((p[3 * i] | p[3 * i + 1] | p[3 * i + 2]) != 0) << i;
+    for (; encre != 0; encre &= encre - 1) {
+      const int i = std::countr_zero(encre);
+      Pixel(x + i, y, LitPixel(p + 3 * i));
+    }
+  }
+  void Pixel(int32_t x, int32_t y, TCouleur c);
+  void Pixel(int32_t x, int32_t y) {
+    Pixel(x, y, LitPixel(Bmp->Ligne(y) + 3 * static_cast<std::ptrdiff_t>(x)));
+  }
   int32_t Unit(int32_t a, int32_t b);
   void Bouts(const std::vector<TCase>& ligne, const std::vector<int32_t>& colonnes, int32_t y);
   void FinDeLigne(int32_t y, bool derniere);
@@ -179,8 +212,19 @@ TBilanToutes TToutesTrajectoires::Numerise(const TVueImage& bmp, TCouleur couleu
   return Numerise(bmp, couleur, recoit, suivi, {0, 0, bmp.Largeur - 1, bmp.Hauteur - 1});
 }
 
+TBilanToutes TToutesTrajectoires::Numerise(const TVueImage& bmp, const TEncre& encre, TCouleur couleur,
+                                           const TReceveur& recoit, TSuivi suivi) {
+  return Numerise(bmp, couleur, recoit, suivi, {0, 0, bmp.Largeur - 1, bmp.Hauteur - 1},
+                  encre.Pour(bmp) ? &encre : nullptr);
+}
+
 TBilanToutes TToutesTrajectoires::Numerise(const TVueImage& bmp, TCouleur couleur, const TReceveur& recoit,
                                            TSuivi suivi, TZone zone) {
+  return Numerise(bmp, couleur, recoit, suivi, zone, nullptr);
+}
+
+TBilanToutes TToutesTrajectoires::Numerise(const TVueImage& bmp, TCouleur couleur, const TReceveur& recoit,
+                                           TSuivi suivi, TZone zone, const TEncre* encre) {
   TEtat& e = *Etat_;
   const auto debut = THorloge::now();
   e.Suivi = suivi;
@@ -193,7 +237,7 @@ TBilanToutes TToutesTrajectoires::Numerise(const TVueImage& bmp, TCouleur couleu
   zone.y0 = std::max(zone.y0, 0);
   zone.x1 = std::min(zone.x1, bmp.Largeur - 1);
   zone.y1 = std::min(zone.y1, bmp.Hauteur - 1);
-  e.Balaye(zone);
+  e.Balaye(zone, encre);
   e.Bilan.Duree = THorloge::now() - debut - e.DureeReceveur;
   e.Bmp = nullptr;
   e.Recoit = nullptr;
@@ -205,42 +249,29 @@ TBilanToutes TToutesTrajectoires::Numerise(const TVueImage& bmp, TCouleur couleu
 // several; a curve with no pixel in the last row read is whole. Each curve
 // is digitized once no curve found before it is still growing: its rows are
 // then still in the cache, and the curves come out in raster order of their
-// first pixels. The picture is read once, in order.
-void TToutesTrajectoires::TEtat::Balaye(TZone zone) {
+// first pixels. The picture is read once, in order, or, with its ink noted,
+// only where it holds ink.
+void TToutesTrajectoires::TEtat::Balaye(TZone zone, const TEncre* encre) {
   const int32_t w = std::max(Bmp->Largeur, 0);
   Composantes.clear();
   Actives.clear();
   Finies.clear();
   XPrec.clear();
   XCour.clear();
-  LignePrec.assign(static_cast<std::size_t>(w), {-1, INT32_MIN, 0});  // of no row
-  LigneCour.assign(static_cast<std::size_t>(w), {-1, INT32_MIN, 0});
+  LignePrec.assign(static_cast<std::size_t>(w) + 2, {-1, INT32_MIN, 0, clNoir});  // of no row
+  LigneCour.assign(static_cast<std::size_t>(w) + 2, {-1, INT32_MIN, 0, clNoir});
   if (zone.x1 < zone.x0) return;
-  const auto octets = 3 * static_cast<std::size_t>(zone.x1 + 1);
+  // Rows this far ahead have their ink asked of the memory: read in order,
+  // the blocks are too far apart for the processor to guess them.
+  constexpr int32_t Avance = 8;
+  if (encre != nullptr)
+    for (int32_t y = zone.y0; y < std::min(zone.y0 + Avance, zone.y1 + 1); ++y) Precharge(*Bmp, *encre, y);
   for (int32_t y = zone.y0; y <= zone.y1; ++y) {
-    const uint8_t* ligne = Bmp->Ligne(y);
-    // Thirty-two bytes at a time over the black background; in a block that
-    // holds something, only the pixels of its bytes that are not zero.
-    int32_t suivant = zone.x0;  // the pixels before it are done
-    std::size_t o = 3 * static_cast<std::size_t>(zone.x0);
-    for (; o + 32 <= octets; o += 32) {
-      if ((Mot(ligne + o) | Mot(ligne + o + 8) | Mot(ligne + o + 16) | Mot(ligne + o + 24)) == 0) continue;
-      for (std::size_t i = 0; i < 32; i += 8) {
-        constexpr uint64_t Bas = 0x7F7F7F7F7F7F7F7Full;
-        const uint64_t mot = Mot(ligne + o + i);
-        // The high bit of each byte that is not zero.
-        uint64_t nonNuls = (((mot & Bas) + Bas) | mot) & ~Bas;
-        while (nonNuls != 0) {
-          const auto x =
-              static_cast<int32_t>((o + i + static_cast<std::size_t>(std::countr_zero(nonNuls)) / 8) / 3);
-          nonNuls &= nonNuls - 1;
-          if (x < suivant) continue;
-          Pixel(x, y);
-          suivant = x + 1;
-        }
-      }
-    }
-    for (auto x = std::max(suivant, static_cast<int32_t>(o / 3)); x <= zone.x1; ++x) Pixel(x, y);
+    if (encre != nullptr && y + Avance <= zone.y1) Precharge(*Bmp, *encre, y + Avance);
+    if (encre != nullptr)
+      LigneEncree(y, zone, encre->Ligne(y), encre->MotsParLigne());
+    else
+      LigneEntiere(y, zone);
     FinDeLigne(y, y == zone.y1);
     std::swap(LignePrec, LigneCour);
     std::swap(XPrec, XCour);
@@ -248,30 +279,63 @@ void TToutesTrajectoires::TEtat::Balaye(TZone zone) {
   }
 }
 
-void TToutesTrajectoires::TEtat::Pixel(int32_t x, int32_t y) {
-  const TCouleur c = LitPixel(Bmp->Ligne(y) + 3 * static_cast<std::ptrdiff_t>(x));
+void TToutesTrajectoires::TEtat::LigneEntiere(int32_t y, TZone zone) {
+  constexpr int32_t N = TEncre::PixelsParBloc;
+  const uint8_t* ligne = Bmp->Ligne(y);
+  // Eight pixels at a time over the black background.
+  int32_t x = zone.x0;
+  for (; x + N - 1 <= zone.x1; x += N) {
+    const uint8_t* p = ligne + 3 * static_cast<std::ptrdiff_t>(x);
+    if ((Mot(p) | Mot(p + 8) | Mot(p + 16)) == 0) continue;
+    Bloc(p, x, y);
+  }
+  for (; x <= zone.x1; ++x) Pixel(x, y);
+}
+
+// The blocks of eight pixels the ink says hold something, in the zone.
+void TToutesTrajectoires::TEtat::LigneEncree(int32_t y, TZone zone, const uint64_t* mots,
+                                             std::size_t nbMots) {
+  constexpr int32_t N = TEncre::PixelsParBloc;
+  const uint8_t* ligne = Bmp->Ligne(y);
+  for (std::size_t k = 0; k < nbMots; ++k) {
+    for (uint64_t m = mots[k]; m != 0; m &= m - 1) {
+      const auto x0 = static_cast<int32_t>((64 * k + static_cast<std::size_t>(std::countr_zero(m))) * N);
+      if (x0 + N - 1 > zone.x1 || x0 < zone.x0) {
+        // Cut by the zone or the row's end: pixel by pixel.
+        for (int32_t x = std::max(x0, zone.x0); x <= std::min(x0 + N - 1, zone.x1); ++x) Pixel(x, y);
+        continue;
+      }
+      Bloc(ligne + 3 * static_cast<std::ptrdiff_t>(x0), x0, y);
+    }
+  }
+}
+
+void TToutesTrajectoires::TEtat::Pixel(int32_t x, int32_t y, TCouleur c) {
   if (c == clNoir || (CouleurSuivie != 0 && c != CouleurSuivie)) return;
-  uint32_t voisins = 0;
-  int32_t id = -1;
-  auto voisin = [&](TCase& k, int32_t yk) {
-    if (k.y != yk) return;
-    const int32_t r = Racine(k.Composante);
-    if (Composantes[static_cast<std::size_t>(r)].Couleur != c) return;
-    // Each pair of neighbours is met once, from the later pixel.
-    ++voisins;
-    ++k.Voisins;
-    id = id < 0 ? r : r == id ? id : Unit(id, r);
-  };
-  const auto ux = static_cast<std::size_t>(x);
-  if (x > 0) voisin(LigneCour[ux - 1], y);
-  if (x > 0) voisin(LignePrec[ux - 1], y - 1);
-  voisin(LignePrec[ux], y - 1);
-  if (x + 1 < Bmp->Largeur) voisin(LignePrec[ux + 1], y - 1);
-  if (id < 0) {
+  // The neighbours met before it, west and in the row above, of its colour.
+  // Each pair of neighbours is met once, from the later pixel.
+  TCase* const ici = &LigneCour[static_cast<std::size_t>(x) + 1];
+  TCase *const o = ici - 1, *const no = &LignePrec[static_cast<std::size_t>(x)], *const n = no + 1,
+               *const ne = no + 2;
+  // & rather than &&: no branch to mispredict.
+  const bool bo = (o->y == y) & (o->Couleur == c), bno = (no->y == y - 1) & (no->Couleur == c),
+             bn = (n->y == y - 1) & (n->Couleur == c), bne = (ne->y == y - 1) & (ne->Couleur == c);
+  o->Voisins += bo, no->Voisins += bno, n->Voisins += bn, ne->Voisins += bne;
+  // The west, north-west and north neighbours touch one another, and the
+  // north-east one touches the north one: two curves meet here only when
+  // the north-east neighbour is there without the north one.
+  const TCase* const ouest = bo ? o : bno ? no : bn ? n : nullptr;
+  int32_t id;
+  if (ouest == nullptr && !bne) {
     id = static_cast<int32_t>(Composantes.size());
     Composantes.push_back({id, c, static_cast<int64_t>(y) * Bmp->Largeur + x, -1, y, x, x, y, y, 1});
     Actives.push_back(id);
   } else {
+    id = Racine(ouest != nullptr ? ouest->Composante : ne->Composante);
+    if (ouest != nullptr && bne && !bn) {
+      const int32_t r = Racine(ne->Composante);
+      if (r != id) id = Unit(id, r);
+    }
     TComposante& k = Composantes[static_cast<std::size_t>(id)];
     ++k.Taille;
     k.yDernier = y;
@@ -279,7 +343,7 @@ void TToutesTrajectoires::TEtat::Pixel(int32_t x, int32_t y) {
     k.xMax = std::max(k.xMax, x);
     k.yMax = y;
   }
-  LigneCour[ux] = {id, y, voisins};
+  *ici = {id, y, static_cast<uint32_t>(bo + bno + bn + bne), c};
   XCour.push_back(x);
 }
 
@@ -305,7 +369,7 @@ int32_t TToutesTrajectoires::TEtat::Unit(int32_t a, int32_t b) {
 void TToutesTrajectoires::TEtat::Bouts(const std::vector<TCase>& ligne, const std::vector<int32_t>& colonnes,
                                        int32_t y) {
   for (const int32_t x : colonnes) {
-    const TCase& k = ligne[static_cast<std::size_t>(x)];
+    const TCase& k = ligne[static_cast<std::size_t>(x) + 1];
     if (k.Voisins != 1) continue;
     TComposante& c = Composantes[static_cast<std::size_t>(Racine(k.Composante))];
     if (c.Bout < 0) c.Bout = static_cast<int64_t>(y) * Bmp->Largeur + x;
@@ -434,7 +498,7 @@ void TToutesTrajectoires::TEtat::PrepareReste() {
 void TToutesTrajectoires::TEtat::Suit(TPoint depart, bool surLeReste) {
   // As a fresh tracer starts: no direction carries over from the run
   // before, so a trajectory does not depend on the curves met before it.
-  RapportsSuivi = TRapportsEnregistres{};
+  RapportsSuivi.Recommence();
   Numeriseur.Traceur.DirSuiv = Numeriseur.Traceur.DirAnte = Station;
   TVueImage vue = *Bmp;
   int32_t ox = 0, oy = 0;
@@ -444,9 +508,23 @@ void TToutesTrajectoires::TEtat::Suit(TPoint depart, bool surLeReste) {
     ox = xReste;
     oy = yReste;
   }
+  const int64_t rejeux = Numeriseur.Traceur.NbRejeux;
   const TResultat r = Numeriseur.Numerise(vue, Couleur, depart.x - ox, depart.y - oy, Suivi);
+  RapportsSuivi.OteEtiquettesVides();
   ++Bilan.Suivis;
   Parcourus += static_cast<int64_t>(r.Points.size());
+  // A replayed run walked a plain curve from its start: its points are
+  // pixels of the curve, one after the other, each once (a closed one's
+  // first again at the end). When they are the whole curve, nothing is left
+  // to find, and no pixel need be marked.
+  if (!surLeReste && NbReleves == 0 && Numeriseur.Traceur.NbRejeux != rejeux) {
+    const bool ferme = r.Points.size() > 1 && r.Points.front() == r.Points.back();
+    if (static_cast<int64_t>(r.Points.size()) - ferme == Taille) {
+      NbReleves = Taille;
+      Emet({Couleur, depart, r, RapportsSuivi, Numeriseur.Trajectoire});
+      return;
+    }
+  }
   Garde(r, RapportsSuivi, Numeriseur.Trajectoire, depart, ox, oy, surLeReste);
 }
 

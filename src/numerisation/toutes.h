@@ -35,6 +35,7 @@
 
 #include "numerisation/genres.h"
 #include "numerisation/numerise.h"
+#include "raster/encre.h"
 #include "raster/image.h"
 #include "raster/rapports_enregistres.h"
 
@@ -92,8 +93,15 @@ class TToutesTrajectoires {
   // picture: a stroke drawn on a large black canvas costs its box.
   TBilanToutes Numerise(const TVueImage& bmp, TCouleur couleur, const TReceveur& recoit, TSuivi suivi,
                         TZone zone);
+  // The same with the picture's ink, noted by its loader: only the blocks
+  // that hold ink are read. An ink noted for a picture of another size is
+  // not used.
+  TBilanToutes Numerise(const TVueImage& bmp, const TEncre& encre, TCouleur couleur, const TReceveur& recoit,
+                        TSuivi suivi = TSuivi::Exact);
 
  private:
+  TBilanToutes Numerise(const TVueImage& bmp, TCouleur couleur, const TReceveur& recoit, TSuivi suivi,
+                        TZone zone, const TEncre* encre);
   struct TEtat;
   std::unique_ptr<TEtat> Etat_;
 };

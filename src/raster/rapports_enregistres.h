@@ -34,6 +34,21 @@ class TRapportsEnregistres : public TRapports {
     yMire = y;
   }
   void Etiquette(TEtiquette e, std::string_view texte) override { Etiquettes[e] = texte; }
+
+  // As new but for Test, keeping the labels' memory for a run that writes
+  // them again (trace-all makes thousands of runs): they stay, empty, until
+  // OteEtiquettesVides drops those the run did not write.
+  void Recommence() {
+    Messages.clear();
+    TexteInfo = "*";
+    Infos.clear();
+    MirePositionnee = false;
+    xMire = yMire = 0;
+    for (auto& [e, texte] : Etiquettes) texte.clear();
+  }
+  void OteEtiquettesVides() {
+    std::erase_if(Etiquettes, [](const auto& e) { return e.second.empty(); });
+  }
 };
 
 }  // namespace traject

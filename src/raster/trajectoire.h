@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "raster/memoire.h"
+
 namespace traject {
 
 struct TPoint {
@@ -78,6 +80,27 @@ class TListing {
       return EcritLignePoint(p, b.Numero + k, q.x, q.y);
     }
     return EcritSiPointAilleurs(i, p);
+  }
+
+  // Every line in order, so that a writer makes the text itself:
+  // texte(std::string_view) for a line of text, points(numero, q, n) for n
+  // points' lines, those of q[0] to q[n - 1] numbered from numero.
+  template <class FTexte, class FPoints>
+  void Parcourt(FTexte&& texte, FPoints&& points) const {
+    for (const TBloc& b : Blocs_) {
+      const auto debut = static_cast<std::size_t>(b.Debut);
+      switch (b.Genre) {
+        case TGenre::Texte: texte(std::string_view(Textes_[debut])); break;
+        case TGenre::Propres:
+          for (int32_t k = 0; k < b.Nombre; ++k) {
+            const TPointListe& l = Propres_[debut + static_cast<std::size_t>(k)];
+            const TPoint q{l.x, l.y};
+            points(l.Numero, &q, 1);
+          }
+          break;
+        case TGenre::Suite: points(b.Numero, Source_->data() + debut, b.Nombre); break;
+      }
+    }
   }
 
   // Rebinds to the same points elsewhere (a copied or moved trajectory).
@@ -156,7 +179,14 @@ struct TTrajectoire {
     const std::size_t besoin = static_cast<std::size_t>(index + 1) + n, longueur = Traj.size();
     if (besoin <= longueur) return;
     const std::size_t place = longueur + (besoin - longueur + 999) / 1000 * 1000;
-    if (place > Traj.capacity()) Traj.reserve(place);
+    if (place <= Traj.capacity()) return;
+    // Moved by hand rather than by reserve, so that a long list asks for
+    // huge pages before anything is copied into it.
+    TTraj neuf;
+    neuf.reserve(place);
+    ConseilleGrandesPages(neuf.data(), place * sizeof(TPoint));
+    neuf.insert(neuf.end(), Traj.begin(), Traj.end());
+    Traj.swap(neuf);
   }
 
   // Clears the listing and writes its two header lines.

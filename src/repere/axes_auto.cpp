@@ -2,6 +2,7 @@
 #include "repere/axes_auto.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -815,11 +816,14 @@ std::optional<double> ValeurEtiquette(std::string_view brut) {
     }
   }
   if (t.empty()) return std::nullopt;
+  // Not strtod: a window has set the C library's locale from the user's,
+  // where the decimal point may be a comma.
   auto nombre = [](const std::string& s, double& v) {
-    if (s.empty()) return false;
-    char* fin = nullptr;
-    v = std::strtod(s.c_str(), &fin);
-    return fin == s.c_str() + s.size() && std::isfinite(v) && s.find_first_of("xXnNiI") == std::string::npos;
+    const char* debut = s.data() + (s.starts_with('+') ? 1 : 0);
+    const char* fin = s.data() + s.size();
+    if (debut == fin || *debut == '+') return false;
+    const auto [p, e] = std::from_chars(debut, fin, v);
+    return e == std::errc() && p == fin && std::isfinite(v) && s.find_first_of("xXnNiI") == std::string::npos;
   };
   double v = 0;
   const std::size_t chapeau = t.find('^');

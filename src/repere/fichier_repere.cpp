@@ -113,6 +113,24 @@ std::string TexteRepere(const TRepere& r) {
   return racine.dump(2) + "\n";
 }
 
+std::string TexteDefinitionRepere(const TDefinitionRepere& d, const TRepere* ajuste) {
+  json racine = json::object();
+  racine["x"] = {{"echelle", NomEchelle(d.X)}};
+  racine["y"] = {{"echelle", NomEchelle(d.Y)}};
+  json points = json::array();
+  for (std::size_t i = 0; i < d.Points.size(); ++i) {
+    const TPointRepere& p = d.Points[i];
+    json o = {{"px", p.Image.x}, {"py", p.Image.y}};
+    if (p.X) o["x"] = *p.X;
+    if (p.Y) o["y"] = *p.Y;
+    if (p.Graduation) o["graduation"] = true;
+    if (ajuste && i < ajuste->Residus().size()) o["residu"] = std::round(ajuste->Residus()[i] * 1000) / 1000;
+    points.push_back(o);
+  }
+  racine["points"] = points;
+  return racine.dump(2) + "\n";
+}
+
 std::string NomFichierRepere(std::string_view image) {
   const std::size_t barre = image.find_last_of('/');
   const std::size_t point = image.find_last_of('.');

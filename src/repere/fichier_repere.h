@@ -32,6 +32,12 @@ std::optional<TRepere> LitRepere(std::string_view texte, std::string& pourquoi);
 // The file's text for a calibration, points with their residuals.
 std::string TexteRepere(const TRepere& r);
 
+// The file's text for a definition as it was made (the ticks as clicked,
+// with "graduation": true), and the residual of each point when the fit
+// of its points holds (ajuste, its points in the same order). A definition
+// not complete yet is written too, so that it is read back as it was left.
+std::string TexteDefinitionRepere(const TDefinitionRepere& d, const TRepere* ajuste = nullptr);
+
 // Where a picture's calibration is kept: "dir/plot.png" -> "dir/plot.repere.json".
 std::string NomFichierRepere(std::string_view image);
 

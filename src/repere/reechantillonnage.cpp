@@ -2,6 +2,7 @@
 #include "repere/reechantillonnage.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -47,6 +48,16 @@ double ValeurU(const TRepere* r, TPointReel p) {
 
 TPointReel Lerp(TPointReel a, TPointReel b, double t) {
   return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+
+// A number for a spreadsheet: ten significant digits, the decimal comma
+// with ';'.
+void Nombre(std::string& t, double v, char separateur, int chiffres) {
+  char tampon[64];
+  const auto fin = std::to_chars(tampon, tampon + sizeof tampon, v, std::chars_format::general, chiffres).ptr;
+  for (char* p = tampon; p != fin; ++p)
+    if (*p == '.' && separateur == ';') *p = ',';
+  t.append(tampon, fin);
 }
 
 }  // namespace
@@ -174,6 +185,28 @@ TEchantillons EchantillonneParNombre(std::span<const TPointReel> image, const TR
   }
   e.Plan = VersPlan(e.Image, repere);
   return e;
+}
+
+std::string TexteCsvEchantillons(const TEchantillons& d, bool calibre, char separateur) {
+  const char sep = separateur;
+  std::string t = std::string("n") + sep + "x" + sep + "y" +
+                  (calibre ? std::string(1, sep) + "X" + sep + "Y" : "") + "\n";
+  t.reserve(t.size() + d.Image.size() * (calibre ? 48 : 24));
+  for (std::size_t i = 0; i < d.Image.size(); ++i) {
+    t += std::to_string(i);
+    t += sep;
+    Nombre(t, std::round(d.Image[i].x * 1000) / 1000, sep, 10);
+    t += sep;
+    Nombre(t, std::round(d.Image[i].y * 1000) / 1000, sep, 10);
+    if (calibre) {
+      t += sep;
+      Nombre(t, d.Plan[i].x, sep, 10);
+      t += sep;
+      Nombre(t, d.Plan[i].y, sep, 10);
+    }
+    t += '\n';
+  }
+  return t;
 }
 
 }  // namespace traject

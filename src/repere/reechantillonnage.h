@@ -47,4 +47,9 @@ TEchantillons EchantillonneParNombre(std::span<const TPointReel> image, const TR
 // The plot's units of each point (the picture's own without calibration).
 std::vector<TPointReel> VersPlan(std::span<const TPointReel> image, const TRepere* repere);
 
+// The CSV of resampled points: n,x,y (the picture, to a thousandth of a
+// pixel) and X,Y (the plot, ten significant digits) when calibrated; ';'
+// separates with decimal commas, for French spreadsheets.
+std::string TexteCsvEchantillons(const TEchantillons& e, bool calibre, char separateur);
+
 }  // namespace traject

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The frame: recentring, the two passes, the common step and the end of the
 // run. Pass 1 walks to an extremity (or once around) without recording;
-// pass 2 walks back recording every pixel.
+// pass 2 walks back recording every pixel. Along a plain curve pass 2 is
+// pass 1's moves replayed, not walked (see Rejoue).
 #include <bit>
 #include <string>
 
 #include "tracer/continuation.h"
+#include "tracer/mouvements.h"
 #include "tracer/traceur.h"
 
 namespace traject {
@@ -72,6 +74,48 @@ struct TMarche {
 // No direction: no straight step may follow v (see tenu).
 constexpr uint8_t Aucune = 0xFF;
 
+// What pass 1 found, for pass 2: a walk to be made, or pass 1's own moves to
+// replay, backwards from the end it reached, or forwards round a closed curve.
+enum class TRejeu : uint8_t { Aucun, Ouvert, Ferme };
+
+// Pass 2's first iteration, at the end pass 1 reached (Ouvert) or at the
+// start (Ferme), m.suiv chosen: records what walking on would record up to
+// the start pixel, and leaves m as the step onto it would, ready for the
+// checks that follow a step. A plain continuation reads nothing but the
+// square and the last move, and leaves by the neighbour it did not come
+// from, so walking a plain curve back visits pass 1's pixels in reverse, and
+// walking a closed one again visits them in the same order; the directions
+// at the start are those of pass 1's first moves (Ouvert) or last ones
+// (Ferme). False, and nothing done, when m.suiv does not take that way.
+bool Rejoue(TRejeu rejeu, const TMouvements& mv, std::size_t n, TMarche& m, TEnregistrement& e,
+            TTrajectoire& t, const TLecteurMire& lecteur) {
+  int32_t x = m.x, y = m.y;
+  if (rejeu == TRejeu::Ouvert) {
+    if (m.suiv != Oppose(mv[n - 1])) return false;
+    mv.Arriere(1, n, [&](uint8_t d) {
+      x -= DxDirection[d], y -= DyDirection[d];
+      e.Ajoute(t, x, y);
+    });
+    m.prec = Oppose(mv[0]);
+    m.ante = Oppose(mv[1]);
+    x += Pas(m.prec).dx, y += Pas(m.prec).dy;
+  } else {
+    if (m.suiv != mv[0]) return false;
+    mv.Avant(0, n - 1, [&](uint8_t d) {
+      x += DxDirection[d], y += DyDirection[d];
+      e.Ajoute(t, x, y);
+    });
+    m.prec = static_cast<TDirection>(mv[n - 1]);
+    m.ante = static_cast<TDirection>(mv[n - 2]);
+    x += Pas(m.prec).dx, y += Pas(m.prec).dy;
+  }
+  m.suiv = m.prec;
+  m.pas = Pas(m.prec);
+  m.x = x, m.y = y;
+  m.v = lecteur.Lit(x, y);
+  return true;
+}
+
 // Field by field: a returned aggregate led GCC to keep x and y packed in a
 // vector register through the loop, a few per cent slower.
 void Charge(TMarche& m, const TTraceur& t, const TCourse& c) {
@@ -126,6 +170,12 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
   c.Hauteur = Bmp.Hauteur;
 
   std::size_t pas1 = 0;  // steps of pass 1
+  // Pass 1 records its moves. Plain while it meets plain continuations only,
+  // but for an end at its start.
+  TMouvements::TCurseur mv = Mouvements_.Commence();
+  bool simple = RejouePasse1, departAuBout = false;
+  TRejeu rejeu = TRejeu::Aucun;
+  std::size_t nbMouvements = 0;
   for (c.Passe = 1; c.Passe <= 2; ++c.Passe) {
     const bool enregistre = c.Passe == 2;
     EtatsVus_.Efface();
@@ -133,8 +183,10 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
     // Pass 2 walks pass 1's way back and, from a click in the longer part of
     // the curve, at most as far again: Traj is reserved for that once
     // rather than moved as it grows. Room reserved and never written is
-    // never touched, so it costs no memory.
-    if (enregistre) Trajectoire_.Prevoit(c.DernierIndex, 2 * pas1 + 2);
+    // never touched, so it costs no memory. Replayed from an end, or round a
+    // closed curve, pass 2 records pass 1's steps and the last point.
+    const bool connu = rejeu == TRejeu::Ferme || (rejeu == TRejeu::Ouvert && departAuBout);
+    if (enregistre) Trajectoire_.Prevoit(c.DernierIndex, connu ? pas1 + 1 : 2 * pas1 + 2);
     TEnregistrement e;
     e.Charge(Trajectoire_, c.DernierIndex);
     Charge(m, *this, c);
@@ -154,6 +206,10 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
         if (suite != regles::Garde) m.suiv = static_cast<TDirection>(suite);
       } else {
         const uint8_t S = NombreDe(m.v);
+        if (!enregistre) {
+          departAuBout = pas == 1 && S == 2;
+          simple &= departAuBout;
+        }
         Range(m, *this, c);
         e.Range(Trajectoire_, c.DernierIndex);
         bool finDePasse = false;
@@ -167,7 +223,10 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
         Charge(m, *this, c);
         e.Charge(Trajectoire_, c.DernierIndex);
         tenu = Aucune;
-        if (finDePasse) break;
+        if (finDePasse) {
+          simple = false;
+          break;
+        }
       }
 
       // Common step.
@@ -175,19 +234,30 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
       // nearly always), so the next read need not wait for the tables.
       if (m.suiv != tenu) [[unlikely]] {
         if (m.nonResolu) break;
-        m.ante = m.prec;
-        m.pas = Pas(m.suiv);
-        m.prec = m.suiv;
-        m.x += m.pas.dx, m.y += m.pas.dy;
-        // A turn, or the first step after a load (the walk may have jumped),
-        // reads the square whole: Suit's choice of cells would be a second
-        // branch mispredicted at the same step.
-        m.v = lecteur.Lit(m.x, m.y);
+        // Pass 2's first step after a plain pass 1 jumps to the start.
+        if (rejeu != TRejeu::Aucun && pas == 1 &&
+            Rejoue(rejeu, Mouvements_, nbMouvements, m, e, Trajectoire_, lecteur)) {
+          ++NbRejeux;
+        } else {
+          m.ante = m.prec;
+          m.pas = Pas(m.suiv);
+          m.prec = m.suiv;
+          m.x += m.pas.dx, m.y += m.pas.dy;
+          // A turn, or the first step after a load (the walk may have
+          // jumped), reads the square whole: Suit's choice of cells would be
+          // a second branch mispredicted at the same step.
+          m.v = lecteur.Lit(m.x, m.y);
+        }
         tenu = m.prec;
       } else {
         m.ante = m.prec;
         m.x += m.pas.dx, m.y += m.pas.dy;
         m.v = lecteur.Suit(m.v, m.x, m.y, m.prec);
+      }
+      if (!enregistre) {
+        *mv.p++ = m.prec;
+        if (mv.p == mv.fin) [[unlikely]]
+          Mouvements_.Suivant(mv);
       }
       suite = SuiteDuCarre(m.v, m.prec);
       if (m.x == xDepart && m.y == yDepart) [[unlikely]] {
@@ -209,7 +279,19 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
     }
     Range(m, *this, c);
     e.Range(Trajectoire_, c.DernierIndex);
-    if (!enregistre) pas1 = pas;
+    if (!enregistre) {
+      pas1 = pas;
+      nbMouvements = Mouvements_.Nombre(mv);
+      // Every step a plain continuation: pass 1 stopped on an end, or back
+      // on the start. Two moves at least, which the directions left at the
+      // start come from.
+      if (simple && nbMouvements >= 2 && nbMouvements == pas) {
+        if (m.x == xDepart && m.y == yDepart)
+          rejeu = TRejeu::Ferme;
+        else if (NombreDe(m.v) == 2)
+          rejeu = TRejeu::Ouvert;
+      }
+    }
   }
 
   xE2 = c.xCour;

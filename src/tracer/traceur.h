@@ -16,6 +16,7 @@
 #include "raster/rapports.h"
 #include "raster/trajectoire.h"
 #include "tracer/etats_vus.h"
+#include "tracer/mouvements.h"
 
 namespace traject {
 
@@ -55,6 +56,14 @@ class TTraceur {
   // The last run stopped on a square the tables do not resolve.
   bool NonResolu = false;
 
+  // Pass 2 along a curve whose every pixel pass 1 found plain (two marked
+  // neighbours; an end at the start) replays pass 1's moves rather than
+  // walking: the same points, ends, messages and state after the run, at
+  // the cost of a copy. False walks it, for tests that hold one against the
+  // other.
+  bool RejouePasse1 = true;
+  int64_t NbRejeux = 0;  // runs whose pass 2 was replayed
+
  private:
   // Each handler may set DirSuiv; only Traite2 may end a pass by returning
   // true, without the common step. Plain continuations (three marked
@@ -88,6 +97,7 @@ class TTraceur {
   TTrajectoire& Trajectoire_;
   TRapports& Rapports_;
   TEtatsVus EtatsVus_;
+  TMouvements Mouvements_;  // pass 1's
 };
 
 }  // namespace traject

@@ -358,24 +358,27 @@ class TestExport : public QObject {
   }
 
   // BtnSauve's right click opens its menu where the mouse is; without a
-  // run only the picture can be saved.
+  // run only the picture can be saved. The run's data (resampled, in plot
+  // units once calibrated) come last.
   void saveMenu() {
     const QList<QAction*> commandes = v_->PopupEnregistrer->actions();
-    QCOMPARE(commandes.size(), 3);
+    QCOMPARE(commandes.size(), 4);
     QCOMPARE(commandes[0]->text(), QStringLiteral("Enregistrer les points…"));
     QCOMPARE(commandes[1]->text(), QStringLiteral("Enregistrer le listing…"));
     QCOMPARE(commandes[2]->text(), QStringLiteral("Enregistrer l'image…"));
+    QCOMPARE(commandes[3]->text(), QStringLiteral("Enregistrer les données…"));
     QCOMPARE(v_->BtnSauve->toolTip(), QStringLiteral("Click = souris-Droite"));
     const QPoint ici = v_->BtnSauve->mapTo(f_.get(), QPoint(30, 7));
     QTest::mouseClick(f_->windowHandle(), Qt::RightButton, {}, ici);
     QTRY_VERIFY(v_->PopupEnregistrer->isVisible());
     QCOMPARE(v_->PopupEnregistrer->pos(), f_->mapToGlobal(ici));
-    QVERIFY(!commandes[0]->isEnabled() && !commandes[1]->isEnabled() && commandes[2]->isEnabled());
+    QVERIFY(!commandes[0]->isEnabled() && !commandes[1]->isEnabled() && commandes[2]->isEnabled() &&
+            !commandes[3]->isEnabled());
     v_->PopupEnregistrer->hide();
     Course25();
     QTest::mouseClick(f_->windowHandle(), Qt::RightButton, {}, ici);
     QTRY_VERIFY(v_->PopupEnregistrer->isVisible());
-    QVERIFY(commandes[0]->isEnabled() && commandes[1]->isEnabled());
+    QVERIFY(commandes[0]->isEnabled() && commandes[1]->isEnabled() && commandes[3]->isEnabled());
     v_->PopupEnregistrer->hide();
   }
 

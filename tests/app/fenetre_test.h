@@ -60,6 +60,8 @@ class TAccesFenetre : public app::TControles {
   const app::TCourbesGardees& Courbes;
   // Stands in for a calibration of the axes.
   void FixeAxes(const app::TConversionAxes* axes) const { F_.Axes_ = axes; }
+  // Stands in for the OCR that reads the tick labels of the axes found alone.
+  void FixeLecteurAxes(std::unique_ptr<TLecteurTexte> l) const { F_.LecteurAxes_ = std::move(l); }
 
   const QImage* BmpTravail() const { return F_.BmpTravail(); }
   void PositionneMire(int32_t x, int32_t y) const { F_.PositionneMire(x, y); }

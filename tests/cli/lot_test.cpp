@@ -150,6 +150,49 @@ TEST_F(Batch, TheSameOutputOnAnyNumberOfThreads) {
   EXPECT_EQ(SansDurees(entree.out), SansDurees(un.out)) << "from standard input";
 }
 
+// --sans-listing, or "sans-listing": true in a line, leaves out the
+// "listing" key of trace, trace-all and batch, and every other byte as it
+// was: the extended following's keys, the data in plot units, a line that
+// fails, the order.
+TEST_F(Batch, WithoutTheListingEveryOtherByteStays) {
+  Images();
+  auto sansListing = [](std::string s) {
+    for (std::size_t i; (i = s.find(",\"listing\":[")) != std::string::npos;)
+      s.erase(i, s.find(']', i) + 1 - i);
+    return SansDurees(s);
+  };
+  const std::vector<std::vector<std::string>> commandes = {{"trace", a_, "3", "1"},
+                                                           {"trace", b_, "1", "1", "--etendu"},
+                                                           {"trace", a_, "3", "1", "--points", "3"},
+                                                           {"trace-all", c_},
+                                                           {"trace-all", b_, "--etendu"}};
+  for (std::vector<std::string> args : commandes) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    const auto avec = LanceCli(args);
+    ASSERT_EQ(avec.code, 0) << avec.err;
+    ASSERT_NE(avec.out.find("\"listing\""), std::string::npos);
+    args.push_back("--sans-listing");
+    const auto sans = LanceCli(args);
+    EXPECT_EQ(sans.code, 0) << sans.err;
+    EXPECT_EQ(SansDurees(sans.out), sansListing(avec.out));
+  }
+  const std::string lignes = Ligne(a_, 3, 1) + Toutes(c_) + "{}\n" + Ligne(b_, 1, 1, R"(, "etendu": true)") +
+                             Ligne(a_, 3, 1, R"(, "points": 3)");
+  const auto avec = LanceCli({"batch", Liste("avec.jsonl", lignes), "--jobs", "2"});
+  ASSERT_EQ(avec.code, 4) << avec.err;
+  const auto sans = LanceCli({"batch", Liste("avec.jsonl", lignes), "--jobs", "2", "--sans-listing"});
+  EXPECT_EQ(SansDurees(sans.out), sansListing(avec.out));
+  // Line by line, and a line's false over the command line's.
+  const std::string parLigne = Ligne(a_, 3, 1, R"(, "sans-listing": true)") +
+                               Toutes(c_, R"(, "sans-listing": true)") + "{}\n" +
+                               Ligne(b_, 1, 1, R"(, "etendu": true, "sans-listing": true)") +
+                               Ligne(a_, 3, 1, R"(, "points": 3, "sans-listing": true)");
+  EXPECT_EQ(SansDurees(LanceCli({"batch", Liste("sans.jsonl", parLigne)}).out), sansListing(avec.out));
+  const auto garde = LanceCli(
+      {"batch", Liste("garde.jsonl", Ligne(a_, 3, 1, R"(, "sans-listing": false)")), "--sans-listing"});
+  EXPECT_NE(garde.out.find("\"listing\""), std::string::npos);
+}
+
 // Lines that change picture each time, more of them than the window holds,
 // on one thread: each runs on its own picture, its click on a curve there
 // and on nothing in the other.

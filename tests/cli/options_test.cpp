@@ -27,6 +27,7 @@ struct TCasOption {
   bool Etendu = false;
   int Tolerance = 0;
   std::string Csv;
+  bool SansListing = false;
 };
 
 TEST(Options, CommandLinesAsEachCommandTakesThem) {
@@ -84,6 +85,10 @@ TEST(Options, CommandLinesAsEachCommandTakesThem) {
       {{"--csv"}, pTrace, "--csv attend un nom de fichier"},
       {{"--csv", "p.csv"}, pToutes, "--csv ne s'applique pas à trace-all"},
       {{"--csv", "p.csv"}, pLot, "--csv ne s'applique pas à batch"},
+      // The output without its listing, for every command that writes one.
+      {{"--sans-listing"}, pTrace, "", false, "", 0, false, 0, "", true},
+      {{"--sans-listing"}, pToutes, "", false, "", 0, false, 0, "", true},
+      {{"--sans-listing"}, pLot, "", false, "", 0, false, 0, "", true},
   };
   for (const TCasOption& c : cas) {
     SCOPED_TRACE(c.Args[0] + (c.Args.size() > 1 ? " " + c.Args[1] : ""));
@@ -102,6 +107,7 @@ TEST(Options, CommandLinesAsEachCommandTakesThem) {
     EXPECT_EQ(o.Tolerance, c.Tolerance);
     EXPECT_EQ(o.ToleranceDonnee, c.Args[0] == "--tolerance");
     EXPECT_EQ(o.Csv, c.Csv);
+    EXPECT_EQ(o.SansListing, c.SansListing);
   }
 }
 
@@ -120,6 +126,7 @@ struct TCasCle {
   bool Etendu = false;
   int Tolerance = 0;
   std::string Csv;
+  bool SansListing = false;
 };
 
 TEST(Options, KeysOfABatchLine) {
@@ -159,6 +166,10 @@ TEST(Options, KeysOfABatchLine) {
       {"csv", Texte("p.csv"), pTrace, "", false, "", 0, false, 0, "p.csv"},
       {"csv", Texte(""), pTrace, "« csv » attend un nom de fichier"},
       {"csv", Texte("p.csv"), pToutes, "« csv » ne s'applique pas à une ligne \"all\""},
+      {"sans-listing", Booleen(true), pTrace, "", false, "", 0, false, 0, "", true},
+      {"sans-listing", Booleen(true), pToutes, "", false, "", 0, false, 0, "", true},
+      {"sans-listing", Booleen(false), pToutes, ""},
+      {"sans-listing", Entier(1), pTrace, "« sans-listing » attend true ou false"},
   };
   for (const TCasCle& c : cas) {
     SCOPED_TRACE(c.Cle);
@@ -175,6 +186,7 @@ TEST(Options, KeysOfABatchLine) {
     EXPECT_EQ(o.Tolerance, c.Tolerance);
     EXPECT_EQ(o.ToleranceDonnee, c.Cle == "tolerance");
     EXPECT_EQ(o.Csv, c.Csv);
+    EXPECT_EQ(o.SansListing, c.SansListing);
   }
 }
 

@@ -71,6 +71,7 @@ void AjouteSuivi(J& sortie, const TResultat& r, const TSuiviSortie& suivi) {
 // The command's first output, as it was built, and the keys added since.
 std::string SortieNlohmann(TCouleur couleur, const TResultat& r, const TRapportsEnregistres& rapports,
                            const TTrajectoire& t, const TSuiviSortie& suivi = {}) {
+  // --sans-listing: the same without that key.
   auto point = [](int32_t x, int32_t y) { return J::array({x, y}); };
   J points = J::array();
   for (const TPoint& p : r.Points) points.push_back(point(p.x, p.y));
@@ -92,7 +93,7 @@ std::string SortieNlohmann(TCouleur couleur, const TResultat& r, const TRapports
   sortie["perimetre"] = static_cast<double>(r.Mesures.Perimetre);
   sortie["labels"] = std::move(etiquettes);
   sortie["messages"] = rapports.Messages;
-  sortie["listing"] = t.Listing.Lignes();
+  if (suivi.Listing) sortie["listing"] = t.Listing.Lignes();
   sortie["elapsed_us"] = std::chrono::duration_cast<std::chrono::microseconds>(r.Duree).count();
   AjouteSuivi(sortie, r, suivi);
   return sortie.dump() + "\n";
@@ -257,6 +258,12 @@ TEST(SortieTrace, ByteForByteTheTreesDumpOnEveryRun) {
         const std::string attendu = SortieNlohmann(couleur, r, rapports, n.Trajectoire);
         auto ecrit = [&](TSortieJson& s) { EcritTrace(s, couleur, r, rapports, n.Trajectoire); };
         ASSERT_EQ(Ecrit(ecrit), attendu) << "click (" << clic.x << ", " << clic.y << "), test " << modeTest;
+        if (runs % 10 == 0) {
+          const TSuiviSortie sansListing{TSuivi::Exact, 0, false, false};
+          ASSERT_EQ(
+              Ecrit([&](TSortieJson& s) { EcritTrace(s, couleur, r, rapports, n.Trajectoire, sansListing); }),
+              SortieNlohmann(couleur, r, rapports, n.Trajectoire, sansListing));
+        }
         // A threshold of one byte empties the buffer after every piece; a
         // batch's worker writes into a string, with either.
         if (runs % 50 == 0) {
@@ -280,6 +287,33 @@ TEST(SortieTrace, ByteForByteTheTreesDumpOnEveryRun) {
   EXPECT_GT(avecRetourChariot, 0);
   EXPECT_GT(longues, 0);
   EXPECT_GT(demiEntieres, 0);
+}
+
+// A listing of every kind of line: text to escape between runs of points,
+// points that jump and go negative, and lines kept as they were when Traj
+// was cut short under them.
+TEST(SortieTrace, ByteForByteTheTreesDumpOnEveryKindOfListingLine) {
+  TTrajectoire t;
+  t.PrepareListing();
+  int32_t i = -1;
+  for (const TPoint p : {TPoint{9, 99}, TPoint{10, 100}, TPoint{11, 99}, TPoint{5000, 3}, TPoint{0, 1}})
+    t.AjoutePoint(p.x, p.y, i);
+  t.Listing.Ajoute("une ligne \"à part\"\t");
+  for (const TPoint p : {TPoint{0, 0}, TPoint{-1, 0}, TPoint{-2, -1}, TPoint{-1, -1}, TPoint{99999999, 7},
+                         TPoint{100000000, 8}})
+    t.AjoutePoint(p.x, p.y, i);
+  t.FixeCapacite(4);  // the lines of the points past 4 keep their own copy
+  i = 3;
+  for (int32_t k = 0; k < 30; ++k) t.AjoutePoint(95 + k, 1005 - k, i);
+  t.NbPoints = i + 1;
+  TResultat r;
+  r.Points = {t.Traj.data(), static_cast<std::size_t>(t.NbPoints)};
+  const TRapportsEnregistres rapports;
+  for (const bool listing : {true, false}) {
+    const TSuiviSortie suivi{TSuivi::Exact, 0, false, listing};
+    EXPECT_EQ(Ecrit([&](TSortieJson& s) { EcritTrace(s, clJaune, r, rapports, t, suivi); }),
+              SortieNlohmann(clJaune, r, rapports, t, suivi));
+  }
 }
 
 // The same clicks, one in seven, and one far from every curve, followed

@@ -23,11 +23,13 @@
 
 #include "common/droits_stricts.h"
 #include "common/fichiers_casses.h"
+#include "common/image_ascii.h"
 #include "imageio/cas_valides.h"
 #include "imageio/controle_format.h"
 #include "imageio/fichier_image.h"
 #include "imageio/fichier_image_qt.h"
 #include "imageio/fichiers_generes.h"
+#include "raster/encre.h"
 #include "raster/pixels.h"
 
 // GCC 12 warns about the members that designated initializers leave to
@@ -661,6 +663,99 @@ TEST(Transparence, LaidOverWhite) {
     ASSERT_TRUE(ChargeImageMemoire(Vue(o), image, raison)) << raison;
     EXPECT_EQ(image.Largeur(), 5);
   }
+}
+
+// An uncompressed 24-bit bitmap is read straight into the picture's rows,
+// in batches of rows (64 of these, rows padded to 64 bytes), a bottom-up
+// file's in reverse order; asked for the ink, the loader notes each batch's
+// blocks of eight pixels as it reads them. The same pixels and the same
+// ink from a bottom-up and a top-down file, and from a PNG, which is
+// decoded: one to five rows around a middle one, then 150 rows of a
+// different colour each, so that a row read into the wrong place or a
+// batch misplaced shows. 21 pixels: two full blocks and one of five. A file
+// refused leaves the ink as it was.
+TEST(ChargeImage, BitmapRowsInPlaceAndTheirInkNoted) {
+  const std::vector<std::string> lignes = {
+      // blocks: 0       1       2
+      "#....................",  //
+      ".....................",  //
+      "........#............",  //
+      "....................R",  //
+      ".......#........#....",  //
+  };
+  const std::vector<std::string> blocs = {"#..", "...", ".#.", "..#", "#.#"};
+  const auto enBlocs = [](const TEncre& e, int32_t y) {
+    std::string r;
+    for (int32_t b = 0; b < 3; ++b) r += (e.Ligne(y)[0] >> b) & 1 ? '#' : '.';
+    return r;
+  };
+  TImage24 haute(21, 150);
+  for (int32_t y = 0; y < 150; ++y)
+    if (y % 7 != 3) haute.Pixel((5 * y) % 21, y, RVB(static_cast<uint8_t>(y + 1), 7, 200));
+  std::vector<TImage24> images;
+  for (const std::size_t h : {1, 4, 5})
+    images.push_back(ImageAscii(std::vector<std::string>(lignes.begin(), lignes.begin() + h)));
+  images.push_back(haute);
+
+  QTemporaryDir dossier;
+  for (const TImage24& img : images) {
+    const int32_t h = img.Hauteur();
+    const std::string basEnHaut = dossier.filePath(QStringLiteral("bas.bmp")).toStdString();
+    std::string raison;
+    ASSERT_TRUE(SauveBmp24(img.Vue(), basEnHaut, raison)) << raison;
+    QFile f(QString::fromStdString(basEnHaut));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bas = f.readAll();
+    f.close();
+    // The same rows from the top, the height negative.
+    QByteArray haut = bas.left(54);
+    const int32_t moinsH = -h;
+    std::memcpy(haut.data() + 22, &moinsH, 4);
+    for (int32_t y = h - 1; y >= 0; --y) haut += bas.mid(54 + 64 * y, 64);
+    QImage q(21, h, QImage::Format_RGB32);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < 21; ++x) {
+        const TCouleur c = img.Pixel(x, y);
+        q.setPixel(x, y, qRgb(traject::Rouge(c), traject::Vert(c), traject::Bleu(c)));
+      }
+    const std::pair<const char*, QByteArray> fichiers[] = {
+        {"bas_en_haut.bmp", bas}, {"haut_en_bas.bmp", haut}, {"image.png", Png(q)}};
+    for (const auto& [nom, octets] : fichiers) {
+      SCOPED_TRACE(std::string(nom) + ", " + std::to_string(h) + " rows");
+      const QString chemin = dossier.filePath(QString::fromUtf8(nom));
+      QFile g(chemin);
+      ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+      g.write(octets);
+      g.close();
+      for (const bool avecEncre : {false, true}) {
+        TImageLue image;
+        TEncre encre;
+        ASSERT_TRUE(avecEncre ? ChargeImage(chemin.toStdString(), image, encre, raison)
+                              : ChargeImage(chemin.toStdString(), image, raison))
+            << raison;
+        ASSERT_EQ(image.Hauteur(), h);
+        for (int32_t y = 0; y < h; ++y)
+          for (int32_t x = 0; x < 21; ++x)
+            ASSERT_EQ(CouleurPixel(image.Vue(), x, y), img.Pixel(x, y)) << x << ", " << y;
+        if (!avecEncre) continue;
+        ASSERT_TRUE(encre.Pour(image.Vue()));
+        const TEncre attendue = TEncre::De(img.Vue());
+        for (int32_t y = 0; y < h; ++y) {
+          if (h <= 5) {
+            EXPECT_EQ(enBlocs(encre, y), blocs[static_cast<std::size_t>(y)]) << y;
+          }
+          EXPECT_EQ(encre.Ligne(y)[0], attendue.Ligne(y)[0]) << y;
+        }
+      }
+    }
+  }
+  TImageLue image;
+  TEncre encre(7, 3);
+  std::string raison;
+  EXPECT_FALSE(
+      ChargeImage(dossier.filePath(QStringLiteral("absente.bmp")).toStdString(), image, encre, raison));
+  EXPECT_EQ(encre.Largeur(), 7);
+  EXPECT_EQ(encre.Hauteur(), 3);
 }
 
 }  // namespace

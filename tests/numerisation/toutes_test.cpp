@@ -33,21 +33,24 @@ struct TCopie {
   std::vector<std::string> Listing;
 };
 
+TCopie Copie(const TTrajectoireTrouvee& t) {
+  return {t.Couleur,
+          t.Depart,
+          {t.Resultat.Points.begin(), t.Resultat.Points.end()},
+          t.Resultat.E1,
+          t.Resultat.E2,
+          t.Trajectoire.NbPoints,
+          t.Resultat.Mesures,
+          t.Rapports.Etiquettes,
+          t.Rapports.TexteInfo,
+          t.Trajectoire.Listing.Lignes()};
+}
+
 std::vector<TCopie> Toutes(TToutesTrajectoires& toutes, const TImage24& img, TCouleur couleur = 0,
                            TBilanToutes* bilan = nullptr) {
   std::vector<TCopie> v;
-  const TBilanToutes b = toutes.Numerise(img.Vue(), couleur, [&](const TTrajectoireTrouvee& t) {
-    v.push_back({t.Couleur,
-                 t.Depart,
-                 {t.Resultat.Points.begin(), t.Resultat.Points.end()},
-                 t.Resultat.E1,
-                 t.Resultat.E2,
-                 t.Trajectoire.NbPoints,
-                 t.Resultat.Mesures,
-                 t.Rapports.Etiquettes,
-                 t.Rapports.TexteInfo,
-                 t.Trajectoire.Listing.Lignes()});
-  });
+  const TBilanToutes b =
+      toutes.Numerise(img.Vue(), couleur, [&](const TTrajectoireTrouvee& t) { v.push_back(Copie(t)); });
   if (bilan) *bilan = b;
   return v;
 }
@@ -361,33 +364,39 @@ void VerifiePremieres(const TImage24& img, const std::vector<TCopie>& trajs) {
   }
 }
 
-// Random scribbles and noise: folds, clusters, crossings and blobs. Every
-// picture ends, and the trajectories share out its pixels.
+// Random scribbles and noise of three colours: folds, clusters, crossings
+// and blobs.
+TImage24 ImageAleatoire(std::mt19937& alea, int essai, int32_t tailleMax) {
+  std::uniform_int_distribution<int32_t> taille(3, tailleMax);
+  const int32_t l = taille(alea), h = taille(alea);
+  TImage24 img(l, h);
+  const TCouleur couleurs[] = {clJaune, 0x0000FF, clBleuClair};
+  if (essai % 3 == 0) {
+    std::bernoulli_distribution marque(std::uniform_real_distribution<double>(0.05, 0.6)(alea));
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < l; ++x)
+        if (marque(alea)) img.Pixel(x, y, couleurs[alea() % 3]);
+  } else {
+    for (int t = 0, n = 1 + static_cast<int>(alea() % 5); t < n; ++t) {
+      const TCouleur c = couleurs[alea() % 3];
+      int32_t x = static_cast<int32_t>(alea() % l), y = static_cast<int32_t>(alea() % h);
+      for (int i = 0, longueur = 3 + static_cast<int>(alea() % (2 * (l + h))); i < longueur; ++i) {
+        img.Pixel(x, y, c);
+        const int d = 1 + static_cast<int>(alea() % 8);
+        x = std::clamp(x + DxDirection[d], 0, l - 1);
+        y = std::clamp(y + DyDirection[d], 0, h - 1);
+      }
+    }
+  }
+  return img;
+}
+
+// Every picture ends, and the trajectories share out its pixels.
 TEST(Toutes, RandomPicturesAreSharedOut) {
   std::mt19937 alea(20261223);
   TToutesTrajectoires toutes;  // one for all: its buffers are reused
   for (int essai = 0; essai < 400; ++essai) {
-    std::uniform_int_distribution<int32_t> taille(3, 24);
-    const int32_t l = taille(alea), h = taille(alea);
-    TImage24 img(l, h);
-    const TCouleur couleurs[] = {clJaune, 0x0000FF, clBleuClair};
-    if (essai % 3 == 0) {
-      std::bernoulli_distribution marque(std::uniform_real_distribution<double>(0.05, 0.6)(alea));
-      for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < l; ++x)
-          if (marque(alea)) img.Pixel(x, y, couleurs[alea() % 3]);
-    } else {
-      for (int t = 0, n = 1 + static_cast<int>(alea() % 5); t < n; ++t) {
-        const TCouleur c = couleurs[alea() % 3];
-        int32_t x = static_cast<int32_t>(alea() % l), y = static_cast<int32_t>(alea() % h);
-        for (int i = 0, longueur = 3 + static_cast<int>(alea() % (2 * (l + h))); i < longueur; ++i) {
-          img.Pixel(x, y, c);
-          const int d = 1 + static_cast<int>(alea() % 8);
-          x = std::clamp(x + DxDirection[d], 0, l - 1);
-          y = std::clamp(y + DyDirection[d], 0, h - 1);
-        }
-      }
-    }
+    const TImage24 img = ImageAleatoire(alea, essai, 24);
     SCOPED_TRACE("essai " + std::to_string(essai));
     for (const TCouleur couleur : {TCouleur{0}, clJaune}) {
       TBilanToutes bilan;
@@ -396,6 +405,45 @@ TEST(Toutes, RandomPicturesAreSharedOut) {
       if (couleur == 0) VerifiePremieres(img, trajs);
       if (HasFailure()) return;
     }
+  }
+}
+
+// With the ink a loader noted, only the blocks that hold ink are read: the
+// same trajectories in the same order, whatever column a curve's pixels lie
+// on in their blocks of eight (widths up to 40, curves on the last,
+// incomplete block), with either following (trace-all --etendu reads the
+// ink too). Ink noted for a picture of another size is not used.
+TEST(Toutes, TheLoadersInkGivesWhatTheWholePictureGives) {
+  std::mt19937 alea(20270105);
+  TToutesTrajectoires toutes, avecEncre;
+  auto egales = [](const std::vector<TCopie>& a, const std::vector<TCopie>& b) {
+    if (a.size() != b.size()) return testing::AssertionFailure() << a.size() << " / " << b.size();
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i].Couleur != b[i].Couleur || !(a[i].Depart == b[i].Depart) || a[i].Points != b[i].Points ||
+          a[i].Listing != b[i].Listing || a[i].Etiquettes != b[i].Etiquettes)
+        return testing::AssertionFailure() << "trajectory " << i;
+    return testing::AssertionSuccess();
+  };
+  for (int essai = 0; essai < 300; ++essai) {
+    const TImage24 img = ImageAleatoire(alea, essai, 40);
+    SCOPED_TRACE("essai " + std::to_string(essai));
+    const TEncre encre = TEncre::De(img.Vue());
+    for (const TSuivi suivi : {TSuivi::Exact, TSuivi::Etendu})
+      for (const TCouleur couleur : {TCouleur{0}, clJaune}) {
+        std::vector<TCopie> attendues;
+        toutes.Numerise(
+            img.Vue(), couleur, [&](const TTrajectoireTrouvee& t) { attendues.push_back(Copie(t)); }, suivi);
+        auto lues = [&](const TEncre& e) {
+          std::vector<TCopie> v;
+          avecEncre.Numerise(
+              img.Vue(), e, couleur, [&](const TTrajectoireTrouvee& t) { v.push_back(Copie(t)); }, suivi);
+          return v;
+        };
+        EXPECT_TRUE(egales(lues(encre), attendues));
+        // Empty: used, it would find nothing.
+        EXPECT_TRUE(egales(lues(TEncre(img.Largeur() + 1, img.Hauteur())), attendues));
+        if (HasFailure()) return;
+      }
   }
 }
 

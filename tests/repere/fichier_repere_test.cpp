@@ -24,6 +24,37 @@ TEST(FichierRepere, ReadsTheDocumentedFormatAndWritesWhatItReadsBack) {
   EXPECT_EQ(relu->Coefficients(), r->Coefficients());
 }
 
+// A definition as the window makes it, not complete yet or complete: read
+// back as it was written, ticks still flagged for their marks.
+TEST(FichierRepere, ADefinitionIsReadBackAsItWasLeft) {
+  TDefinitionRepere d;
+  d.Y = TEchelleAxe::Log10;
+  d.Points = {{{80.5, 420}, 0.0, std::nullopt, true}, {{320, 250}, 5.0, 31.6, false}};
+  std::string pourquoi;
+  TDefinitionRepere relue;
+  ASSERT_TRUE(LitDefinitionRepere(TexteDefinitionRepere(d), relue, pourquoi)) << pourquoi;
+  EXPECT_EQ(relue.X, TEchelleAxe::Lineaire);
+  EXPECT_EQ(relue.Y, TEchelleAxe::Log10);
+  ASSERT_EQ(relue.Points.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(relue.Points[i].Image.x, d.Points[i].Image.x);
+    EXPECT_EQ(relue.Points[i].Image.y, d.Points[i].Image.y);
+    EXPECT_EQ(relue.Points[i].X, d.Points[i].X);
+    EXPECT_EQ(relue.Points[i].Y, d.Points[i].Y);
+    EXPECT_EQ(relue.Points[i].Graduation, d.Points[i].Graduation);
+  }
+  d.Points.push_back({{560, 420}, 10.0, std::nullopt, true});
+  d.Points.push_back({{80, 400}, std::nullopt, 1.0, true});
+  d.Points.push_back({{80, 100}, std::nullopt, 1000.0, true});
+  const auto r = TRepere::Ajuste(d.Points, d.X, d.Y, pourquoi);
+  ASSERT_TRUE(r) << pourquoi;
+  const std::string texte = TexteDefinitionRepere(d, &*r);
+  EXPECT_NE(texte.find("\"residu\""), std::string::npos);
+  const auto relu = LitRepere(texte, pourquoi);
+  ASSERT_TRUE(relu) << pourquoi;
+  EXPECT_EQ(relu->Coefficients(), r->Coefficients());
+}
+
 TEST(FichierRepere, RefusesABadFileWithTheReason) {
   const struct {
     const char* Texte;
