@@ -13,6 +13,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include "imageio/formats.h"
+
 namespace traject::app {
 
 namespace {
@@ -83,7 +85,9 @@ QString ChoisitFichier(QFileDialog* d, const QString& dossier, const QString& no
   return choisi && !choisis.isEmpty() ? choisis.first() : QString();
 }
 
-QString FiltreImages() { return QStringLiteral("images (*.bmp *.png *.jpg *.jpeg *.pbm *.pgm *.ppm)"); }
+QString FiltreImages() {
+  return QStringLiteral("images (%1)").arg(QString::fromStdString(ExtensionsFormatsLus()));
+}
 
 QString SuffixeFiltre(const QString& filtre) {
   const qsizetype debut = filtre.indexOf(QStringLiteral("(*."));

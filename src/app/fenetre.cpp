@@ -388,9 +388,9 @@ void TF_Contour::CreeControles() {
   // "1000", the longest delay, is four characters: more could not be seen whole.
   c.EditRalenti->setMaxLength(4);
 
-  c.Image1->SourisEnfoncee = Garde(this, &TF_Contour::Image1MouseDown);
-  c.Image1->SourisDeplacee = Garde(this, &TF_Contour::Image1MouseMove);
-  c.Image1->SourisRelachee = Garde(this, &TF_Contour::Image1MouseUp);
+  c.Image1->SourisEnfoncee = GestionnaireProtege(this, &TF_Contour::Image1MouseDown);
+  c.Image1->SourisDeplacee = GestionnaireProtege(this, &TF_Contour::Image1MouseMove);
+  c.Image1->SourisRelachee = GestionnaireProtege(this, &TF_Contour::Image1MouseUp);
   Relie(c.PointesDAngles, &QAction::triggered, this, &TF_Contour::PointesDAnglesClick);
   Relie(c.Croisements, &QAction::triggered, this, &TF_Contour::CroisementsClick);
   Relie(c.btnChargerBMP, &QToolButton::clicked, this, &TF_Contour::btnChargerBMPClick);
@@ -513,7 +513,7 @@ void TF_Contour::FormShow() {
   ProcessusNotePad = 0;
   Controles_.labCoor->setText(QString());
   static_cast<TLegendeCurseur*>(Controles_.labCoor)->FixeTeinte(QColor(0, 255, 255));
-  RemetLegende(Controles_.labInfos, QStringLiteral("*"));
+  RemetLegende(Controles_.labInfos, TexteInfoVide());
   // Without a window manager (a kiosk, Xvfb) nobody applies the state:
   // cover the screen's free area ourselves first.
   if (screen()) setGeometry(screen()->availableGeometry());
@@ -593,7 +593,7 @@ void TF_Contour::ChkEtenduClick() {
       Numeriseur.Trajectoire.NbPoints = 0;
       RazLabel();
       RemetLegende(Controles_.labChrono, QStringLiteral("Chrono"));
-      Info(QStringLiteral("*"));
+      Info(TexteInfoVide());
     }
   }
 }

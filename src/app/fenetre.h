@@ -236,6 +236,10 @@ class TF_Contour : public QWidget {
   void PositionneMire(int32_t x, int32_t y);
   void MessageTest(const QString& texte);
   void Info(const QString& texte);
+  // InfoVide, the line of a run with nothing to tell, as the window shows it.
+  static QString TexteInfoVide() {
+    return QString::fromUtf8(InfoVide.data(), static_cast<qsizetype>(InfoVide.size()));
+  }
 
   void TraceControle(TControleImage* image, const TTraj& points, TCouleur couleur);
   void ArreteTrace();
@@ -373,7 +377,7 @@ class TF_Contour : public QWidget {
   // The display as it was before the extended runs drew over it, null when
   // none has: unchecking "Suivi étendu" or drawing brings it back, so that
   // their traces never enter the working picture.
-  QImage AvantEtendu_;
+  QImage AvantSuiviEtendu_;
   // The part of the window's own picture that is a page, the rest of it
   // being white: the view scrolls over that part only.
   QSize EtenduePage_;

@@ -248,7 +248,7 @@ void TF_Contour::ToutesClick() {
 // The picture shown, the extended runs' traces and the control traces
 // taken away.
 QImage TF_Contour::ImageSansTraces() const {
-  QImage image = AvantEtendu_.isNull() ? Controles_.Image1->Image() : AvantEtendu_;
+  QImage image = AvantSuiviEtendu_.isNull() ? Controles_.Image1->Image() : AvantSuiviEtendu_;
   image.detach();
   Journal_.Retire(image);
   return image;

@@ -200,7 +200,7 @@ bool TF_Contour::OuvreArguments(const QStringList& arguments, QString& erreur) {
   // box saying why it could not be read over the welcome screen.
   const QString chemin = QFileInfo(fichiers.front()).absoluteFilePath();
   DernierDossier_ = QFileInfo(chemin).absolutePath();
-  QTimer::singleShot(0, this, Garde(this, [this, chemin] { OuvreFichier(chemin); }));
+  QTimer::singleShot(0, this, GestionnaireProtege(this, [this, chemin] { OuvreFichier(chemin); }));
   return true;
 }
 

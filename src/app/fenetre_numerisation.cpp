@@ -62,7 +62,7 @@ void TF_Contour::Image1MouseUp(Qt::MouseButton bouton, Qt::MouseButtons, int X, 
   // Whatever ends the run, the inspection and the next run are free again.
   const auto fin = qScopeGuard([this] { NumerisationEnCours = false; });
   // What the information line shows from here on belongs to this run.
-  Info(QStringLiteral("*"));
+  Info(TexteInfoVide());
   DernierEtendu_ = etendu;
   RunGardee_ = false;
 
@@ -169,7 +169,8 @@ void TF_Contour::TraceControle(TControleImage* image, const TTraj& points, TCoul
   int xMin = w, yMin = h, xMax = -1, yMax = -1;
 
   std::optional<TFiltreTrace> filtre;
-  if (ralenti) filtre.emplace(Controles_.BtnQuitter, image, Garde(this, &TF_Contour::ArreteTrace));
+  if (ralenti)
+    filtre.emplace(Controles_.BtnQuitter, image, GestionnaireProtege(this, &TF_Contour::ArreteTrace));
   TraceLent_ = ralenti;
   ArretTrace_ = false;
   const auto fin = qScopeGuard([this] { TraceLent_ = false; });
@@ -206,7 +207,7 @@ void TF_Contour::TraceControle(TControleImage* image, const TTraj& points, TCoul
   // Without the slow-down, one repaint once the handler has returned.
   if (xMax >= 0) image->MetAJour(QRect(QPoint(xMin, yMin), QPoint(xMax, yMax)));
   if (ArretTrace_) {
-    const QString avant = TexteInfo_ == QStringLiteral("*") ? QString() : TexteInfo_ + QLatin1Char('\n');
+    const QString avant = TexteInfo_ == TexteInfoVide() ? QString() : TexteInfo_ + QLatin1Char('\n');
     Info(avant + QStringLiteral("Tracé de contrôle arrêté au point %1 sur %2").arg(i).arg(n));
   }
 }

@@ -24,7 +24,7 @@ QImage& TF_Contour::TravailSurAffichee() {
   if (affichee.format() != QImage::Format_BGR888) affichee.convertTo(QImage::Format_BGR888);
   ImageTravail_ = TImageTravail::Affichee;
   ImageDemo_ = QImage();
-  AvantEtendu_ = QImage();
+  AvantSuiviEtendu_ = QImage();
   return affichee;
 }
 
@@ -32,7 +32,7 @@ QImage& TF_Contour::TravailPropre(QImage image, QSize etendue) {
   ImageDemo_ = std::move(image);
   EtenduePage_ = etendue;
   ImageTravail_ = TImageTravail::Propre;
-  AvantEtendu_ = QImage();
+  AvantSuiviEtendu_ = QImage();
   return ImageDemo_;
 }
 
@@ -43,7 +43,7 @@ QImage& TF_Contour::TravailPropre(QImage image, QSize etendue) {
 QImage* TF_Contour::TravailIntact() {
   if (!BmpTravail()) return nullptr;
   QImage& affichee = Controles_.Image1->Image();
-  if (AvantEtendu_.isNull()) AvantEtendu_ = affichee;
+  if (AvantSuiviEtendu_.isNull()) AvantSuiviEtendu_ = affichee;
   if (ImageTravail_ == TImageTravail::Affichee) {
     ImageDemo_ = affichee;
     ImageTravail_ = TImageTravail::Copie;
@@ -55,9 +55,9 @@ QImage* TF_Contour::TravailIntact() {
 // and a drawing expect it: after a load or a drawing, the working picture
 // itself again.
 void TF_Contour::RetireTracesEtendues() {
-  if (AvantEtendu_.isNull()) return;
-  Controles_.Image1->Image() = std::move(AvantEtendu_);
-  AvantEtendu_ = QImage();
+  if (AvantSuiviEtendu_.isNull()) return;
+  Controles_.Image1->Image() = std::move(AvantSuiviEtendu_);
+  AvantSuiviEtendu_ = QImage();
   if (ImageTravail_ == TImageTravail::Copie) {
     ImageDemo_ = QImage();
     ImageTravail_ = TImageTravail::Affichee;

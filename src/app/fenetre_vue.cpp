@@ -33,7 +33,7 @@ void TF_Contour::CreeRaccourcisVue() {
         [this] { Controles_.Image1->Zoome(-1, Controles_.Image1->CentreVue()); });
   Relie(c.BtnAjuster, &QToolButton::clicked, this, &TF_Contour::AjusterClick);
   Relie(c.BtnTailleReelle, &QToolButton::clicked, this, &TF_Contour::TailleReelleClick);
-  c.Image1->EchelleChangee = Garde(this, &TF_Contour::EchelleChangee);
+  c.Image1->EchelleChangee = GestionnaireProtege(this, &TF_Contour::EchelleChangee);
   // Keys of the whole window. An edit box with the focus keeps its own
   // (a minus sign, Home, End): Qt lets it override them.
   const auto raccourci = [this](QKeySequence k, void (TF_Contour::*g)()) {

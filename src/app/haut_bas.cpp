@@ -20,8 +20,8 @@ THautBas::THautBas(QWidget* parent, QLineEdit* associe, int min, int max, int po
     b->setAutoRepeat(true);
     b->setFocusPolicy(Qt::NoFocus);
   }
-  Relie(Haut_, &QToolButton::clicked, this, [this] { Pas(+1); });
-  Relie(Bas_, &QToolButton::clicked, this, [this] { Pas(-1); });
+  Relie(Haut_, &QToolButton::clicked, this, [this] { Avance(+1); });
+  Relie(Bas_, &QToolButton::clicked, this, [this] { Avance(-1); });
 }
 
 void THautBas::resizeEvent(QResizeEvent*) {
@@ -30,7 +30,7 @@ void THautBas::resizeEvent(QResizeEvent*) {
   Bas_->setGeometry(0, h, width(), height() - h);
 }
 
-void THautBas::Pas(int increment) {
+void THautBas::Avance(int increment) {
   // Starts from what the box shows, as the user may have typed in it.
   Position_ = std::clamp(ValeurTexte(Associe_->text()), Min_, Max_);
   Position_ = std::clamp(Position_ + increment, Min_, Max_);

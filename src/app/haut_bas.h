@@ -20,7 +20,7 @@ class THautBas : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
-  void Pas(int increment);
+  void Avance(int increment);
 
   QLineEdit* Associe_;
   int Min_, Max_, Position_;

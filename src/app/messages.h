@@ -59,15 +59,15 @@ void Protege(QWidget* parent, F&& corps) noexcept {
 }
 
 // A handler of recepteur made fit for Qt to call: its body runs inside
-// Protege. Every slot and callback of the window is made through Garde or
-// Relie, so none can be connected without the guard.
+// Protege. Every slot and callback of the window is made through
+// GestionnaireProtege or Relie, so none can be connected without the guard.
 template <class R, class... A>
-auto Garde(R* recepteur, void (R::*gestionnaire)(A...)) {
+auto GestionnaireProtege(R* recepteur, void (R::*gestionnaire)(A...)) {
   return [recepteur, gestionnaire](A... a) { Protege(recepteur, [&] { (recepteur->*gestionnaire)(a...); }); };
 }
 
 template <class R, std::invocable F>
-auto Garde(R* recepteur, F corps) {
+auto GestionnaireProtege(R* recepteur, F corps) {
   return [recepteur, corps] { Protege(recepteur, corps); };
 }
 
@@ -75,7 +75,7 @@ auto Garde(R* recepteur, F corps) {
 // ends with recepteur.
 template <class E, class S, class R, class G>
 QMetaObject::Connection Relie(E* emetteur, S signal, R* recepteur, G gestionnaire) {
-  return QObject::connect(emetteur, signal, recepteur, Garde(recepteur, gestionnaire));
+  return QObject::connect(emetteur, signal, recepteur, GestionnaireProtege(recepteur, gestionnaire));
 }
 
 }  // namespace traject::app

@@ -6,40 +6,16 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "raster/geometrie.h"
+#include "raster/ligne.h"
+
 namespace traject::demos {
 
-namespace {
-
-// floor(a / b) for b > 0.
-int64_t DivisionEntiere(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-}  // namespace
-
-bool Voisins8(QPoint a, QPoint b) {
-  const int dx = std::abs(a.x() - b.x()), dy = std::abs(a.y() - b.y());
-  return dx <= 1 && dy <= 1 && (dx | dy) != 0;
-}
+bool Voisins8(QPoint a, QPoint b) { return SontVoisins8({a.x(), a.y()}, {b.x(), b.y()}); }
 
 std::vector<QPoint> PixelsLigne(QPoint a, QPoint b) {
   std::vector<QPoint> r;
-  const int64_t dx = b.x() - a.x(), dy = b.y() - a.y();
-  const int64_t n = std::max(std::abs(dx), std::abs(dy));
-  if (n == 0) return r;
-  r.reserve(static_cast<std::size_t>(n));
-  const bool xMajeur = std::abs(dx) >= std::abs(dy);
-  const int64_t pasMajeur = (xMajeur ? dx : dy) > 0 ? 1 : -1;
-  const int64_t dMineur = xMajeur ? dy : dx;
-  for (int64_t i = 0; i < n; ++i) {
-    // The minor offset i * dMineur / n rounded half down, in integers:
-    // ceil((2p - n) / 2n) with p = i * dMineur. Absolute rounding, so the
-    // pixel does not depend on the direction of drawing.
-    const int64_t mineur = DivisionEntiere(2 * i * dMineur + n - 1, 2 * n);
-    const int64_t majeur = i * pasMajeur;
-    if (xMajeur)
-      r.emplace_back(static_cast<int>(a.x() + majeur), static_cast<int>(a.y() + mineur));
-    else
-      r.emplace_back(static_cast<int>(a.x() + mineur), static_cast<int>(a.y() + majeur));
-  }
+  ParcourtLigne({a.x(), a.y()}, {b.x(), b.y()}, [&r](TPoint p) { r.emplace_back(p.x, p.y); });
   return r;
 }
 

@@ -7,13 +7,10 @@
 
 namespace traject::demos {
 
-// True when a and b are distinct and touch by a side or a corner.
+// SontVoisins8 (raster/geometrie.h) for the canvas's points.
 bool Voisins8(QPoint a, QPoint b);
 
-// Bresenham's line from a to b: one pixel per step of the major coordinate,
-// the minor coordinate the nearest to the exact line, an exact half going to
-// the smaller value, so a line has the same pixels in both directions. a is
-// the first pixel; b is left out (a line from a point to itself is empty).
+// raster/ligne.h's line from a to b: a first, b left out.
 std::vector<QPoint> PixelsLigne(QPoint a, QPoint b);
 
 // The closed outline of the ellipse inscribed in the box (x1, y1)-(x2, y2),

@@ -146,17 +146,6 @@ bool ControleIndices(const uint8_t* pixels, int bits, int64_t largeur, int64_t h
 
 }  // namespace
 
-TFormatImage DetecteFormat(std::string_view octets) {
-  if (octets.starts_with("BM")) return TFormatImage::Bmp;
-  if (octets.starts_with("\x89PNG\r\n\x1a\n")) return TFormatImage::Png;
-  // The two magic characters alone make a PNM, then its header has to hold.
-  if (octets.size() >= 2 && octets[0] == 'P' && octets[1] >= '1' && octets[1] <= '6')
-    return TFormatImage::Pnm;
-  // The start-of-picture marker alone.
-  if (octets.starts_with("\xFF\xD8")) return TFormatImage::Jpeg;
-  return TFormatImage::Inconnu;
-}
-
 namespace {
 
 // ControleBmp for a file of taille bytes of which octets holds the first; all

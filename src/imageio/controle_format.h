@@ -11,9 +11,6 @@ namespace traject {
 
 enum class TFormatImage { Inconnu, Bmp, Png, Pnm, Jpeg };
 
-// From the first bytes, whatever the file's name.
-TFormatImage DetecteFormat(std::string_view octets);
-
 // Header, palette, every palette index and the whole RLE walk; the picture
 // may not exceed limitePixels.
 bool ControleBmp(std::string_view octets, int64_t limitePixels, std::string& raison);

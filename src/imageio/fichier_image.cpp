@@ -16,35 +16,13 @@
 #include "imageio/controle_format.h"
 #include "imageio/decodeurs.h"
 #include "imageio/ecriture_fichier.h"
+#include "imageio/formats.h"
 
 namespace traject {
 
 namespace {
 
 using decodage::MemoireInsuffisante;
-
-const char* FormatsLus = "BMP, PNG, PBM, PGM, PPM, JPEG";
-
-// Formats people try that are not read, named so that the refusal says
-// what the file is.
-const char* AutreFormat(std::string_view o) {
-  if (o.starts_with("GIF87a") || o.starts_with("GIF89a")) return "gif";
-  if (o.starts_with(std::string_view("II*\0", 4)) || o.starts_with(std::string_view("MM\0*", 4)))
-    return "tiff";
-  if (o.size() >= 12 && o.starts_with("RIFF") && o.substr(8, 4) == "WEBP") return "webp";
-  if (o.size() >= 6 &&
-      (o.starts_with(std::string_view("\0\0\1\0", 4)) || o.starts_with(std::string_view("\0\0\2\0", 4))) &&
-      (o[4] != 0 || o[5] != 0))
-    return "ico";
-  if (o.starts_with("/* XPM */")) return "xpm";
-  return nullptr;
-}
-
-std::string RaisonInconnu(std::string_view octets) {
-  if (const char* autre = AutreFormat(octets))
-    return std::string("format « ") + autre + " » non pris en charge (formats lus : " + FormatsLus + ")";
-  return std::string("ce n'est pas une image (contenu non reconnu) ; formats lus : ") + FormatsLus;
-}
 
 uint32_t Lit32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t Lit16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -169,35 +147,18 @@ class TFichierLu {
 
 bool ChargeImageMemoire(std::string_view octets, TImageLue& image, std::string& raison,
                         int64_t limitePixels) {
-  using namespace decodage;
   if (octets.empty()) {
     raison = "fichier vide";
     return false;
   }
-  bool (*decode)(std::string_view, TImageLue&, std::string&) = nullptr;
-  bool admis = false;
-  switch (DetecteFormat(octets)) {
-    case TFormatImage::Bmp:
-      admis = ControleBmp(octets, limitePixels, raison);
-      decode = DecodeBmp;
-      break;
-    case TFormatImage::Png:
-      admis = ControlePng(octets, limitePixels, raison);
-      decode = DecodePng;
-      break;
-    case TFormatImage::Pnm:
-      admis = ControlePnm(octets, limitePixels, raison);
-      decode = DecodePnm;
-      break;
-    case TFormatImage::Jpeg:
-      admis = ControleJpeg(octets, limitePixels, raison);
-      decode = DecodeJpeg;
-      break;
-    case TFormatImage::Inconnu: raison = RaisonInconnu(octets); return false;
+  const TFormatLu* format = FormatDe(octets);
+  if (!format) {
+    raison = RaisonFormatInconnu(octets);
+    return false;
   }
-  if (!admis) return false;
+  if (!format->Controle(octets, limitePixels, raison)) return false;
   TImageLue lue;
-  if (!decode(octets, lue, raison)) return false;
+  if (!format->Decode(octets, lue, raison)) return false;
   image = std::move(lue);
   return true;
 }
@@ -255,10 +216,9 @@ bool Charge(const std::string& chemin, TImageLue& image, std::string& raison, in
   // No picture within the limit needs more bytes than this.
   const int64_t tailleMaximale = limitePixels * 8 + (int64_t{1} << 20);
   if (taille > tailleMaximale) {
-    raison = DetecteFormat(vueTete) == TFormatImage::Inconnu
-                 ? RaisonInconnu(vueTete)
-                 : "fichier trop volumineux (" + std::to_string(taille) + " octets, limite " +
-                       std::to_string(tailleMaximale) + ")";
+    raison = !FormatDe(vueTete) ? RaisonFormatInconnu(vueTete)
+                                : "fichier trop volumineux (" + std::to_string(taille) + " octets, limite " +
+                                      std::to_string(tailleMaximale) + ")";
     return false;
   }
   TBmp24 bmp24;

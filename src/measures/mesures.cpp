@@ -5,17 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "raster/geometrie.h"
+
 namespace traject {
 
 namespace {
-
-// The squared length in 64 bits, so a step longer than 46340 pixels cannot
-// overflow into a wrong length.
-uint64_t CarrePas(const TPoint& a, const TPoint& b) {
-  const int64_t dx = static_cast<int64_t>(a.x) - b.x;
-  const int64_t dy = static_cast<int64_t>(a.y) - b.y;
-  return static_cast<uint64_t>(dx * dx) + static_cast<uint64_t>(dy * dy);
-}
 
 // Its root in extended precision, kept as a double: the perimeter adds that
 // value.
@@ -52,7 +46,7 @@ void Surface(const TTraj& Traj, int32_t NbPoints, int32_t& PointDebut, long doub
   // A root below 3 is a square below 9, whatever the rounding.
   if (NbPoints >= 2) {
     for (int32_t i = 0; i <= NbPoints - 2; ++i) {
-      if (CarrePas(Traj[i], Traj[i + 1]) < 9) break;
+      if (CarreDistance(Traj[i], Traj[i + 1]) < 9) break;
       ++PointDebut;
     }
   }
@@ -87,7 +81,7 @@ void Perimetre2(const TTraj& Traj, int32_t NbPoints, int32_t PointDebut, long do
   // the same bits.
   long double total = 0;
   for (int32_t i = PointDebut; i <= NbPoints - 2; ++i) {
-    const uint64_t carre = CarrePas(Traj[i], Traj[i + 1]);
+    const uint64_t carre = CarreDistance(Traj[i], Traj[i + 1]);
     total += carre <= 2 ? PasCourts[carre] : Racine(carre);
   }
   ValPerimetre = total;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "measures/mesures.h"
+#include "raster/ensemble_pixels.h"
 #include "raster/pixels.h"
 
 namespace traject {
@@ -44,35 +45,14 @@ bool AvantEnBalayage(TPoint a, TPoint b) { return a.y != b.y ? a.y < b.y : a.x <
 
 // A position the tracer gives in a view whose origin is (ox, oy); -1, an end
 // not found, stays -1.
-TPoint DansLImage(TPoint p, int32_t ox, int32_t oy) {
+TPoint VersImage(TPoint p, int32_t ox, int32_t oy) {
   if (p.x == -1 && p.y == -1) return p;
   return {p.x + ox, p.y + oy};
 }
 
 // One bit per pixel of a curve's box: only the box is cleared for each
-// curve, so a picture costs its curves, not its area.
-class TPlan {
- public:
-  void Prepare(int32_t x0, int32_t y0, int32_t largeur, int32_t hauteur) {
-    x0_ = x0, y0_ = y0, Largeur_ = largeur, Hauteur_ = hauteur;
-    Mots_.assign((static_cast<std::size_t>(largeur) * static_cast<std::size_t>(hauteur) + 63) / 64, 0);
-  }
-  bool Contient(TPoint p) const {
-    return p.x >= x0_ && p.y >= y0_ && p.x - x0_ < Largeur_ && p.y - y0_ < Hauteur_;
-  }
-  // p in the box.
-  bool Teste(TPoint p) const { return (Mots_[Indice(p) >> 6] >> (Indice(p) & 63)) & 1u; }
-  void Pose(TPoint p) { Mots_[Indice(p) >> 6] |= uint64_t{1} << (Indice(p) & 63); }
-  void Ote(TPoint p) { Mots_[Indice(p) >> 6] &= ~(uint64_t{1} << (Indice(p) & 63)); }
-
- private:
-  std::size_t Indice(TPoint p) const {
-    return static_cast<std::size_t>(p.y - y0_) * static_cast<std::size_t>(Largeur_) +
-           static_cast<std::size_t>(p.x - x0_);
-  }
-  int32_t x0_ = 0, y0_ = 0, Largeur_ = 0, Hauteur_ = 0;
-  std::vector<uint64_t> Mots_;
-};
+// curve.
+using TPlan = TEnsemblePixels;
 
 }  // namespace
 
@@ -476,7 +456,7 @@ void TToutesTrajectoires::TEtat::Digitalise() {
       // is its own trajectory, so that the loop ends and nothing is lost.
       Morceau.assign(1, s);
       Releve1(s);
-      EmetMorceau(s, s, s, "*", {});
+      EmetMorceau(s, s, s, InfoVide, {});
     }
     precedent = s;
   }
@@ -565,9 +545,10 @@ void TToutesTrajectoires::TEtat::Garde(const TResultat& r, const TRapportsEnregi
       if (entier && !deplace) {
         Emet({Couleur, depart, r, rapports, t});
       } else {
-        const TPoint e1 = premier == 0 ? DansLImage(r.E1, ox, oy) : Morceau.front();
-        const TPoint e2 = dernier + 1 == n ? DansLImage(r.E2, ox, oy) : Morceau.back();
-        EmetMorceau(depart, e1, e2, entier ? std::string_view(rapports.TexteInfo) : "*", r.Duree, &r, ox, oy);
+        const TPoint e1 = premier == 0 ? VersImage(r.E1, ox, oy) : Morceau.front();
+        const TPoint e2 = dernier + 1 == n ? VersImage(r.E2, ox, oy) : Morceau.back();
+        EmetMorceau(depart, e1, e2, entier ? std::string_view(rapports.TexteInfo) : InfoVide, r.Duree, &r, ox,
+                    oy);
       }
     }
     Morceau.clear();

@@ -85,12 +85,12 @@ constexpr double Pas[8] = {1, 1.4142135623730951, 1, 1.4142135623730951,
 
 TAmincissement TAmincisseur::Amincit(std::vector<uint8_t>& cellules, int32_t largeur, int32_t hauteur,
                                      double unPixel) {
-  largeur_ = largeur;
-  for (int i = 0; i < 8; ++i) voisin_[i] = DxAnneau[i] + DyAnneau[i] * largeur;
-  pixels_.clear();
+  Largeur_ = largeur;
+  for (int i = 0; i < 8; ++i) Voisin_[i] = DxAnneau[i] + DyAnneau[i] * largeur;
+  Pixels_.clear();
   const int32_t n = largeur * hauteur;
   for (int32_t p = 0; p < n; ++p)
-    if (cellules[p] == DansTrait) pixels_.push_back(p);
+    if (cellules[p] == DansTrait) Pixels_.push_back(p);
   TAmincissement r;
   // A band w pixels wide and n long has about (w - 1) n blocks of 2 x 2
   // pixels: its pixels over its pixels less its blocks is about w. A
@@ -98,18 +98,18 @@ TAmincissement TAmincisseur::Amincit(std::vector<uint8_t>& cellules, int32_t lar
   // of two has a run of them where the lines touch: still below
   // EpaisseurUnPixel, and never thinned.
   int64_t blocs = 0;
-  for (const int32_t p : pixels_)
+  for (const int32_t p : Pixels_)
     blocs += cellules[p + 1] == DansTrait && cellules[p + largeur] == DansTrait &&
              cellules[p + largeur + 1] == DansTrait;
-  const auto aire = static_cast<double>(pixels_.size());
-  if (pixels_.empty() || aire / (aire - static_cast<double>(blocs)) < unPixel) {
-    r.Epaisseur = pixels_.empty() ? 0 : aire / (aire - static_cast<double>(blocs));
+  const auto aire = static_cast<double>(Pixels_.size());
+  if (Pixels_.empty() || aire / (aire - static_cast<double>(blocs)) < unPixel) {
+    r.Epaisseur = Pixels_.empty() ? 0 : aire / (aire - static_cast<double>(blocs));
     return r;
   }
   BoucheTrous(cellules);
-  const double aireBouchee = static_cast<double>(pixels_.size());
-  if (rang_.size() < static_cast<std::size_t>(n)) rang_.resize(static_cast<std::size_t>(n));
-  for (std::size_t k = 0; k < pixels_.size(); ++k) rang_[pixels_[k]] = static_cast<int32_t>(k);
+  const double aireBouchee = static_cast<double>(Pixels_.size());
+  if (Rang_.size() < static_cast<std::size_t>(n)) Rang_.resize(static_cast<std::size_t>(n));
+  for (std::size_t k = 0; k < Pixels_.size(); ++k) Rang_[Pixels_[k]] = static_cast<int32_t>(k);
   Distances(cellules);
   Pele(cellules);
   r.Aminci = true;
@@ -117,7 +117,7 @@ TAmincissement TAmincisseur::Amincit(std::vector<uint8_t>& cellules, int32_t lar
   // the one without.
   const double avant = Epaisseur(cellules, aireBouchee);
   RetireEperons(cellules, avant);
-  gardes_.clear();
+  Gardes_.clear();
   NettoieCoins(cellules);
   r.Epaisseur = Epaisseur(cellules, aireBouchee);
   FusionneCroisements(cellules, r.Epaisseur);
@@ -129,23 +129,23 @@ void TAmincisseur::BoucheTrous(std::vector<uint8_t>& cellules) {
   // touches the stroke, until the group is known to be larger than a pinhole
   // or open to the rectangle's edge.
   constexpr uint8_t Courant = 3, Ouvert = 4;  // the group being looked at; a group that is no pinhole
-  const std::size_t n = pixels_.size();
-  std::vector<int32_t>& groupe = chemin_;
-  std::vector<int32_t>& ouverts = file_;
+  const std::size_t n = Pixels_.size();
+  std::vector<int32_t>& groupe = Chemin_;
+  std::vector<int32_t>& ouverts = File_;
   ouverts.clear();
   const auto taille = static_cast<int32_t>(cellules.size());
   for (std::size_t k = 0; k < n; ++k)
     for (int i = 0; i < 8; i += 2) {
-      const int32_t depart = pixels_[k] + voisin_[i];
+      const int32_t depart = Pixels_[k] + Voisin_[i];
       if (cellules[depart] != HorsTrait) continue;
       groupe.assign(1, depart);
       cellules[depart] = Courant;
       bool trou = true;
       for (std::size_t j = 0; j < groupe.size() && trou; ++j)
         for (int d = 0; d < 8 && trou; d += 2) {
-          const int32_t q = groupe[j] + voisin_[d];
-          const int32_t x = q % largeur_;
-          if (x == 0 || x == largeur_ - 1 || q < largeur_ || q >= taille - largeur_ ||
+          const int32_t q = groupe[j] + Voisin_[d];
+          const int32_t x = q % Largeur_;
+          if (x == 0 || x == Largeur_ - 1 || q < Largeur_ || q >= taille - Largeur_ ||
               cellules[q] == HorsImage || cellules[q] == Ouvert) {
             trou = false;
           } else if (cellules[q] == HorsTrait) {
@@ -157,7 +157,7 @@ void TAmincisseur::BoucheTrous(std::vector<uint8_t>& cellules) {
       for (const int32_t q : groupe) {
         if (trou) {
           cellules[q] = DansTrait;
-          pixels_.push_back(q);
+          Pixels_.push_back(q);
         } else {
           cellules[q] = Ouvert;
           ouverts.push_back(q);
@@ -168,24 +168,24 @@ void TAmincisseur::BoucheTrous(std::vector<uint8_t>& cellules) {
 }
 
 void TAmincisseur::Distances(const std::vector<uint8_t>& cellules) {
-  const std::size_t n = pixels_.size();
-  distance2_.assign(n, INT_MAX);
-  sourceX_.resize(n);
-  sourceY_.resize(n);
+  const std::size_t n = Pixels_.size();
+  Distance2_.assign(n, INT_MAX);
+  SourceX_.resize(n);
+  SourceY_.resize(n);
   std::vector<std::vector<int32_t>> seaux(3);
   // From the pixels outside the stroke; from the picture's border too
   // when the stroke fills the whole picture.
   for (const uint8_t bord : {uint8_t{HorsTrait}, uint8_t{HorsImage}}) {
     for (std::size_t k = 0; k < n; ++k) {
-      const int32_t p = pixels_[k];
+      const int32_t p = Pixels_[k];
       for (int i = 0; i < 8; ++i) {
         const int32_t d2 = i % 2 == 0 ? 1 : 2;
-        if (cellules[p + voisin_[i]] != bord || d2 >= distance2_[k]) continue;
-        distance2_[k] = d2;
-        sourceX_[k] = p % largeur_ + DxAnneau[i];
-        sourceY_[k] = p / largeur_ + DyAnneau[i];
+        if (cellules[p + Voisin_[i]] != bord || d2 >= Distance2_[k]) continue;
+        Distance2_[k] = d2;
+        SourceX_[k] = p % Largeur_ + DxAnneau[i];
+        SourceY_[k] = p / Largeur_ + DyAnneau[i];
       }
-      if (distance2_[k] != INT_MAX) seaux[distance2_[k]].push_back(static_cast<int32_t>(k));
+      if (Distance2_[k] != INT_MAX) seaux[Distance2_[k]].push_back(static_cast<int32_t>(k));
     }
     if (!seaux[1].empty() || !seaux[2].empty()) break;
   }
@@ -194,20 +194,20 @@ void TAmincisseur::Distances(const std::vector<uint8_t>& cellules) {
   for (std::size_t cle = 1; cle < seaux.size(); ++cle) {
     for (std::size_t j = 0; j < seaux[cle].size(); ++j) {
       const int32_t k = seaux[cle][j];
-      if (distance2_[k] != static_cast<int32_t>(cle)) continue;  // reached closer since
-      const int32_t p = pixels_[k];
-      const int32_t x = p % largeur_, y = p / largeur_;
+      if (Distance2_[k] != static_cast<int32_t>(cle)) continue;  // reached closer since
+      const int32_t p = Pixels_[k];
+      const int32_t x = p % Largeur_, y = p / Largeur_;
       for (int i = 0; i < 8; ++i) {
-        const int32_t q = p + voisin_[i];
+        const int32_t q = p + Voisin_[i];
         if (cellules[q] != DansTrait) continue;
-        const int32_t kq = rang_[q];
-        const int64_t dx = x + DxAnneau[i] - sourceX_[k], dy = y + DyAnneau[i] - sourceY_[k];
+        const int32_t kq = Rang_[q];
+        const int64_t dx = x + DxAnneau[i] - SourceX_[k], dy = y + DyAnneau[i] - SourceY_[k];
         const int32_t d2 =
             static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(dx * dx + dy * dy, INT_MAX - 1), cle));
-        if (d2 >= distance2_[kq]) continue;
-        distance2_[kq] = d2;
-        sourceX_[kq] = sourceX_[k];
-        sourceY_[kq] = sourceY_[k];
+        if (d2 >= Distance2_[kq]) continue;
+        Distance2_[kq] = d2;
+        SourceX_[kq] = SourceX_[k];
+        SourceY_[kq] = SourceY_[k];
         if (static_cast<std::size_t>(d2) >= seaux.size()) seaux.resize(static_cast<std::size_t>(d2) + 1);
         seaux[static_cast<std::size_t>(d2)].push_back(kq);
       }
@@ -215,42 +215,42 @@ void TAmincisseur::Distances(const std::vector<uint8_t>& cellules) {
   }
   // Peeling order: shallowest first. A pixel reached again from closer
   // sits in the bucket of its last distance only.
-  ordre_.clear();
+  Ordre_.clear();
   for (std::size_t cle = 1; cle < seaux.size(); ++cle)
     for (const int32_t k : seaux[cle])
-      if (distance2_[k] == static_cast<int32_t>(cle)) ordre_.push_back(k);
+      if (Distance2_[k] == static_cast<int32_t>(cle)) Ordre_.push_back(k);
 }
 
 void TAmincisseur::Pele(std::vector<uint8_t>& cellules) {
-  vu_.assign(pixels_.size(), 0);
-  file_.clear();
+  Examine_.assign(Pixels_.size(), 0);
+  File_.clear();
   std::size_t tete = 0, suivant = 0;
   while (true) {
     int32_t k;
-    if (tete < file_.size())
-      k = file_[tete++];
-    else if (suivant < ordre_.size())
-      k = ordre_[suivant++];
+    if (tete < File_.size())
+      k = File_[tete++];
+    else if (suivant < Ordre_.size())
+      k = Ordre_[suivant++];
     else
       break;
-    const int32_t p = pixels_[k];
+    const int32_t p = Pixels_[k];
     if (cellules[p] != DansTrait) continue;
-    vu_[k] = 1;
+    Examine_[k] = 1;
     unsigned masque = 0;
-    for (int i = 0; i < 8; ++i) masque |= static_cast<unsigned>(cellules[p + voisin_[i]] == DansTrait) << i;
+    for (int i = 0; i < 8; ++i) masque |= static_cast<unsigned>(cellules[p + Voisin_[i]] == DansTrait) << i;
     if (!Simple[masque]) continue;
     // The tip of a line, one neighbour or two side by side (a band two
     // pixels wide ends so), stays when no neighbour lies deeper.
     if (Bout[masque]) {
       bool reste = true;
       for (int i = 0; i < 8; ++i)
-        if ((masque >> i) & 1) reste = reste && distance2_[k] >= distance2_[rang_[p + voisin_[i]]];
+        if ((masque >> i) & 1) reste = reste && Distance2_[k] >= Distance2_[Rang_[p + Voisin_[i]]];
       if (reste) continue;
     }
     cellules[p] = HorsTrait;
     for (int i = 0; i < 8; ++i) {
-      const int32_t q = p + voisin_[i];
-      if (cellules[q] == DansTrait && vu_[rang_[q]]) file_.push_back(rang_[q]);
+      const int32_t q = p + Voisin_[i];
+      if (cellules[q] == DansTrait && Examine_[Rang_[q]]) File_.push_back(Rang_[q]);
     }
   }
 }
@@ -260,11 +260,11 @@ double TAmincisseur::Epaisseur(const std::vector<uint8_t>& cellules, double aire
   // stroke's end: aire = w (longueur + bouts w / 2), solved for w.
   double longueur = 0;
   int bouts = 0;
-  for (const int32_t p : pixels_) {
+  for (const int32_t p : Pixels_) {
     if (cellules[p] != DansTrait) continue;
     int v = 0;
     for (int i = 0; i < 8; ++i)
-      if (cellules[p + voisin_[i]] == DansTrait) longueur += Pas[i], ++v;
+      if (cellules[p + Voisin_[i]] == DansTrait) longueur += Pas[i], ++v;
     bouts += v == 1;
   }
   longueur /= 2;
@@ -276,20 +276,20 @@ double TAmincisseur::Epaisseur(const std::vector<uint8_t>& cellules, double aire
 void TAmincisseur::RetireEperons(std::vector<uint8_t>& cellules, double epaisseur) {
   auto voisins = [&](int32_t p) {
     int v = 0;
-    for (int i = 0; i < 8; ++i) v += cellules[p + voisin_[i]] == DansTrait;
+    for (int i = 0; i < 8; ++i) v += cellules[p + Voisin_[i]] == DansTrait;
     return v;
   };
-  retires_.clear();
-  for (const int32_t bout : pixels_) {
+  Retires_.clear();
+  for (const int32_t bout : Pixels_) {
     if (cellules[bout] != DansTrait || voisins(bout) != 1) continue;
-    chemin_.assign(1, bout);
+    Chemin_.assign(1, bout);
     double longueur = 0;
     int32_t prec = -1, p = bout;
     while (true) {
       int32_t suivant = -1;
       int iSuivant = 0;
       for (int i = 0; i < 8; ++i) {
-        const int32_t q = p + voisin_[i];
+        const int32_t q = p + Voisin_[i];
         if (cellules[q] == DansTrait && q != prec) {
           suivant = q;
           iSuivant = i;
@@ -302,83 +302,83 @@ void TAmincisseur::RetireEperons(std::vector<uint8_t>& cellules, double epaisseu
       if (longueur >= epaisseur) break;
       const int v = voisins(p);
       if (v >= 3) {  // a junction: what led here is a spur
-        retires_.insert(retires_.end(), chemin_.begin(), chemin_.end());
+        Retires_.insert(Retires_.end(), Chemin_.begin(), Chemin_.end());
         break;
       }
       if (v != 2) break;
-      chemin_.push_back(p);
+      Chemin_.push_back(p);
     }
   }
   // All at once: the two spurs of a square end go together.
-  for (const int32_t p : retires_) cellules[p] = HorsTrait;
+  for (const int32_t p : Retires_) cellules[p] = HorsTrait;
   // Where one of them was gone already, the line's end bends into a corner
   // of the square end, climbing from the shallow corner to the line's
   // depth: the climb goes too.
-  const std::size_t eperons = retires_.size();
-  for (const int32_t bout : pixels_) {
+  const std::size_t eperons = Retires_.size();
+  for (const int32_t bout : Pixels_) {
     if (cellules[bout] != DansTrait || voisins(bout) != 1) continue;
-    chemin_.assign(1, bout);
-    double profondeur = std::sqrt(static_cast<double>(distance2_[rang_[bout]]));
-    for (int32_t prec = -1, p = bout; static_cast<double>(chemin_.size()) < epaisseur;) {
+    Chemin_.assign(1, bout);
+    double profondeur = std::sqrt(static_cast<double>(Distance2_[Rang_[bout]]));
+    for (int32_t prec = -1, p = bout; static_cast<double>(Chemin_.size()) < epaisseur;) {
       int32_t suivant = -1;
       for (int i = 0; i < 8 && suivant < 0; ++i)
-        if (cellules[p + voisin_[i]] == DansTrait && p + voisin_[i] != prec) suivant = p + voisin_[i];
+        if (cellules[p + Voisin_[i]] == DansTrait && p + Voisin_[i] != prec) suivant = p + Voisin_[i];
       if (suivant < 0 || voisins(suivant) != 2) break;
       prec = p;
       p = suivant;
-      chemin_.push_back(p);
-      profondeur = std::max(profondeur, std::sqrt(static_cast<double>(distance2_[rang_[p]])));
+      Chemin_.push_back(p);
+      profondeur = std::max(profondeur, std::sqrt(static_cast<double>(Distance2_[Rang_[p]])));
     }
-    for (const int32_t p : chemin_) {
-      if (std::sqrt(static_cast<double>(distance2_[rang_[p]])) >= profondeur - 0.75) break;
-      retires_.push_back(p);
+    for (const int32_t p : Chemin_) {
+      if (std::sqrt(static_cast<double>(Distance2_[Rang_[p]])) >= profondeur - 0.75) break;
+      Retires_.push_back(p);
     }
   }
-  for (std::size_t i = eperons; i < retires_.size(); ++i) cellules[retires_[i]] = HorsTrait;
+  for (std::size_t i = eperons; i < Retires_.size(); ++i) cellules[Retires_[i]] = HorsTrait;
 }
 
 void TAmincisseur::NettoieCoins(std::vector<uint8_t>& cellules) {
   // The junctions the spurs leave may now be corners, and so may the tips two
   // pixels wide that the peeling kept: every simple pixel but an end goes.
-  file_.clear();
-  for (std::size_t k = 0; k < pixels_.size(); ++k)
-    if (cellules[pixels_[k]] == DansTrait) file_.push_back(static_cast<int32_t>(k));
-  for (std::size_t tete = 0; tete < file_.size(); ++tete) {
-    const int32_t k = file_[tete];
-    const int32_t p = pixels_[k];
+  File_.clear();
+  for (std::size_t k = 0; k < Pixels_.size(); ++k)
+    if (cellules[Pixels_[k]] == DansTrait) File_.push_back(static_cast<int32_t>(k));
+  for (std::size_t tete = 0; tete < File_.size(); ++tete) {
+    const int32_t k = File_[tete];
+    const int32_t p = Pixels_[k];
     if (cellules[p] != DansTrait) continue;
     unsigned masque = 0;
-    for (int i = 0; i < 8; ++i) masque |= static_cast<unsigned>(cellules[p + voisin_[i]] == DansTrait) << i;
+    for (int i = 0; i < 8; ++i) masque |= static_cast<unsigned>(cellules[p + Voisin_[i]] == DansTrait) << i;
     if (!Simple[masque] || std::popcount(masque) == 1) continue;
-    if (std::find(gardes_.begin(), gardes_.end(), p) != gardes_.end()) continue;
+    if (std::find(Gardes_.begin(), Gardes_.end(), p) != Gardes_.end()) continue;
     cellules[p] = HorsTrait;
     for (int i = 0; i < 8; ++i)
-      if (cellules[p + voisin_[i]] == DansTrait) file_.push_back(rang_[p + voisin_[i]]);
+      if (cellules[p + Voisin_[i]] == DansTrait) File_.push_back(Rang_[p + Voisin_[i]]);
   }
 }
 
 void TAmincisseur::FusionneCroisements(std::vector<uint8_t>& cellules, double epaisseur) {
   auto degre = [&](int32_t p) {
     int v = 0;
-    for (int i = 0; i < 8; ++i) v += cellules[p + voisin_[i]] == DansTrait;
+    for (int i = 0; i < 8; ++i) v += cellules[p + Voisin_[i]] == DansTrait;
     return v;
   };
   // Junctions: the 8-connected groups of centreline pixels with three
   // neighbours or more.
-  const std::size_t n = pixels_.size();
-  groupe_.assign(n, -1);
+  const std::size_t n = Pixels_.size();
+  Groupe_.assign(n, -1);
   std::vector<std::vector<int32_t>> jonctions;
   for (std::size_t k = 0; k < n; ++k) {
-    const int32_t p0 = pixels_[k];
-    if (cellules[p0] != DansTrait || groupe_[k] >= 0 || degre(p0) < 3) continue;
+    const int32_t p0 = Pixels_[k];
+    if (cellules[p0] != DansTrait || Groupe_[k] >= 0 || degre(p0) < 3) continue;
     const auto g = static_cast<int32_t>(jonctions.size());
     jonctions.push_back({p0});
-    groupe_[k] = g;
+    Groupe_[k] = g;
     for (std::size_t j = 0; j < jonctions[g].size(); ++j)
       for (int i = 0; i < 8; ++i) {
-        const int32_t q = jonctions[g][j] + voisin_[i];
-        if (cellules[q] != DansTrait || groupe_[rang_[q]] >= 0 || degre(q) < 3) continue;
-        groupe_[rang_[q]] = g;
+        const int32_t q = jonctions[g][j] + Voisin_[i];
+        if (cellules[q] != DansTrait || Groupe_[Rang_[q]] >= 0 || degre(q) < 3) continue;
+        Groupe_[Rang_[q]] = g;
         jonctions[g].push_back(q);
       }
   }
@@ -395,8 +395,8 @@ void TAmincisseur::FusionneCroisements(std::vector<uint8_t>& cellules, double ep
     std::vector<TBras> r;
     for (const int32_t p : jonctions[g])
       for (int i = 0; i < 8; ++i) {
-        const int32_t q = p + voisin_[i];
-        if (cellules[q] != DansTrait || groupe_[rang_[q]] >= 0) continue;
+        const int32_t q = p + Voisin_[i];
+        if (cellules[q] != DansTrait || Groupe_[Rang_[q]] >= 0) continue;
         bool deja = false;
         for (const TBras& b : r) deja = deja || b.Chemin.front() == q;
         if (deja) continue;
@@ -406,12 +406,12 @@ void TAmincisseur::FusionneCroisements(std::vector<uint8_t>& cellules, double ep
         while (static_cast<int32_t>(b.Chemin.size()) < pont && degre(c) == 2) {
           int32_t suivant = -1;
           for (int d = 0; d < 8 && suivant < 0; ++d) {
-            const int32_t s = c + voisin_[d];
-            if (cellules[s] == DansTrait && s != prec && groupe_[rang_[s]] != g) suivant = s;
+            const int32_t s = c + Voisin_[d];
+            if (cellules[s] == DansTrait && s != prec && Groupe_[Rang_[s]] != g) suivant = s;
           }
           if (suivant < 0) break;
-          if (groupe_[rang_[suivant]] >= 0) {
-            b.Arrivee = groupe_[rang_[suivant]];
+          if (Groupe_[Rang_[suivant]] >= 0) {
+            b.Arrivee = Groupe_[Rang_[suivant]];
             break;
           }
           prec = c;
@@ -422,7 +422,7 @@ void TAmincisseur::FusionneCroisements(std::vector<uint8_t>& cellules, double ep
       }
     return r;
   };
-  auto xy = [&](int32_t p) { return std::array<double, 2>{double(p % largeur_), double(p / largeur_)}; };
+  auto xy = [&](int32_t p) { return std::array<double, 2>{double(p % Largeur_), double(p / Largeur_)}; };
   // The direction an arm leaves in, over its first portee pixels.
   auto direction = [&](const TBras& b, int32_t depart) {
     const int32_t fin =
@@ -474,7 +474,7 @@ void TAmincisseur::FusionneCroisements(std::vector<uint8_t>& cellules, double ep
       const int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
       int32_t e = dx + dy, x = x0, y = y0;
       while (true) {
-        if (!f(y * largeur_ + x, x, y)) return false;
+        if (!f(y * Largeur_ + x, x, y)) return false;
         if (x == x1 && y == y1) return true;
         const int32_t e2x = 2 * e;
         if (e2x >= dy) e += dy, x += sx;
@@ -485,8 +485,8 @@ void TAmincisseur::FusionneCroisements(std::vector<uint8_t>& cellules, double ep
     for (const TBras* b : quatre) departs.push_back(b->Chemin[std::min(coupe, b->Chemin.size() - 1)]);
     for (const int32_t d : departs)
       if (!ligne(d, [&](int32_t q, int32_t, int32_t) {
-            const auto r = static_cast<std::size_t>(rang_[q]);
-            return cellules[q] != HorsImage && r < pixels_.size() && pixels_[r] == q;
+            const auto r = static_cast<std::size_t>(Rang_[q]);
+            return cellules[q] != HorsImage && r < Pixels_.size() && Pixels_[r] == q;
           }))
         return false;
     for (const TBras* b : quatre) {
@@ -501,7 +501,7 @@ void TAmincisseur::FusionneCroisements(std::vector<uint8_t>& cellules, double ep
         cellules[q] = DansTrait;
         // The crossing's own square stays whole: peeled to a corner, it
         // would split again into two forks.
-        if (garde && std::abs(x - x1) <= 1 && std::abs(y - y1) <= 1) gardes_.push_back(q);
+        if (garde && std::abs(x - x1) <= 1 && std::abs(y - y1) <= 1) Gardes_.push_back(q);
         return true;
       });
     return true;

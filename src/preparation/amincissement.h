@@ -57,7 +57,7 @@ class TAmincisseur {
 
   // Of the last call: the indexes of the cells that were in the stroke or
   // filled into it, of which the DansTrait ones are the centreline.
-  const std::vector<int32_t>& Cellules() const { return pixels_; }
+  const std::vector<int32_t>& Cellules() const { return Pixels_; }
 
  private:
   void BoucheTrous(std::vector<uint8_t>& cellules);
@@ -68,16 +68,16 @@ class TAmincisseur {
   void NettoieCoins(std::vector<uint8_t>& cellules);
   void FusionneCroisements(std::vector<uint8_t>& cellules, double epaisseur);
 
-  int32_t largeur_ = 0;
-  int32_t voisin_[8] = {};                  // index offsets of the eight neighbours, ring order from the east
-  std::vector<int32_t> pixels_;             // the stroke's cells
-  std::vector<int32_t> rang_;               // cell -> its place in pixels_, for stroke cells only
-  std::vector<int32_t> distance2_;          // per stroke pixel
-  std::vector<int32_t> sourceX_, sourceY_;  // nearest cell outside the stroke
-  std::vector<uint8_t> vu_;                 // peeling: examined once already
-  std::vector<int32_t> ordre_, file_, retires_, chemin_;
-  std::vector<int32_t> gardes_;  // the merged crossings' squares, which the corners' cleaning keeps
-  std::vector<int32_t> groupe_;  // per stroke pixel: its junction's number, -1 for none
+  int32_t Largeur_ = 0;
+  int32_t Voisin_[8] = {};                  // index offsets of the eight neighbours, ring order from the east
+  std::vector<int32_t> Pixels_;             // the stroke's cells
+  std::vector<int32_t> Rang_;               // cell -> its place in Pixels_, for stroke cells only
+  std::vector<int32_t> Distance2_;          // per stroke pixel
+  std::vector<int32_t> SourceX_, SourceY_;  // nearest cell outside the stroke
+  std::vector<uint8_t> Examine_;            // peeling: examined once already
+  std::vector<int32_t> Ordre_, File_, Retires_, Chemin_;
+  std::vector<int32_t> Gardes_;  // the merged crossings' squares, which the corners' cleaning keeps
+  std::vector<int32_t> Groupe_;  // per stroke pixel: its junction's number, -1 for none
 };
 
 }  // namespace traject

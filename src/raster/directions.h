@@ -2,6 +2,21 @@
 #pragma once
 // Direction codes, counter-clockwise from north with y growing downwards,
 // and the one-pixel move.
+//
+// The 3 x 3 square is numbered five ways, each for a reason: the direction
+// code d is the program's own; a neighbourhood mask (TMasque) gives d bit
+// d - 1, so that a rule is a byte; TCellule is the flat index the panel and
+// TMire use, the west column first; a TVoisinage is the nine pixels in
+// reading order, as three rows of bytes are read; the preparation's ring
+// (preparation/anneau.h) goes round from the east, so that sides are even.
+//
+//   direction d   TMasque bit   TCellule   TVoisinage bit   anneau
+//    2  1  8       1  0  7      0  3  6      0  1  2       3  2  1
+//    3  .  7       2  .  6      1  4  7      3  4  5       4  .  0
+//    4  5  6       3  4  5      2  5  8      6  7  8       5  6  7
+//
+// tests/raster/geometrie_test.cpp holds this diagram against the tables,
+// anneau.h its own column.
 #include <cstdint>
 #include <string_view>
 

@@ -4,6 +4,7 @@
 // (presence and colours) and the emptiness tests beyond a neighbour.
 // Everything outside the picture reads as empty; callers never check bounds.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -13,7 +14,8 @@
 
 namespace traject {
 
-// Flat cell index (dx + 1) * 3 + (dy + 1): the west column first.
+// Flat cell index (dx + 1) * 3 + (dy + 1): the west column first (the
+// numberings side by side: directions.h).
 enum TCellule : uint8_t { cNO = 0, cO = 1, cSO = 2, cN = 3, cMi = 4, cS = 5, cNE = 6, cE = 7, cSE = 8 };
 
 // Cell reached by a move in direction d (1..8).
@@ -31,6 +33,7 @@ struct TMireCouleurs {
 // Set of marked neighbours: bit d-1 for direction code d.
 using TMasque = uint8_t;
 constexpr TMasque Bit(TDirection d) { return static_cast<TMasque>(1u << (d - 1)); }
+constexpr int NombreDeVoisins(TMasque m) { return std::popcount(m); }
 
 inline TMasque Masque(const TMire& m) {
   TMasque r = 0;
@@ -126,7 +129,7 @@ class TLecteurMire {
  public:
   TLecteurMire(const TVueImage& Bmp, TCouleur CouleurTraj)
       : Octets_(Bmp.Octets),
-        Pas_(Bmp.OctetsParLigne),
+        OctetsParLigne_(Bmp.OctetsParLigne),
         Largeur_(Bmp.Largeur),
         Hauteur_(Bmp.Hauteur),
         Couleur_(CouleurTraj) {
@@ -147,12 +150,12 @@ class TLecteurMire {
     if (static_cast<uint32_t>(x - 1) < LargeurInterieure_ &&
         static_cast<uint32_t>(y - 1) < HauteurInterieure_) {
       // Inside: the nine pixels lie in three runs of nine bytes.
-      const uint8_t* haut = Octets_ + Pas_ * (y - 1) + 3 * static_cast<std::ptrdiff_t>(x - 1);
+      const uint8_t* haut = Octets_ + OctetsParLigne_ * (y - 1) + 3 * static_cast<std::ptrdiff_t>(x - 1);
       return detail::TroisPixels(haut, Motif_, Rouge_) |
-             (detail::TroisPixels(haut + Pas_, Motif_, Rouge_) << 3) |
-             (detail::TroisPixels(haut + 2 * Pas_, Motif_, Rouge_) << 6);
+             (detail::TroisPixels(haut + OctetsParLigne_, Motif_, Rouge_) << 3) |
+             (detail::TroisPixels(haut + 2 * OctetsParLigne_, Motif_, Rouge_) << 6);
     }
-    return LitVoisinageBord({Octets_, Largeur_, Hauteur_, Pas_}, x, y, Couleur_);
+    return LitVoisinageBord({Octets_, Largeur_, Hauteur_, OctetsParLigne_}, x, y, Couleur_);
   }
 
   // The square at (x, y) after one move in direction d from the square v:
@@ -163,8 +166,8 @@ class TLecteurMire {
         static_cast<uint32_t>(y - 1) < HauteurInterieure_) {
       // Cell (a, b) of the new square was cell (a + dx, b + dy) of the old:
       // bit 3 * dy + dx higher. Masks keep the cells both squares hold.
-      const uint8_t* c = Octets_ + Pas_ * y + 3 * static_cast<std::ptrdiff_t>(x);
-      const uint8_t *haut = c - Pas_, *bas = c + Pas_;
+      const uint8_t* c = Octets_ + OctetsParLigne_ * y + 3 * static_cast<std::ptrdiff_t>(x);
+      const uint8_t *haut = c - OctetsParLigne_, *bas = c + OctetsParLigne_;
       switch (d) {
         case Nord: return ((v << 3) & 0x1F8u) | Rangee(haut);
         case Sud: return (v >> 3) | (Rangee(bas) << 6);
@@ -177,7 +180,7 @@ class TLecteurMire {
         default: return Lit(x, y);
       }
     }
-    return LitVoisinageBord({Octets_, Largeur_, Hauteur_, Pas_}, x, y, Couleur_);
+    return LitVoisinageBord({Octets_, Largeur_, Hauteur_, OctetsParLigne_}, x, y, Couleur_);
   }
 
  private:
@@ -191,7 +194,7 @@ class TLecteurMire {
   // The view's fields, copied: a lecteur may outlive the view it was made
   // from, and its address never escapes, so they stay in registers.
   const uint8_t* Octets_;
-  std::ptrdiff_t Pas_;
+  std::ptrdiff_t OctetsParLigne_;
   int32_t Largeur_, Hauteur_;
   uint32_t LargeurInterieure_ = 0, HauteurInterieure_ = 0;
   uint64_t Motif_;

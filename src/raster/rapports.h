@@ -26,6 +26,9 @@ class TRapports {
   virtual void Etiquette(TEtiquette e, std::string_view texte) = 0;
 };
 
+// The information line of a run that has nothing to tell.
+inline constexpr std::string_view InfoVide = "*";
+
 inline void MessageTest(TRapports& r, std::string_view texte) {
   if (r.ModeTest()) r.MontreMessage(texte);
 }

@@ -16,7 +16,7 @@ class TRapportsEnregistres : public TRapports {
  public:
   bool Test = false;
   std::vector<std::string> Messages;
-  std::string TexteInfo = "*";
+  std::string TexteInfo{InfoVide};
   std::vector<std::string> Infos;  // every Info text in order
   bool MirePositionnee = false;
   int32_t xMire = 0, yMire = 0;
@@ -40,7 +40,7 @@ class TRapportsEnregistres : public TRapports {
   // OteEtiquettesVides drops those the run did not write.
   void Recommence() {
     Messages.clear();
-    TexteInfo = "*";
+    TexteInfo = InfoVide;
     Infos.clear();
     MirePositionnee = false;
     xMire = yMire = 0;

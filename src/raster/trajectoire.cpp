@@ -16,21 +16,21 @@ void TListing::Efface() {
 }
 
 void TListing::Ajoute(std::string_view ligne) {
-  Blocs_.push_back({NbLignes_, static_cast<int32_t>(Textes_.size()), 0, 1, TGenre::Texte});
+  Blocs_.push_back({NbLignes_, static_cast<int32_t>(Textes_.size()), 0, 1, TContenuBloc::Texte});
   Textes_.emplace_back(ligne);
   ++NbLignes_;
 }
 
 void TListing::AjoutePoint(int32_t numero, int32_t x, int32_t y) {
-  if (Blocs_.empty() || Blocs_.back().Genre != TGenre::Propres)
-    Blocs_.push_back({NbLignes_, static_cast<int32_t>(Propres_.size()), 0, 0, TGenre::Propres});
+  if (Blocs_.empty() || Blocs_.back().Contenu != TContenuBloc::Propres)
+    Blocs_.push_back({NbLignes_, static_cast<int32_t>(Propres_.size()), 0, 0, TContenuBloc::Propres});
   ++Blocs_.back().Nombre;
   Propres_.push_back({numero, x, y});
   ++NbLignes_;
 }
 
 void TListing::NouvelleSuite(int32_t premier, int32_t numero, int32_t nombre) {
-  Blocs_.push_back({NbLignes_, premier, numero, nombre, TGenre::Suite});
+  Blocs_.push_back({NbLignes_, premier, numero, nombre, TContenuBloc::Suite});
   NbLignes_ += static_cast<std::size_t>(nombre);
   FinSource_ = std::max(FinSource_, static_cast<std::size_t>(premier) + static_cast<std::size_t>(nombre));
 }
@@ -38,11 +38,11 @@ void TListing::NouvelleSuite(int32_t premier, int32_t numero, int32_t nombre) {
 // Rare: a caller went back over listed entries, or cut Traj short.
 void TListing::Detache() {
   for (TBloc& b : Blocs_) {
-    if (b.Genre != TGenre::Suite) continue;
+    if (b.Contenu != TContenuBloc::Suite) continue;
     const auto debut = static_cast<int32_t>(Propres_.size());
     for (int32_t k = 0; k < b.Nombre; ++k) Propres_.push_back(PointDe(b, k));
     b.Debut = debut;
-    b.Genre = TGenre::Propres;
+    b.Contenu = TContenuBloc::Propres;
   }
   FinSource_ = 0;
 }
@@ -55,7 +55,7 @@ const TListing::TBloc& TListing::BlocDe(std::size_t i) const {
 }
 
 TListing::TPointListe TListing::PointDe(const TBloc& b, int32_t k) const {
-  if (b.Genre == TGenre::Propres) return Propres_[static_cast<std::size_t>(b.Debut + k)];
+  if (b.Contenu == TContenuBloc::Propres) return Propres_[static_cast<std::size_t>(b.Debut + k)];
   const TPoint& p = (*Source_)[static_cast<std::size_t>(b.Debut) + static_cast<std::size_t>(k)];
   return {b.Numero + k, p.x, p.y};
 }
@@ -71,7 +71,7 @@ char* TListing::EcritLignePoint(char* p, int32_t numero, int32_t x, int32_t y) {
 }
 
 void TListing::Ecrit(const TBloc& b, int32_t k, std::string& sortie) const {
-  if (b.Genre == TGenre::Texte) {
+  if (b.Contenu == TContenuBloc::Texte) {
     sortie += Textes_[static_cast<std::size_t>(b.Debut)];
     return;
   }
@@ -82,7 +82,7 @@ void TListing::Ecrit(const TBloc& b, int32_t k, std::string& sortie) const {
 
 char* TListing::EcritSiPointAilleurs(std::size_t i, char* p) const {
   const TBloc& b = BlocDe(i);
-  if (b.Genre == TGenre::Texte) return nullptr;
+  if (b.Contenu == TContenuBloc::Texte) return nullptr;
   const TPointListe l = PointDe(b, static_cast<int32_t>(i - b.Ligne));
   return EcritLignePoint(p, l.Numero, l.x, l.y);
 }
@@ -106,7 +106,7 @@ std::string TListing::TexteWindows1252() const {
   std::string r;
   r.reserve(NbLignes_ * 24);
   for (const TBloc& b : Blocs_) {
-    if (b.Genre == TGenre::Texte) {
+    if (b.Contenu == TContenuBloc::Texte) {
       r += VersWindows1252(Textes_[static_cast<std::size_t>(b.Debut)]);
       r += "\r\n";
       continue;

@@ -8,15 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "raster/geometrie.h"
 #include "raster/memoire.h"
 
 namespace traject {
-
-struct TPoint {
-  int32_t x = 0;
-  int32_t y = 0;
-  friend bool operator==(const TPoint&, const TPoint&) = default;
-};
 
 // Its size is its length: only the first NbPoints entries mean anything.
 using TTraj = std::vector<TPoint>;
@@ -43,7 +38,7 @@ class TListing {
   void AjouteSuite(int32_t premier, int32_t numero, int32_t nombre) {
     if (!Blocs_.empty()) {
       TBloc& b = Blocs_.back();
-      if (b.Genre == TGenre::Suite && int64_t{b.Debut} + b.Nombre == premier &&
+      if (b.Contenu == TContenuBloc::Suite && int64_t{b.Debut} + b.Nombre == premier &&
           int64_t{b.Numero} + b.Nombre == numero) {
         b.Nombre += nombre;
         NbLignes_ += static_cast<std::size_t>(nombre);
@@ -74,7 +69,7 @@ class TListing {
   // going in order spends nearly all its time.
   char* EcritSiPoint(std::size_t i, char* p) const {
     const TBloc& b = Blocs_.back();
-    if (i >= b.Ligne && b.Genre == TGenre::Suite) {
+    if (i >= b.Ligne && b.Contenu == TContenuBloc::Suite) {
       const auto k = static_cast<int32_t>(i - b.Ligne);
       const TPoint& q = (*Source_)[static_cast<std::size_t>(b.Debut) + static_cast<std::size_t>(k)];
       return EcritLignePoint(p, b.Numero + k, q.x, q.y);
@@ -89,16 +84,16 @@ class TListing {
   void Parcourt(FTexte&& texte, FPoints&& points) const {
     for (const TBloc& b : Blocs_) {
       const auto debut = static_cast<std::size_t>(b.Debut);
-      switch (b.Genre) {
-        case TGenre::Texte: texte(std::string_view(Textes_[debut])); break;
-        case TGenre::Propres:
+      switch (b.Contenu) {
+        case TContenuBloc::Texte: texte(std::string_view(Textes_[debut])); break;
+        case TContenuBloc::Propres:
           for (int32_t k = 0; k < b.Nombre; ++k) {
             const TPointListe& l = Propres_[debut + static_cast<std::size_t>(k)];
             const TPoint q{l.x, l.y};
             points(l.Numero, &q, 1);
           }
           break;
-        case TGenre::Suite: points(b.Numero, Source_->data() + debut, b.Nombre); break;
+        case TContenuBloc::Suite: points(b.Numero, Source_->data() + debut, b.Nombre); break;
       }
     }
   }
@@ -107,7 +102,7 @@ class TListing {
   void Relie(const TTraj& source) { Source_ = &source; }
 
  private:
-  enum class TGenre : uint8_t { Texte, Propres, Suite };
+  enum class TContenuBloc : uint8_t { Texte, Propres, Suite };
   // Consecutive lines of one kind: a text of Textes_, points of Propres_,
   // or points of the bound list.
   struct TBloc {
@@ -115,7 +110,7 @@ class TListing {
     int32_t Debut;      // in Textes_, Propres_ or the bound list
     int32_t Numero;     // of its first point (Suite)
     int32_t Nombre;
-    TGenre Genre;
+    TContenuBloc Contenu;
   };
   struct TPointListe {
     int32_t Numero, x, y;

@@ -78,7 +78,8 @@ constexpr TIndex Index4 = ConstruitIndex4();
 // without them.
 static_assert([] {
   for (int m = 0; m < 256; ++m)
-    if (NbCellules(static_cast<TMasque>(m)) == 3 && Index4.Genres[m] != TGenre::Rangees) return false;
+    if (NombreDeVoisins(static_cast<TMasque>(m)) == 3 && Index4.Formes[m] != TFormeRegle::Rangees)
+      return false;
   return true;
 }());
 

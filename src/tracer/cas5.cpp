@@ -35,7 +35,8 @@ static_assert([] {
   std::array<int, 256> sans{};
   for (TMasque m : SansRegle5) ++sans[m];
   for (int m = 0; m < 256; ++m)
-    if (sans[m] + (Index5.Genres[m] != TGenre::Aucun) != (NbCellules(static_cast<TMasque>(m)) == 4 ? 1 : 0))
+    if (sans[m] + (Index5.Formes[m] != TFormeRegle::Aucun) !=
+        (NombreDeVoisins(static_cast<TMasque>(m)) == 4 ? 1 : 0))
       return false;
   return true;
 }());

@@ -64,8 +64,7 @@ inline constexpr auto Suite = ConstruitSuite();
 // its row.
 static_assert([] {
   for (int m = 0; m < 256; ++m)
-    if ((regles::NbCellules(static_cast<TMasque>(m)) == 2) != (Suite[m][Station] != regles::Garde))
-      return false;
+    if ((NombreDeVoisins(static_cast<TMasque>(m)) == 2) != (Suite[m][Station] != regles::Garde)) return false;
   return true;
 }());
 

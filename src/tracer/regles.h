@@ -24,12 +24,6 @@ constexpr TMasque Cel(T... cellules) {
   return static_cast<TMasque>((Bit(cellules) | ...));
 }
 
-constexpr int NbCellules(TMasque m) {
-  int n = 0;
-  for (; m != 0; m = static_cast<TMasque>(m & (m - 1))) ++n;
-  return n;
-}
-
 // An entry: a direction 1..8 sets DirSuiv; the others keep it.
 using TEntree = uint8_t;
 inline constexpr TEntree Garde = 9;       // keep, silently
@@ -151,11 +145,11 @@ struct TRegle {
 // index is built: there a pointer into an inline table cannot always be
 // compared with null (not under -fno-delete-null-pointer-checks, which the
 // sanitizers imply).
-enum class TGenre : uint8_t { Aucun, Rangees, Ante, Pointe };
+enum class TFormeRegle : uint8_t { Aucun, Rangees, Ante, Pointe };
 
 struct TIndex {
   std::array<TRegle, 256> Regles{};
-  std::array<TGenre, 256> Genres{};
+  std::array<TFormeRegle, 256> Formes{};
   constexpr const TRegle& operator[](std::size_t m) const { return Regles[m]; }
 };
 
@@ -163,10 +157,10 @@ struct TIndex {
 // twice, a set of branches without a last Sinon, an entry that is neither a
 // direction nor Garde, Msg or Arret, or a Msg on a row without a message
 // does not compile.
-consteval TRegle& Place(TIndex& index, TMasque m, int nbCellules, TGenre genre) {
-  if (NbCellules(m) != nbCellules) throw "set of the wrong size";
-  if (index.Genres[m] != TGenre::Aucun) throw "set named twice";
-  index.Genres[m] = genre;
+consteval TRegle& Place(TIndex& index, TMasque m, int nbCellules, TFormeRegle forme) {
+  if (NombreDeVoisins(m) != nbCellules) throw "set of the wrong size";
+  if (index.Formes[m] != TFormeRegle::Aucun) throw "set named twice";
+  index.Formes[m] = forme;
   return index.Regles[m];
 }
 
@@ -188,7 +182,7 @@ consteval void IndexeRangees(TIndex& index, const TTable& t, int nbCellules) {
     while (j + 1 < n && t[j + 1].Cellules == 0) ++j;
     const TCondition& k = t[j].Condition;
     if (k.Sonde || k.Vide != Station) throw "set without a last Sinon branch";
-    Place(index, t[i].Cellules, nbCellules, TGenre::Rangees).Rangees = &t[i];
+    Place(index, t[i].Cellules, nbCellules, TFormeRegle::Rangees).Rangees = &t[i];
   }
 }
 
@@ -196,19 +190,19 @@ template <std::size_t n>
 consteval void Indexe(TIndex& index, const TRegleAnte (&t)[n], int nbCellules) {
   for (const TRegleAnte& r : t) {
     VerifieEntrees(r.ParAnte, r.Message);
-    Place(index, r.Cellules, nbCellules, TGenre::Ante).Ante = &r;
+    Place(index, r.Cellules, nbCellules, TFormeRegle::Ante).Ante = &r;
   }
 }
 
 template <std::size_t n>
 consteval void Indexe(TIndex& index, const TReglePointe (&t)[n], int nbCellules) {
-  for (const TReglePointe& p : t) Place(index, p.Cellules, nbCellules, TGenre::Pointe).Pointe = &p;
+  for (const TReglePointe& p : t) Place(index, p.Cellules, nbCellules, TFormeRegle::Pointe).Pointe = &p;
 }
 
 // The number of sets an index gives a rule.
 consteval int NbRegles(const TIndex& index) {
   int n = 0;
-  for (TGenre g : index.Genres) n += g != TGenre::Aucun;
+  for (TFormeRegle g : index.Formes) n += g != TFormeRegle::Aucun;
   return n;
 }
 

@@ -336,7 +336,7 @@ class TestNumerisation : public QObject {
     QTest::mouseClick(v.btnChargerBMP, Qt::LeftButton);
     QCOMPARE(titre, QStringLiteral(" Sélectionner fichier trajectoire"));
     QCOMPARE(dossier, QDir::current().canonicalPath());  // not the program's folder
-    QCOMPARE(filtres, QStringList({QStringLiteral("images (*.bmp *.png *.jpg *.jpeg *.pbm *.pgm *.ppm)"),
+    QCOMPARE(filtres, QStringList({QStringLiteral("images (*.bmp *.png *.pbm *.pgm *.ppm *.jpg *.jpeg)"),
                                    QStringLiteral("fichiers (*.bmp)"), QStringLiteral("tous (*.*)")}));
     QCOMPARE(suffixe, QStringLiteral("bmp"));
     QCOMPARE(v.Image1->Image(), image);

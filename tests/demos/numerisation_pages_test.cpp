@@ -14,6 +14,7 @@
 #include "imageio/vue_image.h"
 #include "numerisation/numerise.h"
 #include "outils.h"
+#include "raster/geometrie.h"
 #include "raster/pixels.h"
 #include "raster/rapports_enregistres.h"
 
@@ -71,9 +72,7 @@ TResultatFigure Numerise(const QImage& page, const TEnsemble& figure, QPoint cli
     // Each point is the same as or a neighbour of the one before, except
     // after a one-pixel spur, which is recorded between the junction and
     // the next pixel: that one is then a neighbour of the junction.
-    const auto voisin = [&](std::size_t j) {
-      return std::abs(p.x - res.Points[j].x) <= 1 && std::abs(p.y - res.Points[j].y) <= 1;
-    };
+    const auto voisin = [&](std::size_t j) { return p == res.Points[j] || SontVoisins8(p, res.Points[j]); };
     if (i > 0 && !voisin(i - 1) && !(i > 1 && voisin(i - 2))) {
       if (res.Ruptures++ == 0)
         res.Detail += " first break after (" + std::to_string(res.Points[i - 1].x) + ", " +

@@ -21,6 +21,7 @@
 #include "imageio/controle_format.h"
 #include "imageio/fichier_image.h"
 #include "imageio/fichiers_generes.h"
+#include "imageio/formats.h"
 
 // GCC 12 warns about the members that designated initializers leave to
 // their defaults, which is the point of them here.
@@ -85,14 +86,8 @@ bool DecodeQt(const QByteArray& o, QImage& image) {
 
 bool Admis(const QByteArray& o) {
   std::string raison;
-  switch (DetecteFormat(Vue(o))) {
-    case TFormatImage::Bmp: return ControleBmp(Vue(o), LimitePixels, raison);
-    case TFormatImage::Png: return ControlePng(Vue(o), LimitePixels, raison);
-    case TFormatImage::Pnm: return ControlePnm(Vue(o), LimitePixels, raison);
-    case TFormatImage::Jpeg: return ControleJpeg(Vue(o), LimitePixels, raison);
-    case TFormatImage::Inconnu: return false;
-  }
-  return false;
+  const TFormatLu* format = FormatDe(Vue(o));
+  return format && format->Controle(Vue(o), LimitePixels, raison);
 }
 
 // The first pixel that differs, or an empty string.

@@ -19,13 +19,12 @@
 #include "demos/pages.h"
 #include "imageio/vue_image.h"
 #include "numerisation/numerise.h"
+#include "raster/geometrie.h"
 #include "raster/pixels.h"
 #include "raster/rapports_enregistres.h"
 
 namespace traject::test {
 namespace {
-
-bool Voisins(TPoint a, TPoint b) { return a != b && std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
 
 // What a run leaves for its user: compared whole between two runs.
 struct TRun {
@@ -112,7 +111,7 @@ TEST(NumeriseEtendu, AThickStrokeOnWhiteGivesItsCentreline) {
     const TPoint p = r.Points[i];
     ASSERT_EQ(image.Pixel(p.x, p.y), CouleurAscii('R')) << "point " << i;
     if (i > 0) {
-      ASSERT_TRUE(Voisins(r.Points[i - 1], p)) << "point " << i;
+      ASSERT_TRUE(SontVoisins8(r.Points[i - 1], p)) << "point " << i;
     }
   }
   // The horizontal arm's centreline is row 10, the vertical one's column 48.
@@ -294,7 +293,7 @@ TEST(NumeriseEtendu, FuzzedPicturesKeepThePointsOnTheStroke) {
     for (std::size_t k = 0; k < r.Points.size(); ++k) {
       EXPECT_TRUE(trait.count({r.Points[k].x, r.Points[k].y})) << r.Points[k].x << ", " << r.Points[k].y;
       if (k > 0) {
-        EXPECT_TRUE(Voisins(r.Points[k - 1], r.Points[k])) << k;
+        EXPECT_TRUE(SontVoisins8(r.Points[k - 1], r.Points[k])) << k;
       }
     }
   }
