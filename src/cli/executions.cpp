@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/executions.h"
 
-#include "preparation/fond.h"
-#include "preparation/palette.h"
-
 namespace traject::cli {
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <variant>
 
-#include "preparation/palette.h"
+#include "numerisation/numerise.h"  // ToleranceAuto
 
 namespace traject::cli {
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "preparation/fond.h"  // SurFondNoir: where ToleranceAuto means 0, for the commands
 #include "preparation/preparation.h"
 #include "raster/couleur.h"
 #include "raster/image.h"

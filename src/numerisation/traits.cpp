@@ -80,6 +80,10 @@ struct TTousLesTraits::TEtat {
     TTrajectoire Trajectoire;
   };
   std::vector<TGardee> Gardees;
+  // Sorts them (genres.h), gives them to recoit, series alone or all as
+  // tri asks, and counts those set aside in bilan.
+  void Trie(TTri tri, int32_t w, int32_t h, TBilanToutes& bilan,
+            const TToutesTrajectoires::TReceveur& recoit);
   // Takes the pixels, not background, within tolerance and touching graine:
   // a stroke set aside without a flood that would cross the background.
   void PrendSansFond(const TVueImage& bmp, TPoint graine, const TAdmission& admission);
@@ -145,6 +149,31 @@ void TTousLesTraits::TEtat::PrendSansFond(const TVueImage& bmp, TPoint graine, c
         Pile.push_back(q);
       }
   }
+}
+
+void TTousLesTraits::TEtat::Trie(TTri tri, int32_t w, int32_t h, TBilanToutes& bilan,
+                                 const TToutesTrajectoires::TReceveur& recoit) {
+  std::vector<TTraceAClasser> traces;
+  traces.reserve(Gardees.size());
+  for (const TGardee& g : Gardees)
+    traces.push_back({{g.Trajectoire.Traj.data(), static_cast<std::size_t>(g.Trajectoire.NbPoints)},
+                      g.Couleur,
+                      g.Resultat.Epaisseur,
+                      g.Trait});
+  ClasseTraces(traces, w, h);
+  bilan.Trajectoires = 0;
+  for (std::size_t i = 0; i < traces.size(); ++i) {
+    TGardee& g = Gardees[i];
+    const TGenre genre = traces[i].Genre;
+    if (genre != TGenre::Serie) ++bilan.Genres[static_cast<int>(genre)];
+    if (tri == TTri::Series && genre != TGenre::Serie) continue;
+    ++bilan.Trajectoires;
+    g.Resultat.Points = traces[i].Points;
+    g.Resultat.Branches = g.Branches;
+    g.Resultat.Raccords = g.Raccords;
+    recoit({g.Couleur, g.Depart, g.Resultat, g.Rapports, g.Trajectoire, genre});
+  }
+  Gardees.clear();
 }
 
 TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, int tolerance,
@@ -254,31 +283,9 @@ TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, in
       bilan.Pixels += t.NbPixels;
     }
   if (tri != TTri::Aucun) {
-    std::vector<TTraceAClasser> traces;
-    traces.reserve(e.Gardees.size());
-    for (const TEtat::TGardee& g : e.Gardees)
-      traces.push_back({{g.Trajectoire.Traj.data(), static_cast<std::size_t>(g.Trajectoire.NbPoints)},
-                        g.Couleur,
-                        g.Resultat.Epaisseur,
-                        g.Trait});
-    ClasseTraces(traces, w, h);
-    bilan.Trajectoires = 0;
     const auto fin = THorloge::now();
-    for (std::size_t i = 0; i < traces.size(); ++i) {
-      TEtat::TGardee& g = e.Gardees[i];
-      if (tri == TTri::Series && traces[i].Genre != TGenre::Serie) {
-        ++bilan.Genres[static_cast<int>(traces[i].Genre)];
-        continue;
-      }
-      if (traces[i].Genre != TGenre::Serie) ++bilan.Genres[static_cast<int>(traces[i].Genre)];
-      ++bilan.Trajectoires;
-      g.Resultat.Points = traces[i].Points;
-      g.Resultat.Branches = g.Branches;
-      g.Resultat.Raccords = g.Raccords;
-      recoit({g.Couleur, g.Depart, g.Resultat, g.Rapports, g.Trajectoire, traces[i].Genre});
-    }
+    e.Trie(tri, w, h, bilan, recoit);
     dureeReceveur += THorloge::now() - fin;
-    e.Gardees.clear();
   }
   bilan.Duree = THorloge::now() - debut - dureeReceveur;
   return bilan;

@@ -22,10 +22,6 @@ uint32_t Cle(const TLab& l) {
   return q(l.L) << 12 | q(l.a + 0.5f) << 6 | q(l.b + 0.5f);
 }
 
-// Of the distance to the nearest other ink, off the blends: room for
-// JPEG's scatter on both.
-constexpr float PartDesAutres = 0.5f;
-
 }  // namespace
 
 void TPalette::Lit(const TVueImage& image, TCouleur fond) {

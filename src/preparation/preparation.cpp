@@ -551,52 +551,94 @@ void TPreparateur::Compose(const TVueImage& image, int32_t x, int32_t y) {
   }
 }
 
+namespace {
+
+// The centreline's neighbours of p in Centre, a bit per ring position.
+unsigned MasqueCentre(const TVueImage& vue, TPoint p) {
+  unsigned m = 0;
+  for (int k = 0; k < 8; ++k)
+    if (EstCouleurTraj(vue, p.x + DxAnneau[k], p.y + DyAnneau[k], CouleurCentre)) m |= 1u << k;
+  return m;
+}
+
+// The same without q.
+unsigned MasqueSauf(const TVueImage& vue, TPoint p, TPoint q) {
+  unsigned m = MasqueCentre(vue, p);
+  for (int k = 0; k < 8; ++k)
+    if (TPoint{p.x + DxAnneau[k], p.y + DyAnneau[k]} == q) m &= ~(1u << k);
+  return m;
+}
+
+// A bump beside the line: its neighbours touch one another, each on the
+// line on its own.
+bool Bosse(const TVueImage& vue, TPoint p, unsigned m) {
+  if (m == 0 || std::popcount(m) > 3 || GroupesAnneau[m] != 1) return false;
+  for (int k = 0; k < 8; ++k)
+    if ((m >> k & 1) && std::popcount(MasqueCentre(vue, {p.x + DxAnneau[k], p.y + DyAnneau[k]})) < 3)
+      return false;
+  return true;
+}
+
+// From the end e, up to three pixels, to the line it hangs from: the twig's
+// pixels into brindille, false when e ends a line of its own.
+bool Brindille(const TVueImage& vue, TPoint e, std::vector<TPoint>& brindille) {
+  brindille.assign(1, e);
+  for (int pas = 0; pas < 4; ++pas) {
+    const TPoint p = brindille.back();
+    const unsigned m =
+        brindille.size() < 2 ? MasqueCentre(vue, p) : MasqueSauf(vue, p, brindille[brindille.size() - 2]);
+    if (std::popcount(m) >= 2) {
+      // On the line: p is the line's own where the line goes on both
+      // sides of it, else a pixel of the twig beside the line.
+      if (brindille.size() == 1) return false;
+      if (GroupesAnneau[m] >= 2) brindille.pop_back();
+      return true;
+    }
+    if (m == 0 || pas == 3) return false;
+    const int k = std::countr_zero(m);
+    brindille.push_back({p.x + DxAnneau[k], p.y + DyAnneau[k]});
+  }
+  return false;
+}
+
+// From (x, y) along x (enX) or y, on while a centreline pixel is ahead,
+// straight on or a step aside: the chain's pixels, its drift across.
+int32_t ChaineDroite(const TImage24& c, int32_t a, int32_t b, bool enX, std::vector<TPoint>& chaine) {
+  const int32_t n2 = enX ? c.Largeur() : c.Hauteur();
+  auto allume = [&](int32_t x, int32_t y) {
+    return x >= 0 && y >= 0 && x < c.Largeur() && y < c.Hauteur() && c.Pixel(x, y) == CouleurCentre;
+  };
+  chaine.assign(1, enX ? TPoint{b, a} : TPoint{a, b});
+  int32_t u = a;  // across
+  for (int32_t v = b + 1; v < n2; ++v) {
+    int32_t suivant = INT32_MIN;
+    for (const int32_t d : {0, -1, 1})
+      if (allume(enX ? v : u + d, enX ? u + d : v)) {
+        suivant = u + d;
+        break;
+      }
+    if (suivant == INT32_MIN) break;
+    u = suivant;
+    chaine.push_back(enX ? TPoint{v, u} : TPoint{u, v});
+  }
+  return std::abs(u - a);
+}
+
+}  // namespace
+
 void TPreparateur::RetireBrindilles() {
   TImage24& c = resultat_.Centre;
   const TVueImage vue = c.Vue();
-  auto masque = [&](TPoint p) {
-    unsigned m = 0;
-    for (int k = 0; k < 8; ++k)
-      if (EstCouleurTraj(vue, p.x + DxAnneau[k], p.y + DyAnneau[k], CouleurCentre)) m |= 1u << k;
-    return m;
-  };
-  auto sauf = [&](TPoint p, TPoint q) {
-    unsigned m = masque(p);
-    for (int k = 0; k < 8; ++k)
-      if (TPoint{p.x + DxAnneau[k], p.y + DyAnneau[k]} == q) m &= ~(1u << k);
-    return m;
-  };
   std::vector<TPoint> brindille;
   for (int32_t y = 0; y < c.Hauteur(); ++y)
     for (int32_t x = 0; x < c.Largeur(); ++x) {
       if (c.Pixel(x, y) != CouleurCentre) continue;
-      const unsigned m0 = masque({x, y});
-      if (std::popcount(m0) != 1) {
-        // A bump beside the line: its neighbours touch one another, each
-        // on the line on its own.
-        bool bosse = m0 != 0 && std::popcount(m0) <= 3 && GroupesAnneau[m0] == 1;
-        for (int k = 0; k < 8 && bosse; ++k)
-          if (m0 >> k & 1) bosse = std::popcount(masque({x + DxAnneau[k], y + DyAnneau[k]})) >= 3;
-        if (bosse) c.Pixel(x, y, clNoir);
-        continue;
-      }
-      // From an end, up to three pixels, to the line it hangs from: a twig,
-      // which a walk would go out along and back.
-      brindille.assign(1, {x, y});
-      for (int pas = 0; pas < 4; ++pas) {
-        const TPoint p = brindille.back();
-        const unsigned m = brindille.size() < 2 ? masque(p) : sauf(p, brindille[brindille.size() - 2]);
-        if (std::popcount(m) >= 2) {
-          // On the line: p is the line's own where the line goes on both
-          // sides of it, else a pixel of the twig beside the line.
-          if (brindille.size() == 1) break;
-          if (GroupesAnneau[m] >= 2) brindille.pop_back();
-          for (const TPoint b : brindille) c.Pixel(b.x, b.y, clNoir);
-          break;
-        }
-        if (m == 0 || pas == 3) break;
-        const int k = std::countr_zero(m);
-        brindille.push_back({p.x + DxAnneau[k], p.y + DyAnneau[k]});
+      const unsigned m = MasqueCentre(vue, {x, y});
+      if (std::popcount(m) != 1) {
+        if (Bosse(vue, {x, y}, m)) c.Pixel(x, y, clNoir);
+      } else if (Brindille(vue, {x, y}, brindille)) {
+        // A twig, which a walk would go out along and back.
+        for (const TPoint b : brindille) c.Pixel(b.x, b.y, clNoir);
       }
     }
 }
@@ -610,55 +652,37 @@ void TPreparateur::RetireCadre(const TVueImage& image) {
   const int32_t longX = std::max<int32_t>(60, image.Largeur * 3 / 10);
   const int32_t longY = std::max<int32_t>(60, image.Hauteur * 3 / 10);
   constexpr int32_t Bord = 12;
+  const std::vector<TPoint> centre = PointsDuCentre(resultat_);
+  if (centre.empty()) return;
   int32_t bx0 = w, bx1 = -1, by0 = h, by1 = -1;
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x)
-      if (c.Pixel(x, y) == CouleurCentre)
-        bx0 = std::min(bx0, x), bx1 = std::max(bx1, x), by0 = std::min(by0, y), by1 = std::max(by1, y);
-  if (bx1 < 0) return;
-  auto allume = [&](int32_t x, int32_t y) {
-    return x >= 0 && y >= 0 && x < w && y < h && c.Pixel(x, y) == CouleurCentre;
-  };
+  for (const TPoint q : centre) {
+    const TPoint p{q.x - resultat_.Origine.x, q.y - resultat_.Origine.y};
+    bx0 = std::min(bx0, p.x), bx1 = std::max(bx1, p.x), by0 = std::min(by0, p.y), by1 = std::max(by1, p.y);
+  }
   std::vector<TPoint> retires, chaine;
   std::vector<uint8_t> vu(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-  // Along x (dx = 1) or y: from each pixel not yet in a chain, on while a
-  // pixel is ahead, straight on or a step aside.
+  auto indice = [&](TPoint p) {
+    return static_cast<std::size_t>(p.y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(p.x);
+  };
   for (const bool enX : {true, false}) {
     std::fill(vu.begin(), vu.end(), 0);
     const int32_t n1 = enX ? h : w, n2 = enX ? w : h, longueur = enX ? longX : longY;
     for (int32_t a = 0; a < n1; ++a)
       for (int32_t b = 0; b < n2; ++b) {
-        const int32_t x = enX ? b : a, y = enX ? a : b;
-        const std::size_t k =
-            static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
-        if (vu[k] || !allume(x, y)) continue;
-        chaine.assign(1, {x, y});
-        int32_t u = a;  // across
-        for (int32_t v = b + 1; v < n2; ++v) {
-          int32_t suivant = INT32_MIN;
-          for (const int32_t d : {0, -1, 1})
-            if (allume(enX ? v : u + d, enX ? u + d : v)) {
-              suivant = u + d;
-              break;
-            }
-          if (suivant == INT32_MIN) break;
-          u = suivant;
-          chaine.push_back(enX ? TPoint{v, u} : TPoint{u, v});
-        }
-        for (const TPoint p : chaine)
-          vu[static_cast<std::size_t>(p.y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(p.x)] = 1;
+        const TPoint p = enX ? TPoint{b, a} : TPoint{a, b};
+        if (vu[indice(p)] || c.Pixel(p.x, p.y) != CouleurCentre) continue;
+        const int32_t derive = ChaineDroite(c, a, b, enX, chaine);
+        for (const TPoint q : chaine) vu[indice(q)] = 1;
         const auto l = static_cast<int32_t>(chaine.size());
-        const int32_t derive = std::abs(u - a);
         const bool auBord = enX ? std::min(a - by0, by1 - a) <= Bord : std::min(a - bx0, bx1 - a) <= Bord;
         if (l >= longueur && derive <= l / 50 + 2 && auBord)
           retires.insert(retires.end(), chaine.begin(), chaine.end());
       }
   }
-  if (retires.empty()) return;
   // The click on the frame itself: the frame is what is asked for.
   const TPoint d = resultat_.Depart;
-  for (const TPoint p : retires)
-    if (std::abs(p.x - d.x) <= 1 && std::abs(p.y - d.y) <= 1) return;
+  const auto pres = [d](TPoint p) { return std::abs(p.x - d.x) <= 1 && std::abs(p.y - d.y) <= 1; };
+  if (std::any_of(retires.begin(), retires.end(), pres)) return;
   for (const TPoint p : retires) c.Pixel(p.x, p.y, clNoir);
 }
 
