@@ -3,7 +3,8 @@
 // bytes read through a file as batch reads it. Its lines must be the
 // input's, cut at each line feed, without the carriage return before it
 // nor the first line's byte order mark, numbered from 1; a line past the
-// limit is said too long, whole; and no line may make the parser throw.
+// limit is said too long, whole; no line may make the parser throw; and
+// the plain lines' reader must answer as the general JSON parser does.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -57,10 +58,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
       if (!attendue.empty() && attendue.back() == '\r') attendue.remove_suffix(1);
       if (n == 0 && attendue.substr(0, 3) == "\xEF\xBB\xBF") attendue.remove_prefix(3);
       Verifie(ligne == attendue);
-      cli::TRequete requete;
-      std::string pourquoi;
+      cli::TRequete requete, parJson;
+      std::string pourquoi, pourquoiJson;
       const bool lue = cli::LitRequete(ligne, cli::TOptions{}, requete, pourquoi);
       Verifie(lue == pourquoi.empty());
+      // The plain lines' own reader answers as the general parser does.
+      Verifie(cli::LitRequeteJson(ligne, cli::TOptions{}, parJson, pourquoiJson) == lue);
+      Verifie(pourquoi == pourquoiJson);
+      const auto& a = requete;
+      const auto& b = parJson;
+      Verifie(!lue ||
+              (a.Image == b.Image && a.Toutes == b.Toutes && a.x == b.x && a.y == b.y && a.Hors == b.Hors &&
+               a.Options.Test == b.Options.Test && a.Options.Listing == b.Options.Listing &&
+               a.Options.Couleur == b.Options.Couleur && a.Options.Etendu == b.Options.Etendu &&
+               a.Options.Tolerance == b.Options.Tolerance &&
+               a.Options.ToleranceDonnee == b.Options.ToleranceDonnee && a.Options.Csv == b.Options.Csv &&
+               a.Options.Repere == b.Options.Repere && a.Options.PasX == b.Options.PasX &&
+               a.Options.NbPoints == b.Options.NbPoints && a.Options.Separateur == b.Options.Separateur));
     }
     ++n;
   }

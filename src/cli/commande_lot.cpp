@@ -32,9 +32,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <iostream>
+#include <list>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -52,6 +52,7 @@
 #include "cli/lot_progression.h"
 #include "cli/lot_requete.h"
 #include "cli/texte_decimal.h"
+#include "cli/verrou_actif.h"
 #include "imageio/ecriture_fichier.h"
 #include "imageio/fichier_image.h"
 
@@ -60,9 +61,18 @@ namespace traject::cli {
 namespace {
 
 constexpr std::size_t LignesParTache = 16;
+// Lines read before they go to work together, while every worker is busy:
+// one lock and no wake-up for them all rather than one per task.
+constexpr std::size_t LignesParPaquet = 32;
+// Ranks the reader takes from the window at once.
+constexpr int64_t RangsParBloc = 64;
 constexpr std::size_t LongueurMaximale = std::size_t{1} << 20;  // of a line of the list
 // Outputs waiting for a slower line before them: past this, reading waits.
 constexpr std::size_t OctetsEnAttente = std::size_t{256} << 20;
+// The most outputs the writer takes at once, and the bytes that wake it
+// whatever their number.
+constexpr std::size_t LotEcrit = 256;
+constexpr std::size_t OctetsLotEcrit = std::size_t{1} << 20;
 
 struct TTache {
   std::shared_ptr<TImageLot> Image;  // null while no line of it needs one
@@ -74,79 +84,103 @@ class TFenetre {
  public:
   explicit TFenetre(std::size_t taille) : Cases_(taille) {}
 
-  bool Libre() {
-    const std::lock_guard<std::mutex> v(Verrou_);
-    return PlaceLibre();
+  // Whether n more ranks fit now.
+  bool Libre(int64_t n) {
+    const std::lock_guard<TVerrouActif> v(Verrou_);
+    return PlaceLibre(n);
   }
-  // -1 once the batch is given up.
-  int64_t Reserve() {
-    std::unique_lock<std::mutex> v(Verrou_);
-    if (!PlaceLibre()) {
+  // n ranks for lines to come, at most half the window: the first one, or
+  // -1 once the batch is given up. Those left unused are given back by
+  // Ferme.
+  int64_t Reserve(int64_t n) {
+    std::unique_lock<TVerrouActif> v(Verrou_);
+    if (!PlaceLibre(n)) {
       // Until half the window is free: woken once for many lines, not for
       // each line written.
       LecteurAttend_ = true;
       PourLecteur_.wait(v, [&] { return MoitieLibre() || Abandon_; });
       LecteurAttend_ = false;
     }
-    return Abandon_ ? -1 : Distribues_++;
+    if (Abandon_) return -1;
+    Distribues_ += n;
+    return Distribues_ - n;
   }
   // Something failed that is no line's: the writer stops waiting, the
   // reader stops reading.
   void Abandonne() {
-    const std::lock_guard<std::mutex> v(Verrou_);
+    const std::lock_guard<TVerrouActif> v(Verrou_);
     Abandon_ = true;
     PourEcrivain_.notify_one();
     PourLecteur_.notify_one();
   }
-  void Ferme() {
-    const std::lock_guard<std::mutex> v(Verrou_);
+  // No line past the first n ranks: those reserved beyond are not waited for.
+  void Ferme(int64_t n) {
+    const std::lock_guard<TVerrouActif> v(Verrou_);
+    if (!Ferme_) Distribues_ = std::min(Distribues_, n);
     Ferme_ = true;
     PourEcrivain_.notify_one();
   }
   // A task's outputs, by rank, under one lock and at most one wake-up.
   void Depose(std::vector<std::pair<int64_t, TResultatLigne>>& resultats) {
-    const std::lock_guard<std::mutex> v(Verrou_);
-    bool attendu = false;
+    const std::lock_guard<TVerrouActif> v(Verrou_);
     for (auto& [rang, r] : resultats) {
       Octets_ += r.Octets();
       Cases_[static_cast<std::size_t>(rang) % Cases_.size()] = std::move(r);
-      attendu |= rang == Prochain_;
     }
+    Prets_ += resultats.size();
     resultats.clear();
-    if (attendu) PourEcrivain_.notify_one();
+    if ((Ecrivain_ == TAttente::Premiere && Case()) || (Ecrivain_ == TAttente::Lot && Assez()))
+      PourEcrivain_.notify_one();
   }
-  // The next output in order, false once all are out. avantAttente runs,
-  // the lock released, when it is not there yet.
+  // The next outputs in order, as many as are there, into lot; false once
+  // all are out. The writer is woken for many outputs at a time, or after
+  // at most a millisecond, rather than for each task. avantAttente runs,
+  // the lock released, before it waits for the next one.
   template <class F>
-  bool Prend(TResultatLigne& r, F&& avantAttente) {
-    std::unique_lock<std::mutex> v(Verrou_);
-    auto pret = [&] { return Case().has_value() || (Ferme_ && Prochain_ == Distribues_) || Abandon_; };
-    if (!pret()) {
-      v.unlock();
-      avantAttente();
-      v.lock();
-      PourEcrivain_.wait(v, pret);
+  bool Prend(std::vector<TResultatLigne>& lot, F&& avantAttente) {
+    std::unique_lock<TVerrouActif> v(Verrou_);
+    bool vide = false, attendu = false;
+    for (;;) {
+      if (Abandon_) return false;
+      if (Case()) {
+        if (attendu || Assez()) break;
+        Ecrivain_ = TAttente::Lot;
+        PourEcrivain_.wait_for(v, std::chrono::milliseconds(1), [&] { return Assez(); });
+        Ecrivain_ = TAttente::Non;
+        attendu = true;
+        continue;
+      }
+      if (Ferme_ && Prochain_ == Distribues_) return false;
+      if (!vide) {
+        v.unlock();
+        avantAttente();
+        v.lock();
+        vide = true;
+        continue;
+      }
+      Ecrivain_ = TAttente::Premiere;
+      PourEcrivain_.wait(v, [&] { return Case() || Abandon_ || (Ferme_ && Prochain_ == Distribues_); });
+      Ecrivain_ = TAttente::Non;
     }
-    if (!Case()) return false;
-    Sort(r);
+    for (std::size_t n = 0; n < LotEcrit && Case(); ++n) Sort(lot.emplace_back());
     return true;
   }
   // The next output if it is there, without waiting.
   bool PrendPret(TResultatLigne& r) {
-    const std::lock_guard<std::mutex> v(Verrou_);
+    const std::lock_guard<TVerrouActif> v(Verrou_);
     if (!Case()) return false;
     Sort(r);
     return true;
   }
   // The reader stopped short: ranks from n on will never come.
   void Retire(int64_t n) {
-    const std::lock_guard<std::mutex> v(Verrou_);
+    const std::lock_guard<TVerrouActif> v(Verrou_);
     if (n < Distribues_) Distribues_ = std::max(n, Prochain_);
     PourEcrivain_.notify_one();
   }
   // Once given up: the outputs done, in order, past the lines not done.
   bool PrendRestant(TResultatLigne& r) {
-    const std::lock_guard<std::mutex> v(Verrou_);
+    const std::lock_guard<TVerrouActif> v(Verrou_);
     while (Prochain_ < Distribues_ && !Case()) ++Prochain_;
     if (Prochain_ == Distribues_) return false;
     Sort(r);
@@ -154,9 +188,11 @@ class TFenetre {
   }
 
  private:
-  bool PlaceLibre() const {
-    return Distribues_ - Prochain_ < static_cast<int64_t>(Cases_.size()) && Octets_ <= OctetsEnAttente;
+  bool PlaceLibre(int64_t n) const {
+    return Distribues_ + n - Prochain_ <= static_cast<int64_t>(Cases_.size()) && Octets_ <= OctetsEnAttente;
   }
+  // Enough outputs for the writer to be woken.
+  bool Assez() const { return Abandon_ || Ferme_ || Prets_ >= LotEcrit / 4 || Octets_ >= OctetsLotEcrit; }
   bool MoitieLibre() const {
     return Distribues_ - Prochain_ <= static_cast<int64_t>(Cases_.size() / 2) &&
            Octets_ <= OctetsEnAttente / 2;
@@ -168,15 +204,18 @@ class TFenetre {
     r = std::move(*Case());
     Case().reset();
     Octets_ -= r.Octets();
+    --Prets_;
     ++Prochain_;
     if (LecteurAttend_ && MoitieLibre()) PourLecteur_.notify_one();
   }
 
-  std::mutex Verrou_;
-  std::condition_variable PourLecteur_, PourEcrivain_;
+  TVerrouActif Verrou_;
+  std::condition_variable_any PourLecteur_, PourEcrivain_;
   std::vector<std::optional<TResultatLigne>> Cases_;
   int64_t Prochain_ = 0, Distribues_ = 0;
-  std::size_t Octets_ = 0;
+  std::size_t Octets_ = 0, Prets_ = 0;  // of the outputs deposited, not taken
+  // What the writer waits for: the next output, or enough of them.
+  enum class TAttente : uint8_t { Non, Premiere, Lot } Ecrivain_ = TAttente::Non;
   bool Ferme_ = false, LecteurAttend_ = false, Abandon_ = false;
 };
 
@@ -224,33 +263,50 @@ class TSortieLot {
   int Erreur_ = 0;
 };
 
+// The tasks read, in the list's order, for the workers to take one by one.
 class TFileTaches {
  public:
-  void Ajoute(TTache&& t) {
-    const std::lock_guard<std::mutex> v(Verrou_);
-    Taches_.push_back(std::move(t));
-    Condition_.notify_one();
+  // Several tasks under one lock, whole (a splice cannot fail), and no
+  // more workers woken than they need; taches is emptied.
+  void Ajoute(std::list<TTache>& taches) {
+    std::size_t reveils = 0;
+    {
+      const std::lock_guard<TVerrouActif> v(Verrou_);
+      reveils = std::min(Dormeurs_, taches.size());
+      Taches_.splice(Taches_.end(), taches);
+    }
+    for (std::size_t i = 0; i < reveils; ++i) Condition_.notify_one();
   }
   // abandon: the tasks not taken yet are dropped.
   void Ferme(bool abandon = false) {
-    const std::lock_guard<std::mutex> v(Verrou_);
+    const std::lock_guard<TVerrouActif> v(Verrou_);
     Ferme_ = true;
     if (abandon) Taches_.clear();
     Condition_.notify_all();
   }
   bool Prend(TTache& t) {
-    std::unique_lock<std::mutex> v(Verrou_);
-    Condition_.wait(v, [&] { return !Taches_.empty() || Ferme_; });
+    std::unique_lock<TVerrouActif> v(Verrou_);
+    if (Taches_.empty() && !Ferme_) {
+      ++Dormeurs_;
+      Affames_.store(Dormeurs_, std::memory_order_relaxed);
+      Condition_.wait(v, [&] { return !Taches_.empty() || Ferme_; });
+      --Dormeurs_;
+      Affames_.store(Dormeurs_, std::memory_order_relaxed);
+    }
     if (Taches_.empty()) return false;
     t = std::move(Taches_.front());
     Taches_.pop_front();
     return true;
   }
+  // Some worker waits for work: what is read should go now, not with more.
+  bool Affamee() const { return Affames_.load(std::memory_order_relaxed) > 0; }
 
  private:
-  std::mutex Verrou_;
-  std::condition_variable Condition_;
-  std::deque<TTache> Taches_;
+  TVerrouActif Verrou_;
+  std::condition_variable_any Condition_;
+  std::list<TTache> Taches_;
+  std::size_t Dormeurs_ = 0;
+  std::atomic<std::size_t> Affames_{0};
   bool Ferme_ = false;
 };
 
@@ -274,21 +330,25 @@ class TTravailleur {
   std::vector<std::pair<int64_t, TResultatLigne>> Resultats_;
 };
 
-// What a task took from the budget, given back on every way out.
+// A task for the budget, from its start to its end: what it took given
+// back and the task said done on every way out, once its outputs are
+// counted, under one lock.
 class TPriseMemoire {
  public:
-  TPriseMemoire(TBudgetMemoire& budget, int64_t rang, int64_t travail, TImageLot& image, int64_t lecture)
-      : Budget_(budget), Rang_(rang), Travail_(travail), Image_(image) {
-    Budget_.Prend(rang, travail, image, lecture);
-  }
-  ~TPriseMemoire() { Budget_.Libere(Rang_, Travail_, Image_); }
+  TPriseMemoire(TBudgetMemoire& budget, int64_t rang) : Budget_(budget), Rang_(rang) {}
+  ~TPriseMemoire() { Budget_.Termine(Rang_, Travail_, Image_); }
   TPriseMemoire(const TPriseMemoire&) = delete;
   TPriseMemoire& operator=(const TPriseMemoire&) = delete;
+  void Prend(int64_t travail, TImageLot& image, int64_t lecture) {
+    Budget_.Prend(Rang_, travail, image, lecture);
+    Travail_ = travail;
+    Image_ = &image;
+  }
 
  private:
   TBudgetMemoire& Budget_;
-  int64_t Rang_, Travail_;
-  TImageLot& Image_;
+  int64_t Rang_, Travail_ = 0;
+  TImageLot* Image_ = nullptr;  // null until Prend
 };
 
 // The engine keeps its buffers from line to line; past this much work, it
@@ -297,14 +357,8 @@ constexpr int64_t TravailGarde = int64_t{64} << 20;
 
 void TTravailleur::Fait(TTache& t, TFenetre& fenetre) {
   const int64_t rang = t.Lignes.front().Rang;
-  // Done for the budget on every way out, once its outputs are counted.
-  struct TFin {
-    TBudgetMemoire& Budget;
-    int64_t Rang;
-    ~TFin() { Budget.Termine(Rang); }
-  } fin{Budget_, rang};
+  TPriseMemoire prise(Budget_, rang);
   int64_t travail = 0;
-  std::optional<TPriseMemoire> prise;
   if (t.Image) {
     // Each line that needs the picture must fit the budget alone, with the
     // picture as it is read; the task takes what the largest needs.
@@ -324,7 +378,7 @@ void TTravailleur::Fait(TTache& t, TFenetre& fenetre) {
       travail = std::max(travail, besoin);
       image = true;
     }
-    if (image) prise.emplace(Budget_, rang, travail, *t.Image, lecture);
+    if (image) prise.Prend(travail, *t.Image, lecture);
   }
   const TExecuteurLot::TCroissance croissance = [&](int64_t n) {
     if (n > 0)
@@ -363,7 +417,6 @@ void TTravailleur::Fait(TTache& t, TFenetre& fenetre) {
     Executeur_.Allege();
     malloc_trim(0);
   }
-  prise.reset();
   fenetre.Depose(Resultats_);
 }
 
@@ -388,29 +441,6 @@ class TReserveAdresses {
  private:
   void* Debut_ = MAP_FAILED;
   std::size_t Taille_ = 0;
-};
-
-// The threads started that have made their first allocation: malloc gives
-// each its arena then, before there is work, and while the address space
-// held back makes room for none that could not last.
-class TDeparts {
- public:
-  void Pret() {
-    void* volatile p = std::malloc(64);
-    std::free(p);
-    const std::lock_guard<std::mutex> v(Verrou_);
-    ++Prets_;
-    Condition_.notify_one();
-  }
-  void Attend(std::size_t n) {
-    std::unique_lock<std::mutex> v(Verrou_);
-    Condition_.wait(v, [&] { return Prets_ >= n; });
-  }
-
- private:
-  std::mutex Verrou_;
-  std::condition_variable Condition_;
-  std::size_t Prets_ = 0;
 };
 
 // The first reason the batch was given up for, from any thread.
@@ -463,84 +493,111 @@ bool LitPart(std::string_view s, TPart& p) {
          LitNombre(s.substr(barre + 1), p.N) && p.N >= 1 && p.K >= 0 && p.K < p.N;
 }
 
-// Lit's loop: the lines into courante, sent by envoie.
-void LitLignes(TLecteurLignes& lecteur, const TOptions& defauts, TPart part,
-               const std::function<void()>& envoie, TTache& courante, TFenetre& fenetre,
-               const std::atomic<bool>& arret, TImagesEnVol& images, std::shared_ptr<TImageLot>& derniere,
-               int& erreur);
-
-// The lines of the list, parsed and grouped into tasks, each sent to work
-// as soon as it is complete; ends the window. erreur: the system's error
-// number if reading failed.
+// The lines of the list, parsed and grouped into tasks, sent to work a few
+// at a time (envoi takes what it is given), at once when a worker waits
+// for work; ends the window. erreur: the system's error number if reading
+// failed. Should reading throw, what was read goes to work if it can, the
+// ranks of the lines that cannot are taken back, and the exception goes
+// on.
 void Lit(TLecteurLignes& lecteur, const TOptions& defauts, TPart part,
-         const std::function<void(TTache&&)>& envoi, TFenetre& fenetre, const std::atomic<bool>& arret,
-         std::atomic<int64_t>& lues, TBudgetMemoire& budget, int& erreur) {
+         const std::function<void(std::list<TTache>&)>& envoi, const std::function<bool()>& affamee,
+         TFenetre& fenetre, const std::atomic<bool>& arret, std::atomic<int64_t>& lues,
+         TBudgetMemoire& budget, int& erreur) {
   TImagesEnVol images(lues, &budget);
   std::shared_ptr<TImageLot> derniere;
   TTache courante;
-  int64_t envoyes = 0;  // the ranks below went to work
-  const std::function<void()> envoie = [&] {
-    if (!courante.Lignes.empty()) {
-      const int64_t suivant = courante.Lignes.back().Rang + 1;
-      budget.Annonce(courante.Lignes.front().Rang);
-      envoi(std::move(courante));
-      envoyes = suivant;
-    }
+  std::list<TTache> paquet;
+  std::vector<int64_t> rangs;     // of the tasks of paquet, for the budget
+  std::size_t lignes = 0;         // in paquet and courante
+  int64_t rang = 0, finBloc = 0;  // the ranks reserved, not given yet
+  int64_t envoyes = 0;            // the ranks below went to work
+  // The task under way is complete: it waits in paquet.
+  auto range = [&] {
+    if (!courante.Lignes.empty()) paquet.push_back(std::move(courante));
     courante = TTache{};
   };
+  // Every line read goes to work, with the tasks before it.
+  auto envoie = [&] {
+    range();
+    if (paquet.empty()) return;
+    rangs.clear();
+    for (const TTache& t : paquet) rangs.push_back(t.Lignes.front().Rang);
+    const int64_t suivant = paquet.back().Lignes.back().Rang + 1;
+    budget.Annonce(rangs);
+    envoi(paquet);
+    envoyes = suivant;
+    lignes = 0;
+  };
+  // The path of the line read last, in one buffer for all of them.
+  TRequete requete;
+  // False once the batch is given up.
+  auto boucle = [&] {
+    while (!arret) {
+      // A pipe may make the next line wait: what is read goes to work first.
+      if (!lecteur.LignePrete()) envoie();
+      std::string_view texte;
+      int64_t numero = 0;
+      const TLecteurLignes::TLu lu = lecteur.Suivante(texte, numero);
+      if (lu == TLecteurLignes::Fin) break;
+      if (lu == TLecteurLignes::Erreur) {
+        erreur = lecteur.NumeroErreur();
+        break;
+      }
+      if (!part.Garde(numero) || (lu == TLecteurLignes::Ligne && Blanche(texte))) continue;
+      TLigneLot l;
+      l.Numero = numero;
+      if (lu == TLecteurLignes::TropLongue)
+        l.Erreur = "ligne trop longue (plus de " + std::to_string(LongueurMaximale) + " octets)";
+      else
+        LitRequete(texte, defauts, requete, l.Erreur);
+      const bool image = l.Erreur.empty();
+      if (image) {
+        // The request goes with the line, its path stays here: the next
+        // line's takes its room.
+        std::string chemin = std::move(requete.Image);
+        l.Requete = std::move(requete);
+        requete.Image = std::move(chemin);
+      }
+      if (courante.Lignes.size() >= LignesParTache ||
+          (image && courante.Image && courante.Image->Chemin() != requete.Image)) {
+        range();
+        if (lignes >= LignesParPaquet || affamee()) envoie();
+      }
+      if (rang == finBloc) {
+        // The window waits for lines already read: they must be at work
+        // first.
+        if (!fenetre.Libre(RangsParBloc)) envoie();
+        rang = fenetre.Reserve(RangsParBloc);
+        if (rang < 0) return false;
+        finBloc = rang + RangsParBloc;
+      }
+      if (image && !courante.Image) {
+        // The last picture named stays while the lines name it, however
+        // many tasks they make and however fast those end: it is loaded
+        // once.
+        if (!derniere || derniere->Chemin() != requete.Image) derniere = images.Prend(requete.Image);
+        courante.Image = derniere;
+      }
+      l.Rang = rang++;
+      courante.Lignes.push_back(std::move(l));
+      ++lignes;
+    }
+    return true;
+  };
   try {
-    LitLignes(lecteur, defauts, part, envoie, courante, fenetre, arret, images, derniere, erreur);
+    if (!boucle()) return;
   } catch (...) {
-    // What was read goes to work if it can; the lines reserved but never
-    // sent are taken back, so that the writer does not wait for them.
     try {
       envoie();
     } catch (...) {
+      // Not sent, so never to be done: the budget does not wait for them.
+      for (const TTache& t : paquet) budget.Termine(t.Lignes.front().Rang);
     }
     fenetre.Retire(envoyes);
     throw;
   }
   envoie();
-  fenetre.Ferme();
-}
-
-void LitLignes(TLecteurLignes& lecteur, const TOptions& defauts, TPart part,
-               const std::function<void()>& envoie, TTache& courante, TFenetre& fenetre,
-               const std::atomic<bool>& arret, TImagesEnVol& images, std::shared_ptr<TImageLot>& derniere,
-               int& erreur) {
-  while (!arret) {
-    // A pipe may make the next line wait: what is read goes to work first.
-    if (!lecteur.LignePrete()) envoie();
-    std::string_view texte;
-    int64_t numero = 0;
-    const TLecteurLignes::TLu lu = lecteur.Suivante(texte, numero);
-    if (lu == TLecteurLignes::Fin) break;
-    if (lu == TLecteurLignes::Erreur) {
-      erreur = lecteur.NumeroErreur();
-      break;
-    }
-    if (!part.Garde(numero) || (lu == TLecteurLignes::Ligne && Blanche(texte))) continue;
-    TLigneLot l;
-    l.Numero = numero;
-    if (lu == TLecteurLignes::TropLongue)
-      l.Erreur = "ligne trop longue (plus de " + std::to_string(LongueurMaximale) + " octets)";
-    else
-      LitRequete(texte, defauts, l.Requete, l.Erreur);
-    const bool image = l.Erreur.empty();
-    // The window waits for lines already read: they must be at work first.
-    if (!fenetre.Libre() || courante.Lignes.size() >= LignesParTache ||
-        (image && courante.Image && courante.Image->Chemin() != l.Requete.Image))
-      envoie();
-    if (image && !courante.Image) {
-      // The last picture named stays while the lines name it, however many
-      // tasks they make and however fast those end: it is loaded once.
-      if (!derniere || derniere->Chemin() != l.Requete.Image) derniere = images.Prend(l.Requete.Image);
-      courante.Image = derniere;
-    }
-    l.Rang = fenetre.Reserve();
-    if (l.Rang < 0) return;  // given up
-    courante.Lignes.push_back(std::move(l));
-  }
+  fenetre.Ferme(rang);
 }
 
 // Lines of the list the part keeps, for the progress bar; -1 from a pipe.
@@ -684,6 +741,10 @@ int CommandeLot(const std::vector<std::string>& args) {
   TSortieLot sortie;
   int64_t faits = 0, echecs = 0;
   std::vector<int64_t> lignesEchec;
+  // The bytes of the outputs written, by task, given back to the budget a
+  // few at a time: under one lock, not one per line.
+  std::vector<std::pair<int64_t, int64_t>> rendus;
+  rendus.reserve(LotEcrit);
   auto ecrit = [&](TResultatLigne& r) {
     // A file that cannot be written fails its line, with the reason.
     for (const auto& [nom, contenu] :
@@ -705,7 +766,8 @@ int CommandeLot(const std::vector<std::string>& args) {
     // strings' buffers, as std::string keeps its own on a short source.
     { const TResultatLigne ecrite = std::move(r); }
     if (compte > TravailGarde) malloc_trim(0);
-    budget.Rend(rang, compte);
+    rendus.emplace_back(rang, compte);
+    if (compte > TravailGarde || rendus.size() >= LotEcrit) budget.Rend(rendus);
     progression.Avance(faits);
   };
 
@@ -717,7 +779,6 @@ int CommandeLot(const std::vector<std::string>& args) {
   // Address space held back while the threads start: when the system
   // refuses one for want of room (ulimit -v), the work still has some.
   TReserveAdresses reserve;
-  TDeparts departs;
   std::string refus;  // why the system refused a thread
   std::mutex verrouDepart;
   std::condition_variable depart;
@@ -730,7 +791,8 @@ int CommandeLot(const std::vector<std::string>& args) {
   std::thread lecture;
   try {
     lecture = std::thread([&] {
-      departs.Pret();
+      // Named for top -H and perf.
+      pthread_setname_np(pthread_self(), "batch-lecteur");
       {
         std::unique_lock<std::mutex> v(verrouDepart);
         depart.wait(v, [&] { return lire.has_value(); });
@@ -738,15 +800,15 @@ int CommandeLot(const std::vector<std::string>& args) {
       }
       try {
         Lit(
-            lecteur, defauts, part, [&](TTache&& t) { file.Ajoute(std::move(t)); }, fenetre, arret, lues,
-            budget, erreurLecture);
+            lecteur, defauts, part, [&](std::list<TTache>& p) { file.Ajoute(p); },
+            [&] { return file.Affamee(); }, fenetre, arret, lues, budget, erreurLecture);
       } catch (...) {
         // The list ends here: the lines read are done and written, and the
         // command says why it stopped.
         raisonLecture = RaisonException();
       }
       file.Ferme();
-      fenetre.Ferme();
+      fenetre.Ferme(INT64_MAX);
     });
   } catch (const std::system_error& e) {
     refus = RaisonSysteme(e.code().value());
@@ -756,7 +818,7 @@ int CommandeLot(const std::vector<std::string>& args) {
     if (!lecture.joinable()) break;
     try {
       fils.emplace_back([&, t = etat.get()] {
-        departs.Pret();
+        pthread_setname_np(pthread_self(), "batch-calcul");
         try {
           t->Travaille(file, fenetre);
         } catch (...) {
@@ -769,7 +831,6 @@ int CommandeLot(const std::vector<std::string>& args) {
       break;
     }
   }
-  departs.Attend(fils.size() + (lecture.joinable() ? 1 : 0));
   reserve.Rend();
   if (lecture.joinable()) {
     decide(!fils.empty());
@@ -790,16 +851,27 @@ int CommandeLot(const std::vector<std::string>& args) {
       TTravailleur& seul = *etats.front();
       Lit(
           lecteur, defauts, part,
-          [&](TTache&& t) {
-            TTache tache = std::move(t);
-            seul.Fait(tache, fenetre);
-            tache = TTache{};
-            while (fenetre.PrendPret(r)) ecrit(r);
+          [&](std::list<TTache>& paquet) {
+            while (!paquet.empty()) {
+              TTache tache = std::move(paquet.front());
+              paquet.pop_front();
+              seul.Fait(tache, fenetre);
+              tache = TTache{};
+              while (fenetre.PrendPret(r)) ecrit(r);
+              budget.Rend(rendus);
+            }
           },
-          fenetre, arret, lues, budget, erreurLecture);
+          [] { return true; }, fenetre, arret, lues, budget, erreurLecture);
       while (fenetre.PrendPret(r)) ecrit(r);
+      budget.Rend(rendus);
     } else {
-      while (fenetre.Prend(r, [&] { sortie.Vide(); })) ecrit(r);
+      std::vector<TResultatLigne> lot;
+      lot.reserve(LotEcrit);
+      while (fenetre.Prend(lot, [&] { sortie.Vide(); })) {
+        for (TResultatLigne& e : lot) ecrit(e);
+        lot.clear();
+        budget.Rend(rendus);
+      }
     }
   } catch (...) {
     abandon.Note(RaisonException());

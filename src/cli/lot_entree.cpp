@@ -9,8 +9,10 @@
 
 namespace traject::cli {
 
+// 64 KiB to start with, grown only for a line longer than that: a list of
+// short lines touches no more memory than that, from the process's start.
 TLecteurLignes::TLecteurLignes(int fd, std::size_t longueurMaximale)
-    : Fd_(fd), Maximum_(longueurMaximale), Tampon_(std::max<std::size_t>(longueurMaximale + 1, 64 << 10)) {}
+    : Fd_(fd), Maximum_(longueurMaximale), Tampon_(std::min<std::size_t>(longueurMaximale + 1, 64 << 10)) {}
 
 bool TLecteurLignes::LignePrete() const {
   return FinFichier_ || Erreur_ != 0 || std::memchr(Tampon_.data() + Debut_, '\n', Fin_ - Debut_) != nullptr;
@@ -22,6 +24,8 @@ bool TLecteurLignes::Remplit() {
     Fin_ -= Debut_;
     Debut_ = 0;
   }
+  // No line feed in what is held, and no room left: a longer line.
+  if (Fin_ == Tampon_.size()) Tampon_.resize(std::min(Tampon_.size() * 2, Maximum_ + 1));
   for (;;) {
     const ssize_t lu = ::read(Fd_, Tampon_.data() + Fin_, Tampon_.size() - Fin_);
     if (lu < 0 && errno == EINTR) continue;

@@ -3,7 +3,6 @@
 
 #include "cli/lot_memoire.h"
 #include "cli/repere_auto.h"
-#include "imageio/dimensions_image.h"
 #include "imageio/fichier_image.h"
 
 namespace traject::cli {
@@ -15,7 +14,9 @@ TImageLot::~TImageLot() {
 void TImageLot::Dimensions(int64_t& largeur, int64_t& hauteur, int64_t& octetsFichier) {
   const std::lock_guard<std::mutex> verrou(Verrou_);
   if (!DimensionsLues_) {
-    const TDimensionsImage d = DimensionsImage(Chemin_);
+    // Opened for its size, and kept open for its load.
+    Fichier_ = std::make_unique<TFichierImage>(Chemin_);
+    const TDimensionsImage d = Fichier_->Dimensions();
     Largeur_ = d.Largeur;
     Hauteur_ = d.Hauteur;
     OctetsFichier_ = d.OctetsFichier;
@@ -30,7 +31,9 @@ bool TImageLot::Charge(const TImageLue*& image, const std::string*& erreur) {
   const std::lock_guard<std::mutex> verrou(Verrou_);
   if (!Faite_) {
     std::string raison;
-    Lue_ = ChargeImage(Chemin_, Image_, raison);
+    if (!Fichier_) Fichier_ = std::make_unique<TFichierImage>(Chemin_);
+    Lue_ = Fichier_->Charge(Image_, raison);
+    Fichier_.reset();
     if (!Lue_) Erreur_ = MessageEchecLecture(Chemin_, raison);
     Faite_ = true;
     ++Lues_;

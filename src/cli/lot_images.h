@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "cli/donnees.h"
+#include "imageio/fichier_image.h"
 #include "imageio/image_lue.h"
 
 namespace traject::cli {
@@ -58,6 +59,7 @@ class TImageLot {
   std::string Erreur_;
   bool DimensionsLues_ = false;
   int64_t Largeur_ = 0, Hauteur_ = 0, OctetsFichier_ = 0;
+  std::unique_ptr<TFichierImage> Fichier_;  // from its size to its load
   // Under the budget's lock.
   TEtat Etat_ = TEtat::NonChargee;
   int Tenue_ = 0;         // tasks holding it

@@ -99,6 +99,10 @@ int64_t MemoireParDefaut() {
   return std::max<int64_t>(1, limite / 4 * 3);
 }
 
+void TBudgetMemoire::Reveille() {
+  if (Attentes_ > 0) Condition_.notify_all();
+}
+
 void TBudgetMemoire::Ajoute(int64_t n) {
   Pris_ += n;
   Pic_ = std::max(Pic_, Pris_);
@@ -137,18 +141,26 @@ bool TBudgetMemoire::Attend(int64_t rang, int64_t besoin, const TImageLot* garde
 }
 
 void TBudgetMemoire::Annonce(int64_t rang) {
-  const std::lock_guard<std::mutex> v(Verrou_);
+  const std::lock_guard<TVerrouActif> v(Verrou_);
   Annoncees_.insert(rang);
 }
 
+void TBudgetMemoire::Annonce(std::vector<int64_t>& rangs) {
+  {
+    const std::lock_guard<TVerrouActif> v(Verrou_);
+    Annoncees_.insert(rangs.begin(), rangs.end());
+  }
+  rangs.clear();
+}
+
 void TBudgetMemoire::Termine(int64_t rang) {
-  const std::lock_guard<std::mutex> v(Verrou_);
+  const std::lock_guard<TVerrouActif> v(Verrou_);
   Annoncees_.erase(rang);
-  Condition_.notify_all();
+  Reveille();
 }
 
 void TBudgetMemoire::Prend(int64_t rang, int64_t travail, TImageLot& image, int64_t lecture) {
-  std::unique_lock<std::mutex> v(Verrou_);
+  std::unique_lock<TVerrouActif> v(Verrou_);
   EnAttente_.insert(rang);
   for (;;) {
     const bool aLire = image.Etat_ == TImageLot::TEtat::NonChargee;
@@ -167,21 +179,25 @@ void TBudgetMemoire::Prend(int64_t rang, int64_t travail, TImageLot& image, int6
       ++image.Tenue_;
       EnAttente_.erase(rang);
       AuTravail_.insert(rang);
-      Condition_.notify_all();  // the next in line may fit too
+      Reveille();  // the next in line may fit too
       return;
     }
+    ++Attentes_;
     Condition_.wait(v);
+    --Attentes_;
   }
 }
 
 void TBudgetMemoire::Grandit(int64_t rang, int64_t n) {
-  std::unique_lock<std::mutex> v(Verrou_);
+  std::unique_lock<TVerrouActif> v(Verrou_);
   if (Attend(rang, n, nullptr)) {
     // The first task may be waiting for this one: it is told this one
     // waits too.
     Bloquees_.insert(rang);
-    Condition_.notify_all();
+    Reveille();
+    ++Attentes_;
     Condition_.wait(v, [&] { return !Attend(rang, n, nullptr); });
+    --Attentes_;
     Bloquees_.erase(rang);
   }
   Ajoute(n);
@@ -189,17 +205,29 @@ void TBudgetMemoire::Grandit(int64_t rang, int64_t n) {
 }
 
 void TBudgetMemoire::Chargee(TImageLot& image, int64_t garde) {
-  const std::lock_guard<std::mutex> v(Verrou_);
+  const std::lock_guard<TVerrouActif> v(Verrou_);
   Pris_ -= image.Reserve_;
   image.Reserve_ = 0;
   Ajoute(garde);
   image.Octets_ = garde;
   image.Etat_ = garde > 0 ? TImageLot::TEtat::Chargee : TImageLot::TEtat::Echec;
-  Condition_.notify_all();
+  Reveille();
 }
 
 void TBudgetMemoire::Libere(int64_t rang, int64_t travail, TImageLot& image) {
-  const std::lock_guard<std::mutex> v(Verrou_);
+  const std::lock_guard<TVerrouActif> v(Verrou_);
+  Rend(rang, travail, image);
+  Reveille();
+}
+
+void TBudgetMemoire::Termine(int64_t rang, int64_t travail, TImageLot* image) {
+  const std::lock_guard<TVerrouActif> v(Verrou_);
+  if (image != nullptr) Rend(rang, travail, *image);
+  Annoncees_.erase(rang);
+  Reveille();
+}
+
+void TBudgetMemoire::Rend(int64_t rang, int64_t travail, TImageLot& image) {
   Pris_ -= travail;
   AuTravail_.erase(rang);
   if (--image.Tenue_ == 0) {
@@ -213,33 +241,47 @@ void TBudgetMemoire::Libere(int64_t rang, int64_t travail, TImageLot& image) {
       image.AuRepos_ = true;
     }
   }
-  Condition_.notify_all();
 }
 
 void TBudgetMemoire::Rend(int64_t rang, int64_t n) {
   if (n == 0) return;
-  const std::lock_guard<std::mutex> v(Verrou_);
+  const std::lock_guard<TVerrouActif> v(Verrou_);
+  Retire(rang, n);
+  Reveille();
+}
+
+void TBudgetMemoire::Rend(std::vector<std::pair<int64_t, int64_t>>& rendus) {
+  if (rendus.empty()) return;
+  {
+    const std::lock_guard<TVerrouActif> v(Verrou_);
+    for (const auto& [rang, n] : rendus) Retire(rang, n);
+    Reveille();
+  }
+  rendus.clear();
+}
+
+void TBudgetMemoire::Retire(int64_t rang, int64_t n) {
+  if (n == 0) return;
   Pris_ -= n;
   if (const auto it = Sorties_.find(rang); it != Sorties_.end() && (it->second -= n) <= 0) Sorties_.erase(it);
-  Condition_.notify_all();
 }
 
 void TBudgetMemoire::Oublie(TImageLot& image) {
-  const std::lock_guard<std::mutex> v(Verrou_);
+  const std::lock_guard<TVerrouActif> v(Verrou_);
   if (image.AuRepos_) AuRepos_.erase(image.Place_);
   image.AuRepos_ = false;
   Pris_ -= image.Octets_ + image.Reserve_;
   image.Octets_ = image.Reserve_ = 0;
-  Condition_.notify_all();
+  Reveille();
 }
 
 int64_t TBudgetMemoire::Pic() const {
-  const std::lock_guard<std::mutex> v(Verrou_);
+  const std::lock_guard<TVerrouActif> v(Verrou_);
   return Pic_;
 }
 
 int64_t TBudgetMemoire::Pris() const {
-  const std::lock_guard<std::mutex> v(Verrou_);
+  const std::lock_guard<TVerrouActif> v(Verrou_);
   return Pris_;
 }
 

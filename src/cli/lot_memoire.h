@@ -20,8 +20,11 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/lot_requete.h"
+#include "cli/verrou_actif.h"
 
 namespace traject::cli {
 
@@ -57,6 +60,8 @@ class TBudgetMemoire {
   // A task of lines from rank rang exists, from when it is read until
   // Termine: the first one not done is the one that goes on.
   void Annonce(int64_t rang);
+  // The same for each of rangs, under one lock; rangs is emptied.
+  void Annonce(std::vector<int64_t>& rangs);
   void Termine(int64_t rang);
 
   // Before the task whose first line has rank rang works on image: travail
@@ -71,8 +76,13 @@ class TBudgetMemoire {
   // The task is done: its work's bytes back and its picture free to be
   // let go.
   void Libere(int64_t rang, int64_t travail, TImageLot& image);
+  // Libere, when image is not null, then Termine, under one lock: the
+  // end of a task.
+  void Termine(int64_t rang, int64_t travail, TImageLot* image);
   // n bytes of the outputs of the task of rank rang written, or dropped.
   void Rend(int64_t rang, int64_t n);
+  // The same for each (rang, n), under one lock; rendus is emptied.
+  void Rend(std::vector<std::pair<int64_t, int64_t>>& rendus);
 
   // The most taken at once so far, for tests.
   int64_t Pic() const;
@@ -87,13 +97,17 @@ class TBudgetMemoire {
   // Lets go of a picture no task holds, other than garde; false if none.
   bool Evince(const TImageLot* garde);
   void Ajoute(int64_t n);
+  void Retire(int64_t rang, int64_t n);                        // Rend's work, under the lock
+  void Rend(int64_t rang, int64_t travail, TImageLot& image);  // Libere's
   // Whether the task of rank rang must wait for besoin bytes, pictures no
   // task holds let go first (not garde).
   bool Attend(int64_t rang, int64_t besoin, const TImageLot* garde);
 
   const int64_t Total_;
-  mutable std::mutex Verrou_;
-  std::condition_variable Condition_;
+  mutable TVerrouActif Verrou_;
+  std::condition_variable_any Condition_;
+  int Attentes_ = 0;  // threads waiting on Condition_
+  void Reveille();    // them, if any
   int64_t Pris_ = 0, Pic_ = 0;
   std::set<int64_t> Annoncees_, EnAttente_;  // tasks not done; those waiting in Prend
   std::set<int64_t> AuTravail_, Bloquees_;   // from Prend to Libere; those waiting in Grandit

@@ -20,6 +20,14 @@ struct TRequete {
 
 // Reads the line over defauts, the options batch was given. False with
 // the reason, in French, when it is not such an object.
+// The common line (plain strings, booleans and integers) is read without
+// building a JSON tree; any other goes through the general parser.
 bool LitRequete(std::string_view ligne, const TOptions& defauts, TRequete& r, std::string& pourquoi);
+
+// The same through the general parser alone, which LitRequete must answer
+// exactly like, and whether LitRequete reads the line without it: for the
+// tests that hold the two ways against each other.
+bool LitRequeteJson(std::string_view ligne, const TOptions& defauts, TRequete& r, std::string& pourquoi);
+bool LigneSimple(std::string_view ligne);
 
 }  // namespace traject::cli

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imageio/dimensions_image.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
+
+#include "imageio/fichier_image.h"
 
 namespace traject {
 
@@ -77,6 +76,10 @@ void Jpeg(int fd, int64_t taille, TDimensionsImage& d) {
   for (int segments = 0; segments < 1000 && position + 4 <= taille; ++segments) {
     uint8_t s[9];
     if (!LitA(fd, s, 4, position) || s[0] != 0xFF) return;
+    if (s[1] == 0xFF) {  // a fill byte before the marker
+      ++position;
+      continue;
+    }
     const uint8_t marque = s[1];
     const int64_t longueur = (s[2] << 8) | s[3];
     if (marque >= 0xC0 && marque <= 0xCF && marque != 0xC4 && marque != 0xC8 && marque != 0xCC) {
@@ -92,22 +95,17 @@ void Jpeg(int fd, int64_t taille, TDimensionsImage& d) {
 
 }  // namespace
 
-TDimensionsImage DimensionsImage(const std::string& chemin) {
-  TDimensionsImage d;
-  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return d;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    d.OctetsFichier = st.st_size;
-    uint8_t tete[512];
-    const int64_t n = std::min<int64_t>(st.st_size, sizeof tete);
-    if (n >= 3 && LitA(fd, tete, n, 0) && !Bmp(tete, n, d) && !Png(tete, n, d) && !Pnm(tete, n, d) &&
-        tete[0] == 0xFF && tete[1] == 0xD8)
-      Jpeg(fd, st.st_size, d);
+void DimensionsTete(const uint8_t* tete, int64_t n, int fd, int64_t taille, TDimensionsImage& d) {
+  TDimensionsImage lue;
+  if (n >= 3 && !Bmp(tete, n, lue) && !Png(tete, n, lue) && !Pnm(tete, n, lue) && tete[0] == 0xFF &&
+      tete[1] == 0xD8)
+    Jpeg(fd, taille, lue);
+  if (lue.Largeur > 0 && lue.Hauteur > 0) {
+    d.Largeur = lue.Largeur;
+    d.Hauteur = lue.Hauteur;
   }
-  ::close(fd);
-  if (d.Largeur <= 0 || d.Hauteur <= 0) d.Largeur = d.Hauteur = 0;
-  return d;
 }
+
+TDimensionsImage DimensionsImage(const std::string& chemin) { return TFichierImage(chemin).Dimensions(); }
 
 }  // namespace traject

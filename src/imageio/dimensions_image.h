@@ -17,4 +17,9 @@ struct TDimensionsImage {
 // gives zeros: the load that follows says why.
 TDimensionsImage DimensionsImage(const std::string& chemin);
 
+// The same from the file's first n bytes (n >= 512 when the file holds
+// them), fd open on it for what lies further (a JPEG's frame header).
+// Leaves d as it is when it does not say.
+void DimensionsTete(const uint8_t* tete, int64_t n, int fd, int64_t taille, TDimensionsImage& d);
+
 }  // namespace traject

@@ -15,6 +15,7 @@
 
 #include "imageio/controle_format.h"
 #include "imageio/decodeurs.h"
+#include "imageio/dimensions_image.h"
 #include "imageio/ecriture_fichier.h"
 #include "imageio/formats.h"
 
@@ -165,54 +166,84 @@ bool ChargeImageMemoire(std::string_view octets, TImageLue& image, std::string& 
 
 namespace {
 
-bool Charge(const std::string& chemin, TImageLue& image, std::string& raison, int64_t limitePixels,
-            TEncre* encre) {
+// Why chemin could not be opened (open's errno): what its kind says
+// first, as a look before opening would have said it.
+std::string RaisonOuverture(const std::string& chemin, int erreur) {
   struct stat st {};
   if (::stat(chemin.c_str(), &st) != 0) {
     struct stat lien {};
     if (errno == ENOENT || errno == ENOTDIR)
-      raison = ::lstat(chemin.c_str(), &lien) == 0 && S_ISLNK(lien.st_mode)
-                   ? "lien symbolique vers un fichier introuvable"
-                   : "fichier introuvable";
-    else
-      raison = RaisonSysteme(errno);
+      return ::lstat(chemin.c_str(), &lien) == 0 && S_ISLNK(lien.st_mode)
+                 ? "lien symbolique vers un fichier introuvable"
+                 : "fichier introuvable";
+    return RaisonSysteme(errno);
+  }
+  if (S_ISDIR(st.st_mode)) return "c'est un dossier, pas un fichier";
+  if (!S_ISREG(st.st_mode)) return "ce n'est pas un fichier ordinaire";
+  return erreur == EACCES || erreur == EPERM ? "lecture interdite (droits du fichier)"
+         : erreur == ENOENT                  ? "fichier introuvable"
+                                             : RaisonSysteme(erreur);
+}
+
+}  // namespace
+
+// open() first, and a look at the path only when it fails: a batch opens
+// thousands of files, and the open says whether the file may be read
+// (access() answers for the real user, not for the rights the process
+// holds). O_NONBLOCK: a pipe is refused, not waited for; O_NOCTTY: a
+// terminal named by mistake does not become ours.
+TFichierImage::TFichierImage(const std::string& chemin)
+    : Chemin_(chemin), Fd_(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)) {
+  if (Fd_ < 0) {
+    ErreurOuverture_ = errno;
+    return;
+  }
+  struct stat st {};
+  if (::fstat(Fd_, &st) != 0) return;  // Mode_ stays 0: not a regular file
+  Mode_ = st.st_mode;
+  Taille_ = st.st_size;
+  if (!S_ISREG(Mode_)) return;
+  NTete_ = std::min<int64_t>(Taille_, sizeof Tete_);
+  TeteLue_ = LitA(Fd_, Tete_, NTete_, 0);
+}
+
+TFichierImage::~TFichierImage() {
+  if (Fd_ >= 0) ::close(Fd_);
+}
+
+TDimensionsImage TFichierImage::Dimensions() const {
+  TDimensionsImage d;
+  if (Fd_ < 0 || !S_ISREG(Mode_)) return d;
+  d.OctetsFichier = Taille_;
+  if (TeteLue_) DimensionsTete(Tete_, NTete_, Fd_, Taille_, d);
+  return d;
+}
+
+bool TFichierImage::Charge(TImageLue& image, std::string& raison, int64_t limitePixels, TEncre* encre) {
+  if (Fd_ < 0) {
+    raison = RaisonOuverture(Chemin_, ErreurOuverture_);
     return false;
   }
-  if (S_ISDIR(st.st_mode)) {
+  if (S_ISDIR(Mode_)) {
     raison = "c'est un dossier, pas un fichier";
     return false;
   }
   // A pipe or a device would block or never end.
-  if (!S_ISREG(st.st_mode)) {
+  if (!S_ISREG(Mode_)) {
     raison = "ce n'est pas un fichier ordinaire";
     return false;
   }
-  // open() alone says whether the file may be read: access() answers for
-  // the real user, not for the rights the process actually holds.
-  const TFichierLu fichier(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fichier.Fd() < 0) {
-    raison = errno == EACCES || errno == EPERM ? "lecture interdite (droits du fichier)"
-             : errno == ENOENT                 ? "fichier introuvable"
-                                               : RaisonSysteme(errno);
-    return false;
-  }
-  if (::fstat(fichier.Fd(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    raison = "ce n'est pas un fichier ordinaire";
-    return false;
-  }
-  const int64_t taille = st.st_size;
+  const int64_t taille = Taille_;
   if (taille == 0) {
     raison = "fichier vide";
     return false;
   }
-  // Enough for any bitmap's headers.
-  uint8_t tete[4096];
-  const int64_t nTete = std::min<int64_t>(taille, sizeof tete);
-  if (!LitA(fichier.Fd(), tete, nTete, 0)) {
+  if (!TeteLue_) {
     raison = "erreur de lecture (fichier modifié pendant la lecture ?)";
     return false;
   }
-  const std::string_view vueTete(reinterpret_cast<const char*>(tete), static_cast<std::size_t>(nTete));
+  const TFichierLu fichier(std::exchange(Fd_, -1));
+  const std::string_view vueTete(reinterpret_cast<const char*>(Tete_), static_cast<std::size_t>(NTete_));
   // No picture within the limit needs more bytes than this.
   const int64_t tailleMaximale = limitePixels * 8 + (int64_t{1} << 20);
   if (taille > tailleMaximale) {
@@ -245,15 +276,13 @@ bool Charge(const std::string& chemin, TImageLue& image, std::string& raison, in
   return true;
 }
 
-}  // namespace
-
 bool ChargeImage(const std::string& chemin, TImageLue& image, std::string& raison, int64_t limitePixels) {
-  return Charge(chemin, image, raison, limitePixels, nullptr);
+  return TFichierImage(chemin).Charge(image, raison, limitePixels);
 }
 
 bool ChargeImage(const std::string& chemin, TImageLue& image, TEncre& encre, std::string& raison,
                  int64_t limitePixels) {
-  return Charge(chemin, image, raison, limitePixels, &encre);
+  return TFichierImage(chemin).Charge(image, raison, limitePixels, &encre);
 }
 
 bool SauveBmp24(const TVueImage& img, const std::string& chemin, std::string& raison) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "imageio/dimensions_image.h"
 #include "imageio/image_lue.h"
 #include "raster/encre.h"
 #include "raster/image.h"
@@ -28,9 +29,40 @@ bool ChargeImage(const std::string& chemin, TImageLue& image, std::string& raiso
 // written, for a pass over every curve; encre is untouched on failure.
 bool ChargeImage(const std::string& chemin, TImageLue& image, TEncre& encre, std::string& raison,
                  int64_t limitePixels = LimitePixels);
+
 // The same from bytes already in memory.
 bool ChargeImageMemoire(std::string_view octets, TImageLue& image, std::string& raison,
                         int64_t limitePixels = LimitePixels);
+
+// A picture file opened once, for one who reads the size its header
+// announces before deciding to load it (a batch under a memory budget):
+// one open and one read of its head serve both. A file that cannot be
+// opened says why when it is loaded.
+class TFichierImage {
+ public:
+  explicit TFichierImage(const std::string& chemin);
+  ~TFichierImage();
+  TFichierImage(const TFichierImage&) = delete;
+  TFichierImage& operator=(const TFichierImage&) = delete;
+
+  // As DimensionsImage gives them.
+  TDimensionsImage Dimensions() const;
+  // ChargeImage's load, once: the file is closed after it. With encre, the
+  // picture's ink is noted too.
+  bool Charge(TImageLue& image, std::string& raison, int64_t limitePixels = LimitePixels,
+              TEncre* encre = nullptr);
+
+ private:
+  std::string Chemin_;
+  int Fd_;
+  int ErreurOuverture_ = 0;
+  unsigned Mode_ = 0;  // st_mode
+  int64_t Taille_ = 0;
+  // Enough for any bitmap's headers.
+  uint8_t Tete_[4096];
+  int64_t NTete_ = 0;
+  bool TeteLue_ = false;
+};
 
 // Writes a 24-bit Windows bitmap, replacing any file of that name.
 bool SauveBmp24(const TVueImage& image, const std::string& chemin, std::string& raison);

@@ -102,7 +102,10 @@ struct TToutesTrajectoires::TEtat {
   TPlan Releve;   // held by a trajectory
   TPlan Courant;  // held by the stretch being cut out of a run
   int64_t NbReleves = 0;
-  int64_t Parcourus = 0;  // points its runs recorded, kept or not
+  // What its runs cost: the points they recorded, kept or not, or the
+  // pixels an extended run read when more (it reads its whole stroke
+  // however little of it is left to record).
+  int64_t Parcourus = 0;
   // Its pixels and ends in raster order, once looked for.
   std::vector<TPoint> Pixels, Extremites, Pile;
   TPlan Membre;
@@ -492,7 +495,10 @@ void TToutesTrajectoires::TEtat::Suit(TPoint depart, bool surLeReste) {
   const TResultat r = Numeriseur.Numerise(vue, Couleur, depart.x - ox, depart.y - oy, Suivi);
   RapportsSuivi.OteEtiquettesVides();
   ++Bilan.Suivis;
-  Parcourus += static_cast<int64_t>(r.Points.size());
+  const int64_t parcourus = std::max(static_cast<int64_t>(r.Points.size()),
+                                     Suivi == TSuivi::Etendu ? Numeriseur.Suiveur.PixelsLus() : int64_t{0});
+  Parcourus += parcourus;
+  Bilan.Parcourus += parcourus;
   // A replayed run walked a plain curve from its start: its points are
   // pixels of the curve, one after the other, each once (a closed one's
   // first again at the end). When they are the whole curve, nothing is left

@@ -63,6 +63,10 @@ struct TBilanToutes {
   int64_t Suivis = 0;   // runs made, those on a curve's rest included
   int64_t Pixels = 0;   // pixels of the curves, every one recorded
   int64_t Ecartes = 0;  // strokes of a real picture set aside (TTousLesTraits)
+  // What the runs went over: their points, or the pixels an extended run
+  // read when more. A curve's runs on the whole picture stop at about four
+  // times its pixels; later ones go on its rest.
+  int64_t Parcourus = 0;
   // Trajectories of a plot that are not its series, per genre (TTousLesTraits
   // sorting them): not given to the receiver unless it asked for them all.
   int64_t Genres[NbGenres] = {};

@@ -248,7 +248,9 @@ void TGraphe::ApparieAmas(int32_t id) {
     p.A = 0, p.B = 1, p.Cout = amas.Couts[1];
     amas.Passages.push_back(p);
   } else {
-    Resout(amas, (1u << n) - 1, amas.Passages);
+    // Past BrasMax arms, the pairs are taken greedily: every arm is free,
+    // however many (a mask of n bits would not hold them all).
+    Resout(amas, n <= seuils::BrasMax ? (1u << n) - 1 : ~0u, amas.Passages);
   }
   Indexe(amas);
   ApparieRasant(id);
@@ -431,7 +433,7 @@ void TGraphe::Resout(const TAmas& amas, uint32_t libres, std::vector<TPassage>& 
   std::vector<std::pair<double, std::pair<int32_t, int32_t>>> paires;
   for (int32_t i = 0; i < n; ++i)
     for (int32_t j = i + 1; j < n; ++j)
-      if ((libres >> i & 1) && (libres >> j & 1))
+      if ((i >= 32 || (libres >> i & 1)) && (j >= 32 || (libres >> j & 1)))
         paires.push_back({amas.Couts[static_cast<std::size_t>(i * n + j)], {i, j}});
   std::stable_sort(paires.begin(), paires.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "raster/couleur.h"
@@ -179,6 +180,7 @@ class TGraphe {
   void Explore(int32_t amas);
   int32_t MarcheArete(TPoint q, uint8_t venue, int32_t amas, TPoint attache);
   // fusion.cpp
+  int32_t Tasse(int32_t a);
   void Unit(int32_t a, int32_t b);
   void Absorbe(int32_t arete, int32_t amas);
   bool Fourche(int32_t amas, int32_t tronc);
@@ -205,6 +207,32 @@ class TGraphe {
   void Trace(int32_t amas);
   bool SurLigne(const TAmas& amas, const TPassage& p, const std::vector<TPoint>& px,
                 std::vector<TPoint>& points) const;
+  // IndicesAmas_ or GrilleAmas_ for px; then f(k) for each pixel k of px
+  // beside p.
+  void IndexePixels(const std::vector<TPoint>& px);
+  template <class F>
+  void AutourDe(TPoint p, F&& f) const {
+    if (!GrilleAmas_.empty()) {
+      for (int32_t dy = -1; dy <= 1; ++dy) {
+        const int32_t y = p.y + dy - GrilleY0_;
+        if (y < 0 || y >= GrilleH_) continue;
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+          const int32_t x = p.x + dx - GrilleX0_;
+          if ((dx == 0 && dy == 0) || x < 0 || x >= GrilleL_) continue;
+          const int32_t k = GrilleAmas_[static_cast<std::size_t>(y) * static_cast<std::size_t>(GrilleL_) +
+                                        static_cast<std::size_t>(x)];
+          if (k != TTablePixels::Absent) f(static_cast<std::size_t>(k));
+        }
+      }
+      return;
+    }
+    for (int32_t dy = -1; dy <= 1; ++dy)
+      for (int32_t dx = -1; dx <= 1; ++dx) {
+        if ((dx == 0 && dy == 0) || !Bmp_.Contient(p.x + dx, p.y + dy)) continue;
+        const int32_t k = IndicesAmas_.Lit(Indice({p.x + dx, p.y + dy}));
+        if (k != TTablePixels::Absent) f(static_cast<std::size_t>(k));
+      }
+  }
 
   TVueImage Bmp_{};
   TCouleur Couleur_ = 0;
@@ -222,10 +250,27 @@ class TGraphe {
   TTablePixels PixelsAmas_;          // junction pixel -> its cluster
   TTablePixels Bras_;                // arm key -> edge * 2 + side
   std::vector<TPoint> Pool_;         // the pixels of the passes through clusters
+  TTablePixels IndicesAmas_;         // a cluster's pixel -> its index, for VersEpais and Tour
+  std::vector<int32_t> GrilleAmas_;  // the same over its box, when it fills it
+  int32_t GrilleX0_ = 0, GrilleY0_ = 0, GrilleL_ = 0, GrilleH_ = 0;
   std::vector<int32_t> BrasIndice_;  // per edge end, its arm in its cluster
   int64_t NbPixels_ = 0, NbBlocs_ = 0;
   bool Final_ = false;  // clusters folded: arms are measured through two-arm clusters
   std::vector<std::pair<bool, TGeometrie>> Mesures_;  // per edge end, while folding
+  // Fusionne's: its stack of blocks, when each cluster's arms were last put
+  // back, each edge end's place in its cluster's arms, the absorbed arms
+  // each cluster's list holds, the parallels it weighs.
+  struct TBlocFusion {
+    int32_t Amas;         // Aucun: the first block, every edge
+    uint32_t Heure;       // when it was put on the stack
+    std::size_t Suivant;  // its entries left: those before this place
+  };
+  std::vector<TBlocFusion> FileFusion_;
+  std::vector<uint32_t> HeureFusion_;
+  std::vector<int32_t> PositionBras_;
+  std::vector<int32_t> MortsFusion_;
+  std::vector<int32_t> ParentsFusion_;  // Parent of each cluster, paths halved
+  std::vector<std::pair<int32_t, int32_t>> ParallelesFusion_;
 };
 
 }  // namespace traject::suivi

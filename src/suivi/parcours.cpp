@@ -6,8 +6,11 @@
 // stroke is recorded and the list stays a chain. All the passes of a
 // cluster are traced at once, the first time one is asked for.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <queue>
+#include <utility>
 
 #include "suivi/graphe.h"
 
@@ -54,43 +57,91 @@ void TGraphe::Trace(int32_t id) {
     const TArete& e = Aretes_[static_cast<std::size_t>(b.Arete)];
     return b.Cote == 0 ? e.Debut : e.Fin;
   };
-  std::vector<double> cout(n);
-  std::vector<int32_t> prec(n);
-  std::vector<uint8_t> fini(n);
+  std::vector<double> cout(n, std::numeric_limits<double>::infinity());
+  std::vector<int32_t> prec(n, Aucun);
+  std::vector<uint8_t> fini(n, 0);
+  std::vector<int32_t> touches;  // the pixels a path's search set, set back before the next
+  const auto ligne = [&](int32_t bras, TPoint p) {
+    const TGeometrie& g = amas.Geometries[static_cast<std::size_t>(bras)];
+    const double d = g.Tx * (p.y - g.Py) - g.Ty * (p.x - g.Px);
+    return d * d;
+  };
+  // Per pixel, once: the four arms whose lines pass nearest it, nearest
+  // first. A pass leaves out at most three arms (its own), so the nearest
+  // of the others is among them, whatever the number of arms.
+  struct TProches {
+    std::array<double, 4> Distance2;
+    std::array<int32_t, 4> Bras;
+    int32_t Nombre = -1;  // -1: not looked for yet
+  };
+  std::vector<TProches> proches(n);
+  const auto prochesDe = [&](std::size_t k) -> const TProches& {
+    TProches& r = proches[k];
+    if (r.Nombre >= 0) return r;
+    r.Nombre = 0;
+    for (int32_t b = 0; b < static_cast<int32_t>(amas.Bras.size()); ++b) {
+      const double d = ligne(b, px[k]);
+      int32_t i = std::min(r.Nombre, int32_t{3});
+      if (r.Nombre == 4 && d >= r.Distance2[3]) continue;
+      for (; i > 0 && d < r.Distance2[static_cast<std::size_t>(i - 1)]; --i) {
+        r.Distance2[static_cast<std::size_t>(i)] = r.Distance2[static_cast<std::size_t>(i - 1)];
+        r.Bras[static_cast<std::size_t>(i)] = r.Bras[static_cast<std::size_t>(i - 1)];
+      }
+      r.Distance2[static_cast<std::size_t>(i)] = d;
+      r.Bras[static_cast<std::size_t>(i)] = b;
+      r.Nombre = std::min(r.Nombre + 1, int32_t{4});
+    }
+    return r;
+  };
   // The cheapest path of cluster pixels from beside de to beside vers,
   // close to the lines of the arms given (the nearer of the two); empty
   // when de and vers touch already.
-  std::vector<int32_t> autresBras;  // the arms of the other passes, and those left
+  std::array<int32_t, 3> siens{};  // the pass's own arms: the others' lines push it off
   const auto chemin = [&](TPoint de, TPoint vers, int32_t bras1, int32_t bras2, std::vector<TPoint>& out) {
     if (Voisins(de, vers)) return;
-    std::fill(cout.begin(), cout.end(), std::numeric_limits<double>::infinity());
-    std::fill(prec.begin(), prec.end(), Aucun);
-    std::fill(fini.begin(), fini.end(), 0);
-    const auto ligne = [&](int32_t bras, TPoint p) {
-      const TGeometrie& g = amas.Geometries[static_cast<std::size_t>(bras)];
-      const double d = g.Tx * (p.y - g.Py) - g.Ty * (p.x - g.Px);
-      return d * d;
-    };
-    const auto poids = [&](TPoint p) {
+    for (const int32_t k : touches) {
+      cout[static_cast<std::size_t>(k)] = std::numeric_limits<double>::infinity();
+      prec[static_cast<std::size_t>(k)] = Aucun;
+      fini[static_cast<std::size_t>(k)] = 0;
+    }
+    touches.clear();
+    const auto poids = [&](std::size_t k) {
+      const TPoint p = px[k];
       double d = ligne(bras1, p);
       if (bras2 != Aucun) d = std::min(d, ligne(bras2, p));
       // And off the other strokes' lines, where a pixel of their own lies.
       double autre = std::numeric_limits<double>::infinity();
-      for (const int32_t b : autresBras) autre = std::min(autre, ligne(b, p));
+      const TProches& r = prochesDe(k);
+      for (int32_t i = 0; i < r.Nombre; ++i) {
+        const int32_t b = r.Bras[static_cast<std::size_t>(i)];
+        if (b != siens[0] && b != siens[1] && b != siens[2]) {
+          autre = r.Distance2[static_cast<std::size_t>(i)];
+          break;
+        }
+      }
       return Attraction * d + Repulsion * std::max(0.0, 0.5 - std::sqrt(autre));
     };
-    for (std::size_t k = 0; k < n; ++k)
-      if (Voisins(px[k], de)) cout[k] = std::sqrt(Distance2(px[k], de)) + poids(px[k]);
+    // The cheapest pixel next, of those as cheap the first in the
+    // cluster's order; an entry whose pixel got cheaper since is passed
+    // over. A cluster may be a whole noise picture.
+    using TEntree = std::pair<double, int32_t>;
+    std::priority_queue<TEntree, std::vector<TEntree>, std::greater<>> file;
+    for (uint8_t d = 1; d <= 8; ++d) {
+      const int32_t v = indice({de.x + DxDirection[d], de.y + DyDirection[d]});
+      if (v == Aucun) continue;
+      const auto k = static_cast<std::size_t>(v);
+      cout[k] = std::sqrt(Distance2(px[k], de)) + poids(k);
+      touches.push_back(v);
+      file.emplace(cout[k], v);
+    }
     int32_t fin = Aucun;
     double coutFin = std::numeric_limits<double>::infinity();
-    // Clusters are small: the next pixel is looked for among all. The path
-    // ends with the step onto vers, counted like any other.
-    for (;;) {
-      int32_t u = Aucun;
-      for (std::size_t k = 0; k < n; ++k)
-        if (!fini[k] && cout[k] < coutFin && (u == Aucun || cout[k] < cout[static_cast<std::size_t>(u)]))
-          u = static_cast<int32_t>(k);
-      if (u == Aucun) break;
+    // The path ends with the step onto vers, counted like any other.
+    while (!file.empty()) {
+      const auto [c0, u] = file.top();
+      if (c0 >= coutFin) break;
+      file.pop();
+      if (fini[static_cast<std::size_t>(u)] || c0 != cout[static_cast<std::size_t>(u)]) continue;
       fini[static_cast<std::size_t>(u)] = 1;
       const TPoint p = px[static_cast<std::size_t>(u)];
       if (Voisins(p, vers)) {
@@ -102,10 +153,12 @@ void TGraphe::Trace(int32_t id) {
         const int32_t v = indice({p.x + DxDirection[d], p.y + DyDirection[d]});
         if (v == Aucun || fini[static_cast<std::size_t>(v)]) continue;
         const double c = cout[static_cast<std::size_t>(u)] + (d % 2 ? 1.0 : std::sqrt(2.0)) +
-                         poids(px[static_cast<std::size_t>(v)]);
+                         poids(static_cast<std::size_t>(v));
         if (c < cout[static_cast<std::size_t>(v)]) {
+          if (std::isinf(cout[static_cast<std::size_t>(v)])) touches.push_back(v);
           cout[static_cast<std::size_t>(v)] = c;
           prec[static_cast<std::size_t>(v)] = u;
+          file.emplace(c, v);
         }
       }
     }
@@ -134,9 +187,7 @@ void TGraphe::Trace(int32_t id) {
       continue;
     }
     if (p.A == Aucun) continue;
-    autresBras.clear();
-    for (int32_t b = 0; b < static_cast<int32_t>(amas.Bras.size()); ++b)
-      if (b != p.A && b != p.B && b != p.Detour) autresBras.push_back(b);
+    siens = {p.A, p.B, p.Detour};
     const TPoint entree = premier(p.A);
     s.Points.push_back(entree);
     if (p.A == p.B) {
@@ -176,6 +227,22 @@ void TGraphe::Trace(int32_t id) {
     std::vector<int32_t> Pixels;
   };
   std::vector<TGroupe> groupes;
+  // Per cluster pixel, each pass it lies beside, with the first of the
+  // pass's points it is beside: found from the passes' points, since a
+  // cluster over noise has thousands of groups and long passes.
+  std::vector<std::vector<std::pair<std::size_t, std::size_t>>> pres(n);
+  for (std::size_t k = 0; k < suites.size(); ++k)
+    for (std::size_t i = 0; i < suites[k].Points.size(); ++i) {
+      const TPoint q = suites[k].Points[i];
+      for (uint8_t d = 1; d <= 8; ++d) {
+        const int32_t v = indice({q.x + DxDirection[d], q.y + DyDirection[d]});
+        if (v == Aucun) continue;
+        auto& l = pres[static_cast<std::size_t>(v)];
+        if (l.empty() || l.back().first != k) l.emplace_back(k, i);
+      }
+    }
+  std::vector<std::size_t> premiers(suites.size()),
+      marques(suites.size(), n);  // marques: the group each was last met by
   for (std::size_t k0 = 0; k0 < n; ++k0) {
     if (atteint[k0]) continue;
     std::vector<int32_t> groupe(1, static_cast<int32_t>(k0));
@@ -195,15 +262,19 @@ void TGraphe::Trace(int32_t id) {
     // that stroke's.
     std::size_t passe = 0, position = 0;
     double meilleure = std::numeric_limits<double>::infinity();
-    for (std::size_t k = 0; k < suites.size(); ++k) {
-      std::size_t ici = suites[k].Points.size();
-      for (std::size_t i = 0; i < suites[k].Points.size() && ici == suites[k].Points.size(); ++i)
-        for (const int32_t v : groupe)
-          if (Voisins(px[static_cast<std::size_t>(v)], suites[k].Points[i])) {
-            ici = i;
-            break;
-          }
-      if (ici == suites[k].Points.size()) continue;
+    std::vector<std::size_t> candidates;
+    for (const int32_t v : groupe)
+      for (const auto& [k, i] : pres[static_cast<std::size_t>(v)]) {
+        if (marques[k] != k0) {
+          marques[k] = k0;
+          candidates.push_back(k);
+          premiers[k] = i;
+        }
+        premiers[k] = std::min(premiers[k], i);
+      }
+    std::sort(candidates.begin(), candidates.end());
+    for (const std::size_t k : candidates) {
+      const std::size_t ici = premiers[k];
       const TPassage& ps = amas.Passages[k];
       double d = std::numeric_limits<double>::infinity();
       for (const int32_t v : groupe) {
@@ -314,17 +385,22 @@ void TGraphe::Trace(int32_t id) {
 TPoint TGraphe::VersEpais(int32_t id, TPoint de) {
   const std::vector<TPoint>& px = Amas_[static_cast<std::size_t>(id)].Pixels;
   const std::size_t n = px.size();
+  IndexePixels(px);
   std::vector<double> cout(n, std::numeric_limits<double>::infinity());
   std::vector<int32_t> prec(n, Aucun);
   std::vector<uint8_t> fini(n, 0);
-  for (std::size_t k = 0; k < n; ++k)
-    if (Voisins(px[k], de)) cout[k] = std::sqrt(Distance2(px[k], de));
-  for (;;) {
-    int32_t u = Aucun;
-    for (std::size_t k = 0; k < n; ++k)
-      if (!fini[k] && std::isfinite(cout[k]) && (u == Aucun || cout[k] < cout[static_cast<std::size_t>(u)]))
-        u = static_cast<int32_t>(k);
-    if (u == Aucun) return de;
+  // The nearest pixel first, of those as near the first in the cluster's
+  // order; an entry whose pixel got nearer since is passed over.
+  using TEntree = std::pair<double, int32_t>;
+  std::priority_queue<TEntree, std::vector<TEntree>, std::greater<>> file;
+  AutourDe(de, [&](std::size_t k) {
+    cout[k] = std::sqrt(Distance2(px[k], de));
+    file.emplace(cout[k], static_cast<int32_t>(k));
+  });
+  while (!file.empty()) {
+    const auto [c0, u] = file.top();
+    file.pop();
+    if (fini[static_cast<std::size_t>(u)] || c0 != cout[static_cast<std::size_t>(u)]) continue;
     fini[static_cast<std::size_t>(u)] = 1;
     const TPoint p = px[static_cast<std::size_t>(u)];
     if (Masque(p) == 0xFF) {
@@ -334,24 +410,56 @@ TPoint TGraphe::VersEpais(int32_t id, TPoint de) {
       std::reverse(Pool_.begin() + static_cast<std::ptrdiff_t>(debut), Pool_.end());
       return p;
     }
-    for (std::size_t k = 0; k < n; ++k) {
-      if (fini[k] || !Voisins(px[k], p)) continue;
+    AutourDe(p, [&](std::size_t k) {
+      if (fini[k]) return;
       const double c = cout[static_cast<std::size_t>(u)] + std::sqrt(Distance2(px[k], p));
-      if (c < cout[k]) cout[k] = c, prec[k] = u;
-    }
+      if (c < cout[k]) {
+        cout[k] = c, prec[k] = u;
+        file.emplace(c, static_cast<int32_t>(k));
+      }
+    });
   }
+  return de;
+}
+
+void TGraphe::IndexePixels(const std::vector<TPoint>& px) {
+  // A cluster that fills its box (a checkerboard, noise) gets a grid over
+  // the box: its look-ups are then beside each other in memory. Any other
+  // a table, as large as its pixels whatever its box.
+  int32_t x0 = Bmp_.Largeur, y0 = Bmp_.Hauteur, x1 = -1, y1 = -1;
+  for (const TPoint p : px)
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  const int64_t aire = px.empty() ? 0 : int64_t{x1 - x0 + 1} * (y1 - y0 + 1);
+  GrilleAmas_.clear();
+  if (!px.empty() && aire <= 4 * static_cast<int64_t>(px.size())) {
+    GrilleX0_ = x0, GrilleY0_ = y0, GrilleL_ = x1 - x0 + 1, GrilleH_ = y1 - y0 + 1;
+    GrilleAmas_.assign(static_cast<std::size_t>(aire), TTablePixels::Absent);
+    for (std::size_t k = 0; k < px.size(); ++k)
+      GrilleAmas_[static_cast<std::size_t>(px[k].y - y0) * static_cast<std::size_t>(GrilleL_) +
+                  static_cast<std::size_t>(px[k].x - x0)] = static_cast<int32_t>(k);
+    return;
+  }
+  IndicesAmas_.Vide();
+  for (std::size_t k = 0; k < px.size(); ++k) IndicesAmas_.Ecrit(Indice(px[k]), static_cast<int32_t>(k));
 }
 
 void TGraphe::Tour(int32_t id, TPoint s) {
   const std::vector<TPoint>& px = Amas_[static_cast<std::size_t>(id)].Pixels;
+  // Each step looks up the eight neighbours, not every pixel: a cluster
+  // may be the whole picture (a checkerboard, noise).
+  IndexePixels(px);
   std::vector<uint8_t> vu(px.size(), 0);
   std::vector<std::size_t> pile;
+  // The unvisited neighbour farthest from s; of those as far, the first in
+  // the cluster's order.
   const auto entre = [&](TPoint depuis) {
     std::size_t meilleur = px.size();
-    for (std::size_t k = 0; k < px.size(); ++k)
-      if (!vu[k] && Voisins(px[k], depuis) &&
-          (meilleur == px.size() || Distance2(px[k], s) > Distance2(px[meilleur], s)))
+    AutourDe(depuis, [&](std::size_t k) {
+      if (vu[k]) return;
+      if (meilleur == px.size() || Distance2(px[k], s) > Distance2(px[meilleur], s) ||
+          (Distance2(px[k], s) == Distance2(px[meilleur], s) && k < meilleur))
         meilleur = k;
+    });
     return meilleur;
   };
   for (std::size_t k = 0; k < px.size(); ++k) vu[k] = px[k] == s;

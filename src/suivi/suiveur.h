@@ -54,6 +54,9 @@ class TSuiveur {
   // blocks. A one-pixel curve gives 1, corners, blocks and crossings of
   // one-pixel lines near it; a band n pixels wide gives about n.
   double Epaisseur() const;
+  // The pixels the last run's analysis read: what it cost, however few it
+  // recorded.
+  int64_t PixelsLus() const { return Analyse_ ? Graphe_.NbPixels() : 0; }
 
   TCouleur CouleurTraj = clJaune;
   // Where the walked picture's (0, 0) lies in the one the user sees: a

@@ -106,6 +106,20 @@ TEST(LecteurLignes, ALongListIsReadThroughABlock) {
   EXPECT_EQ(v.back().Numero, 20000);
 }
 
+// The block grows for a line longer than its first 64 KiB, up to the
+// limit, and no further.
+TEST(LecteurLignes, ALineLongerThanTheBlockGrowsIt) {
+  using L = TLecteurLignes;
+  const std::string longue(100000, 'l'), tropLongue(300000, 't');
+  const std::string octets = "a\n" + longue + "\nb\n" + tropLongue + "\n" + longue + "\nfin";
+  const std::vector<TLue> attendu = {{L::Ligne, "a", 1},     {L::Ligne, longue, 2}, {L::Ligne, "b", 3},
+                                     {L::TropLongue, "", 4}, {L::Ligne, longue, 5}, {L::Ligne, "fin", 6}};
+  for (const std::size_t morceau : {std::size_t{4096}, std::size_t{1} << 20}) {
+    SCOPED_TRACE(morceau);
+    EXPECT_EQ(LitTout(octets, 200000, morceau), attendu);
+  }
+}
+
 struct TCasRequete {
   std::string Ligne;
   std::string Erreur;  // empty: read

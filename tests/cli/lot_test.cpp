@@ -150,6 +150,33 @@ TEST_F(Batch, TheSameOutputOnAnyNumberOfThreads) {
   EXPECT_EQ(SansDurees(entree.out), SansDurees(un.out)) << "from standard input";
 }
 
+// A list that comes line by line through a pipe: each line's output comes
+// out before the next line is sent, however many threads wait for work.
+TEST_F(Batch, EachLineOfAPipeIsAnsweredBeforeTheNextComes) {
+  Images();
+  for (const char* jobs : {"1", "4"}) {
+    SCOPED_TRACE(jobs);
+    QProcess p;
+    p.start(QStringLiteral(TRAJECT_CLI), {QStringLiteral("batch"), QStringLiteral("-"),
+                                          QStringLiteral("--jobs"), QString::fromLatin1(jobs)});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    for (int i = 1; i <= 3; ++i) {
+      const std::string ligne = i == 2 ? Toutes(c_) : Ligne(a_, 1 + i, 1);
+      p.write(ligne.data(), static_cast<qint64>(ligne.size()));
+      // The list stays open: only this line can make the output.
+      while (!p.canReadLine() && p.waitForReadyRead(10000)) {
+      }
+      ASSERT_TRUE(p.canReadLine()) << "no answer to line " << i;
+      const std::string sortie = p.readLine().toStdString();
+      EXPECT_EQ(sortie.rfind("{\"line\":" + std::to_string(i) + ",", 0), 0u) << sortie;
+    }
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+  }
+}
+
 // --sans-listing, or "sans-listing": true in a line, leaves out the
 // "listing" key of trace, trace-all and batch, and every other byte as it
 // was: the extended following's keys, the data in plot units, a line that

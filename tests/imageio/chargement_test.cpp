@@ -250,6 +250,36 @@ TEST_P(ValidFile, GivesTheFilesPixels) {
   VerifiePixels(image, GetParam().Attendu);
 }
 
+// Opened once, a file gives the size its header announces, and then the
+// picture of that size even if the name has meanwhile been given to
+// another file: what a batch sizes is what it loads.
+TEST_P(ValidFile, ItsHeadersSizeIsThePictureItLoads) {
+  QTemporaryDir dossier;
+  const std::string chemin = dossier.filePath(QStringLiteral("image")).toStdString();
+  const QByteArray octets = GetParam().Fichier();
+  {
+    QFile f(QString::fromStdString(chemin));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(octets);
+  }
+  TFichierImage fichier(chemin);
+  const TDimensionsImage d = fichier.Dimensions();
+  EXPECT_EQ(d.Largeur, static_cast<int64_t>(GetParam().Attendu[0].size()));
+  EXPECT_EQ(d.Hauteur, static_cast<int64_t>(GetParam().Attendu.size()));
+  EXPECT_EQ(d.OctetsFichier, octets.size());
+  const std::string autre = chemin + ".autre";
+  {
+    QFile f(QString::fromStdString(autre));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Bmp24Valide());
+  }
+  ASSERT_EQ(std::rename(autre.c_str(), chemin.c_str()), 0);
+  TImageLue image;
+  std::string raison;
+  ASSERT_TRUE(fichier.Charge(image, raison)) << raison;
+  VerifiePixels(image, GetParam().Attendu);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formes, ValidFile, ::testing::ValuesIn(CasValides()),
                          [](const auto& info) { return std::string(info.param.Nom); });
 
@@ -372,6 +402,32 @@ TEST_P(BrokenFile, LoaderRefusesWithTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenFile, ::testing::ValuesIn(CasCasses()),
                          [](const auto& info) { return std::string(info.param.Nom); });
+
+// The file is opened without a look first: when the open fails, the path
+// is looked at to say why, as before.
+TEST(ChargeImage, WhyAPathCannotBeOpened) {
+  QTemporaryDir dossier;
+  const std::string ici = dossier.path().toStdString();
+  {
+    QFile f(QString::fromStdString(ici + "/a.bmp"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Bmp24Valide());
+  }
+  ASSERT_EQ(::symlink("absent.bmp", (ici + "/lien.bmp").c_str()), 0);
+  const std::pair<std::string, std::string> cas[] = {
+      {ici + "/lien.bmp", "lien symbolique vers un fichier introuvable"},
+      {ici + "/a.bmp/b.bmp", "fichier introuvable"},
+      {ici + "/absent/b.bmp", "fichier introuvable"},
+      {ici + "/" + std::string(300, 'n') + ".bmp", "nom de fichier trop long"},
+  };
+  for (const auto& [chemin, attendue] : cas) {
+    TImageLue image;
+    std::string raison;
+    EXPECT_FALSE(ChargeImage(chemin, image, raison)) << chemin;
+    EXPECT_EQ(raison, attendue) << chemin;
+    EXPECT_EQ(TFichierImage(chemin).Dimensions().OctetsFichier, 0);
+  }
+}
 
 // A file is known by its content: a PNG named .bmp, a bitmap named .jpeg
 // load as what they are, in the window as on the command line.

@@ -364,6 +364,40 @@ void VerifiePremieres(const TImage24& img, const std::vector<TCopie>& trajs) {
   }
 }
 
+// Noise is one curve of junctions over most of the picture; an extended
+// run reads all of it however little is left to record. The runs on the
+// whole picture stop at the budget, the rest go on what is left: what they
+// read stays a few times the pixels (it was 40 times at 128 x 128 and 120
+// at 256 x 256, each of a hundred runs reading the whole curve).
+TEST(Toutes, ExtendedRunsOnNoiseReadAFewTimesItsPixels) {
+  std::mt19937 alea(20270102);
+  TImage24 img(128, 128);
+  for (int32_t y = 0; y < img.Hauteur(); ++y)
+    for (int32_t x = 0; x < img.Largeur(); ++x)
+      if ((alea() & 1) != 0) img.Pixel(x, y, clJaune);
+  TToutesTrajectoires toutes;
+  std::vector<TCopie> trajs;
+  const TBilanToutes bilan = toutes.Numerise(
+      img.Vue(), 0,
+      [&](const TTrajectoireTrouvee& t) {
+        trajs.push_back({t.Couleur,
+                         t.Depart,
+                         {t.Resultat.Points.begin(), t.Resultat.Points.end()},
+                         t.Resultat.E1,
+                         t.Resultat.E2,
+                         t.Trajectoire.NbPoints,
+                         t.Resultat.Mesures,
+                         t.Rapports.Etiquettes,
+                         t.Rapports.TexteInfo,
+                         t.Trajectoire.Listing.Lignes()});
+      },
+      TSuivi::Etendu);
+  VerifieToutes(img, 0, trajs, bilan);
+  EXPECT_GT(bilan.Suivis, bilan.Courbes + 10) << "the picture no longer needs many runs on one curve";
+  EXPECT_LE(bilan.Parcourus, 8 * bilan.Pixels);
+}
+
+
 // Random scribbles and noise of three colours: folds, clusters, crossings
 // and blobs.
 TImage24 ImageAleatoire(std::mt19937& alea, int essai, int32_t tailleMax) {

@@ -106,6 +106,27 @@ TEST(SuiviCas, CrossingsGoOnStraightAndLeaveTheOtherStrokeAsBranches) {
   for (const TCas& c : cas) Verifie(c);
 }
 
+// A line crossed by twenty others two pixels apart: their crossings touch
+// and fold into one cluster of 42 arms, past what the pairing's search
+// takes. The line goes straight through, each other one paired across it.
+TEST(SuiviCas, AClusterOfManyArmsPairsThemAll) {
+  std::vector<std::string> peigne(21, std::string(60, '.'));
+  for (int x = 10; x < 50; x += 2)
+    for (auto& ligne : peigne) ligne[static_cast<std::size_t>(x)] = '#';
+  peigne[10] = std::string(60, '#');
+  const TImage24 img = ImageAscii(peigne);
+  TBancSuivi b;
+  EXPECT_EQ(b.Numerise(img, {1, 10}), Segment({0, 10}, {59, 10}));
+  std::vector<TPoint> branches = b.Branches();
+  std::sort(branches.begin(), branches.end(),
+            [](TPoint p, TPoint q) { return std::tie(p.x, p.y) < std::tie(q.x, q.y); });
+  std::vector<TPoint> attendues;
+  for (int32_t x = 10; x < 50; x += 2) attendues.insert(attendues.end(), {{x, 9}, {x, 11}});
+  EXPECT_EQ(branches, attendues);
+  // Clicked on a crossing line, the run goes through the line to its end.
+  EXPECT_EQ(b.Numerise(img, {30, 0}), Segment({30, 20}, {30, 0}));
+}
+
 // Past the shared pixels the two strokes lie a pixel apart and both lead on
 // about straight: their lines tell them apart.
 TEST(SuiviCas, AnEighteenDegreeCrossingKeepsToTheClickedStroke) {
