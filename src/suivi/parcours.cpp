@@ -398,7 +398,8 @@ TPoint TGraphe::VersEpais(int32_t id, TPoint de) {
     file.emplace(cout[k], static_cast<int32_t>(k));
   });
   while (!file.empty()) {
-    const auto [c0, u] = file.top();
+    const double c0 = file.top().first;
+    const int32_t u = file.top().second;
     file.pop();
     if (fini[static_cast<std::size_t>(u)] || c0 != cout[static_cast<std::size_t>(u)]) continue;
     fini[static_cast<std::size_t>(u)] = 1;

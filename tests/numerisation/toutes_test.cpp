@@ -397,7 +397,6 @@ TEST(Toutes, ExtendedRunsOnNoiseReadAFewTimesItsPixels) {
   EXPECT_LE(bilan.Parcourus, 8 * bilan.Pixels);
 }
 
-
 // Random scribbles and noise of three colours: folds, clusters, crossings
 // and blobs.
 TImage24 ImageAleatoire(std::mt19937& alea, int essai, int32_t tailleMax) {
