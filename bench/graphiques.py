@@ -2,7 +2,7 @@
 """Plots of known functions with their ground truth, for measuring what
 traject reads of a real plot (its curves, its axes).
 
-    graphiques.py DOSSIER [--graines A:B] [--genres g1,g2,...] [--tous]
+    graphiques.py DOSSIER [--graines A:B] [--genres g1,g2,...] [--tous] [--contraste F]
 
 writes, for each seed of A..B-1 (0:20 by default), one picture NAME.png or
 NAME.jpg and NAME.json beside it, NAME = g{seed:04d}_{genre}. The kind of a
@@ -22,6 +22,8 @@ Kinds:
     crenele       aliased lines (antialiasing off)
     gnuplot       gnuplot's pngcairo, clean
     gnuplot_scan  the same, scanned as above
+--contraste F moves every colour towards the background's, to F (0 to 1) of
+its difference from it, before the scan look: a faded print.
 Across seeds: lines 1 to 5 px wide, linear and log10 axes, negative values,
 decimal tick labels, powers of ten on log axes.
 
@@ -29,6 +31,8 @@ The JSON (pixel coordinates: origin at the centre of the top-left pixel,
 x to the right, y down; a pixel's centre at whole coordinates):
     graine, genre, outil ("matplotlib" or "gnuplot"), image, largeur, hauteur
     rotation      degrees the scan look turned the picture (0 when not)
+    contraste     F of --contraste, null without it
+    legende       the legend box's four corners as cadre's, null without one
     cadre         the axes frame's four corners [x, y]: top left, top right,
                   bottom right, bottom left
     transformation  [[a, b, c], [d, e, f]]: a plot point (X, Y) lies at
@@ -173,8 +177,7 @@ def dessine_matplotlib(p):
         ax.set_yscale('log' if p['y'].log else 'linear')
         if p['grille']:
             ax.grid(True, color='white' if p['genre'] == 'fond_gris' else '#b0b0b0', linewidth=0.8)
-        if p['legende']:
-            ax.legend(loc='best')
+        legende = ax.legend(loc='best') if p['legende'] else None
         ax.set_xlabel('x')
         ax.set_ylabel('y')
         fig.tight_layout()
@@ -200,6 +203,11 @@ def dessine_matplotlib(p):
         e = (q[2, 1] - q[0, 1]) / (v1 - v0)
         transfo = [[a, b, q[0, 0] - a * u0 - b * v0], [d_, e, q[0, 1] - d_ * u0 - e * v0]]
         cadre = px(np.array([[x0, y1], [x1, y1], [x1, y0], [x0, y0]])).tolist()
+        boite = None
+        if legende is not None:
+            bb = legende.get_window_extent(fig.canvas.get_renderer())
+            boite = [[bb.x0 - 0.5, h - bb.y1 - 0.5], [bb.x1 - 0.5, h - bb.y1 - 0.5], [bb.x1 - 0.5, h - bb.y0 - 0.5],
+                     [bb.x0 - 0.5, h - bb.y0 - 0.5]]
 
         def graduations(nom):
             axis = ax.xaxis if nom == 'x' else ax.yaxis
@@ -232,7 +240,7 @@ def dessine_matplotlib(p):
             e_['X'], e_['Y'] = c['X'], c['Y']
             courbes.append(e_)
         plt.close(fig)
-    return rgb, {'transformation': transfo, 'cadre': cadre, 'axes': axes, 'courbes': courbes}
+    return rgb, {'transformation': transfo, 'cadre': cadre, 'axes': axes, 'courbes': courbes, 'legende': boite}
 
 
 def texte_matplotlib(t):
@@ -344,7 +352,7 @@ def dessine_gnuplot(p):
                   'graduations': grads('y', axy, axy.log)}}
     courbes = [{'couleur': c['couleur'], 'largeur': c['largeur'], 'tirets': None, 'marqueur': None,
                 'taille_marqueur': None, 'marques': [], 'X': c['X'], 'Y': c['Y']} for c in p['courbes']]
-    return rgb, {'transformation': transfo, 'cadre': cadre, 'axes': axes, 'courbes': courbes}
+    return rgb, {'transformation': transfo, 'cadre': cadre, 'axes': axes, 'courbes': courbes, 'legende': None}
 
 
 # ---------------------------------------------------------------- the truth
@@ -435,13 +443,24 @@ def scanne(rgb, alea_graine):
     return np.clip(a, 0, 255).astype(np.uint8), angle
 
 
-def genere(p, dossier):
+def estompe(rgb, contraste):
+    """Every colour moved towards the background's, to contraste of its
+    difference from it: a faded print or a washed-out screenshot."""
+    couleurs, comptes = np.unique(rgb.reshape(-1, 3), axis=0, return_counts=True)
+    fond = couleurs[int(np.argmax(comptes))].astype(np.float32)
+    a = fond + contraste * (rgb.astype(np.float32) - fond)
+    return np.clip(np.round(a), 0, 255).astype(np.uint8)
+
+
+def genere(p, dossier, contraste=None):
     if p['outil'] == 'gnuplot':
         rgb, v = dessine_gnuplot(p)
     else:
         rgb, v = dessine_matplotlib(p)
     h, l = rgb.shape[:2]
     courbes = verite(p, rgb, v)
+    if contraste is not None:
+        rgb = estompe(rgb, contraste)
     angle = 0.0
     if p['scan']:
         rgb, angle = scanne(rgb, p['alea_scan'])
@@ -455,6 +474,8 @@ def genere(p, dossier):
         dep = rot @ (m[:, 2] - cxy) + cxy
         v['transformation'] = [[lin[0, 0], lin[0, 1], dep[0]], [lin[1, 0], lin[1, 1], dep[1]]]
         v['cadre'] = tr(v['cadre']).tolist()
+        if v['legende'] is not None:
+            v['legende'] = tr(v['legende']).tolist()
         for nom in ('x', 'y'):
             for g in v['axes'][nom]['graduations']:
                 g['position'] = tr(g['position'])[0].tolist()
@@ -471,7 +492,8 @@ def genere(p, dossier):
         im.save(os.path.join(dossier, image))
     sortie = {'graine': p['graine'], 'genre': p['genre'], 'outil': p['outil'], 'image': image, 'largeur': l,
               'hauteur': h, 'rotation': angle, 'jpeg': p['jpeg'], 'cadre': v['cadre'],
-              'transformation': v['transformation'], 'axes': v['axes'], 'courbes': []}
+              'transformation': v['transformation'], 'axes': v['axes'], 'courbes': [], 'legende': v['legende'],
+              'contraste': contraste}
     for cb in courbes:
         cb = dict(cb)
         cb['polyligne'] = np.round(cb['polyligne'], 3).tolist()
@@ -488,6 +510,7 @@ def main():
     ap.add_argument('--graines', default='0:20')
     ap.add_argument('--genres', default=','.join(GENRES))
     ap.add_argument('--tous', action='store_true')
+    ap.add_argument('--contraste', type=float, default=None)
     a = ap.parse_args()
     debut, fin = (int(s) for s in a.graines.split(':'))
     genres = a.genres.split(',')
@@ -497,7 +520,7 @@ def main():
     os.makedirs(a.dossier, exist_ok=True)
     for graine in range(debut, fin):
         for g in (genres if a.tous else [genres[graine % len(genres)]]):
-            print(genere(plan(graine, g), a.dossier))
+            print(genere(plan(graine, g), a.dossier, a.contraste))
 
 
 if __name__ == '__main__':

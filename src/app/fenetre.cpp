@@ -175,9 +175,11 @@ QWidget* NouveauControle(const TLigne& l, QWidget* parent, QLineEdit* associe) {
     case TGenre::Case: return new QCheckBox(texte, parent);
     case TGenre::HautBas: return new THautBas(parent, associe, 1, DelaiRalentiMax, 1);
     case TGenre::Compteur: {
+      // Below 0, "auto": the tolerance the picture's colours give.
       auto* c = new QSpinBox(parent);
-      c->setRange(0, ToleranceMax);
-      c->setValue(0);
+      c->setRange(ToleranceAuto, ToleranceMax);
+      c->setSpecialValueText(QStringLiteral("auto"));
+      c->setValue(ToleranceAuto);
       return c;
     }
     case TGenre::Bouton: return new QPushButton(texte, parent);
@@ -208,7 +210,8 @@ constexpr const char* BulleRepere =
 constexpr const char* Plan = "Extrémités de la trajectoire en unités du tracé, une fois le repère fait";
 constexpr const char* BulleTolerance =
     "Écart admis entre la couleur d'un pixel et la couleur suivie, de 0 à 255\n"
-    "(distance perceptuelle OKLab) : 0 = exactement la couleur suivie";
+    "(distance perceptuelle OKLab) : 0 = exactement la couleur suivie ;\n"
+    "auto = choisie d'après les couleurs de l'image (fond, encre suivie, autres encres)";
 
 }  // namespace
 
@@ -577,6 +580,7 @@ void TF_Contour::ChkTestClick() { ModeTest = Controles_.ChkTest->isChecked(); }
 // Unchecked, the window is back to the exact following as it ever was:
 // the display without the extended runs' traces.
 void TF_Contour::ChkEtenduClick() {
+  EtenduAuto_ = false;  // the user's choice from now on
   const bool etendu = Controles_.ChkEtendu->isChecked();
   Controles_.SpinTolerance->setEnabled(etendu);
   if (!etendu) {

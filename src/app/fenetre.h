@@ -214,6 +214,10 @@ class TF_Contour : public QWidget {
   void CreeRaccourcisVue();
 
   void btnChargerBMPClick();
+  // The following that suits a picture just shown: the extended one at the
+  // automatic tolerance on a real picture, the exact one on a drawing on
+  // black; the information line says which.
+  void AdapteSuivi(const QImage& image);
   void btnChargerBMPClicDroit(const QPoint& ou);
   void OuvreFichier(const QString& chemin);
   void CollerClick();
@@ -420,6 +424,9 @@ class TF_Contour : public QWidget {
   // pasted picture or none.
   QString CheminImage_;
   bool StyloGomme_ = false;
+  // "Suivi étendu" was checked because the picture loaded is a real one,
+  // not by the user: a drawing on black unchecks it again.
+  bool EtenduAuto_ = false;
   // The slowed control trace: running, asked to stop, and the wait between
   // two points that a stop ends at once.
   bool TraceLent_ = false;

@@ -58,6 +58,8 @@ void TF_Contour::InstalleImage() {
   Historique_.Reinitialise(Controles_.Image1->Image());
   Journal_.Efface();
   CheminImage_.clear();
+  // The pages are drawings on black.
+  if (EtenduAuto_) AdapteSuivi(ImageDemo_);
   Numeriseur.Trajectoire.NbPoints = 0;
   DernierEtendu_ = false;
   RazLabel();

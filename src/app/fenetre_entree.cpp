@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Picture input: a file by any way in, the clipboard, and drawing with the
 // right button.
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -24,6 +26,7 @@
 #include "imageio/fichier_image_qt.h"
 #include "imageio/vue_image.h"
 #include "preparation/fond.h"
+#include "preparation/palette.h"
 
 namespace traject::app {
 
@@ -75,6 +78,24 @@ void TF_Contour::NouvelleImage(QImage image, const QString& chemin) {
   if (!CheminImage_.isEmpty()) ChargeCourbes();
   MontreCourbes();
   ChargeRepere();
+  AdapteSuivi(Controles_.Image1->Image());
+}
+
+void TF_Contour::AdapteSuivi(const QImage& image) {
+  if (!SurFondNoir(VueDe(image))) {
+    if (!Controles_.ChkEtendu->isChecked()) EtenduAuto_ = true;
+    Controles_.ChkEtendu->setChecked(true);
+    Controles_.SpinTolerance->setEnabled(true);
+    Controles_.SpinTolerance->setValue(ToleranceAuto);
+    Info(
+        QStringLiteral("Fond non noir : « Suivi étendu » coché, tolérance automatique "
+                       "(décocher pour le suivi exact)"));
+  } else if (EtenduAuto_) {
+    EtenduAuto_ = false;
+    Controles_.ChkEtendu->setChecked(false);
+    Controles_.SpinTolerance->setEnabled(false);
+    Info(QStringLiteral("Fond noir : suivi exact"));
+  }
 }
 
 void TF_Contour::btnChargerBMPClicDroit(const QPoint& ou) {

@@ -23,14 +23,14 @@ std::string TexteCouleur(TCouleur c) {
   return t;
 }
 
-std::string TexteBilanToutes(const TBilanToutes& b, const TOptions& o) {
+std::string TexteBilanToutes(const TBilanToutes& b, const TOptions& o, const TSuiviSortie& suivi) {
   // Strokes set aside are said, so that a short or empty output is explained.
   const std::string ecartes =
       Compte(b.Ecartes, "trait") + (b.Ecartes > 1 ? " écartés" : " écarté") + " (moins de " +
       std::to_string(TaillePoussiere) + " pixels, mélange de deux encres, ou " +
       (b.Ecartes > 1 ? "trop proches" : "trop proche") + " du fond pour la tolérance)";
   if (b.Trajectoires == 0 && b.Ecartes > 0) return "aucune trajectoire : " + ecartes;
-  if (b.Trajectoires == 0 && SuiviToutes(o).Prepare)
+  if (b.Trajectoires == 0 && suivi.Prepare)
     return o.Couleur != 0
                ? "aucune trajectoire : pas de trait proche de la couleur " + TexteCouleur(o.Couleur)
                : "aucune trajectoire : pas de trait hors du fond";
@@ -41,7 +41,18 @@ std::string TexteBilanToutes(const TBilanToutes& b, const TOptions& o) {
       DecimalesFrancaises(std::chrono::duration<double, std::milli>(b.Duree).count(), 1) + " ms";
   return Compte(b.Trajectoires, "trajectoire") + " sur " + Compte(b.Courbes, "courbe") + " (" +
          Compte(b.Suivis, "suivi") + "), " + Compte(b.Pixels, "pixel") + ", en " + duree +
-         (b.Ecartes > 0 ? " ; " + ecartes : "");
+         (suivi.Genres ? TexteGenres(b, o.Tout) : "") + (b.Ecartes > 0 ? " ; " + ecartes : "");
+}
+
+std::string TexteGenres(const TBilanToutes& b, bool tout) {
+  static constexpr std::string_view Noms[NbGenres] = {"série", "texte", "grille", "axe", "légende", "marque"};
+  std::string t;
+  for (int g = 1; g < NbGenres; ++g) {
+    if (b.Genres[g] == 0) continue;
+    t += (t.empty() ? "" : ", ") + Compte(b.Genres[g], Noms[g]);
+  }
+  if (t.empty()) return tout ? "" : " ; rien à mettre à part";
+  return (tout ? " ; hors des séries : " : " ; mis à part : ") + t;
 }
 
 int CommandeToutes(const std::vector<std::string>& args) {
@@ -60,13 +71,13 @@ int CommandeToutes(const std::vector<std::string>& args) {
   }
   TSortieJson sortie(stdout);
   TExecutionToutes toutes;
-  const TSuiviSortie suivi = SuiviToutes(options);
+  const TSuiviSortie suivi = SuiviToutes(options, image.Vue());
   const TBilanToutes bilan = ExecuteToutes(toutes, image.Vue(), options, [&](const TTrajectoireTrouvee& t) {
     EcritTrouvee(sortie, t, suivi);
     sortie.Caractere('\n');
   });
   if (!TermineSortie(sortie)) return SortieFichier;
-  std::cerr << "traject-cli trace-all : " << TexteBilanToutes(bilan, options) << ".\n";
+  std::cerr << "traject-cli trace-all : " << TexteBilanToutes(bilan, options, suivi) << ".\n";
   return SortieOk;
 }
 

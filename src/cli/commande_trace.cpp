@@ -119,6 +119,7 @@ int CommandeTrace(const std::vector<std::string>& args) {
     EcritChampsTrace(sortie, e.Couleur, e.Resultat, e.Rapports, t, e.Suivi.Listing);
     EcritChampsSuivi(sortie, e.Resultat, e.Suivi);
     EcritChampsDonnees(sortie, donnees, calibration, e.Resultat);
+    EcritRaccords(sortie, e.Resultat, e.Suivi);
     sortie.Brut("}\n");
   } else {
     EcritTrace(sortie, e.Couleur, e.Resultat, e.Rapports, t, e.Suivi);

@@ -6,6 +6,7 @@
 
 #include "cli/options.h"
 #include "cli/sortie_json.h"
+#include "cli/sortie_trace.h"
 #include "numerisation/toutes.h"
 
 namespace traject::cli {
@@ -36,7 +37,10 @@ std::string MessageEchecSortie(int erreur);
 
 // trace-all's summary: "12 trajectoires sur 10 courbes (14 suivis), ..."
 // With a tolerance, the strokes set aside are said too.
-std::string TexteBilanToutes(const TBilanToutes& bilan, const TOptions& options);
+std::string TexteBilanToutes(const TBilanToutes& bilan, const TOptions& options, const TSuiviSortie& suivi);
+// The trajectories of a plot that are not its series, per genre: set
+// aside, or given too with tout.
+std::string TexteGenres(const TBilanToutes& bilan, bool tout);
 std::string TexteCouleur(TCouleur c);  // 0x00FFFF
 // "3 lignes", "1 ligne"
 std::string Compte(int64_t n, std::string_view nom);

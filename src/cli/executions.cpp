@@ -3,6 +3,13 @@
 
 namespace traject::cli {
 
+namespace {
+
+// --etendu without a tolerance: the automatic one, which is 0 on the
+// program's own drawings on black.
+int ToleranceDe(const TOptions& o) { return o.ToleranceDonnee ? o.Tolerance : ToleranceAuto; }
+
+}  // namespace
 std::string TextePoint(const TPointDemande& p) {
   if (!p.Hors.empty()) return p.Hors;
   return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
@@ -22,8 +29,8 @@ void Execute(TExecutionTrace& e, const TVueImage& bmp, int32_t x, int32_t y, con
   e.Rapports.Test = o.Test;
   e.SansPoint = false;
   if (o.Etendu) {
-    e.Suivi = {TSuivi::Etendu, o.Tolerance, true, !o.SansListing};
-    e.Resultat = e.Numeriseur.NumeriseEtendu(bmp, x, y, o.Tolerance);
+    e.Resultat = e.Numeriseur.NumeriseEtendu(bmp, x, y, ToleranceDe(o));
+    e.Suivi = {TSuivi::Etendu, e.Resultat.Tolerance, true, !o.SansListing};
     e.Trouvee = e.Resultat.Couleur != PasDeCouleur;
     e.Couleur = e.Trouvee ? e.Resultat.Couleur : 0;
   } else {
@@ -42,16 +49,32 @@ void Execute(TExecutionTrace& e, const TVueImage& bmp, int32_t x, int32_t y, con
   }
 }
 
-TSuiviSortie SuiviToutes(const TOptions& o) {
+TSuiviSortie SuiviToutes(const TOptions& o, bool surNoir) {
   // A batch line's "etendu": false wins over batch's --tolerance.
-  if (o.Etendu && o.ToleranceDonnee) return {TSuivi::Etendu, o.Tolerance, true, !o.SansListing};
+  if (o.Etendu && (o.ToleranceDonnee || !surNoir))
+    return {TSuivi::Etendu, ToleranceDe(o), true, !o.SansListing};
   return {o.Etendu ? TSuivi::Etendu : TSuivi::Exact, 0, false, !o.SansListing};
+}
+
+TSuiviSortie SuiviToutes(const TOptions& o, const TVueImage& bmp) {
+  if (!o.Etendu) return SuiviToutes(o);
+  const bool automatique = !o.ToleranceDonnee || o.Tolerance == ToleranceAuto;
+  const bool surNoir = (automatique || o.Tout) && SurFondNoir(bmp);
+  TSuiviSortie s = SuiviToutes(o, surNoir);
+  // A plot's trajectories are sorted at the automatic tolerance, or when
+  // they are all asked for.
+  s.Genres = s.Prepare && (o.Tout || (automatique && !surNoir));
+  return s;
 }
 
 TBilanToutes ExecuteToutes(TExecutionToutes& toutes, const TVueImage& bmp, const TOptions& o,
                            const TToutesTrajectoires::TReceveur& recoit) {
-  const TSuiviSortie suivi = SuiviToutes(o);
-  if (suivi.Prepare) return toutes.Traits.Numerise(bmp, o.Couleur, o.Tolerance, recoit);
+  const TSuiviSortie suivi = SuiviToutes(o, bmp);
+  if (suivi.Prepare)
+    return toutes.Traits.Numerise(bmp, o.Couleur, suivi.Tolerance, recoit,
+                                  !suivi.Genres ? TTri::Aucun
+                                  : o.Tout      ? TTri::Tout
+                                                : TTri::Series);
   return toutes.Courbes.Numerise(bmp, o.Couleur, recoit, suivi.Suivi);
 }
 

@@ -57,8 +57,11 @@ struct TExecutionToutes {
   TTousLesTraits Traits;
 };
 
-// How trace-all follows with these options.
-TSuiviSortie SuiviToutes(const TOptions& o);
+// How trace-all follows with these options, on a drawing on black or not
+// (SurFondNoir): --etendu alone prepares every stroke of a real picture, at
+// the automatic tolerance.
+TSuiviSortie SuiviToutes(const TOptions& o, bool surNoir = true);
+TSuiviSortie SuiviToutes(const TOptions& o, const TVueImage& bmp);
 
 // Every trajectory of the picture, each to recoit as it comes.
 TBilanToutes ExecuteToutes(TExecutionToutes& toutes, const TVueImage& bmp, const TOptions& o,

@@ -137,6 +137,7 @@ void TExecuteurLot::Trace(TResultatLigne& r, const TRequete& q, const TVueImage&
       TSuiviSortie sansTrait = clic.Suivi;
       sansTrait.Prepare = false;  // no stroke, no width
       EcritChampsSuivi(Sortie_, clic.Resultat, sansTrait);
+      EcritRaccords(Sortie_, clic.Resultat, sansTrait);
     }
     r.Echec = true;
   } else {
@@ -147,6 +148,7 @@ void TExecuteurLot::Trace(TResultatLigne& r, const TRequete& q, const TVueImage&
     const bool donnees = q.Options.Donnees() || q.Options.Separateur != ',';
     if (donnees && !CalculeDonnees(bmp, clic.Resultat, calibration, q.Options, Donnees_)) r.Echec = true;
     if (q.Options.Donnees()) EcritChampsDonnees(Sortie_, Donnees_, calibration, clic.Resultat);
+    EcritRaccords(Sortie_, clic.Resultat, clic.Suivi);
     if (!q.Options.Listing.empty()) {
       r.Listing = q.Options.Listing;
       r.OctetsListing = clic.Numeriseur.Trajectoire.Listing.TexteWindows1252();
@@ -164,7 +166,7 @@ void TExecuteurLot::Toutes(TResultatLigne& r, const TRequete& q, const TVueImage
   Debut(r);
   Sortie_.Brut(",\"trajectoires\":[");
   bool premiere = true;
-  const TSuiviSortie suivi = SuiviToutes(q.Options);
+  const TSuiviSortie suivi = SuiviToutes(q.Options, bmp);
   ExecuteToutes(*Toutes_, bmp, q.Options, [&](const TTrajectoireTrouvee& t) {
     if (!premiere) Sortie_.Caractere(',');
     premiere = false;

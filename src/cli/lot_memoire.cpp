@@ -35,7 +35,8 @@ int64_t OctetsLecture(int64_t largeur, int64_t hauteur, int64_t octetsFichier) {
 
 int64_t OctetsTravail(const TRequete& q, int64_t largeur, int64_t hauteur) {
   const int64_t pixels = largeur * hauteur;
-  if (q.Toutes) return pixels * (SuiviToutes(q.Options).Prepare ? ParPixelTraits : ParPixelToutes);
+  // The picture not read yet: as if it were a real one, which costs more.
+  if (q.Toutes) return pixels * (SuiviToutes(q.Options, false).Prepare ? ParPixelTraits : ParPixelToutes);
   return pixels * (q.Options.Etendu ? ParPixelEtendu : ParPixelExact);
 }
 

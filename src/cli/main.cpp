@@ -20,13 +20,13 @@ namespace traject::cli {
 const char* TexteAide() {
   return R"(Utilisation :
   traject-cli trace IMAGE X Y [--test] [--listing FICHIER] [--csv FICHIER]
-                    [--etendu] [--tolerance N] [--repere FICHIER|auto]
+                    [--etendu] [--tolerance N|auto] [--repere FICHIER|auto]
                     [--pas-x DX | --points N] [--separateur ';']
                     [--sans-listing]
-  traject-cli trace-all IMAGE [--colour 0xBBGGRR] [--etendu] [--tolerance N]
-                    [--sans-listing]
+  traject-cli trace-all IMAGE [--colour 0xBBGGRR] [--etendu] [--tolerance N|auto]
+                    [--tout] [--sans-listing]
   traject-cli batch LISTE [--jobs N] [--shard K/N] [--memoire TAILLE]
-                    [--etendu] [--tolerance N]
+                    [--etendu] [--tolerance N|auto]
                     [--repere FICHIER|auto] [--pas-x DX | --points N]
                     [--sans-listing]
   traject-cli demo PAGE FICHIER [--size LxH] [--visible LxH]
@@ -62,11 +62,17 @@ trace   Numérise la trajectoire qui passe par le pixel (X, Y) de l'image IMAGE
           arret         null, ou {"x", "y", "raison"} : où et pourquoi le
                         suivi étendu a dû s'arrêter
         et, avec le suivi étendu, ce que la préparation du clic a trouvé :
-          tolerance     la tolérance de couleur donnée
+          tolerance     la tolérance de couleur utilisée (celle choisie
+                        par auto)
           fond          couleur du fond de l'image, entier 0x00BBGGRR
           epaisseur     épaisseur du trait en pixels (null sans trait)
           aminci        true si le trait, plus épais qu'un pixel, a été
                         suivi sur sa ligne médiane
+          raccords      les trous franchis, [[x, y], [x, y]] de leur bord
+                        atteint en premier à l'autre : une autre encre peinte
+                        sur le trait, l'espace entre deux tirets ; les points
+                        y suivent la droite entre les deux bords ; en
+                        dernier, après les données
         et, avec --repere, --pas-x ou --points, les données :
           donnees       les points en unités du tracé, paires [X, Y] (en
                         pixels sans repère ; sous-pixel sur un trait épais),
@@ -90,11 +96,16 @@ trace   Numérise la trajectoire qui passe par le pixel (X, Y) de l'image IMAGE
                       la couleur la plus répandue (pas toujours le noir),
                       la couleur suivie celle du pixel (X, Y) ou du trait
                       le plus proche à moins de 3 pixels ; le trait traverse
-                      croisements, jonctions et pointes, et un trait épais
-                      est suivi sur sa ligne médiane ; "colour" est alors
-                      la couleur suivie
-  --tolerance N       tolérance de couleur du trait, entier de 0 à 255
-                      (0 par défaut) ; implique --etendu
+                      croisements, jonctions et pointes, une autre encre
+                      peinte sur lui, les trous d'un trait en tirets et les
+                      marqueurs, et un trait épais est suivi sur sa ligne
+                      médiane ; "colour" est alors la couleur suivie ; sans
+                      --tolerance, la tolérance est auto, qui vaut 0 sur un
+                      dessin sur fond noir
+  --tolerance N       tolérance de couleur du trait, entier de 0 à 255, ou
+                      auto : choisie d'après les couleurs de l'image (le
+                      fond, l'encre suivie, les encres et la grille près
+                      d'elle) ; implique --etendu
   --repere FICHIER    calibre les axes par FICHIER (NOM.repere.json :
                       {"x": {"echelle": "lineaire"}, "y": {"echelle":
                       "log10"}, "points": [{"px": 80, "py": 420, "x": 0},
@@ -140,34 +151,46 @@ trace-all
         de leurs pixels touchent une encre d'une autre teinte) et les traits
         dont le fond est à la tolérance près de leur couleur sont écartés et
         comptés dans le bilan.
+        À la tolérance auto (--etendu seul sur une image dont le fond n'est
+        pas noir, ou --tolerance auto), seules les séries d'un graphique sont
+        écrites, une trajectoire par courbe : le texte, les graduations, la
+        grille, le cadre des axes, la légende et les bras des marqueurs sont
+        mis à part et comptés dans le bilan.
         Écrit une ligne JSON par trajectoire, avec les premiers champs de
         trace (de colour à elapsed_us),
           depart        le pixel [x, y] d'où son suivi est parti
         puis ceux du suivi (suivi, branches, arret ; avec --etendu, aussi
         tolerance : 0, fond : 0, epaisseur : null, aminci : false ; avec
         --tolerance, ceux de trace --tolerance pour le trait, colour étant
-        sa couleur suivie), et un bilan sur la sortie d'erreur.
+        sa couleur suivie, puis raccords), avec --tout, ou à la tolérance
+        auto sur une image réelle,
+          genre         "serie", "texte", "grille", "axe", "legende" ou
+                        "marque" (bras et boucles des marqueurs, pointes
+                        d'une série)
+        et un bilan sur la sortie d'erreur.
   --colour 0xBBGGRR   ne suit que cette couleur (ou son entier décimal) ;
                       avec --tolerance, les traits de couleur proche
   --etendu            chaque suivi est étendu : il traverse les croisements,
                       dont les pixels sont alors relevés une fois par
                       passage
   --tolerance N       numérise chaque trait d'une image réelle, à la
-                      tolérance de couleur N (de 0 à 255) ; implique
-                      --etendu
+                      tolérance de couleur N (de 0 à 255, ou auto) ;
+                      implique --etendu
+  --tout              avec --etendu ou --tolerance, écrit aussi ce qui
+                      n'est pas une série, chaque trajectoire avec son genre
   --sans-listing      chaque objet sans son champ listing
 
 batch   Exécute les lignes de LISTE, un fichier de lignes JSON (- : l'entrée
         standard), sur plusieurs fils :
           {"image": "a.bmp", "x": 10, "y": 20}  comme trace, avec au choix
                         "test": true, "listing": "FICHIER", "csv": "FICHIER",
-                        "etendu": true, "tolerance": N, "repere": "FICHIER"
-                        ou "auto", "pas-x": DX, "points": N,
-                        "separateur": ";" et "sans-listing": true
+                        "etendu": true, "tolerance": N ou "auto",
+                        "repere": "FICHIER" ou "auto", "pas-x": DX,
+                        "points": N, "separateur": ";" et "sans-listing": true
           {"image": "a.bmp", "all": true}       comme trace-all, avec au
                         choix "colour": "0xBBGGRR" ou son entier,
-                        "etendu": true, "tolerance": N et
-                        "sans-listing": true
+                        "etendu": true, "tolerance": N ou "auto",
+                        "tout": true et "sans-listing": true
         Les lignes sont numérotées depuis 1 ; les lignes vides sont sautées.
         Écrit une ligne JSON par ligne, dans l'ordre de LISTE, qui commence
         par "line": son numéro, suivi des champs de trace, ou de

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <variant>
 
+#include "numerisation/numerise.h"  // ToleranceAuto
+
 namespace traject::cli {
 
 namespace {
@@ -13,27 +15,28 @@ struct TOption {
   std::string_view Nom;
   uint8_t Portee;
   std::string_view Attendu;  // its value, in "--nom attend ..."
-  std::variant<bool TOptions::*, std::string TOptions::*, TCouleur TOptions::*, uint8_t TOptions::*,
+  std::variant<bool TOptions::*, std::string TOptions::*, TCouleur TOptions::*, int16_t TOptions::*,
                double TOptions::*, int64_t TOptions::*, char TOptions::*>
       Champ;
   std::string_view Hors;  // why the commands it does not list do not take it, if that needs saying
 };
 
 // A flag is a bool field (no value on a command line, true or false in a
-// list); a text, a string; a colour, a TCouleur; a tolerance, a uint8_t (and
+// list); a text, a string; a colour, a TCouleur; a tolerance, an int16_t (and
 // it sets Etendu: a tolerance is the extended following's).
 const TOption Table[] = {
     {"test", pTrace, "", &TOptions::Test, ""},
     {"listing", pTrace, "un nom de fichier", &TOptions::Listing, ""},
     {"colour", pToutes, "une couleur 0xBBGGRR (de 0x000001 à 0xFFFFFF)", &TOptions::Couleur, ""},
     {"etendu", pTrace | pToutes | pLot, "", &TOptions::Etendu, ""},
-    {"tolerance", pTrace | pToutes | pLot, "un entier de 0 à 255", &TOptions::Tolerance, ""},
+    {"tolerance", pTrace | pToutes | pLot, "un entier de 0 à 255 ou auto", &TOptions::Tolerance, ""},
     {"csv", pTrace, "un nom de fichier", &TOptions::Csv, ""},
     {"sans-listing", pTrace | pToutes | pLot, "", &TOptions::SansListing, ""},
     {"repere", pTrace | pLot, "un fichier NOM.repere.json, ou auto", &TOptions::Repere, ""},
     {"pas-x", pTrace | pLot, "un pas positif", &TOptions::PasX, ""},
     {"points", pTrace | pLot, "un nombre de points de 1 à 10000000", &TOptions::NbPoints, ""},
     {"separateur", pTrace | pLot, "« , » ou « ; »", &TOptions::Separateur, ""},
+    {"tout", pToutes, "", &TOptions::Tout, ""},
 };
 
 // A step: a finite number > 0. A number of points: an integer from 1 to
@@ -48,14 +51,15 @@ bool LitNombre(std::string_view texte, T& v) {
 }
 bool SeparateurValide(std::string_view t) { return t == "," || t == ";"; }
 
-// A tolerance: a decimal integer from 0 to 255, digits only.
-bool LitTolerance(std::string_view texte, uint8_t& t) {
+// A tolerance: a decimal integer from 0 to 255, digits only, or "auto".
+bool LitTolerance(std::string_view texte, int16_t& t) {
+  if (texte == "auto") return t = ToleranceAuto, true;
   if (texte.empty() || texte[0] < '0' || texte[0] > '9') return false;
   const char* fin = texte.data() + texte.size();
   int v = 0;
   const auto [p, ec] = std::from_chars(texte.data(), fin, v);
   if (ec != std::errc{} || p != fin || texte.empty() || v < 0 || v > 255) return false;
-  t = static_cast<uint8_t>(v);
+  t = static_cast<int16_t>(v);
   return true;
 }
 
@@ -123,7 +127,7 @@ bool LitOption(const std::vector<std::string>& args, std::size_t& i, TPortee por
                                       if (valeur && LitCouleur(args[i + 1], o.*m)) return ++i, true;
                                       return false;
                                     },
-                                    [&](uint8_t TOptions::*m) {
+                                    [&](int16_t TOptions::*m) {
                                       if (!valeur || !LitTolerance(args[i + 1], o.*m)) return false;
                                       o.Etendu = o.ToleranceDonnee = true;
                                       return ++i, true;
@@ -176,10 +180,14 @@ bool LitCle(std::string_view cle, const TValeurJson& v, TPortee portee, TOptions
                             return o.*m = static_cast<TCouleur>(v.Entier), true;
                           return v.Genre == TValeurJson::TGenre::Texte && LitCouleur(v.Texte, o.*m);
                         },
-                        [&](uint8_t TOptions::*m) {
-                          if (v.Genre != TValeurJson::TGenre::Entier || v.Entier < 0 || v.Entier > 255)
-                            return false;
-                          o.*m = static_cast<uint8_t>(v.Entier);
+                        [&](int16_t TOptions::*m) {
+                          if (v.Genre == TValeurJson::TGenre::Texte && v.Texte == "auto") {
+                            o.*m = ToleranceAuto;
+                          } else {
+                            if (v.Genre != TValeurJson::TGenre::Entier || v.Entier < 0 || v.Entier > 255)
+                              return false;
+                            o.*m = static_cast<int16_t>(v.Entier);
+                          }
                           o.Etendu = o.ToleranceDonnee = true;
                           return true;
                         },

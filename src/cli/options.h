@@ -18,11 +18,13 @@
 namespace traject::cli {
 
 struct TOptions {
-  bool Test = false;      // trace: the test mode's messages
-  std::string Listing;    // trace: the file the listing is written to
-  TCouleur Couleur = 0;   // trace-all: the one colour followed, 0 for every one
-  bool Etendu = false;    // trace, trace-all: the extended following
-  uint8_t Tolerance = 0;  // trace, trace-all: the colour tolerance; setting it sets Etendu
+  bool Test = false;     // trace: the test mode's messages
+  std::string Listing;   // trace: the file the listing is written to
+  TCouleur Couleur = 0;  // trace-all: the one colour followed, 0 for every one
+  bool Etendu = false;   // trace, trace-all: the extended following
+  // trace, trace-all: the colour tolerance, 0 to 255 or ToleranceAuto ("auto");
+  // setting it sets Etendu.
+  int16_t Tolerance = 0;
   // A tolerance was given: trace-all then prepares every stroke of a real
   // picture, where --etendu alone follows one-pixel curves on black.
   bool ToleranceDonnee = false;
@@ -37,6 +39,8 @@ struct TOptions {
   int64_t NbPoints = 0;   // NbPoints evenly spaced along the curve (0: none)
   char Separateur = ',';  // of the CSV; ';' writes decimal commas
   bool Donnees() const { return !Repere.empty() || PasX > 0 || NbPoints > 0; }
+  // trace-all: every trajectory of a plot with its genre, not its series alone.
+  bool Tout = false;
 };
 
 // Who takes an option.

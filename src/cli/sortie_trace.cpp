@@ -40,6 +40,7 @@ void EcritTrace(TSortieJson& s, TCouleur couleur, const TResultat& r, const TRap
   s.Brut("{");
   EcritChampsTrace(s, couleur, r, rapports, t, suivi.Listing);
   EcritChampsSuivi(s, r, suivi);
+  EcritRaccords(s, r, suivi);
   s.Brut("}\n");
 }
 
@@ -49,6 +50,11 @@ void EcritTrouvee(TSortieJson& s, const TTrajectoireTrouvee& t, const TSuiviSort
   Cle(s, "depart");
   s.Paire(t.Depart.x, t.Depart.y);
   EcritChampsSuivi(s, t.Resultat, suivi);
+  EcritRaccords(s, t.Resultat, suivi);
+  if (suivi.Genres) {
+    Cle(s, "genre");
+    s.Texte(NomGenre(t.Genre));
+  }
   s.Brut("}");
 }
 
@@ -73,7 +79,7 @@ void EcritChampsSuivi(TSortieJson& s, const TResultat& r, const TSuiviSortie& su
   }
   if (!etendu) return;
   Cle(s, "tolerance");
-  s.Entier(suivi.Tolerance);
+  s.Entier(suivi.Prepare ? r.Tolerance : suivi.Tolerance);
   Cle(s, "fond");
   s.Entier(r.Fond);
   Cle(s, "epaisseur");
@@ -83,6 +89,21 @@ void EcritChampsSuivi(TSortieJson& s, const TResultat& r, const TSuiviSortie& su
     s.Brut("null");
   Cle(s, "aminci");
   s.Brut(r.Aminci ? "true" : "false");
+}
+
+void EcritRaccords(TSortieJson& s, const TResultat& r, const TSuiviSortie& suivi) {
+  if (suivi.Suivi != TSuivi::Etendu) return;
+  Cle(s, "raccords");
+  s.Brut("[");
+  for (std::size_t i = 0; i < r.Raccords.size(); ++i) {
+    if (i > 0) s.Caractere(',');
+    s.Brut("[");
+    s.Paire(r.Raccords[i].De.x, r.Raccords[i].De.y);
+    s.Caractere(',');
+    s.Paire(r.Raccords[i].A.x, r.Raccords[i].A.y);
+    s.Brut("]");
+  }
+  s.Brut("]");
 }
 
 void EcritChampsTrace(TSortieJson& s, TCouleur couleur, const TResultat& r,
@@ -168,6 +189,7 @@ void EcritSansCouleurSuivi(TSortieJson& s, const TResultat& r, const TSuiviSorti
   TSuiviSortie sansTrait = suivi;
   sansTrait.Prepare = false;  // no stroke, no width
   EcritChampsSuivi(s, r, sansTrait);
+  EcritRaccords(s, r, sansTrait);
   s.Brut("}\n");
 }
 

@@ -20,6 +20,8 @@ struct TSuiviSortie {
   bool Prepare = false;
   // The "listing" key is written (not with --sans-listing).
   bool Listing = true;
+  // trace-all sorted the plot's trajectories: each says its "genre".
+  bool Genres = false;
 };
 
 // {"colour":..., "points":[...], ..., "elapsed_us":...}, the keys of the
@@ -36,12 +38,17 @@ void EcritChampsTrace(TSortieJson& sortie, TCouleur couleur, const TResultat& r,
 //   "suivi":"exact" or "etendu", "branches":[[x,y],...], "arret":null or
 //   {"x":..,"y":..,"raison":".."}
 // and, after the extended following only,
-//   "tolerance":N, "fond":0x00BBGGRR, "epaisseur":E (null when not
+//   "tolerance":N (the one used: the result's once prepared), "fond":0x00BBGGRR, "epaisseur":E (null when not
 //   measured: no stroke found, or trace-all), "aminci":true or false.
 void EcritChampsSuivi(TSortieJson& sortie, const TResultat& r, const TSuiviSortie& suivi);
+// After the extended following only, once every other key of the run is
+// written: "raccords":[[[x,y],[x,y]],...], the gaps walked across, each
+// from the side walked first.
+void EcritRaccords(TSortieJson& sortie, const TResultat& r, const TSuiviSortie& suivi);
 
 // A trajectory of trace-all: the first keys of trace, "depart":[x,y], then
-// the keys of the following, in braces, no line feed.
+// the keys of the following, "raccords" and, sorted, "genre" (NomGenre), in
+// braces, no line feed.
 void EcritTrouvee(TSortieJson& sortie, const TTrajectoireTrouvee& t, const TSuiviSortie& suivi = {});
 
 // No colour around the point: {"colour":null} and a line feed after the

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "numerisation/numerise.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "measures/mesures.h"
@@ -10,6 +11,7 @@
 namespace traject {
 
 TResultat TNumeriseur::Numerise(const TVueImage& bmp, TCouleur couleur, int32_t x, int32_t y, TSuivi suivi) {
+  Relais_.Dernier.clear();
   if (suivi == TSuivi::Etendu) return Suit(bmp, couleur, x, y, {0, 0});
   TResultat r;
   Trajectoire.NumeroPoint = 0;
@@ -24,6 +26,12 @@ TResultat TNumeriseur::Numerise(const TVueImage& bmp, TCouleur couleur, int32_t 
   r.E2 = {Traceur.xE2, Traceur.yE2};
   r.Couleur = couleur;
   Mesure(r);
+  // Pictures on black are the tables' own: their runs stay as they were.
+  const bool seul = Trajectoire.NbPoints <= 2 && r.E1 == r.E2;
+  if ((Traceur.NonResolu || seul) && !SurFondNoir(bmp))
+    Relais_.Info(std::string(seul ? "Pixel isolé" : "Cas non résolu") +
+                 " pour le suivi exact, fait pour des courbes "
+                 "d'un pixel sur fond noir : essayer « Suivi étendu »");
   return r;
 }
 
@@ -51,7 +59,11 @@ TResultat TNumeriseur::Acheve(TCouleur couleur, std::chrono::steady_clock::time_
 }
 
 TResultat TNumeriseur::NumeriseEtendu(const TVueImage& bmp, int32_t x, int32_t y, int tolerance) {
-  if (tolerance <= 0) {
+  Relais_.Dernier.clear();
+  // The program's own drawings have exact colours.
+  const bool automatique = tolerance == ToleranceAuto && !SurFondNoir(bmp);
+  if (tolerance == ToleranceAuto && !automatique) tolerance = 0;
+  if (tolerance == 0) {
     // The stroke is the colour's own pixels: one pixel wide, it is walked
     // as it is, with no preparation.
     const TCouleur fond = CouleurDeFond(bmp);
@@ -79,6 +91,7 @@ TResultat TNumeriseur::NumeriseEtendu(const TVueImage& bmp, int32_t x, int32_t y
     TResultat r = Suit(Vide.Vue(), CouleurCentre, 1, 1, {x - 1, y - 1});
     r.Couleur = PasDeCouleur;
     r.Fond = t.Fond;
+    r.Tolerance = tolerance == ToleranceAuto ? 0 : tolerance;
     if (r.Arret) r.Arret->Raison = t.Raison;  // the preparation's, which says how far it looked
     return r;
   }
@@ -93,8 +106,13 @@ TResultat TNumeriseur::NumeriseEtendu(const TVueImage& bmp, int32_t x, int32_t y
   TResultat r = Suit(vue, CouleurCentre, depart.x, depart.y, t.Origine);
   r.Couleur = t.Couleur;
   r.Fond = t.Fond;
+  r.Tolerance = t.Tolerance;
   r.Epaisseur = t.Epaisseur;
   r.Aminci = t.Aminci;
+  RaccordsParcourus(r.Points, t.Raccords, Raccords_);
+  r.Raccords = Raccords_;
+  if (tolerance == ToleranceAuto)
+    Relais_.AjouteLigne("Tolérance automatique : " + std::to_string(t.Tolerance));
   return r;
 }
 
@@ -117,6 +135,31 @@ void TNumeriseur::Mesure(TResultat& r) {
   r.Points = {Trajectoire.Traj.data(), static_cast<std::size_t>(Trajectoire.NbPoints)};
   Surface(Trajectoire.Traj, Trajectoire.NbPoints, r.Mesures.PointDebut, r.Mesures.Surface);
   Perimetre2(Trajectoire.Traj, Trajectoire.NbPoints, r.Mesures.PointDebut, r.Mesures.Perimetre);
+}
+
+void RaccordsParcourus(std::span<const TPoint> points, const std::vector<TRaccord>& raccords,
+                       std::vector<TRaccord>& out) {
+  out.clear();
+  if (raccords.empty()) return;
+  auto cle = [](TPoint p) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(p.y)) << 32 | static_cast<uint32_t>(p.x);
+  };
+  std::vector<std::pair<uint64_t, std::size_t>> rangs;
+  rangs.reserve(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) rangs.push_back({cle(points[i]), i});
+  std::sort(rangs.begin(), rangs.end());
+  auto rang = [&](TPoint p) -> std::ptrdiff_t {
+    const auto it = std::lower_bound(rangs.begin(), rangs.end(), std::pair<uint64_t, std::size_t>{cle(p), 0});
+    return it != rangs.end() && it->first == cle(p) ? static_cast<std::ptrdiff_t>(it->second) : -1;
+  };
+  std::vector<std::pair<std::ptrdiff_t, TRaccord>> vus;
+  for (const TRaccord& r : raccords) {
+    const std::ptrdiff_t a = rang(r.De), b = rang(r.A);
+    if (a < 0 || b < 0) continue;
+    vus.push_back(a <= b ? std::pair{a, r} : std::pair{b, TRaccord{r.A, r.De}});
+  }
+  std::stable_sort(vus.begin(), vus.end(), [](const auto& u, const auto& v) { return u.first < v.first; });
+  for (const auto& v : vus) out.push_back(v.second);
 }
 
 TCouleur CouleurDuClic(const TVueImage& bmp, int32_t x, int32_t y) {

@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
+#include "preparation/fond.h"  // SurFondNoir: where ToleranceAuto means 0, for the commands
 #include "preparation/preparation.h"
 #include "raster/couleur.h"
 #include "raster/image.h"
@@ -42,32 +45,67 @@ struct TResultat {
   // picture: its background and the stroke's width.
   TCouleur Couleur = PasDeCouleur;
   TCouleur Fond = clNoir;
+  int Tolerance = 0;  // after NumeriseEtendu: the one used, chosen when asked for ToleranceAuto
   double Epaisseur = 0;
   bool Aminci = false;  // the stroke was wider than a pixel: its centreline was walked
+  // The gaps the run was carried across (another ink drawn over the curve,
+  // a dashed line's), each from the side walked first, in the order walked.
+  std::span<const TRaccord> Raccords;
 };
+
+// Of raccords, those whose two sides are both points of the run, oriented
+// and ordered as it walks them, into out.
+void RaccordsParcourus(std::span<const TPoint> points, const std::vector<TRaccord>& raccords,
+                       std::vector<TRaccord>& out);
 
 // The point list and the tracer of one user. It lives as long as that user
 // (the window, a command): the tracer's directions carry over from one run
 // to the next.
 class TNumeriseur {
+  // Passes everything on, keeping the last information text, so that a run
+  // can add a line to it.
+  class TRelais : public TRapports {
+   public:
+    explicit TRelais(TRapports& cible) : Cible(cible) {}
+    bool ModeTest() const override { return Cible.ModeTest(); }
+    void MontreMessage(std::string_view texte) override { Cible.MontreMessage(texte); }
+    void Info(std::string_view texte) override {
+      Dernier = texte;
+      Cible.Info(texte);
+    }
+    void PositionneMire(int32_t x, int32_t y) override { Cible.PositionneMire(x, y); }
+    void Etiquette(TEtiquette e, std::string_view texte) override { Cible.Etiquette(e, texte); }
+    void AjouteLigne(std::string_view ligne) {
+      Info(Dernier.empty() ? std::string(ligne) : Dernier + "\n" + std::string(ligne));
+    }
+    TRapports& Cible;
+    std::string Dernier;  // of the run under way
+  };
+  TRelais Relais_;
+
  public:
   explicit TNumeriseur(TRapports& rapports)
-      : Traceur(Trajectoire, rapports), Suiveur(Trajectoire, rapports) {}
+      : Relais_(rapports), Traceur(Trajectoire, Relais_), Suiveur(Trajectoire, Relais_) {}
   TNumeriseur(const TNumeriseur&) = delete;
   TNumeriseur& operator=(const TNumeriseur&) = delete;
 
   // Sets up the listing, follows the curve of colour couleur from (x, y)
-  // the chosen way and measures what was recorded.
+  // the chosen way and measures what was recorded. On a picture whose
+  // background is not black, an exact run the tables cannot resolve (a
+  // square they leave, or a single pixel walked onto itself) says so on the
+  // information line, and that the extended following reads such pictures.
   TResultat Numerise(const TVueImage& bmp, TCouleur couleur, int32_t x, int32_t y,
                      TSuivi suivi = TSuivi::Exact);
 
   // A click followed the extended way on any picture: the background is
   // the picture's commonest colour, the colour followed the released
   // pixel's own (or the nearest stroke's within a few pixels), the stroke
-  // every touching pixel within tolerance (0 to 255) of it. A stroke wider
-  // than a pixel is walked along its centreline; at tolerance 0, a stroke
-  // one pixel wide is walked straight away, with no preparation. Points,
-  // ends and messages are in the picture's coordinates; the picture is not
+  // every touching pixel within tolerance (0 to 255, or ToleranceAuto: 0 on
+  // a drawing on black, else the one the picture's colours give, which the
+  // information line then says) of it. A stroke wider than a pixel is
+  // walked along its centreline; at tolerance 0, a stroke one pixel wide is
+  // walked straight away, with no preparation. Points, ends and messages
+  // are in the picture's coordinates; the picture is not
   // changed.
   TResultat NumeriseEtendu(const TVueImage& bmp, int32_t x, int32_t y, int tolerance);
 
@@ -82,6 +120,8 @@ class TNumeriseur {
   TResultat Acheve(TCouleur couleur, std::chrono::steady_clock::time_point debut);
   static TPoint PlusProche(const TVueImage& bmp, TCouleur couleur, TPoint p, TPoint graine);
   void Mesure(TResultat& r);
+
+  std::vector<TRaccord> Raccords_;
 };
 
 // The colour a click takes: the first non-black cell of the 3 x 3 square

@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 
+#include "numerisation/genres.h"
 #include "numerisation/numerise.h"
 #include "raster/encre.h"
 #include "raster/image.h"
@@ -48,6 +49,7 @@ struct TTrajectoireTrouvee {
   const TResultat& Resultat;
   const TRapportsEnregistres& Rapports;
   const TTrajectoire& Trajectoire;
+  TGenre Genre = TGenre::Serie;  // what it is in a plot, once TTousLesTraits has sorted them
 };
 
 // A box of a picture, its corners included.
@@ -65,6 +67,9 @@ struct TBilanToutes {
   // read when more. A curve's runs on the whole picture stop at about four
   // times its pixels; later ones go on its rest.
   int64_t Parcourus = 0;
+  // Trajectories of a plot that are not its series, per genre (TTousLesTraits
+  // sorting them): not given to the receiver unless it asked for them all.
+  int64_t Genres[NbGenres] = {};
   // Finding the curves and the runs, the receiver's time left out.
   std::chrono::steady_clock::duration Duree{};
 };

@@ -9,6 +9,7 @@
 
 #include "preparation/couleurs.h"
 #include "preparation/fond.h"
+#include "preparation/palette.h"
 #include "preparation/preparation.h"
 #include "raster/pixels.h"
 
@@ -26,12 +27,14 @@ constexpr float CosinusMemeTeinte = 0.9f;
 
 struct TTousLesTraits::TEtat {
   TPreparateur Preparateur;
+  TPalette Palette;  // read once a picture, for ToleranceAuto
   TToutesTrajectoires Toutes;
   // The centreline of the stroke in hand, on black, where it lies in the
   // picture: its trajectories come out in the picture's coordinates.
   TImage24 Toile;
   std::vector<TPoint> Dessines, Pile;
-  std::vector<uint64_t> Pris;  // a bit per pixel of the picture
+  std::vector<TRaccord> Raccords;  // of the trajectory in hand
+  std::vector<uint64_t> Pris;      // a bit per pixel of the picture
   int32_t Largeur = 0;
 
   // Whether a colour is background, for the few colours a picture holds.
@@ -65,6 +68,22 @@ struct TTousLesTraits::TEtat {
   }
   // The stroke's pixels, in its prepared box, for Eclat.
   std::vector<uint8_t> DansTrait;
+  // The trajectories of the picture while they are sorted.
+  struct TGardee {
+    TCouleur Couleur;
+    TPoint Depart;
+    TResultat Resultat;
+    int32_t Trait;
+    std::vector<TPoint> Branches;
+    std::vector<TRaccord> Raccords;
+    TRapportsEnregistres Rapports;
+    TTrajectoire Trajectoire;
+  };
+  std::vector<TGardee> Gardees;
+  // Sorts them (genres.h), gives them to recoit, series alone or all as
+  // tri asks, and counts those set aside in bilan.
+  void Trie(TTri tri, int32_t w, int32_t h, TBilanToutes& bilan,
+            const TToutesTrajectoires::TReceveur& recoit);
   // Takes the pixels, not background, within tolerance and touching graine:
   // a stroke set aside without a flood that would cross the background.
   void PrendSansFond(const TVueImage& bmp, TPoint graine, const TAdmission& admission);
@@ -132,12 +151,38 @@ void TTousLesTraits::TEtat::PrendSansFond(const TVueImage& bmp, TPoint graine, c
   }
 }
 
+void TTousLesTraits::TEtat::Trie(TTri tri, int32_t w, int32_t h, TBilanToutes& bilan,
+                                 const TToutesTrajectoires::TReceveur& recoit) {
+  std::vector<TTraceAClasser> traces;
+  traces.reserve(Gardees.size());
+  for (const TGardee& g : Gardees)
+    traces.push_back({{g.Trajectoire.Traj.data(), static_cast<std::size_t>(g.Trajectoire.NbPoints)},
+                      g.Couleur,
+                      g.Resultat.Epaisseur,
+                      g.Trait});
+  ClasseTraces(traces, w, h);
+  bilan.Trajectoires = 0;
+  for (std::size_t i = 0; i < traces.size(); ++i) {
+    TGardee& g = Gardees[i];
+    const TGenre genre = traces[i].Genre;
+    if (genre != TGenre::Serie) ++bilan.Genres[static_cast<int>(genre)];
+    if (tri == TTri::Series && genre != TGenre::Serie) continue;
+    ++bilan.Trajectoires;
+    g.Resultat.Points = traces[i].Points;
+    g.Resultat.Branches = g.Branches;
+    g.Resultat.Raccords = g.Raccords;
+    recoit({g.Couleur, g.Depart, g.Resultat, g.Rapports, g.Trajectoire, genre});
+  }
+  Gardees.clear();
+}
+
 TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, int tolerance,
-                                      const TToutesTrajectoires::TReceveur& recoit) {
+                                      const TToutesTrajectoires::TReceveur& recoit, TTri tri) {
   TEtat& e = *Etat_;
   const auto debut = THorloge::now();
   THorloge::duration dureeReceveur{};
   TBilanToutes bilan;
+  e.Gardees.clear();  // a receiver that threw may have left some
   const int32_t w = std::max(bmp.Largeur, 0), h = std::max(bmp.Hauteur, 0);
   e.Largeur = w;
   e.Pris.assign((static_cast<std::size_t>(w) * static_cast<std::size_t>(h) + 63) / 64, 0);
@@ -145,8 +190,17 @@ TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, in
   e.Fond = CouleurDeFond(bmp);
   e.LabFond = Lab(e.Fond);
   e.Cles.fill(PasDeCouleur);
+  // As a click: the program's own drawings have exact colours.
+  if (tolerance == ToleranceAuto && SurFondNoir(bmp)) tolerance = 0;
+  const bool automatique = tolerance == ToleranceAuto;
+  if (automatique) e.Palette.Lit(bmp, e.Fond);
   std::optional<TAdmission> filtre;
-  if (couleur != 0) filtre.emplace(couleur, tolerance);
+  if (couleur != 0) {
+    if (automatique)
+      filtre.emplace(e.Palette.Admission(couleur, TPalette::PartMin));
+    else
+      filtre.emplace(couleur, tolerance);
+  }
 
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) {
@@ -158,7 +212,8 @@ TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, in
         e.Prend(p);
         continue;
       }
-      const TAdmission admission(suivie, tolerance);
+      const TAdmission admission = automatique ? TAdmission(e.Palette.Admission(suivie, TPalette::PartMin))
+                                               : TAdmission(suivie, tolerance);
       if (admission.Admet(e.Fond)) {
         e.Prend(p);
         e.PrendSansFond(bmp, graine, admission);
@@ -167,7 +222,8 @@ TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, in
       }
       // Never over a stroke done: where the floods of two strokes of near
       // colours meet, the pixels between go to the first.
-      const TTraitPrepare& t = e.Preparateur.Prepare(bmp, x, y, tolerance, e.Fond, e.Pris);
+      const TTraitPrepare& t = automatique ? e.Preparateur.Prepare(bmp, x, y, tolerance, e.Palette, e.Pris)
+                                           : e.Preparateur.Prepare(bmp, x, y, tolerance, e.Fond, e.Pris);
       e.Prend(p);
       for (const TPoint q : e.Preparateur.PixelsTrait()) e.Prend(q);
       if (!t.Trouve) continue;
@@ -201,9 +257,23 @@ TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, in
             TResultat r = trouvee.Resultat;
             r.Couleur = t.Couleur;
             r.Fond = t.Fond;
+            r.Tolerance = t.Tolerance;
             r.Epaisseur = t.Epaisseur;
             r.Aminci = centre;
-            recoit({t.Couleur, trouvee.Depart, r, trouvee.Rapports, trouvee.Trajectoire});
+            RaccordsParcourus(r.Points, t.Raccords, e.Raccords);
+            r.Raccords = e.Raccords;
+            if (tri == TTri::Aucun) {
+              recoit({t.Couleur, trouvee.Depart, r, trouvee.Rapports, trouvee.Trajectoire});
+            } else {
+              e.Gardees.push_back({t.Couleur,
+                                   trouvee.Depart,
+                                   r,
+                                   static_cast<int32_t>(bilan.Courbes),
+                                   {r.Branches.begin(), r.Branches.end()},
+                                   e.Raccords,
+                                   trouvee.Rapports,
+                                   trouvee.Trajectoire});
+            }
             dureeReceveur += THorloge::now() - avant;
           },
           TSuivi::Etendu, zone);
@@ -212,6 +282,11 @@ TBilanToutes TTousLesTraits::Numerise(const TVueImage& bmp, TCouleur couleur, in
       bilan.Suivis += b.Suivis;
       bilan.Pixels += t.NbPixels;
     }
+  if (tri != TTri::Aucun) {
+    const auto fin = THorloge::now();
+    e.Trie(tri, w, h, bilan, recoit);
+    dureeReceveur += THorloge::now() - fin;
+  }
   bilan.Duree = THorloge::now() - debut - dureeReceveur;
   return bilan;
 }

@@ -34,6 +34,10 @@ namespace traject {
 // wide and three long still counts.
 inline constexpr int64_t TaillePoussiere = 9;
 
+// Whether the trajectories of a plot are sorted (genres.h): not at all,
+// its series alone given to the receiver, or every one with its genre.
+enum class TTri : uint8_t { Aucun, Series, Tout };
+
 class TTousLesTraits {
  public:
   TTousLesTraits();
@@ -42,13 +46,18 @@ class TTousLesTraits {
   TTousLesTraits& operator=(const TTousLesTraits&) = delete;
 
   // couleur: only the strokes whose colour followed is within tolerance
-  // (0 to 255) of it, or 0 for every stroke. Each trajectory goes to recoit
+  // (0 to 255, or ToleranceAuto: each stroke's own, from the picture's
+  // palette) of it, or 0 for every stroke. Each trajectory goes to recoit
   // as it comes, its Couleur the stroke's colour followed and its result's
   // Fond, Epaisseur and Aminci those of a click on the stroke. Courbes
   // counts the strokes digitized, Pixels their pixels. One object serves
   // one thread; its buffers stay for the next picture.
+  //
+  // Sorted, the trajectories reach the receiver once the whole picture is
+  // read, in the same order, each with its Genre; Genres counts those of
+  // each genre set aside.
   TBilanToutes Numerise(const TVueImage& bmp, TCouleur couleur, int tolerance,
-                        const TToutesTrajectoires::TReceveur& recoit);
+                        const TToutesTrajectoires::TReceveur& recoit, TTri tri = TTri::Aucun);
 
  private:
   struct TEtat;

@@ -73,4 +73,25 @@ TCouleur CouleurDeFond(const TVueImage& image) {
   return RVB(octet(centre[0]), octet(centre[1]), octet(centre[2]));
 }
 
+bool SurFondNoir(const TVueImage& image) {
+  if (CouleurDeFond(image) == clNoir) return true;
+  if (image.Largeur <= 0 || image.Hauteur <= 0 || image.Octets == nullptr) return true;
+  constexpr std::size_t PeuDeCouleurs = 4;
+  const int32_t nx = std::min(image.Largeur, Cote), ny = std::min(image.Hauteur, Cote);
+  std::vector<TCouleur> vues;
+  for (int32_t j = 0; j < ny; ++j) {
+    const uint8_t* ligne =
+        image.Ligne(static_cast<int32_t>((2 * int64_t{j} + 1) * image.Hauteur / (2 * int64_t{ny})));
+    for (int32_t i = 0; i < nx; ++i) {
+      const int32_t x = static_cast<int32_t>((2 * int64_t{i} + 1) * image.Largeur / (2 * int64_t{nx}));
+      const TCouleur c = LitPixel(ligne + 3 * static_cast<std::ptrdiff_t>(x));
+      if (std::find(vues.begin(), vues.end(), c) != vues.end()) continue;
+      if (vues.size() == PeuDeCouleurs) return false;
+      vues.push_back(c);
+    }
+  }
+  // A page's white is no drawing on black, even of two colours.
+  return std::find(vues.begin(), vues.end(), RVB(255, 255, 255)) == vues.end();
+}
+
 }  // namespace traject

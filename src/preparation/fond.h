@@ -15,4 +15,12 @@ namespace traject {
 // Black for an empty picture.
 TCouleur CouleurDeFond(const TVueImage& image);
 
+// Whether the picture is a drawing on black, the tables' own kind, which
+// the exact following reads as it is: its background is black, or it holds
+// only a few exact colours, white not among them, however densely drawn
+// (black may be all but covered). Any other is a real picture (a plot, a
+// scan, a screenshot, a drawing on white), for the extended following. From
+// the same samples as CouleurDeFond.
+bool SurFondNoir(const TVueImage& image);
+
 }  // namespace traject

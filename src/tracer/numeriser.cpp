@@ -296,6 +296,7 @@ bool TTraceur::Numeriser(const TVueImage& Bmp, int32_t xClic, int32_t yClic) {
 
   xE2 = c.xCour;
   yE2 = c.yCour;
+  NonResolu = c.CasNonResolu;
   if (!c.CasNonResolu) Trajectoire_.AjoutePoint(xE2, yE2, c.DernierIndex);
   Trajectoire_.NbPoints = c.DernierIndex + 1;
   Rapports_.PositionneMire(c.xCour, c.yCour);

@@ -53,6 +53,8 @@ class TTraceur {
   TDirection DirSuiv = Station;
   TDirection DirAnte = Station;
   int32_t xE1 = 0, yE1 = 0, xE2 = 0, yE2 = 0;
+  // The last run stopped on a square the tables do not resolve.
+  bool NonResolu = false;
 
   // Pass 2 along a curve whose every pixel pass 1 found plain (two marked
   // neighbours; an end at the start) replays pass 1's moves rather than

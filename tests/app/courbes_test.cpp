@@ -338,6 +338,9 @@ class TestCourbes : public QObject {
     for (int y = 25; y < 28; ++y)
       for (int x = 5; x < 70; ++x) blanche.setPixelColor(x, y, Qt::blue);
     Charge(blanche, QStringLiteral("blanche.bmp"));
+    // Loaded checked, as a picture not on black is; unchecked, it is said.
+    QVERIFY(v_->ChkEtendu->isChecked());
+    QTest::mouseClick(v_->ChkEtendu, Qt::LeftButton);
     {
       TBoitesCapturees boites;
       QTest::mouseClick(v_->BtnToutes, Qt::LeftButton);

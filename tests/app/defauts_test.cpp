@@ -189,7 +189,8 @@ class TestDefauts : public QObject {
     for (int y = 10; y <= 14; ++y)
       for (int x = 8; x < 52; ++x) image.setPixelColor(x, y, Qt::red);
     QVERIFY(ChargeImageTest(*f_, image, dossier_.path(), QStringLiteral("epais.bmp")));
-    QTest::mouseClick(v_->ChkEtendu, Qt::LeftButton);
+    // A picture not on black checks it.
+    QVERIFY(v_->ChkEtendu->isChecked());
     Clique(*f_, 20, 12);
     QVERIFY(v_->Trajectoire.NbPoints > 30);
     QVERIFY(v_->labNBPoints->text() != QStringLiteral("Nb Points : "));

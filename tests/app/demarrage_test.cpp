@@ -77,8 +77,10 @@ class TestDemarrage : public QObject {
     QVERIFY(!v.ChkEtendu->isChecked());
     QCOMPARE(v.LblTolerance->text(), QStringLiteral("Tolérance :"));
     QCOMPARE(v.LblTolerance->buddy(), v.SpinTolerance);
-    QCOMPARE(v.SpinTolerance->value(), 0);
-    QCOMPARE(v.SpinTolerance->minimum(), 0);
+    // It starts on "auto", below 0.
+    QCOMPARE(v.SpinTolerance->value(), ToleranceAuto);
+    QCOMPARE(v.SpinTolerance->text(), QStringLiteral("auto"));
+    QCOMPARE(v.SpinTolerance->minimum(), ToleranceAuto);
     QCOMPARE(v.SpinTolerance->maximum(), 255);
     QVERIFY(!v.SpinTolerance->isEnabled());
     QCOMPARE(v.editX->text(), QStringLiteral("0"));
@@ -250,7 +252,8 @@ class TestDemarrage : public QObject {
     ligne("ChkTest", v.ChkTest, v.Panel2, {16, 16, 97, 17}, "", ms);
     const char* tolerance =
         "Écart admis entre la couleur d'un pixel et la couleur suivie, de 0 à 255\n"
-        "(distance perceptuelle OKLab) : 0 = exactement la couleur suivie";
+        "(distance perceptuelle OKLab) : 0 = exactement la couleur suivie ;\n"
+        "auto = choisie d'après les couleurs de l'image (fond, encre suivie, autres encres)";
     ligne("ChkEtendu", v.ChkEtendu, v.Panel2, {120, 16, 97, 17},
           "Suit la courbe à travers les angles, les jonctions, les croisements et les rebroussements ;\n"
           "suit aussi les courbes épaisses et anticrénelées, sur tout fond, le long de leur ligne médiane",

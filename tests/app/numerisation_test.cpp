@@ -598,19 +598,23 @@ class TestNumerisation : public QObject {
     QCOMPARE(app::DelaiRalenti(texte), delai);
   }
 
-  // Checked, a release follows the stroke the extended way with the spin
-  // box's tolerance: its centreline, drawn in lime over the picture, which
-  // stays as it was loaded; the labels show the run as an exact one does.
+  // A picture on white checks "Suivi étendu" at the automatic tolerance,
+  // and a release follows the stroke the extended way with the spin box's
+  // tolerance: its centreline, drawn in lime over the picture, which stays
+  // as it was loaded; the labels show the run as an exact one does.
   void extendedRunWalksTheCentreline() {
     auto f = FenetreMontree();
     QVERIFY(f);
     const TAccesFenetre v(*f);
     const QImage image = TraitEpais();
     QVERIFY(ChargeImageTest(*f, image, dossier_.path(), QStringLiteral("trait.bmp")));
-    QTest::mouseClick(v.ChkEtendu, Qt::LeftButton);
     QVERIFY(v.ChkEtendu->isChecked());
+    QVERIFY(v.SpinTolerance->isEnabled());
+    QCOMPARE(v.SpinTolerance->text(), QStringLiteral("auto"));
+    QVERIFY2(v.labInfos->toolTip().contains(QStringLiteral("« Suivi étendu » coché, tolérance automatique")),
+             qPrintable(v.labInfos->toolTip()));
 
-    for (const int tolerance : {0, 60}) {
+    for (const int tolerance : {ToleranceAuto, 0, 60}) {
       v.SpinTolerance->setValue(tolerance);
       QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
       Clique(*f, 20, 11);
@@ -630,8 +634,10 @@ class TestNumerisation : public QObject {
         xMax = std::max(xMax, p.x);
         QCOMPARE(CouleurAffichee(*f, p.x, p.y), clVertCitron);
       }
-      // Through the darker columns only within 60.
+      // Through the darker columns only within 60, or automatically.
       QVERIFY2(tolerance == 0 ? xMax < 30 : xMax > 40, qPrintable(QString::number(xMax)));
+      QCOMPARE(v.labInfos->toolTip().contains(QStringLiteral("Tolérance automatique : ")),
+               tolerance == ToleranceAuto);
       QCOMPARE(v.labNBPoints->text(), QStringLiteral("Nb Points : %1").arg(n));
       QCOMPARE(v.labXE1->text(), QString::fromStdString(rapports.Etiquettes[TEtiquette::labXE1]));
       QCOMPARE(v.labYE2->text(), QString::fromStdString(rapports.Etiquettes[TEtiquette::labYE2]));
@@ -693,6 +699,41 @@ class TestNumerisation : public QObject {
     QCOMPARE(Etat(*f), exact);
   }
 
+  // The following suits each picture loaded: checked on a picture on white,
+  // unchecked again on a drawing on black (or a page) unless the user chose
+  // it. Unchecked on a real picture, an exact run the tables cannot resolve
+  // says so and what to try, never "Traj en circuit fermé" for 2 points.
+  void followingSuitsThePicture() {
+    auto f = FenetreMontree();
+    QVERIFY(f);
+    const TAccesFenetre v(*f);
+    QVERIFY(ChargeImageTest(*f, TraitEpais(), dossier_.path(), QStringLiteral("blanc.bmp")));
+    QVERIFY(v.ChkEtendu->isChecked());
+    QVERIFY(ChargeImageTest(*f, Croix(), dossier_.path(), QStringLiteral("noir.bmp")));
+    QVERIFY(!v.ChkEtendu->isChecked());
+    QVERIFY(!v.SpinTolerance->isEnabled());
+    QCOMPARE(v.labInfos->toolTip(), QStringLiteral("Fond noir : suivi exact"));
+
+    QVERIFY(ChargeImageTest(*f, TraitEpais(), dossier_.path(), QStringLiteral("blanc.bmp")));
+    QTest::mouseClick(v.btnExemples, Qt::LeftButton);
+    QVERIFY(!v.ChkEtendu->isChecked());
+
+    // Chosen by the user, it stays.
+    QTest::mouseClick(v.ChkEtendu, Qt::LeftButton);
+    QVERIFY(ChargeImageTest(*f, Croix(), dossier_.path(), QStringLiteral("noir.bmp")));
+    QVERIFY(v.ChkEtendu->isChecked());
+
+    QVERIFY(ChargeImageTest(*f, TraitEpais(), dossier_.path(), QStringLiteral("blanc.bmp")));
+    QTest::mouseClick(v.ChkEtendu, Qt::LeftButton);
+    QVERIFY(!v.ChkEtendu->isChecked());
+    for (const QPoint clic : {QPoint(20, 12), QPoint(20, 3)}) {  // on the stroke, on the white
+      Clique(*f, clic.x(), clic.y());
+      const QString info = v.labInfos->toolTip();
+      QVERIFY2(info.contains(QStringLiteral("essayer « Suivi étendu »")), qPrintable(info));
+      QVERIFY2(!info.contains(QStringLiteral("circuit fermé")), qPrintable(info));
+    }
+  }
+
   // In test mode the extended following's messages come in boxes, as the
   // engine gives them.
   void extendedTestModeMessages() {
@@ -723,7 +764,7 @@ class TestNumerisation : public QObject {
     const TAccesFenetre v(*f);
     const QImage image = TraitEpais(460);
     QVERIFY(ChargeImageTest(*f, image, dossier_.path(), QStringLiteral("long.bmp")));
-    QTest::mouseClick(v.ChkEtendu, Qt::LeftButton);
+    QVERIFY(v.ChkEtendu->isChecked());
     v.SpinTolerance->setValue(60);
     QTest::mouseClick(v.CheckBoxRalenti, Qt::LeftButton);
     v.EditRalenti->setText(QStringLiteral("20"));

@@ -269,7 +269,7 @@ class TestRepere : public QObject {
 
     QTest::mouseClick(v_->BtnRepere, Qt::LeftButton);
     QCOMPARE(v_->LblPlanE1->text(), QString());
-    QTest::mouseClick(v_->ChkEtendu, Qt::LeftButton);
+    QVERIFY(v_->ChkEtendu->isChecked());  // as a picture not on black loads
     Clique(*f_, 40, 25);
     QVERIFY(v_->Trajectoire.NbPoints > 10);
     // Its ends (30, 30) and (50, 20), in either order.
@@ -488,7 +488,7 @@ class TestRepere : public QObject {
     Charge(dossier_.path(), QStringLiteral("donnees.bmp"));
     QuatreGraduations();
     QTest::mouseClick(v_->BtnRepere, Qt::LeftButton);
-    QTest::mouseClick(v_->ChkEtendu, Qt::LeftButton);
+    QVERIFY(v_->ChkEtendu->isChecked());  // as a picture not on black loads
     Clique(*f_, 40, 25);
     const QString csv = dossier_.filePath(QStringLiteral("donnees.csv"));
     QFile::remove(csv);

@@ -67,6 +67,16 @@ TEST_F(Donnees, TheDataComeInPlotUnitsAfterEveryExistingKey) {
   EXPECT_EQ(j["repere"]["source"], "fichier");
   EXPECT_EQ(j["repere"]["points"].size(), 4u);
   EXPECT_NEAR(j["surface_plan"].get<double>(), 50 * j["surface"].get<double>(), 1e-9);
+
+  // The extended following's gaps, the newest key, come after them.
+  const auto etendu = LanceCli({"trace", image, "1", "1", "--repere", Repere(), "--etendu"});
+  ASSERT_EQ(etendu.code, 0) << etendu.err;
+  const TJson je = TJson::parse(etendu.out);
+  std::vector<std::string> cles;
+  for (const auto& [cle, v] : je.items()) cles.push_back(cle);
+  ASSERT_GE(cles.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(cles.end() - 5, cles.end()),
+            (std::vector<std::string>{"aminci", "donnees", "repere", "surface_plan", "raccords"}));
 }
 
 TEST_F(Donnees, TheCsvGainsPlotColumnsAndASemicolonWritesDecimalCommas) {

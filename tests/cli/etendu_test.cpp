@@ -34,8 +34,8 @@ const std::vector<std::string> ClesTrace = {"colour", "points",      "nb_points"
                                             "e2",     "point_debut", "surface",   "perimetre",
                                             "labels", "messages",    "listing",   "elapsed_us"};
 const std::vector<std::string> ClesExact = {"suivi", "branches", "arret"};
-const std::vector<std::string> ClesEtendu = {"suivi", "branches",  "arret", "tolerance",
-                                             "fond",  "epaisseur", "aminci"};
+const std::vector<std::string> ClesEtendu = {"suivi", "branches",  "arret",  "tolerance",
+                                             "fond",  "epaisseur", "aminci", "raccords"};
 
 std::vector<std::string> Cles(const TJson& j) {
   std::vector<std::string> v;
@@ -92,8 +92,13 @@ TEST_F(Etendu, EachCaseGivesItsKeysAndValues) {
       {"tolerance", Coude, 3, 1, {"--tolerance", "25"}, 0, "etendu", 0x00FFFF, 25, 0, false, 6},
       {"both", Coude, 3, 1, {"--tolerance", "40", "--etendu"}, 0, "etendu", 0x00FFFF, 40, 0, false, 6},
       {"beside", Coude, 3, 2, {"--etendu"}, 0, "etendu", 0x00FFFF, 0, 0, false, 6},
-      // Black followed on white, along the bar's middle row.
-      {"black on white", Barre, 10, 4, {"--etendu"}, 0, "etendu", 0x000000, 0, 0xFFFFFF, true, 14},
+      // Black followed on white, along the bar's middle row: on a picture
+      // that is no drawing on black, --etendu chooses the tolerance, as far
+      // as the grey where black would cover 45 % of a white pixel.
+      {"black on white", Barre, 10, 4, {"--etendu"}, 0, "etendu", 0x000000, 163, 0xFFFFFF, true, 14},
+      {"auto", Barre, 10, 4, {"--tolerance", "auto"}, 0, "etendu", 0x000000, 163, 0xFFFFFF, true, 14},
+      // On a drawing on black, the exact colour.
+      {"auto on black", Coude, 3, 1, {"--tolerance", "auto"}, 0, "etendu", 0x00FFFF, 0, 0, false, 6},
       {"black, from the white",
        Barre,
        10,
@@ -299,7 +304,7 @@ TEST_F(Etendu, BatchLinesAreTracesWithTheSameOptions) {
   EXPECT_EQ(lignes[2]["colour"], 0xFFFFFF);
   ASSERT_EQ(lignes[3]["trajectoires"].size(), 1u);
   EXPECT_EQ(lignes[3]["trajectoires"][0]["suivi"], "etendu");
-  EXPECT_EQ(lignes[4]["erreur"], "« tolerance » attend un entier de 0 à 255");
+  EXPECT_EQ(lignes[4]["erreur"], "« tolerance » attend un entier de 0 à 255 ou auto");
 
   // --etendu on batch's command line, for every line; a line takes it back.
   {

@@ -62,6 +62,10 @@ void AjouteSuivi(J& sortie, const TResultat& r, const TSuiviSortie& suivi) {
   sortie["fond"] = r.Fond;
   sortie["epaisseur"] = suivi.Prepare ? J(r.Epaisseur) : J(nullptr);
   sortie["aminci"] = r.Aminci;
+  J raccords = J::array();
+  for (const TRaccord& g : r.Raccords)
+    raccords.push_back(J::array({J::array({g.De.x, g.De.y}), J::array({g.A.x, g.A.y})}));
+  sortie["raccords"] = std::move(raccords);
 }
 
 // The command's first output, as it was built, and the keys added since.
@@ -316,7 +320,7 @@ TEST(SortieTrace, ByteForByteTheTreesDumpOnEveryKindOfListingLine) {
 // the extended way at two tolerances: the keys of the following, a stroke
 // or none.
 TEST(SortieTrace, ByteForByteTheTreesDumpOnExtendedRuns) {
-  int runs = 0, sansTrait = 0, avecBranches = 0, avecArret = 0;
+  int runs = 0, sansTrait = 0, avecBranches = 0, avecArret = 0, avecRaccords = 0;
   for (const TCasImage& cas : Images()) {
     SCOPED_TRACE(cas.Nom);
     std::vector<TPoint> clics = {{-50, -50}};
@@ -341,10 +345,12 @@ TEST(SortieTrace, ByteForByteTheTreesDumpOnExtendedRuns) {
         ++runs;
         avecBranches += !r.Branches.empty();
         avecArret += r.Arret.has_value();
+        avecRaccords += !r.Raccords.empty();
       }
   }
   EXPECT_GT(runs, 500);
   EXPECT_GT(avecBranches, 0);
+  EXPECT_GT(avecRaccords, 0);
   EXPECT_GT(avecArret, 0);
   EXPECT_GT(sansTrait, 0);
 }

@@ -5,7 +5,10 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProcess>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -85,8 +88,8 @@ void VerifieClesEtendues(const TJson& l) {
   std::vector<std::string> cles;
   for (const auto& [cle, valeur] : l.items()) cles.push_back(cle);
   std::vector<std::string> attendues = ClesTrace;
-  attendues.insert(attendues.end(),
-                   {"depart", "suivi", "branches", "arret", "tolerance", "fond", "epaisseur", "aminci"});
+  attendues.insert(attendues.end(), {"depart", "suivi", "branches", "arret", "tolerance", "fond", "epaisseur",
+                                     "aminci", "raccords"});
   EXPECT_EQ(cles, attendues);
   EXPECT_EQ(l["suivi"], "etendu");
 }
@@ -307,6 +310,91 @@ TEST_F(TraceAll, ToleranceDigitizesEveryStrokeOfARealPicture) {
     }
     EXPECT_EQ(trajectoires(sorties[2]), std::vector<TJson>{SansDuree(lignes[2])});
   }
+}
+
+// A plot in small, no font in it: a frame with ticks, a grey grid, two
+// antialiased series, glyph-like strokes under the ticks and a title.
+QImage DessinGraphique() {
+  QImage q(420, 300, QImage::Format_RGB32);
+  q.fill(Qt::white);
+  QPainter p(&q);
+  p.setPen(QPen(QColor(200, 200, 200), 1));
+  for (int y = 80; y < 250; y += 60) p.drawLine(41, y, 379, y);
+  for (int x = 120; x < 380; x += 80) p.drawLine(x, 21, x, 259);
+  p.setPen(QPen(Qt::black, 1));
+  p.drawRect(40, 20, 340, 240);
+  for (int x = 120; x < 380; x += 80) {
+    p.drawLine(x, 261, x, 265);
+    p.drawLine(x - 3, 272, x + 3, 272);  // a "7" under each tick
+    p.drawLine(x + 3, 273, x - 1, 281);
+  }
+  p.drawLine(180, 6, 240, 6);  // a title's underline
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath bleue, orange;
+  bleue.moveTo(45, 140);
+  orange.moveTo(45, 70);
+  for (int x = 46; x <= 375; ++x) {
+    bleue.lineTo(x, 140 + 70 * std::sin((x - 45) / 40.0));
+    orange.lineTo(x, 70 + 0.4 * (x - 45));
+  }
+  p.setPen(QPen(QColor(31, 119, 180), 2));
+  p.drawPath(bleue);
+  p.setPen(QPen(QColor(255, 127, 14), 3));
+  p.drawPath(orange);
+  return q.convertToFormat(QImage::Format_BGR888);
+}
+
+// At the automatic tolerance a plot gives its series, one trajectory each,
+// the rest counted; --tout gives the rest too, each saying what it is.
+TEST_F(TraceAll, APlotGivesItsSeriesAndSetsTheRestAside) {
+  const std::string image = Dossier() + "/graphique.bmp";
+  QString raison;
+  ASSERT_TRUE(SauveBmp24(DessinGraphique(), QString::fromStdString(image), raison)) << raison.toStdString();
+
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"--tolerance", "auto"}, std::vector<std::string>{"--etendu"}}) {
+    SCOPED_TRACE(options[0]);
+    std::vector<std::string> args = {"trace-all", image};
+    args.insert(args.end(), options.begin(), options.end());
+    const auto s = LanceCli(args);
+    ASSERT_EQ(s.code, 0) << s.err;
+    const std::vector<TJson> lignes = Lignes(s.out);
+    std::multiset<int> couleurs;
+    for (const TJson& l : lignes) {
+      EXPECT_EQ(l["genre"], "serie");
+      couleurs.insert(l["colour"].get<int>());
+    }
+    ASSERT_EQ(lignes.size(), 2u) << s.out;
+    EXPECT_EQ(couleurs.count(0xB4771F), 1u) << s.out;
+    EXPECT_EQ(couleurs.count(0x0E7FFF), 1u) << s.out;
+    EXPECT_NE(s.err.find("mis à part : "), std::string::npos) << s.err;
+    EXPECT_NE(s.err.find("axe"), std::string::npos) << s.err;
+    EXPECT_NE(s.err.find("grille"), std::string::npos) << s.err;
+    EXPECT_NE(s.err.find("texte"), std::string::npos) << s.err;
+  }
+
+  const auto tout = LanceCli({"trace-all", image, "--tolerance", "auto", "--tout"});
+  ASSERT_EQ(tout.code, 0) << tout.err;
+  std::map<std::string, int> genres;
+  for (const TJson& l : Lignes(tout.out)) {
+    std::vector<std::string> cles;
+    for (const auto& [cle, valeur] : l.items()) cles.push_back(cle);
+    ASSERT_EQ(cles.back(), "genre");  // after every key there was
+    ++genres[l["genre"].get<std::string>()];
+  }
+  EXPECT_EQ(genres["serie"], 2);
+  EXPECT_GE(genres["grille"], 1);
+  EXPECT_GE(genres["axe"], 1);
+  EXPECT_GE(genres["texte"], 1);
+  EXPECT_EQ(genres.size(), 4u) << tout.out;  // no legend drawn
+  EXPECT_NE(tout.err.find("hors des séries : "), std::string::npos) << tout.err;
+
+  // A number given is the user's: every stroke, no genre.
+  const auto nombre = LanceCli({"trace-all", image, "--tolerance", "40"});
+  ASSERT_EQ(nombre.code, 0) << nombre.err;
+  for (const TJson& l : Lignes(nombre.out)) EXPECT_FALSE(l.contains("genre"));
+  EXPECT_GT(Lignes(nombre.out).size(), 2u);
+  EXPECT_EQ(nombre.err.find("mis à part"), std::string::npos) << nombre.err;
 }
 
 TEST_F(TraceAll, BadArgumentsAndFiles) {

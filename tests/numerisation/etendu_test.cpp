@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -192,6 +195,69 @@ TEST(NumeriseEtendu, AClickFarFromAnyStrokeRecordsNothingAndSaysWhy) {
   EXPECT_EQ(n.NumeriseEtendu(image.Vue(), 7, 1, 0).Points.size(), 3u);
 }
 
+// A blue line with a red band painted across it, clicked on either side:
+// the run carries on past the red, the gap listed once, from the side
+// walked first to the other, both of them points of the run, and the
+// points between them on the line's row.
+TEST(NumeriseEtendu, AnotherInkOverTheCurveIsCrossedAndListed) {
+  std::vector<std::string> lignes(40, std::string(90, 'W'));
+  for (int x = 5; x <= 84; ++x)
+    for (int y = 19; y <= 21; ++y) lignes[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = 'B';
+  for (int y = 2; y <= 37; ++y)
+    for (int x = 40; x <= 46; ++x) lignes[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = 'R';
+  const TImage24 image = ImageAscii(lignes);
+  for (const int32_t xClic : {15, 75}) {
+    SCOPED_TRACE(xClic);
+    TRapportsEnregistres rapports;
+    TNumeriseur n(rapports);
+    const TResultat r = n.NumeriseEtendu(image.Vue(), xClic, 20, ToleranceAuto);
+    EXPECT_EQ(r.Couleur, CouleurAscii('B'));
+    ASSERT_EQ(r.Raccords.size(), 1u);
+    const TRaccord g = r.Raccords[0];
+    const auto rang = [&](TPoint p) {
+      return std::find(r.Points.begin(), r.Points.end(), p) - r.Points.begin();
+    };
+    ASSERT_LT(rang(g.De), rang(g.A));
+    ASSERT_LT(rang(g.A), static_cast<std::ptrdiff_t>(r.Points.size()));
+    EXPECT_LT(std::min(g.De.x, g.A.x), 40);
+    EXPECT_GT(std::max(g.De.x, g.A.x), 46);
+    int32_t xMin = 90, xMax = -1;
+    for (const TPoint p : r.Points) {
+      EXPECT_EQ(p.y, 20) << p.x;
+      xMin = std::min(xMin, p.x), xMax = std::max(xMax, p.x);
+    }
+    EXPECT_LE(xMin, 8);
+    EXPECT_GE(xMax, 81);
+  }
+}
+
+// Of the gaps a stroke's preparation found, those the run walked, each
+// turned to run the way the run went, in the run's order.
+TEST(RaccordsParcourus, TurnedAndOrderedAsTheRunWalksThem) {
+  const std::vector<TPoint> points = {{0, 0}, {1, 0}, {4, 0}, {5, 0}, {9, 1}, {10, 1}};
+  struct TCas {
+    const char* Nom;
+    std::vector<TRaccord> Trouves;
+    std::vector<TRaccord> Attendus;
+  };
+  const TCas cas[] = {
+      {"none", {}, {}},
+      {"as walked", {{{1, 0}, {4, 0}}}, {{{1, 0}, {4, 0}}}},
+      {"found the other way", {{{4, 0}, {1, 0}}}, {{{1, 0}, {4, 0}}}},
+      {"found last walked first", {{{9, 1}, {5, 0}}, {{1, 0}, {4, 0}}}, {{{1, 0}, {4, 0}}, {{5, 0}, {9, 1}}}},
+      {"a side the run never reached", {{{1, 0}, {4, 0}}, {{10, 1}, {14, 1}}}, {{{1, 0}, {4, 0}}}},
+  };
+  std::vector<TRaccord> sortie = {{{7, 7}, {8, 8}}};  // what it held before goes
+  for (const TCas& c : cas) {
+    RaccordsParcourus(points, c.Trouves, sortie);
+    ASSERT_EQ(sortie.size(), c.Attendus.size()) << c.Nom;
+    for (std::size_t i = 0; i < sortie.size(); ++i) {
+      EXPECT_EQ(sortie[i].De, c.Attendus[i].De) << c.Nom << " " << i;
+      EXPECT_EQ(sortie[i].A, c.Attendus[i].A) << c.Nom << " " << i;
+    }
+  }
+}
+
 // Pictures the fuzzers found (fuzz/fuzz_etendu.cpp), each in its own
 // colours: whatever the stroke, every point recorded is one of its pixels,
 // and the points are a chain.
@@ -230,6 +296,97 @@ TEST(NumeriseEtendu, FuzzedPicturesKeepThePointsOnTheStroke) {
         EXPECT_TRUE(SontVoisins8(r.Points[k - 1], r.Points[k])) << k;
       }
     }
+  }
+}
+
+// A black curve drawn up to a plot's black frame, on white, at the
+// automatic tolerance: a click on the curve walks the curve and none of
+// the frame, straight or turned a little as a scan turns it; a click on
+// the frame walks the frame.
+TEST(NumeriseEtendu, ACurveOfTheFramesInkKeepsOffTheFrame) {
+  for (const double pente : {0.0, 0.008}) {
+    SCOPED_TRACE(pente);
+    TImage24 image(300, 200, clBlanc);
+    const auto cadre = [&](int32_t x, int32_t y) { return static_cast<int32_t>(std::lround(y + pente * x)); };
+    for (int32_t x = 20; x <= 280; ++x)
+      for (const int32_t y : {20, 180}) image.Pixel(x, cadre(x, y), clNoir);
+    for (int32_t y = 20; y <= 180; ++y)
+      for (const int32_t x : {20, 280}) image.Pixel(x, cadre(x, y), clNoir);
+    // From the bottom side up to the top one, two pixels wide.
+    for (int32_t y = 21; y < 180; ++y)
+      for (const int32_t dx : {0, 1})
+        image.Pixel(100 + (y - 21) / 2 + dx, cadre(100 + (y - 21) / 2, y), clNoir);
+    TRapportsEnregistres rapports;
+    TNumeriseur n(rapports);
+    const TResultat courbe = n.NumeriseEtendu(image.Vue(), 140, cadre(140, 100), ToleranceAuto);
+    ASSERT_GT(courbe.Points.size(), 120u);
+    for (const TPoint p : courbe.Points) {
+      ASSERT_GT(p.x, 90) << p.x << ", " << p.y;
+      ASSERT_LT(p.x, 190) << p.x << ", " << p.y;
+    }
+    const TResultat bord = n.NumeriseEtendu(image.Vue(), 40, cadre(40, 20), ToleranceAuto);
+    int32_t xMin = 300, xMax = 0;
+    for (const TPoint p : bord.Points) xMin = std::min(xMin, p.x), xMax = std::max(xMax, p.x);
+    EXPECT_LE(xMin, 25);
+    EXPECT_GE(xMax, 275);
+  }
+}
+
+// A one-pixel line with a twig off it (a notch in a scan's stroke leaves
+// one), a bump beside it: at the automatic tolerance the run goes along
+// the line, not out along the twig and back; at a given tolerance the
+// centreline is walked as it is.
+TEST(NumeriseEtendu, TwigsOffTheLineAreNotWalked) {
+  const TImage24 image = ImageAscii({
+      "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
+      "WWWWWWWWWWBWWWWWWWWWWWWWWWWWWW",
+      "WWWWWWWWWWWBWWWWWWWWWWWWWWWWWW",
+      "WWWWWWWWWWWWBWWWWWWWWBWWWWWWWW",
+      "WWBBBBBBBBBBBBBBBBBBBBBBBBBBWW",
+      "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
+  });
+  const auto sansRetour = [](const TResultat& r) {
+    for (std::size_t i = 2; i < r.Points.size(); ++i)
+      if (r.Points[i] == r.Points[i - 2]) return false;
+    return true;
+  };
+  TRapportsEnregistres rapports;
+  TNumeriseur n(rapports);
+  const TResultat r = n.NumeriseEtendu(image.Vue(), 4, 4, ToleranceAuto);
+  EXPECT_EQ(r.Points.size(), 26u);
+  for (const TPoint p : r.Points) EXPECT_EQ(p.y, 4) << p.x;
+  EXPECT_TRUE(sansRetour(r));
+  const TResultat donnee = n.NumeriseEtendu(image.Vue(), 4, 4, 40);
+  EXPECT_GT(donnee.Points.size(), 26u);
+}
+
+// A thin antialiased dashed curve, as a plotting library draws it: each
+// dash a few pixels long, its direction known to some tens of degrees; the
+// run goes on from dash to dash to the end. (At 1.5 px it does not yet.)
+TEST(NumeriseEtendu, AThinDashedCurveIsOneRun) {
+  {
+    const double largeur = 1;  // a plotting library's thinnest line
+    QImage q(400, 300, QImage::Format_RGB32);
+    q.fill(Qt::white);
+    {
+      QPainter p(&q);
+      p.setRenderHint(QPainter::Antialiasing);
+      QPen stylo(QColor(140, 86, 75), largeur);
+      stylo.setDashPattern({3.7, 1.6});
+      p.setPen(stylo);
+      QPainterPath chemin;
+      chemin.moveTo(20, 150);
+      for (int x = 21; x <= 380; ++x) chemin.lineTo(x, 150 + 100 * std::sin((x - 20) / 45.0));
+      p.drawPath(chemin);
+    }
+    const QImage bgr = q.convertToFormat(QImage::Format_BGR888);
+    TRapportsEnregistres rapports;
+    TNumeriseur n(rapports);
+    const TResultat r = n.NumeriseEtendu(VueDe(bgr), 21, 150, ToleranceAuto);
+    int32_t xMin = 400, xMax = 0;
+    for (const TPoint p : r.Points) xMin = std::min(xMin, p.x), xMax = std::max(xMax, p.x);
+    EXPECT_LE(xMin, 25);
+    EXPECT_GE(xMax, 370);
   }
 }
 

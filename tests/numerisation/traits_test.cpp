@@ -189,8 +189,9 @@ TEST(TousLesTraits, AFringeGivesNothingOfItsOwn) {
 
 // A green band painted over a red one, antialiased: along each edge of the
 // green a column of their blend, twelve pixels long, touches red on one
-// side and green on the other. A sliver, not a curve: the red halves and
-// the green band alone come out.
+// side and green on the other. A sliver, not a curve: it is set aside. The
+// red goes on past the green along its own direction, one trajectory from
+// one side to the other, and the green band is the other.
 TEST(TousLesTraits, TheBlendOfTwoInksGivesNothing) {
   constexpr TCouleur Vert = 0x20A020, Melange = 0x10508F;  // green, and half red half green
   TImage24 image(60, 30, clBlanc);
@@ -204,9 +205,17 @@ TEST(TousLesTraits, TheBlendOfTwoInksGivesNothing) {
   const std::vector<TCopie> v = Traits(image.Vue(), 0, 20, &bilan);
   std::multiset<TCouleur> couleurs;
   for (const TCopie& t : v) couleurs.insert(t.Couleur);
-  EXPECT_EQ(couleurs, (std::multiset<TCouleur>{RougeTrait, RougeTrait, Vert}));
-  EXPECT_EQ(bilan.Courbes, 3);
+  EXPECT_EQ(couleurs, (std::multiset<TCouleur>{RougeTrait, Vert}));
+  EXPECT_EQ(bilan.Courbes, 2);
   EXPECT_EQ(bilan.Ecartes, 2);
+  for (const TCopie& t : v) {
+    if (t.Couleur != RougeTrait) continue;
+    const auto [gauche, droite] =
+        std::minmax_element(t.Points.begin(), t.Points.end(), [](TPoint a, TPoint b) { return a.x < b.x; });
+    EXPECT_LE(gauche->x, 8);
+    EXPECT_GE(droite->x, 51);
+    for (const TPoint p : t.Points) EXPECT_NEAR(p.y, 10.5, 1) << p.x;
+  }
 }
 
 // Three bands, red, a darker red and a darker one still: the middle one is

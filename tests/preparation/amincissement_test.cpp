@@ -363,11 +363,27 @@ TEST(Amincissement, DiscGivesItsCentreAndItsDiameter) {
   }
 }
 
+// The pixels of the straight line from a to b, both included.
+TEnsemble Ligne(TPoint a, TPoint b) {
+  TEnsemble e;
+  const int32_t dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+  const int32_t sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+  for (int32_t err = dx + dy;;) {
+    e.insert({a.x, a.y});
+    if (a == b) return e;
+    const int32_t e2 = 2 * err;
+    if (e2 >= dy) err += dy, a.x += sx;
+    if (e2 <= dx) err += dx, a.y += sy;
+  }
+}
+
 // Seeded random pictures of blotches and strokes in a few colours, random
 // clicks and tolerances: whatever the shapes, the centreline lies in the
-// stroke, holds together as the stroke does (but where no stroke pixel
-// goes round a cell the thinning put off it), is one pixel wide, and starts
-// on one of its pixels.
+// stroke (or on the line across a gap it was carried over), holds
+// together as the stroke does (but where no stroke pixel goes round a cell
+// the thinning put off it), and starts on one of its pixels. Without gaps
+// crossed, the stroke holds together too and, thinned, the centreline is
+// one pixel wide.
 TEST(Amincissement, RandomShapesKeepTheirConnection) {
   uint64_t etat = 12345;
   auto alea = [&](int n) {
@@ -396,13 +412,18 @@ TEST(Amincissement, RandomShapesKeepTheirConnection) {
                                        CouleurDeFond(image.Vue()));
     if (!t.Trouve) continue;
     const TEnsemble centre = Ensemble(PointsDuCentre(t)), trait = Ensemble(p.PixelsTrait());
+    TEnsemble travers;
+    for (const TRaccord& r : t.Raccords) travers.merge(Ligne(r.De, r.A));
     ASSERT_FALSE(centre.empty());
     // Not even a pinhole the thinning filled.
-    for (const auto& [x, y] : centre) ASSERT_TRUE(trait.count({x, y})) << "(" << x << ", " << y << ")";
-    EXPECT_TRUE(Connexe(trait));
+    for (const auto& [x, y] : centre)
+      ASSERT_TRUE(trait.count({x, y}) || travers.count({x, y})) << "(" << x << ", " << y << ")";
+    if (t.Raccords.empty()) {
+      EXPECT_TRUE(Connexe(trait));
+    }
     // Whole, but where a cell off the stroke had no way round it.
     EXPECT_TRUE(Connexe(centre) || t.Coupures > 0);
-    if (t.Aminci) VerifieMince(centre);
+    if (t.Aminci && t.Raccords.empty()) VerifieMince(centre);
     const TPoint d = t.VersImage(t.Depart);
     EXPECT_TRUE(centre.count({d.x, d.y}));
   }

@@ -122,7 +122,9 @@ TEST(Preparation, StrokeWithinToleranceThatTouchesTheClick) {
 // A line one pixel wide whose step between two rows JPEG faded: the two
 // blended pixels there are beyond tolerance 30 (rose is 0.158 from red,
 // 30 is 0.118) but within 1.5 times it, and each touches both halves
-// apart, so they bridge the gap; at 0 nothing but red is the stroke.
+// apart, so they join them; at 0 nothing but red is the stroke. Beyond
+// 1.5 times the tolerance they join nothing, and the line goes on past
+// the gap instead, to the other half.
 TEST(Preparation, FadedStepOfAThinLineIsBridged) {
   TImage24 image(20, 12, clBlanc);
   for (int32_t x = 0; x < 10; ++x) image.Pixel(x, 5, Rouge_);
@@ -131,9 +133,13 @@ TEST(Preparation, FadedStepOfAThinLineIsBridged) {
   image.Pixel(10, 6, Rose);
   TPreparateur p;
   EXPECT_EQ(p.Prepare(image.Vue(), 3, 5, 30).NbPixels, 21);
+  EXPECT_TRUE(p.Prepare(image.Vue(), 3, 5, 30).Raccords.empty());
   EXPECT_EQ(p.Prepare(image.Vue(), 3, 5, 0).NbPixels, 10);
-  // A blend beyond 1.5 times the tolerance bridges nothing.
-  EXPECT_EQ(p.Prepare(image.Vue(), 3, 5, 20).NbPixels, 10);
+  const TTraitPrepare& t = p.Prepare(image.Vue(), 3, 5, 20);
+  EXPECT_EQ(t.NbPixels, 19);
+  ASSERT_EQ(t.Raccords.size(), 1u);
+  EXPECT_EQ(t.Raccords[0].De, (TPoint{9, 5}));
+  EXPECT_EQ(t.Raccords[0].A, (TPoint{11, 6}));
 }
 
 // A small curve in a large picture: the prepared picture is its box.
