@@ -238,6 +238,16 @@ class TGraphe {
   // IndicesAmas_ or GrilleAmas_ for px; then f(k) for each pixel k of px
   // beside p.
   void IndexePixels(const std::vector<TPoint>& px);
+  // p's index in the px last given to IndexePixels, or Aucun.
+  int32_t DansAmas(TPoint p) const {
+    if (!GrilleAmas_.empty()) {
+      const int32_t x = p.x - GrilleX0_, y = p.y - GrilleY0_;
+      if (x < 0 || y < 0 || x >= GrilleL_ || y >= GrilleH_) return Aucun;
+      return GrilleAmas_[static_cast<std::size_t>(y) * static_cast<std::size_t>(GrilleL_) +
+                         static_cast<std::size_t>(x)];
+    }
+    return Bmp_.Contient(p.x, p.y) ? IndicesAmas_.Lit(Indice(p)) : Aucun;
+  }
   template <class F>
   void AutourDe(TPoint p, F&& f) const {
     if (!GrilleAmas_.empty()) {

@@ -42,10 +42,10 @@ void TGraphe::Trace(int32_t id) {
   std::sort(px.begin(), px.end(), Avant);
   px.erase(std::unique(px.begin(), px.end()), px.end());
   const std::size_t n = px.size();
-  const auto indice = [&](TPoint p) -> int32_t {
-    const auto it = std::lower_bound(px.begin(), px.end(), p, Avant);
-    return it != px.end() && *it == p ? static_cast<int32_t>(it - px.begin()) : Aucun;
-  };
+  // Looked up, not searched: a cluster may be a whole noise picture, and
+  // its passes' paths look at every pixel's neighbours.
+  IndexePixels(px);
+  const auto indice = [&](TPoint p) -> int32_t { return DansAmas(p); };
   const auto premier = [&](int32_t bras) {
     const TBras& b = amas.Bras[static_cast<std::size_t>(bras)];
     const TArete& e = Aretes_[static_cast<std::size_t>(b.Arete)];
