@@ -28,11 +28,22 @@ TResultat TNumeriseur::Numerise(const TVueImage& bmp, TCouleur couleur, int32_t 
   Mesure(r);
   // Pictures on black are the tables' own: their runs stay as they were.
   const bool seul = Trajectoire.NbPoints <= 2 && r.E1 == r.E2;
-  if ((Traceur.NonResolu || seul) && !SurFondNoir(bmp))
+  if ((Traceur.NonResolu || seul) && !EstSurFondNoir(bmp))
     Relais_.Info(std::string(seul ? "Pixel isolé" : "Cas non résolu") +
                  " pour le suivi exact, fait pour des courbes "
                  "d'un pixel sur fond noir : essayer « Suivi étendu »");
   return r;
+}
+
+bool TNumeriseur::EstSurFondNoir(const TVueImage& bmp) {
+  for (TFondRetenu& f : Fonds_) {
+    if (f.Image.Octets == nullptr || bmp.Octets != f.Image.Octets || bmp.Largeur != f.Image.Largeur ||
+        bmp.Hauteur != f.Image.Hauteur || bmp.OctetsParLigne != f.Image.OctetsParLigne)
+      continue;
+    if (f.Noir < 0) f.Noir = SurFondNoir(bmp) ? 1 : 0;
+    return f.Noir == 1;
+  }
+  return SurFondNoir(bmp);
 }
 
 TResultat TNumeriseur::Suit(const TVueImage& bmp, TCouleur couleur, int32_t x, int32_t y, TPoint origine) {

@@ -3,6 +3,7 @@
 // One digitization, whoever asks for it: the window on a release, the
 // command line, the fuzzers, the benchmarks and the tests all go through
 // TNumeriseur::Numerise, so a new way of following plugs in here only.
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -114,7 +115,22 @@ class TNumeriseur {
   TSuiveur Suiveur;
   TPreparateur Preparateur;
 
+  // While image stays unchanged over many runs (trace-all: a noise
+  // picture gives a hundred thousand), whether it is on black is worked
+  // out once, the first time a run on it needs to know, or is given
+  // (noir: 1 or 0). Two pictures can be held so (trace-all's picture and
+  // a curve's rest); nullptr forgets.
+  void FondFixe(int place, const TVueImage* image, int noir = -1) {
+    Fonds_[static_cast<std::size_t>(place)] = {image == nullptr ? TVueImage{} : *image, noir};
+  }
+
  private:
+  bool EstSurFondNoir(const TVueImage& bmp);
+  struct TFondRetenu {
+    TVueImage Image;  // no Octets: none held
+    int Noir = -1;    // -1: not worked out yet
+  };
+  std::array<TFondRetenu, 2> Fonds_{};
   TResultat Suit(const TVueImage& bmp, TCouleur couleur, int32_t x, int32_t y, TPoint origine);
   // The run of the stroke Suiveur has analysed, timed from debut.
   TResultat Acheve(TCouleur couleur, std::chrono::steady_clock::time_point debut);

@@ -220,6 +220,13 @@ TBilanToutes TToutesTrajectoires::Numerise(const TVueImage& bmp, TCouleur couleu
   zone.y0 = std::max(zone.y0, 0);
   zone.x1 = std::min(zone.x1, bmp.Largeur - 1);
   zone.y1 = std::min(zone.y1, bmp.Hauteur - 1);
+  // The picture stays as it is for the whole call; forgotten on the way
+  // out, however it ends.
+  e.Numeriseur.FondFixe(0, &bmp);
+  struct TOubli {
+    TNumeriseur& N;
+    ~TOubli() { N.FondFixe(0, nullptr), N.FondFixe(1, nullptr); }
+  } oubli{e.Numeriseur};
   e.Balaye(zone, encre);
   e.Bilan.Duree = THorloge::now() - debut - e.DureeReceveur;
   e.Bmp = nullptr;
@@ -476,6 +483,13 @@ void TToutesTrajectoires::TEtat::PrepareReste() {
   for (const TPoint p : Pixels)
     if (!Releve.Teste(p)) Reste.Pixel(p.x - xReste, p.y - yReste, Couleur);
   ResteFait = true;
+  // The rest holds black and the curve's colour alone, however many of its
+  // pixels are taken since: on black, unless that colour is a page's white.
+  const TVueImage vue = Reste.Vue();
+  if (Couleur != RVB(255, 255, 255))
+    Numeriseur.FondFixe(1, &vue, 1);
+  else
+    Numeriseur.FondFixe(1, nullptr);
 }
 
 void TToutesTrajectoires::TEtat::Suit(TPoint depart, bool surLeReste) {

@@ -28,19 +28,23 @@ TCouleur CouleurDeFond(const TVueImage& image) {
   std::vector<std::array<int16_t, 3>> echantillons;
   echantillons.reserve(static_cast<std::size_t>(nx) * ny);
   std::array<int32_t, 4096> histogramme{};
+  std::vector<int> pleines;  // the bins with a sample
+  pleines.reserve(std::min<std::size_t>(echantillons.capacity(), 4096));
   for (int32_t j = 0; j < ny; ++j) {
     const uint8_t* ligne =
         image.Ligne(static_cast<int32_t>((2 * int64_t{j} + 1) * image.Hauteur / (2 * int64_t{ny})));
     for (const int32_t x : colonnes) {
       const uint8_t* p = ligne + 3 * static_cast<std::ptrdiff_t>(x);  // blue, green, red
       echantillons.push_back({p[2], p[1], p[0]});
-      ++histogramme[Case(p[2], p[1], p[0])];
+      if (histogramme[Case(p[2], p[1], p[0])]++ == 0) pleines.push_back(Case(p[2], p[1], p[0]));
     }
   }
+  // Only the bins samples fell in, in the order of the bins: a small
+  // picture (trace-all's rest of a curve) has a few.
+  std::sort(pleines.begin(), pleines.end());
   int meilleure = 0;
   int64_t meilleurCompte = -1;
-  for (int k = 0; k < 4096; ++k) {
-    if (histogramme[k] == 0) continue;
+  for (const int k : pleines) {
     const int r = k >> 8, v = (k >> 4) & 15, b = k & 15;
     int64_t compte = 0;
     for (int rr = std::max(r - 1, 0); rr <= std::min(r + 1, 15); ++rr)

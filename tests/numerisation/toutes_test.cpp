@@ -306,6 +306,28 @@ TEST(Toutes, ATrajectoryDoesNotDependOnWhatCameBefore) {
   EXPECT_EQ(c[0].Depart, a[0].Depart);
 }
 
+// Whether a picture is on black is worked out once per call, not per run
+// (noise gives a hundred thousand runs), and never carried to the next
+// call: the same buffer painted from white to black loses the hint.
+TEST(Toutes, TheHintOfAPictureOnWhiteFollowsThePictureOfEachCall) {
+  TImage24 img = test::ImageAscii({"WWWWWWWWWW", "WRRWWWWRWW", "WRRRRWRWRW", "WWWWWWWWWW", "WWRRRRRRWW"});
+  TToutesTrajectoires toutes;
+  const auto indice = [](const std::vector<TCopie>& trajs) {
+    return std::count_if(trajs.begin(), trajs.end(), [](const TCopie& t) {
+      return t.Info.find("essayer « Suivi étendu »") != std::string::npos;
+    });
+  };
+  const auto surBlanc = Toutes(toutes, img, 0x000000FF);
+  ASSERT_FALSE(surBlanc.empty());
+  EXPECT_GT(indice(surBlanc), 0);
+  for (int32_t y = 0; y < img.Hauteur(); ++y)
+    for (int32_t x = 0; x < img.Largeur(); ++x)
+      if (img.Pixel(x, y) == clBlanc) img.Pixel(x, y, clNoir);
+  const auto surNoir = Toutes(toutes, img, 0x000000FF);
+  ASSERT_EQ(surNoir.size(), surBlanc.size());
+  EXPECT_EQ(indice(surNoir), 0);
+}
+
 // The curve (8-connected, one colour) of each pixel, numbered in raster
 // order of their first pixels; -1 for black.
 std::vector<int> Courbes(const TImage24& img) {
