@@ -12,19 +12,6 @@ namespace traject {
 
 namespace {
 
-// n bytes at position, or false.
-bool LitA(int fd, uint8_t* dest, int64_t n, int64_t position) {
-  while (n > 0) {
-    const ssize_t lu = ::pread(fd, dest, static_cast<std::size_t>(n), position);
-    if (lu < 0 && errno == EINTR) continue;
-    if (lu <= 0) return false;
-    dest += lu;
-    n -= lu;
-    position += lu;
-  }
-  return true;
-}
-
 uint32_t Petit32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint32_t Gros32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
 
@@ -94,6 +81,18 @@ void Jpeg(int fd, int64_t taille, TDimensionsImage& d) {
 }
 
 }  // namespace
+
+bool LitA(int fd, uint8_t* dest, int64_t n, int64_t position) {
+  while (n > 0) {
+    const ssize_t lu = ::pread(fd, dest, static_cast<std::size_t>(n), position);
+    if (lu < 0 && errno == EINTR) continue;
+    if (lu <= 0) return false;
+    dest += lu;
+    n -= lu;
+    position += lu;
+  }
+  return true;
+}
 
 void DimensionsTete(const uint8_t* tete, int64_t n, int fd, int64_t taille, TDimensionsImage& d) {
   TDimensionsImage lue;

@@ -22,4 +22,8 @@ TDimensionsImage DimensionsImage(const std::string& chemin);
 // Leaves d as it is when it does not say.
 void DimensionsTete(const uint8_t* tete, int64_t n, int fd, int64_t taille, TDimensionsImage& d);
 
+// All n bytes of fd at position into dest, through interruptions and short
+// reads, or false.
+bool LitA(int fd, uint8_t* dest, int64_t n, int64_t position);
+
 }  // namespace traject

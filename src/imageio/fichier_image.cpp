@@ -61,19 +61,6 @@ bool LitEnteteBmp24(std::string_view octets, TBmp24& b) {
   return b.Largeur > 0 && b.Hauteur > 0 && b.Largeur <= 0x7FFFFFFF / 3 && b.Hauteur <= 0x7FFFFFFF;
 }
 
-// All n bytes at position, or false.
-bool LitA(int fd, uint8_t* dest, int64_t n, int64_t position) {
-  while (n > 0) {
-    const ssize_t lu = ::pread(fd, dest, static_cast<std::size_t>(n), position);
-    if (lu < 0 && errno == EINTR) continue;
-    if (lu <= 0) return false;
-    dest += lu;
-    n -= lu;
-    position += lu;
-  }
-  return true;
-}
-
 // All the bytes of the n buffers, filled in turn from position on, or false.
 bool LitAEnPlusieurs(int fd, iovec* v, int n, int64_t position) {
   while (n > 0) {
