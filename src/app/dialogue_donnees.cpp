@@ -44,13 +44,7 @@ TDialogueDonnees::TDialogueDonnees(QWidget* parent, const QString& unitePas) : Q
       new QCheckBox(QStringLiteral("Séparés par « ; », décimales à virgule (tableurs français)"), this);
   PointVirgule_->setObjectName(QStringLiteral("pointVirgule"));
   mise->addWidget(PointVirgule_);
-  Message_ = new QLabel(this);
-  Message_->setObjectName(QStringLiteral("message"));
-  Message_->setWordWrap(true);
-  QPalette rouge = Message_->palette();
-  rouge.setColor(QPalette::WindowText, QColor(180, 0, 0));
-  Message_->setPalette(rouge);
-  Message_->hide();
+  Message_ = LigneErreur(this);
   mise->addWidget(Message_);
   auto* boutons = new QDialogButtonBox(this);
   boutons->addButton(QStringLiteral("Enregistrer…"), QDialogButtonBox::AcceptRole)

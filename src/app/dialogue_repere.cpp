@@ -77,13 +77,7 @@ TDialogueRepere::TDialogueRepere(QWidget* parent, QPoint pixel, const TPointRepe
   formulaire->addRow(QStringLiteral("Axe X :"), EchelleX_);
   formulaire->addRow(QStringLiteral("Axe Y :"), EchelleY_);
   mise->addLayout(formulaire);
-  Message_ = new QLabel(this);
-  Message_->setObjectName(QStringLiteral("message"));
-  Message_->setWordWrap(true);
-  QPalette rouge = Message_->palette();
-  rouge.setColor(QPalette::WindowText, QColor(180, 0, 0));
-  Message_->setPalette(rouge);
-  Message_->hide();
+  Message_ = LigneErreur(this);
   mise->addWidget(Message_);
   auto* boutons = new QDialogButtonBox(this);
   boutons->addButton(QStringLiteral("Valider"), QDialogButtonBox::AcceptRole)

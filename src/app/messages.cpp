@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <cstdio>
 #include <exception>
@@ -13,6 +15,17 @@ namespace traject::app {
 
 int LargeurTitre(const QWidget& boite, const QString& titre) {
   return QFontMetrics(boite.font()).horizontalAdvance(titre) + MargeTitre;
+}
+
+QLabel* LigneErreur(QWidget* parent) {
+  auto* ligne = new QLabel(parent);
+  ligne->setObjectName(QStringLiteral("message"));
+  ligne->setWordWrap(true);
+  QPalette rouge = ligne->palette();
+  rouge.setColor(QPalette::WindowText, QColor(180, 0, 0));
+  ligne->setPalette(rouge);
+  ligne->hide();
+  return ligne;
 }
 
 void MontreBoite(QWidget* parent, TTypeBoite type, const QString& texte) {

@@ -10,6 +10,7 @@
 #include <concepts>
 #include <functional>
 
+class QLabel;
 class QWidget;
 
 namespace traject::app {
@@ -38,6 +39,10 @@ bool Demande(QWidget* parent, const QString& titre, const QString& texte, const 
 // The title's width and room for a window manager's icon and buttons.
 inline constexpr int MargeTitre = 200;
 int LargeurTitre(const QWidget& boite, const QString& titre);
+
+// A dialog's own line for what is wrong with its input, in red, hidden
+// until there is something to say ("message" for the tests).
+QLabel* LigneErreur(QWidget* parent);
 
 inline void Avertissement(QWidget* parent, const QString& texte) {
   MontreBoite(parent, TTypeBoite::Avertissement, texte);
