@@ -275,18 +275,12 @@ void TF_Contour::SauveCourbes() {
   const QSize taille = Controles_.Image1->Image().size();
   const QByteArray octets = JsonCourbes(Courbes_.Liste(), CheminImage_, taille);
   const QString premier = CheminCourbes(CheminImage_), second = CheminCourbesSecours(CheminImage_);
-  QString raisonPremier, raisonSecond;
-  if (EcritFichier(premier, octets, raisonPremier)) {
-    if (QFile::exists(second)) QFile::remove(second);
-    return;
-  }
-  QDir().mkpath(QFileInfo(second).path());
-  if (EcritFichier(second, octets, raisonSecond)) return;
-  const QString texte = MessageEchecEcriture(premier, raisonPremier) + QLatin1Char('\n') +
-                        MessageEchecEcriture(second, raisonSecond) +
-                        QStringLiteral(
-                            "\nLes courbes restent dans la fenêtre : « Enregistrer les courbes… » les "
-                            "écrit ailleurs.");
+  const QString echec = EcritIciOuAilleurs(premier, second, octets);
+  if (echec.isEmpty()) return;
+  const QString texte =
+      echec + QStringLiteral(
+                  "\nLes courbes restent dans la fenêtre : « Enregistrer les courbes… » les "
+                  "écrit ailleurs.");
   if (EchecCourbesMontre_) return Info(QStringLiteral("Courbes non enregistrées"));
   EchecCourbesMontre_ = true;
   Erreur(this, texte);

@@ -274,18 +274,11 @@ void TF_Contour::SauveRepere() {
   }
   const std::string texte = TexteDefinitionRepere(DefinitionRepere_, Repere_ ? &Repere_->Repere : nullptr);
   const QByteArray octets(texte.data(), static_cast<qsizetype>(texte.size()));
-  QString raisonPremier, raisonSecond;
-  if (EcritFichier(premier, octets, raisonPremier)) {
-    if (QFile::exists(second)) QFile::remove(second);
-    return;
-  }
-  QDir().mkpath(QFileInfo(second).path());
-  if (EcritFichier(second, octets, raisonSecond)) return;
+  const QString echec = EcritIciOuAilleurs(premier, second, octets);
+  if (echec.isEmpty()) return;
   if (EchecRepereMontre_) return Info(QStringLiteral("Repère non enregistré"));
   EchecRepereMontre_ = true;
-  Erreur(this, MessageEchecEcriture(premier, raisonPremier) + QLatin1Char('\n') +
-                   MessageEchecEcriture(second, raisonSecond) +
-                   QStringLiteral("\nLe repère reste dans la fenêtre pour cette image."));
+  Erreur(this, echec + QStringLiteral("\nLe repère reste dans la fenêtre pour cette image."));
 }
 
 void TF_Contour::RepereClick() {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imageio/fichier_image_qt.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdlib>
 #include <string>
 
@@ -83,6 +85,18 @@ bool EcritFichier(const QString& chemin, const QByteArray& octets, QString& rais
 
 QString MessageEchecEcriture(const QString& chemin, const QString& raison, bool creation) {
   return QString::fromStdString(MessageEchecEcriture(chemin.toStdString(), raison.toStdString(), creation));
+}
+
+QString EcritIciOuAilleurs(const QString& premier, const QString& second, const QByteArray& octets) {
+  QString raisonPremier, raisonSecond;
+  if (EcritFichier(premier, octets, raisonPremier)) {
+    if (QFile::exists(second)) QFile::remove(second);
+    return {};
+  }
+  QDir().mkpath(QFileInfo(second).path());
+  if (EcritFichier(second, octets, raisonSecond)) return {};
+  return MessageEchecEcriture(premier, raisonPremier) + QLatin1Char('\n') +
+         MessageEchecEcriture(second, raisonSecond);
 }
 
 }  // namespace traject

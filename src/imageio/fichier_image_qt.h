@@ -29,4 +29,9 @@ QString MessageEchecLecture(const QString& chemin, const QString& raison);
 bool EcritFichier(const QString& chemin, const QByteArray& octets, QString& raison);
 QString MessageEchecEcriture(const QString& chemin, const QString& raison, bool creation = false);
 
+// A file kept beside its picture, else in a second place (the user's data
+// folder, made when missing): the one not written is removed, so that the
+// file read next time is this one. Empty on success, else why both failed.
+QString EcritIciOuAilleurs(const QString& premier, const QString& second, const QByteArray& octets);
+
 }  // namespace traject
